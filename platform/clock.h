@@ -1,0 +1,24 @@
+// The BIOS tick counter (1193180 / 65536 ticks a second, counted from midnight)
+// and waits that sleep instead of spinning.
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
+
+// Ticks since midnight (wraps at 0x1800B0 as the BIOS counter does).
+uint32_t TickCount();
+
+// Called by every loop that waits for the user or the clock: shows the current
+// frame, then sleeps until host input arrives or the tick counter may have moved.
+// Never returns without giving the CPU away (headless: moves the virtual clock).
+void IdleWait();
+
+// One count is one scan line (about 63.5 microseconds); shows a frame first.
+void WaitRetraceLines(uint32_t count);
+
+// Sleep for the given microseconds (headless: advances the virtual clock).
+void SleepMicros(int64_t micros);
+
+}  // namespace platform

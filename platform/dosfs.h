@@ -1,0 +1,100 @@
+// DOS files and drives on the host file system. DOS paths stay DOS paths above
+// this layer; they are translated here at the last moment: drive map
+// (KAVIRON_DRIVES="C=/dir;D=/other", unset: C is /), both separators, "." and ".."
+// resolved without leaving the drive root, a trailing NUL ignored, names cut to 79
+// characters, each component matched case-insensitively (exact match first).
+// Errors are DOS error numbers.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::dos {
+
+enum : int {
+  kOk = 0,
+  kShortTransfer = -1,
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kTooManyOpenFiles = 4,
+  kAccessDenied = 5,
+  kInvalidHandle = 6,
+  kInvalidAccess = 12,
+  kInvalidDrive = 15,
+  kNoMoreFiles = 18,
+  kDriveNotReady = 21,
+};
+
+// Attribute bits of directory entries.
+enum : uint8_t {
+  kAttrReadOnly = 0x01,
+  kAttrHidden = 0x02,
+  kAttrSystem = 0x04,
+  kAttrVolume = 0x08,
+  kAttrDirectory = 0x10,
+  kAttrArchive = 0x20,
+};
+
+// Reads KAVIRON_DRIVES and the host working directory. Returns false when no
+// drive holds the working directory (the program then says so and ends).
+bool InitDrives();
+char CurrentDrive();          // 'A'..'Z'
+std::string CurrentDir();     // without drive and leading backslash; "" in a root
+int SetCurrentDrive(char letter);
+int ChangeDir(const std::string& dosPath);
+bool DriveExists(char letter);
+
+// Translates a DOS name to a host path. For the last component a missing name is
+// allowed (returned as written) when forCreate is set; a missing directory on the
+// way gives kPathNotFound, a missing file kFileNotFound.
+int ResolvePath(const std::string& dosName, std::string& hostPath, bool forCreate = false);
+// Host directory -> DOS path ("C:\DIR\SUB"), empty when no drive holds it.
+std::string DosPathOf(const std::string& hostPath);
+
+// Handles (small positive integers; 0-4 are never handed out).
+int CreateFile(const std::string& name, int attribute, int& handle);
+// access 0 read, 1 write, 2 read/write; sharing is accepted and ignored on the host.
+int OpenFile(const std::string& name, int access, int sharing, int& handle);
+int ReadFile(int handle, char* data, int64_t size, int64_t& count);
+int WriteFile(int handle, const char* data, int64_t size, int64_t& count);
+// whence 0 from the start, 1 from the current position, 2 from the end.
+int SeekFile(int handle, int64_t offset, int whence, int64_t& position);
+int CloseFile(int handle);
+
+struct FoundEntry {
+  uint8_t attribute = 0;
+  uint16_t time = 0;   // DOS packed time
+  uint16_t date = 0;   // DOS packed date
+  uint32_t size = 0;
+  std::string name;    // upper case 8.3
+};
+
+struct Search {
+  std::vector<FoundEntry> entries;
+  size_t next = 0;
+};
+
+// DOS wildcard search (* and ?, name and extension matched apart, case
+// insensitive); only 8.3 names; names starting with "." count as hidden; results
+// in name order. Returns 0, kNoMoreFiles, kFileNotFound or kPathNotFound.
+int FindFirst(const std::string& pattern, int attribute, Search& search, FoundEntry& found);
+int FindNext(Search& search, FoundEntry& found);
+
+// Never replaces an existing file (kAccessDenied).
+int RenameFile(const std::string& oldName, const std::string& newName);
+int DeleteFile(const std::string& name);
+
+// Text files: lines end at CR LF or a lone LF; a Ctrl-Z ends the text.
+int ReadTextLines(const std::string& name, std::vector<std::string>& lines);
+// Writes lines with CR LF, creating or truncating the file.
+int WriteTextLines(const std::string& name, const std::vector<std::string>& lines);
+// Appends one line + CR LF to an existing file (kFileNotFound when it is missing).
+int AppendTextLine(const std::string& name, const std::string& line);
+// Writes through a temporary file in the same directory and a rename that
+// replaces the old file, so a failed write never truncates it.
+int ReplaceTextLines(const std::string& name, const std::vector<std::string>& lines);
+
+// Maps a host errno to a DOS error number.
+int ErrorFromErrno(int err);
+
+}  // namespace platform::dos

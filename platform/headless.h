@@ -1,0 +1,91 @@
+// Headless back end for tests: scripted keys and mouse events, a virtual clock
+// that moves on when the program waits or polls an empty script, and records of
+// tones, printer output and started programs. A program that polls an empty
+// script for longer than idleLimitMicros of virtual time throws HeadlessTimeout.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/keyboard.h"
+
+namespace platform {
+
+struct HeadlessTimeout : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct ScriptEvent {
+  enum Kind { kKey, kMouseMove, kMouseDown, kMouseUp, kDelay } kind = kKey;
+  Key key{};
+  int row = 0, col = 0, button = 0;
+  int64_t micros = 0;  // kDelay: virtual time that passes before the next event
+};
+
+struct RecordedTone {
+  int frequency;
+  double ticks;
+};
+
+struct StartedProgram {
+  std::string hostProgram;
+  std::vector<std::string> argv;
+  std::string hostCwd;
+  bool replaced = false;  // execv instead of spawn
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  HeadlessBackend();
+
+  // Script building.
+  HeadlessBackend& PressKey(uint8_t ch, uint8_t scan = 0, bool shift = false);
+  HeadlessBackend& Type(const std::string& text);  // printable characters, scan codes filled in
+  HeadlessBackend& MouseMove(int row, int col);
+  HeadlessBackend& Click(int row, int col, int button = 0);  // move, down, up
+  HeadlessBackend& MouseDown(int row, int col, int button = 0);
+  HeadlessBackend& MouseUp(int row, int col, int button = 0);
+  HeadlessBackend& Delay(int64_t micros);
+  bool ScriptEmpty() const { return script.empty(); }
+
+  std::deque<ScriptEvent> script;
+  std::vector<RecordedTone> tones;
+  std::string printed;
+  bool printerReady = true;
+  bool mouseAvailable = false;
+  std::vector<StartedProgram> started;
+  // Called for every started program; returns the exit code (default 0).
+  std::function<int(const StartedProgram&)> onSpawn;
+  int64_t idleLimitMicros = 120LL * 1000 * 1000;
+  int64_t now = 0;          // virtual microseconds
+  uint32_t tickBase = 0;
+  int frames = 0;           // Present calls
+
+  // Backend
+  void Present() override;
+  void PumpInput(int64_t timeoutMicros) override;
+  int64_t NowMicros() override { return now; }
+  uint32_t TickBase() override { return tickBase; }
+  void Sleep(int64_t micros) override;
+  void Tone(int frequency, double ticks) override;
+  bool MouseAvailable() override { return mouseAvailable; }
+  bool PrinterReady() override { return printerReady; }
+  bool PrinterJob(const std::string& bytes) override;
+  SpawnResult Spawn(const std::string& hostProgram, const std::vector<std::string>& argv,
+                    const std::string& hostCwd) override;
+  SpawnResult Replace(const std::string& hostProgram, const std::vector<std::string>& argv,
+                      const std::string& hostCwd) override;
+  void Shutdown() override {}
+
+ private:
+  int64_t idleSince_ = 0;
+};
+
+// Resets the platform state and installs a fresh headless back end; returns it.
+HeadlessBackend& UseHeadless();
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+// The back end interface: the terminal back end (real) and the headless back end
+// (tests) both implement it. Everything above platform/ uses the small service
+// headers (video.h, keyboard.h, mouse.h, clock.h, sound.h, printer.h, dosfs.h,
+// command.h); only platform/ code calls the back end directly.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct SpawnResult {
+  int error = 0;      // 0 started and waited for; else a DOS error number (2 not found ...)
+  int exitCode = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Show video memory (and the mouse pointer) if it changed since the last frame.
+  virtual void Present() = 0;
+  // Read and decode pending host input into the key buffer and the mouse model.
+  // Waits at most timeoutMicros for something to arrive (0: do not wait).
+  virtual void PumpInput(int64_t timeoutMicros) = 0;
+  // Microseconds since an arbitrary start (monotonic). Ticks are derived from it.
+  virtual int64_t NowMicros() = 0;
+  // Tick count at NowMicros() == 0 (ticks since midnight when the clock started).
+  virtual uint32_t TickBase() = 0;
+  virtual void Sleep(int64_t micros) = 0;
+  virtual void Tone(int frequency, double ticks) = 0;
+  virtual bool MouseAvailable() = 0;
+  // Printer port 1 destination.
+  virtual bool PrinterReady() = 0;
+  virtual bool PrinterJob(const std::string& bytes) = 0;
+  // Run a host program with the terminal handed over; waits for it.
+  virtual SpawnResult Spawn(const std::string& hostProgram, const std::vector<std::string>& argv,
+                            const std::string& hostCwd) = 0;
+  // End this process in favour of another program (only returns on failure).
+  virtual SpawnResult Replace(const std::string& hostProgram, const std::vector<std::string>& argv,
+                              const std::string& hostCwd) = 0;
+  // Leave the terminal as it was found (idempotent).
+  virtual void Shutdown() = 0;
+};
+
+Backend& Host();
+// Installs a back end; returns the previous one.
+std::unique_ptr<Backend> InstallBackend(std::unique_ptr<Backend> backend);
+
+// RAII session for a program's main(): installs the terminal back end (or the
+// headless one when KAVIRON_HEADLESS is set) and leaves the terminal on destruction.
+class Session {
+ public:
+  Session();
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+};
+
+// Clears the shared models (video memory, key buffer, mouse, file layer state) so
+// that a test starts fresh.
+void ResetState();
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// The BIOS keyboard buffer: keys as character code + scan code, the Insert state
+// and the Shift state of the key read last.
+#pragma once
+#include <cstdint>
+#include <deque>
+
+namespace platform {
+
+struct Key {
+  uint8_t ch = 0;    // character code; 0 for extended keys
+  uint8_t scan = 0;  // scan code as the BIOS reports it
+  bool shift = false;
+  bool operator==(const Key&) const = default;
+};
+
+// Non-blocking: pumps pending host input first (and shows the current frame).
+bool KeyWaiting();
+// Copies the next key without removing it; false when none is waiting.
+bool PeekKey(Key& key);
+// Removes and returns the next key; sleeps (without spinning) until one arrives.
+Key ReadKey();
+// Removes the next key when one is waiting; never blocks.
+bool TryReadKey(Key& key);
+void FlushKeys();
+
+// Insert state of the BIOS flags; the keyboard layer flips it when Ins is read.
+bool InsertState();
+void SetInsertState(bool on);
+// Shift held for the key most recently read (a terminal cannot report a held Shift).
+bool LastKeyShift();
+
+// Used by back ends: put a decoded key into the buffer.
+void PushKey(const Key& key);
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// Model of the PC mouse driver (interrupt 33h): 2 buttons, show count, pointer
+// position in the 640x200 pixel plane, limits, press counts that clear when read.
+#pragma once
+
+namespace platform {
+
+struct MouseDriver {
+  bool available = false;   // a pointing device exists on this host (back end decides)
+  bool installed = false;   // driver reset at least once and available
+  int showCount = -1;       // pointer visible while >= 0
+  int x = 320, y = 96;      // pixels
+  int minX = 0, maxX = 639, minY = 0, maxY = 199;
+  int buttons = 0;          // bit 0 left, bit 1 right: current state
+  int pressCount[2] = {0, 0};
+  int lastPressX[2] = {0, 0};
+  int lastPressY[2] = {0, 0};
+  int releaseCount[2] = {0, 0};
+};
+
+MouseDriver& Mouse();
+
+// Driver function 0: returns the button count (2) or 0 when there is no mouse.
+// Hides the pointer, centres it, resets limits and counts.
+int MouseDriverReset();
+bool MousePresent();               // available && installed
+void MouseDriverShow();            // function 1
+void MouseDriverHide();            // function 2
+void MouseDriverState(int& x, int& y, int& buttons);  // function 3 (pumps input first)
+void MouseDriverMoveTo(int x, int y);                  // function 4 (clamped to limits)
+// Function 5: press count of button (0 left, 1 right) since the last call, and the
+// position of the last press; the count is cleared.
+int MouseDriverPresses(int button, int& x, int& y);
+void MouseDriverXRange(int minX, int maxX);            // function 7
+void MouseDriverYRange(int minY, int maxY);            // function 8
+
+// Used by back ends: pointer moved to a cell / button went down or up (cells 1-based).
+void MouseEventMove(int row, int col);
+void MouseEventButton(int button, bool down, int row, int col);
+
+}  // namespace platform

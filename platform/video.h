@@ -1,0 +1,38 @@
+// Video memory of the 80x25 text screen, the hardware cursor and the adapter mode.
+// Every screen routine of every program reads and writes this; a back end shows it.
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace platform {
+
+constexpr int kScreenCols = 80;
+constexpr int kScreenRows = 25;
+constexpr int kScreenCells = kScreenCols * kScreenRows;
+
+struct Cell {
+  uint8_t ch = ' ';
+  uint8_t attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+struct VideoMemory {
+  std::array<Cell, kScreenCells> cells{};
+  int cursorRow = 1;        // 1-based
+  int cursorCol = 1;        // 1-based
+  bool cursorVisible = true;
+  int cursorStart = 6;      // scan lines of the cursor shape (0..7 colour, 0..13 mono);
+  int cursorEnd = 7;        // start <= 3 shows a full block, otherwise a half/underline cursor
+  bool blinkMode = true;    // attribute bit 7: blink (true) or bright background (false)
+  bool monochrome = false;  // monochrome adapter behaviour (NO_COLOR / KAVIRON_COLOR=mono)
+
+  Cell& at(int row, int col) { return cells[(row - 1) * kScreenCols + (col - 1)]; }
+  const Cell& at(int row, int col) const { return cells[(row - 1) * kScreenCols + (col - 1)]; }
+  // Index-safe accessor for code that may be handed positions outside the screen.
+  Cell* cell(int row, int col);
+};
+
+// The one video memory of this process.
+VideoMemory& Video();
+
+}  // namespace platform
