@@ -1,0 +1,43 @@
+// Parameters and results of the dialogs and the text viewer. The shell keeps these
+// inside its ShellState; kvmem and kvguide hold a DialogState of their own.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+// Text lines of the viewer: records of a fixed width, blank padded. upperBound is the
+// element count the caller chose (16000, 29000, 31000 ...); the capacity in records
+// is upperBound / width.
+struct TextLineArray {
+  int upperBound = 0;
+  std::vector<std::string> records;
+};
+
+struct DialogState {
+  // EnterField
+  uint8_t TextAttr = 0x07;
+  std::string FieldPrompt;
+  int FieldRow = 1;
+  int FieldCol = 1;
+  int FieldLength = 1;
+  int FieldMode = -1;
+  std::string FieldText;
+  int Cancelled = 0;
+
+  // PickFile
+  std::string PickName;
+  uint8_t ListAttr = 0x9F;    // white on light blue
+  uint8_t ListHiAttr = 0x70;  // black on light grey
+  float StaticSizeBytes = 0;
+  float DynamicSizeBytes = 0;
+
+  // Viewer
+  uint8_t BoxAttr = 0xF1;
+  uint8_t HintAttr = 0xF1;
+  TextLineArray TextLines;
+  int TextLineCount = 0;
+};
+
+}  // namespace shell

@@ -1,0 +1,28 @@
+// The text viewer: a text file as fixed-width records, shown in a framed window
+// that scrolls in all four directions.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "shell/dialogs/dialog_state.h"
+
+namespace shell {
+
+// Reads the file into records of width characters. Capacity: lines.upperBound /
+// width records. wrap non-zero continues a long line in the next records, wrap 0
+// keeps only its first width characters. error 0, or -1 when width is not positive,
+// the capacity is 0 or the file cannot be opened.
+void LoadTextLines(const std::string& fileName, int width, int wrap, TextLineArray& lines,
+                   int& count, int& error);
+
+// Shows the records in a box whose inside is top..bottom, left..right until Esc.
+// Everything but the shadow is put back on return.
+void ScrollViewer(const TextLineArray& lines, int width, int count, int top, int left,
+                  int bottom, int right, int frameStyle, uint8_t boxAttr, uint8_t textAttr,
+                  int titleColour, std::string title);
+
+// The shell's standard use after LoadTextLines with width 128: the hint on row 22
+// and a 14 x 69 window on rows 5-18, columns 6-74; TextLines is released afterwards.
+void ViewTextLines(DialogState& d);
+
+}  // namespace shell

@@ -1,0 +1,71 @@
+// The shell's program-wide state: every global of the shell and of the scenery
+// operations lives in one ShellState, so that a test can start from a fresh one.
+// The dialog parameters are inherited from DialogState, so s.FieldText, s.Cancelled,
+// s.PickName ... are plain members here too, and a ShellState& can be passed to the
+// dialogs where they take a DialogState&.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/video.h"
+#include "shell/dialogs/dialog_state.h"
+
+namespace shell {
+
+// Menu table: [menu][entry]; menu 0 is unused, entry 0 is the menu's title.
+using MenuTable = std::vector<std::vector<std::string>>;
+
+constexpr int kMenuCount = 8;
+constexpr int kMaxEntries = 9;
+
+struct ShellState : DialogState {
+  // Start-up and configuration file
+  std::string FsPath;
+  std::string KelPath;
+  std::string LibPath;
+  std::string StartDir;
+  int MouseButtonCount = 0;
+  int ScreenRowCount = 25;
+  std::array<std::string, 9> ObjectKindNames;  // 1-8; element 0 stays empty
+  std::vector<platform::Cell> ScreenSaveBuffer;
+  MenuTable MenuText;
+
+  // Main screen
+  int LoadState = 0;  // 0 nothing loaded, 1 a scenery, 99 a foreign source file
+  std::string EditFile;
+  std::string EditFileName;
+  std::string CaptionText;
+  std::string InputScenery;
+  std::string NewScenery;
+  std::string SceneryTitle;
+  std::string SceneryNorth;
+  std::string SceneryEast;
+  std::string SceneryLat;
+  std::string SceneryLong;
+  std::string StaticSize;
+
+  // Command files and compiler runs
+  int AppendError = 0;
+  int PickOnly = 0;
+
+  // Find, patch and filter
+  std::string FindKind;
+  int ObjectKindIndex = 0;
+
+  // Radio aids: messages 1-3 (element 0 unused)
+  std::array<std::string, 4> MessageText;
+
+  // Colours: day, dusk and night numbers last picked
+  int DayColour = 0;
+  int DuskColour = 0;
+  int NightColour = 0;
+
+  // Set by an operation that must end the program (Quit) or go back to the
+  // restart point (Text Editor, Q-Edit Option).
+  bool QuitRequested = false;
+  bool RestartRequested = false;
+};
+
+}  // namespace shell

@@ -1,0 +1,66 @@
+// The operations behind the menu entries, one function per operation, each taking
+// the shell's state.
+//
+// How an operation gets its real body: every operation has a placeholder in
+// shell/pending_operations.cpp that shows "It didn't work". The unit that implements
+// an operation (in scenery/ or shell/) defines it in namespace shell with exactly
+// the signature below and deletes its one-line placeholder from
+// pending_operations.cpp in the same commit. Forgetting the deletion is a
+// duplicate-symbol link error, never a silent fallback: kaviron links the whole
+// `scenery` library (a static library target of that name in scenery/, which links
+// shell_core, shell_dialogs and toolkit, never `shell` itself).
+#pragma once
+
+#include "shell/globals.h"
+
+namespace shell {
+
+using Operation = void (*)(ShellState&);
+
+// Files
+void SelectScenery(ShellState& s);
+void SetupPaths(ShellState& s);
+void LoadSource(ShellState& s);
+void RenameScenery(ShellState& s);
+void EditTitle(ShellState& s);
+void DeleteScenery(ShellState& s);
+void DeleteSource(ShellState& s);
+void DeleteReport(ShellState& s);
+// Text
+void ViewCurrent(ShellState& s);
+void PrintCurrent(ShellState& s);
+void RunEditor(ShellState& s);
+void ViewReports(ShellState& s);
+void RunQEdit(ShellState& s);
+// NavAids
+void InstallAtis(ShellState& s);
+void RadioCom(ShellState& s);
+void InstallVor(ShellState& s);
+void InstallNdb(ShellState& s);
+// Library
+void SelectLibrary(ShellState& s);
+// Execute
+void SaveAndCreate(ShellState& s);
+void GenerateReport(ShellState& s);
+void RunMemoryManager(ShellState& s);
+void RunShiftsc(ShellState& s);
+void RunPlanar(ShellState& s);
+void RunPadmend(ShellState& s);
+void RunSimulator(ShellState& s);
+// ProColor
+void ProColorSelect(ShellState& s);
+void ProColorCurrent(ShellState& s);
+// Expert
+void SetColours(ShellState& s);
+void AskCoordinates(ShellState& s);
+void AskHeading(ShellState& s);
+void SetRanging(ShellState& s);
+void AskDeviation(ShellState& s);
+void SetDotSpacing(ShellState& s);
+void LoadMacro(ShellState& s);
+void FindObjects(ShellState& s);
+// Help
+void ViewGuide(ShellState& s);
+void RunGuide(ShellState& s);
+
+}  // namespace shell

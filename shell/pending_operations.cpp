@@ -1,0 +1,50 @@
+// Placeholders for operations that do not exist yet (see shell/operations.h).
+// Delete an operation's line here when its real body is written.
+#include "shell/dialogs/dialogs.h"
+#include "shell/operations.h"
+
+namespace shell {
+
+namespace {
+void NotThereYet(ShellState& s) { ShowMessage("It didn't work"); (void)s; }
+}  // namespace
+
+void SelectScenery(ShellState& s) { NotThereYet(s); }
+void SetupPaths(ShellState& s) { NotThereYet(s); }
+void LoadSource(ShellState& s) { NotThereYet(s); }
+void RenameScenery(ShellState& s) { NotThereYet(s); }
+void EditTitle(ShellState& s) { NotThereYet(s); }
+void DeleteScenery(ShellState& s) { NotThereYet(s); }
+void DeleteSource(ShellState& s) { NotThereYet(s); }
+void DeleteReport(ShellState& s) { NotThereYet(s); }
+void ViewCurrent(ShellState& s) { NotThereYet(s); }
+void PrintCurrent(ShellState& s) { NotThereYet(s); }
+void RunEditor(ShellState& s) { NotThereYet(s); }
+void ViewReports(ShellState& s) { NotThereYet(s); }
+void RunQEdit(ShellState& s) { NotThereYet(s); }
+void InstallAtis(ShellState& s) { NotThereYet(s); }
+void RadioCom(ShellState& s) { NotThereYet(s); }
+void InstallVor(ShellState& s) { NotThereYet(s); }
+void InstallNdb(ShellState& s) { NotThereYet(s); }
+void SelectLibrary(ShellState& s) { NotThereYet(s); }
+void SaveAndCreate(ShellState& s) { NotThereYet(s); }
+void GenerateReport(ShellState& s) { NotThereYet(s); }
+void RunMemoryManager(ShellState& s) { NotThereYet(s); }
+void RunShiftsc(ShellState& s) { NotThereYet(s); }
+void RunPlanar(ShellState& s) { NotThereYet(s); }
+void RunPadmend(ShellState& s) { NotThereYet(s); }
+void RunSimulator(ShellState& s) { NotThereYet(s); }
+void ProColorSelect(ShellState& s) { NotThereYet(s); }
+void ProColorCurrent(ShellState& s) { NotThereYet(s); }
+void SetColours(ShellState& s) { NotThereYet(s); }
+void AskCoordinates(ShellState& s) { NotThereYet(s); }
+void AskHeading(ShellState& s) { NotThereYet(s); }
+void SetRanging(ShellState& s) { NotThereYet(s); }
+void AskDeviation(ShellState& s) { NotThereYet(s); }
+void SetDotSpacing(ShellState& s) { NotThereYet(s); }
+void LoadMacro(ShellState& s) { NotThereYet(s); }
+void FindObjects(ShellState& s) { NotThereYet(s); }
+void ViewGuide(ShellState& s) { NotThereYet(s); }
+void RunGuide(ShellState& s) { NotThereYet(s); }
+
+}  // namespace shell
