@@ -19,6 +19,11 @@ struct HeadlessTimeout : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Thrown by Replace: on a real host the process would now be another program.
+struct HeadlessReplaced : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 struct ScriptEvent {
   enum Kind { kKey, kMouseMove, kMouseDown, kMouseUp, kDelay } kind = kKey;
   Key key{};

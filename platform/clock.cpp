@@ -1,0 +1,47 @@
+#include "platform/clock.h"
+
+#include <algorithm>
+
+#include "platform/host.h"
+
+namespace platform {
+namespace {
+
+constexpr uint32_t kTicksPerDay = 0x1800B0;
+
+int64_t TicksSinceStart(int64_t micros) {
+  // ticks = micros * 1193180 / 65536 / 1e6, in integers.
+  return static_cast<int64_t>((static_cast<__int128>(micros) * 1193180) / (65536LL * 1000000));
+}
+
+int64_t MicrosOfTick(int64_t tick) {
+  return static_cast<int64_t>((static_cast<__int128>(tick) * 65536LL * 1000000 + 1193179) / 1193180);
+}
+
+}  // namespace
+
+uint32_t TickCount() {
+  auto& host = Host();
+  return static_cast<uint32_t>((host.TickBase() + TicksSinceStart(host.NowMicros())) % kTicksPerDay);
+}
+
+void IdleWait() {
+  auto& host = Host();
+  host.Present();
+  const int64_t now = host.NowMicros();
+  const int64_t untilNextTick = MicrosOfTick(TicksSinceStart(now) + 1) - now;
+  host.PumpInput(std::clamp<int64_t>(untilNextTick, 1000, 55000));
+}
+
+void WaitRetraceLines(uint32_t count) {
+  if (count == 0) return;
+  auto& host = Host();
+  host.Present();
+  host.Sleep(static_cast<int64_t>(count) * 635 / 10);
+}
+
+void SleepMicros(int64_t micros) {
+  if (micros > 0) Host().Sleep(micros);
+}
+
+}  // namespace platform

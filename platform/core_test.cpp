@@ -1,0 +1,119 @@
+// The host models every program relies on: key buffer, mouse driver, tick clock and
+// the headless script.
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/printer.h"
+#include "platform/scancodes.h"
+#include "platform/sound.h"
+#include "platform/video.h"
+
+using namespace platform;
+
+TEST(Keyboard, TypedKeysCarryScanCodesAndShift) {
+  auto& h = UseHeadless();
+  h.Type("aA1!").PressKey(13).PressKey(0, 72);
+  const Key expected[] = {{'a', 30, false}, {'A', 30, true}, {'1', 2, false},
+                          {'!', 2, true},   {13, 28, false}, {0, 72, false}};
+  for (const Key& want : expected) {
+    Key k = ReadKey();
+    EXPECT_EQ(k, want) << int(want.ch);
+    EXPECT_EQ(LastKeyShift(), want.shift);
+  }
+  Key none;
+  EXPECT_FALSE(TryReadKey(none));
+}
+
+TEST(Keyboard, PeekLeavesTheKeyAndInsFlipsInsertState) {
+  auto& h = UseHeadless();
+  h.PressKey(0, 82).PressKey(0, 82, true);
+  Key k;
+  ASSERT_TRUE(PeekKey(k));
+  EXPECT_EQ(k.scan, 82);
+  EXPECT_FALSE(InsertState());
+  ReadKey();
+  EXPECT_TRUE(InsertState());
+  ReadKey();  // Shift-Ins is a paste key, not the Insert toggle
+  EXPECT_TRUE(InsertState());
+}
+
+TEST(Keyboard, ReadKeyOnAnEmptyScriptFailsInsteadOfHanging) {
+  auto& h = UseHeadless();
+  h.idleLimitMicros = 2'000'000;
+  EXPECT_THROW(ReadKey(), HeadlessTimeout);
+}
+
+TEST(Mouse, NoDriverMeansResetGivesZeroAndRoutinesDoNothing) {
+  UseHeadless();
+  EXPECT_EQ(MouseDriverReset(), 0);
+  int x = 7, y = 8, b = 9;
+  MouseDriverState(x, y, b);
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(MouseDriverPresses(0, x, y), 0);
+}
+
+TEST(Mouse, PressCountsClearWhenReadAndLimitsClamp) {
+  auto& h = UseHeadless();
+  h.mouseAvailable = true;
+  EXPECT_EQ(MouseDriverReset(), 2);
+  EXPECT_EQ(Mouse().showCount, -1);
+  h.Click(5, 10).Click(6, 11);
+  // Each pump brings one mouse event; drain the script.
+  while (!h.ScriptEmpty()) KeyWaiting();
+  int x = 0, y = 0;
+  EXPECT_EQ(MouseDriverPresses(0, x, y), 2);
+  EXPECT_EQ(x / 8 + 1, 11);
+  EXPECT_EQ(y / 8 + 1, 6);
+  EXPECT_EQ(MouseDriverPresses(0, x, y), 0);
+  MouseDriverXRange(0, 80);
+  MouseDriverYRange(16, 16);
+  MouseDriverMoveTo(600, 0);
+  int b = 0;
+  MouseDriverState(x, y, b);
+  EXPECT_EQ(x, 80);
+  EXPECT_EQ(y, 16);
+}
+
+TEST(Clock, TicksRunAtThePcRateAndIdleWaitMovesVirtualTime) {
+  auto& h = UseHeadless();
+  const uint32_t start = TickCount();
+  int changes = 0;
+  uint32_t last = start;
+  while (changes < 18) {
+    IdleWait();
+    if (TickCount() != last) {
+      last = TickCount();
+      ++changes;
+    }
+  }
+  // 18 ticks are 0.989 s.
+  EXPECT_NEAR(h.now / 1e6, 18 / kTicksPerSecond, 0.06);
+}
+
+TEST(SoundAndPrinter, AreRecorded) {
+  auto& h = UseHeadless();
+  Tone(1600, 0.6);
+  ASSERT_EQ(h.tones.size(), 1u);
+  EXPECT_EQ(h.tones[0].frequency, 1600);
+  EXPECT_TRUE(PrinterPortReady(1));
+  EXPECT_FALSE(PrinterPortReady(2));
+  EXPECT_TRUE(PrinterSendJob(1, "page\f"));
+  h.printerReady = false;
+  EXPECT_FALSE(PrinterPortReady(1));
+  EXPECT_FALSE(PrinterSendJob(1, "x"));
+  EXPECT_EQ(h.printed, "page\f");
+}
+
+TEST(ScanCodes, Table) {
+  struct Case { uint8_t c, scan; bool shifted; } cases[] = {
+      {'q', 16, false}, {'P', 25, true}, {'z', 44, false}, {'?', 53, true}, {' ', 57, false},
+      {'0', 11, false}, {1, 30, false},  {27, 1, false},   {'\\', 43, false}};
+  for (auto c : cases) {
+    bool shifted = true;
+    EXPECT_EQ(ScanCodeOf(c.c, shifted), c.scan) << c.c;
+    EXPECT_EQ(shifted, c.shifted) << c.c;
+  }
+}

@@ -1,0 +1,159 @@
+#include "platform/headless.h"
+
+#include <memory>
+
+#include "platform/mouse.h"
+#include "platform/scancodes.h"
+
+namespace platform {
+namespace {
+
+// An empty poll still lets this much virtual time pass, so busy loops end.
+constexpr int64_t kEmptyPollMicros = 1000;
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend() = default;
+
+HeadlessBackend& HeadlessBackend::PressKey(uint8_t ch, uint8_t scan, bool shift) {
+  if (scan == 0 && ch != 0) {
+    bool shifted = false;
+    scan = ScanCodeOf(ch, shifted);
+    shift = shift || shifted;
+  }
+  ScriptEvent e;
+  e.kind = ScriptEvent::kKey;
+  e.key = Key{ch, scan, shift};
+  script.push_back(e);
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::Type(const std::string& text) {
+  for (unsigned char c : text) PressKey(c);
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::MouseMove(int row, int col) {
+  ScriptEvent e;
+  e.kind = ScriptEvent::kMouseMove;
+  e.row = row;
+  e.col = col;
+  script.push_back(e);
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::MouseDown(int row, int col, int button) {
+  ScriptEvent e;
+  e.kind = ScriptEvent::kMouseDown;
+  e.row = row;
+  e.col = col;
+  e.button = button;
+  script.push_back(e);
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::MouseUp(int row, int col, int button) {
+  ScriptEvent e;
+  e.kind = ScriptEvent::kMouseUp;
+  e.row = row;
+  e.col = col;
+  e.button = button;
+  script.push_back(e);
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::Click(int row, int col, int button) {
+  return MouseMove(row, col).MouseDown(row, col, button).MouseUp(row, col, button);
+}
+
+HeadlessBackend& HeadlessBackend::Delay(int64_t micros) {
+  ScriptEvent e;
+  e.kind = ScriptEvent::kDelay;
+  e.micros = micros;
+  script.push_back(e);
+  return *this;
+}
+
+void HeadlessBackend::Present() { ++frames; }
+
+void HeadlessBackend::PumpInput(int64_t timeoutMicros) {
+  int64_t budget = timeoutMicros > 0 ? timeoutMicros : kEmptyPollMicros;
+  bool delivered = false;
+  while (!script.empty()) {
+    ScriptEvent& e = script.front();
+    if (e.kind == ScriptEvent::kDelay) {
+      if (delivered) break;
+      const int64_t step = std::min(budget, e.micros);
+      now += step;
+      budget -= step;
+      e.micros -= step;
+      if (e.micros > 0) return;  // still waiting; time spent in a scripted pause is not idle
+      script.pop_front();
+      idleSince_ = now;
+      continue;
+    }
+    if (e.kind == ScriptEvent::kKey) {
+      PushKey(e.key);
+      script.pop_front();
+      delivered = true;
+      continue;  // typed-ahead keys arrive together
+    }
+    if (delivered) break;  // a mouse event comes alone
+    if (e.kind == ScriptEvent::kMouseMove) {
+      MouseEventMove(e.row, e.col);
+    } else {
+      MouseEventButton(e.button, e.kind == ScriptEvent::kMouseDown, e.row, e.col);
+    }
+    script.pop_front();
+    delivered = true;
+    break;
+  }
+  if (delivered) {
+    idleSince_ = now;
+    return;
+  }
+  now += budget;
+  if (now - idleSince_ > idleLimitMicros) {
+    throw HeadlessTimeout("the program kept polling after the script ended");
+  }
+}
+
+void HeadlessBackend::Sleep(int64_t micros) {
+  if (micros > 0) now += micros;
+}
+
+void HeadlessBackend::Tone(int frequency, double ticks) {
+  tones.push_back({frequency, ticks});
+  if (ticks > 0) now += static_cast<int64_t>(ticks * 65536.0 * 1e6 / 1193180.0);
+}
+
+bool HeadlessBackend::PrinterJob(const std::string& bytes) {
+  if (!printerReady) return false;
+  printed += bytes;
+  return true;
+}
+
+SpawnResult HeadlessBackend::Spawn(const std::string& hostProgram, const std::vector<std::string>& argv,
+                                   const std::string& hostCwd) {
+  started.push_back({hostProgram, argv, hostCwd, false});
+  SpawnResult r;
+  if (onSpawn) r.exitCode = onSpawn(started.back());
+  return r;
+}
+
+SpawnResult HeadlessBackend::Replace(const std::string& hostProgram, const std::vector<std::string>& argv,
+                                     const std::string& hostCwd) {
+  started.push_back({hostProgram, argv, hostCwd, true});
+  if (onSpawn) onSpawn(started.back());
+  throw HeadlessReplaced(hostProgram);
+}
+
+HeadlessBackend& UseHeadless() {
+  auto backend = std::make_unique<HeadlessBackend>();
+  HeadlessBackend& ref = *backend;
+  InstallBackend(std::move(backend));
+  ResetState();
+  return ref;
+}
+
+}  // namespace platform

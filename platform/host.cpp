@@ -1,0 +1,60 @@
+#include "platform/host.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/dos_state.h"
+#include "platform/headless.h"
+#include "platform/platform_state.h"
+#include "platform/terminal_backend.h"
+
+namespace platform {
+
+PlatformState& State() {
+  static PlatformState state;
+  return state;
+}
+
+Backend& Host() {
+  auto& s = State();
+  if (!s.backend) s.backend = std::make_unique<HeadlessBackend>();
+  return *s.backend;
+}
+
+std::unique_ptr<Backend> InstallBackend(std::unique_ptr<Backend> backend) {
+  auto old = std::move(State().backend);
+  State().backend = std::move(backend);
+  return old;
+}
+
+void ResetState() {
+  auto& s = State();
+  s.video = VideoMemory{};
+  s.keys.clear();
+  s.insertState = false;
+  s.lastKeyShift = false;
+  s.mouse = MouseDriver{};
+  dos::ResetDosState();
+}
+
+Session::Session() {
+  if (const char* h = std::getenv("KAVIRON_HEADLESS"); h && *h) {
+    InstallBackend(std::make_unique<HeadlessBackend>());
+    return;
+  }
+  auto backend = MakeTerminalBackend();
+  if (!backend) {
+    std::fputs("cannot open the terminal (/dev/tty)\n", stderr);
+    std::exit(1);
+  }
+  InstallBackend(std::move(backend));
+}
+
+Session::~Session() {
+  if (State().backend) {
+    State().backend->Present();
+    State().backend->Shutdown();
+  }
+}
+
+}  // namespace platform

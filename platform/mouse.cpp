@@ -1,0 +1,121 @@
+#include "platform/mouse.h"
+
+#include <algorithm>
+
+#include "platform/platform_state.h"
+
+namespace platform {
+namespace {
+
+void Clamp(MouseDriver& m) {
+  m.x = std::clamp(m.x, m.minX, m.maxX);
+  m.y = std::clamp(m.y, m.minY, m.maxY);
+}
+
+void Pump() {
+  Host().Present();
+  Host().PumpInput(0);
+}
+
+}  // namespace
+
+MouseDriver& Mouse() { return State().mouse; }
+
+int MouseDriverReset() {
+  auto& m = State().mouse;
+  m.available = Host().MouseAvailable();
+  if (!m.available) {
+    m.installed = false;
+    return 0;
+  }
+  const int buttons = m.buttons;
+  m = MouseDriver{};
+  m.available = true;
+  m.installed = true;
+  m.buttons = buttons;  // a button held down stays down
+  m.x = 320;
+  m.y = 100;
+  return 2;
+}
+
+bool MousePresent() { return State().mouse.available && State().mouse.installed; }
+
+void MouseDriverShow() {
+  auto& m = State().mouse;
+  if (MousePresent() && m.showCount < 0) ++m.showCount;
+}
+
+void MouseDriverHide() {
+  if (MousePresent()) --State().mouse.showCount;
+}
+
+void MouseDriverState(int& x, int& y, int& buttons) {
+  if (!MousePresent()) return;
+  Pump();
+  const auto& m = State().mouse;
+  x = m.x;
+  y = m.y;
+  buttons = m.buttons;
+}
+
+void MouseDriverMoveTo(int x, int y) {
+  if (!MousePresent()) return;
+  auto& m = State().mouse;
+  m.x = x;
+  m.y = y;
+  Clamp(m);
+}
+
+int MouseDriverPresses(int button, int& x, int& y) {
+  if (!MousePresent() || button < 0 || button > 1) return 0;
+  Pump();
+  auto& m = State().mouse;
+  const int count = m.pressCount[button];
+  m.pressCount[button] = 0;
+  x = m.lastPressX[button];
+  y = m.lastPressY[button];
+  return count;
+}
+
+void MouseDriverXRange(int minX, int maxX) {
+  auto& m = State().mouse;
+  if (!MousePresent()) return;
+  m.minX = std::min(minX, maxX);
+  m.maxX = std::max(minX, maxX);
+  Clamp(m);
+}
+
+void MouseDriverYRange(int minY, int maxY) {
+  auto& m = State().mouse;
+  if (!MousePresent()) return;
+  m.minY = std::min(minY, maxY);
+  m.maxY = std::max(minY, maxY);
+  Clamp(m);
+}
+
+void MouseEventMove(int row, int col) {
+  auto& m = State().mouse;
+  m.x = (col - 1) * 8 + 3;
+  m.y = (row - 1) * 8 + 3;
+  Clamp(m);
+}
+
+void MouseEventButton(int button, bool down, int row, int col) {
+  MouseEventMove(row, col);
+  if (button < 0 || button > 1) return;
+  auto& m = State().mouse;
+  const int bit = 1 << button;
+  if (down) {
+    if (!(m.buttons & bit)) {
+      ++m.pressCount[button];
+      m.lastPressX[button] = m.x;
+      m.lastPressY[button] = m.y;
+    }
+    m.buttons |= bit;
+  } else {
+    if (m.buttons & bit) ++m.releaseCount[button];
+    m.buttons &= ~bit;
+  }
+}
+
+}  // namespace platform

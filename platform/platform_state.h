@@ -1,0 +1,25 @@
+// The host "hardware" of this process: video memory, keyboard buffer, mouse driver
+// and the installed back end. Internal to platform/.
+#pragma once
+#include <deque>
+#include <memory>
+
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/video.h"
+
+namespace platform {
+
+struct PlatformState {
+  VideoMemory video;
+  std::deque<Key> keys;
+  bool insertState = false;
+  bool lastKeyShift = false;
+  MouseDriver mouse;
+  std::unique_ptr<Backend> backend;
+};
+
+PlatformState& State();
+
+}  // namespace platform
