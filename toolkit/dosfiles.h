@@ -1,0 +1,73 @@
+// DOS file and directory services through handles. Every service that touches a
+// file runs under the device-error guard: a failure never prompts, it comes back
+// as an error code (0 success, -1 short transfer, else a DOS error number).
+// Names are taken up to their first NUL and cut to 79 characters; an empty name
+// gives error 3 without asking the system.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/dosfs.h"
+
+namespace toolkit {
+
+// The directory-search record in the DOS layout: attribute at 21, time at 22,
+// date at 24, size at 26, NUL-terminated name at 30.
+using FindAreaBytes = std::array<uint8_t, 43>;
+
+struct FileServicesState {
+  FindAreaBytes findArea{};
+  platform::dos::Search search;  // the system's search state
+  int recordedDeviceError = -1;  // -1: none recorded during the current call
+  bool guardInstalled = false;
+};
+
+// Maps a failed call's error: a recorded device error 1-3 gives 21 (drive not
+// ready), 4-12 is returned as it is, none or 0 gives the system's error.
+int DeviceErrorCode(int recordedDeviceError, int systemError);
+
+// Installs the guard for the duration of one service call.
+class DeviceErrorGuard {
+ public:
+  DeviceErrorGuard();
+  ~DeviceErrorGuard();
+  DeviceErrorGuard(const DeviceErrorGuard&) = delete;
+  DeviceErrorGuard& operator=(const DeviceErrorGuard&) = delete;
+  // The code to give back for a call that ended with systemError.
+  int Result(int systemError) const;
+};
+
+// The name as the services use it: up to the first NUL, at most 79 characters.
+std::string ServiceName(const std::string& text);
+
+// The handle is meaningful only when the error is 0.
+int CreateFile(const std::string& name, int attribute, int& handle);
+// access 0 read, 1 write, 2 both; sharing 0 compatibility, 1 deny all, 2 deny
+// write, 3 deny read, 4 deny none. An empty name leaves handle untouched.
+int OpenFile(const std::string& name, int access, int sharing, int& handle);
+// Reads len(buffer) bytes into buffer; -1 when fewer were read or the buffer is
+// empty (count 0, nothing read).
+int ReadBytes(int handle, std::string& buffer, int& count);
+// Writes text; -1 when fewer bytes were written or text is empty (nothing written).
+int WriteBytes(int handle, const std::string& text, int& count);
+// Position 1 is the first byte. Failures are not reported.
+void SetFilePosition(int handle, int32_t position);
+// The size; the position is unchanged afterwards. 0 on failure.
+int32_t GetFileSize(int handle);
+void CloseFile(int handle);
+
+// Directory search into the find area: 0 found, 18 / 2 / 3 nothing (more).
+// Hidden (02h), system (04h) and directory (10h) entries only with their bits.
+int FindFirst(const std::string& pattern, int attribute);
+int FindNext();
+// Copies the found name into the first characters of buffer (at least 12 long,
+// else nothing happens and length stays) and sets length.
+void GetFoundName(std::string& buffer, int& length);
+int GetFoundAttribute();
+int32_t GetFoundSize();
+
+// Never replaces an existing file (error 5).
+int RenameFile(const std::string& oldName, const std::string& newName);
+
+}  // namespace toolkit

@@ -1,0 +1,49 @@
+// Screen output: coloured cells written straight into video memory or into a
+// ScreenImage held in memory. Rows and columns are 1-based; the caller keeps them
+// on the screen (cells that would fall outside video memory are not written).
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/video.h"
+
+namespace toolkit {
+
+// An 80x25 picture laid out like video memory page 0.
+using ScreenImage = std::array<platform::Cell, platform::kScreenCells>;
+// The cells of one rectangle, row after row.
+using CellBuffer = std::vector<platform::Cell>;
+
+// attr = ((fg AND 16) x 8) OR ((bg AND 15) x 16) OR (fg AND 15).
+int MakeAttribute(int fg, int bg);
+// fg = attr AND 15, bg = attr / 16; in blink mode with bit 7 set, bg = bits 4-6
+// and fg = (attr AND 15) + 16.
+void SplitAttribute(int& fg, int& bg, int attr);
+// Non-zero: attribute bit 7 blinks; zero: bright backgrounds.
+void SetBlinkMode(int on);
+int ScreenRows();
+// Cells of a rectangle; -1 when bottom < top or right < left.
+int CellCount(int top, int left, int bottom, int right);
+
+// page: only page 0 exists on the host. fast: 0 would wait for the retrace on
+// an old colour adapter; here both write at once.
+void PrintAt(const std::string& text, int row, int col, int attr, int page, int fast);
+// Resizes buffer when it is smaller than the rectangle.
+void SaveRect(CellBuffer& buffer, int top, int left, int bottom, int right, int page, int fast);
+void RestoreRect(const CellBuffer& buffer, int top, int left, int bottom, int right, int page,
+                 int fast);
+// Sets the attribute of every cell of the rectangle; the characters stay.
+void PaintRect(int top, int left, int bottom, int right, int attr, int page, int fast);
+
+void ClearImage(ScreenImage& image, int attr);
+void PrintInImage(ScreenImage& image, const std::string& text, int row, int col, int attr);
+void PaintImageRect(ScreenImage& image, int top, int left, int bottom, int right, int attr);
+// Copies a rectangle of the image into buffer (for RestoreRect).
+void CopyImageRect(const ScreenImage& image, int top, int left, int bottom, int right,
+                   CellBuffer& buffer);
+
+// Writes text on row from column (80 - length) / 2 (at least column 1).
+void CenterText(int row, const std::string& text, int attr);
+
+}  // namespace toolkit

@@ -1,0 +1,19 @@
+// The toolkit's state: one per program.
+#pragma once
+#include "toolkit/dosfiles.h"
+#include "toolkit/input.h"
+#include "toolkit/lineedit.h"
+
+namespace toolkit {
+
+struct ToolkitState {
+  KeyboardState keyboard;
+  EditOptions edit;
+  FileServicesState files;
+};
+
+ToolkitState& Toolkit();
+// Starts the toolkit afresh (tests).
+void ResetToolkit();
+
+}  // namespace toolkit
