@@ -1,0 +1,16 @@
+#include "toolkit/state.h"
+
+namespace toolkit {
+
+namespace {
+ToolkitState& Instance() {
+  static ToolkitState state;
+  return state;
+}
+}  // namespace
+
+ToolkitState& Toolkit() { return Instance(); }
+
+void ResetToolkit() { Instance() = ToolkitState{}; }
+
+}  // namespace toolkit
