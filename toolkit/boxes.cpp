@@ -1,0 +1,152 @@
+#include "toolkit/boxes.h"
+
+#include <algorithm>
+
+#include "platform/video.h"
+#include "toolkit/input.h"
+
+namespace toolkit {
+
+namespace {
+
+constexpr unsigned char kLightShade = 176;
+
+struct FrameChars {
+  unsigned char topLeft, horizontal, topRight, vertical, bottomLeft, bottomRight;
+};
+
+constexpr FrameChars kFrames[5] = {
+    {' ', ' ', ' ', ' ', ' ', ' '},
+    {218, 196, 191, 179, 192, 217},
+    {201, 205, 187, 186, 200, 188},
+    {214, 196, 183, 186, 211, 189},
+    {213, 205, 184, 179, 212, 190},
+};
+
+// Where a box is drawn: on the screen or into an image.
+struct Target {
+  ScreenImage* image = nullptr;  // nullptr: the screen
+  int page = 0;
+  int fast = 1;
+
+  void Print(const std::string& text, int row, int col, int attr) const {
+    if (image) {
+      PrintInImage(*image, text, row, col, attr);
+    } else {
+      PrintAt(text, row, col, attr, page, fast);
+    }
+  }
+  void Paint(int top, int left, int bottom, int right, int attr) const {
+    if (image) {
+      PaintImageRect(*image, top, left, bottom, right, attr);
+    } else {
+      PaintRect(top, left, bottom, right, attr, page, fast);
+    }
+  }
+};
+
+struct BoxLook {
+  int style;
+  int fg, bg;
+  int shadow;
+  int titleColour;
+  const std::string& title;
+};
+
+void DrawShadow(const Target& t, int top, int left, int bottom, int right, int shadow) {
+  if (shadow > 0) {
+    const std::string two(2, static_cast<char>(kLightShade));
+    for (int row = top; row <= bottom + 1; ++row) t.Print(two, row, left - 3, shadow);
+    const int width = std::max(0, right - left + 3);
+    t.Print(std::string(width, static_cast<char>(kLightShade)), bottom + 2, left - 3, shadow);
+    return;
+  }
+  if (shadow < -2) {
+    const int attr = MakeAttribute(8, 0);
+    t.Paint(top, right + 2, bottom + 2, right + 3, attr);
+    t.Paint(bottom + 2, left + 1, bottom + 2, right + 2, attr);
+    return;
+  }
+  const int attr = shadow == -1 ? 0 : MakeAttribute(8, 0);
+  t.Paint(top, left - 3, bottom + 1, left - 2, attr);
+  t.Paint(bottom + 2, left - 3, bottom + 2, right - 1, attr);
+}
+
+// One box of the given inside size.
+void DrawOneBox(const Target& t, int top, int left, int bottom, int right, const BoxLook& look) {
+  const FrameChars& f = kFrames[look.style];
+  const int inner = std::max(0, right - left + 1);
+  std::string topLine = std::string(1, f.topLeft) + std::string(inner, f.horizontal) +
+                        std::string(1, f.topRight);
+  const std::string insideLine =
+      std::string(1, f.vertical) + std::string(inner, ' ') + std::string(1, f.vertical);
+  const std::string bottomLine = std::string(1, f.bottomLeft) +
+                                 std::string(inner, f.horizontal) + std::string(1, f.bottomRight);
+
+  const int frameAttr = MakeAttribute(look.fg, look.bg);
+  const int titleLength = static_cast<int>(look.title.size());
+  const bool titled = titleLength > 0 && titleLength <= (inner + 2) - 5;
+  if (titled) topLine.replace(1, titleLength + 2, "[" + look.title + "]");
+
+  t.Print(topLine, top - 1, left - 1, frameAttr);
+  if (titled && look.titleColour != -1) {
+    const int titleAttr =
+        look.titleColour < 32 ? MakeAttribute(look.titleColour, look.bg) : look.titleColour;
+    t.Print(look.title, top - 1, left + 1, titleAttr);
+  }
+  for (int row = top; row <= bottom; ++row) t.Print(insideLine, row, left - 1, frameAttr);
+  t.Print(bottomLine, bottom + 1, left - 1, frameAttr);
+  if (look.shadow != 0) DrawShadow(t, top, left, bottom, right, look.shadow);
+}
+
+void DrawAnimated(const Target& t, int top, int left, int bottom, int right, const BoxLook& look,
+                  int explode) {
+  const int w = (right - left + 1) / 2;
+  const int h = (bottom - top + 1) / 2;
+  int curLeft = left + w, curRight = right - w, curTop = top + h, curBottom = bottom - h;
+  for (;;) {
+    curLeft = std::max(left, curLeft - 3);
+    curRight = std::min(right, curRight + 3);
+    if (curTop > top) --curTop;
+    if (curBottom < bottom) ++curBottom;
+    DrawOneBox(t, curTop, curLeft, curBottom, curRight, look);
+    if (explode > 0) WaitRetrace(static_cast<uint32_t>(explode));
+    if (curLeft <= left && curRight >= right && curTop <= top && curBottom >= bottom) break;
+  }
+}
+
+}  // namespace
+
+void DrawBox(int top, int left, int bottom, int right, int& style, int fg, int bg, int& explode,
+             int& shadow, int titleColour, std::string& title, int page, int fast) {
+  platform::Video().cursorVisible = false;
+  if (style < 0 || style > 4) style = 0;
+  const BoxLook look{style, fg, bg, shadow, titleColour, title};
+  const Target target{nullptr, page, fast};
+  if (explode != 0) {
+    DrawAnimated(target, top, left, bottom, right, look, explode);
+  } else {
+    DrawOneBox(target, top, left, bottom, right, look);
+  }
+  title.clear();
+  shadow = 0;
+  explode = 0;
+}
+
+void DrawBoxInImage(ScreenImage& image, int top, int left, int bottom, int right, int& style,
+                    int fg, int bg, int& explode, int& shadow, int titleColour,
+                    std::string& title) {
+  platform::Video().cursorVisible = false;
+  if (style < 0 || style > 4) style = 0;
+  const BoxLook look{style, fg, bg, shadow, titleColour, title};
+  DrawOneBox(Target{&image}, top, left, bottom, right, look);
+  title.clear();
+  shadow = 0;
+  explode = 0;
+}
+
+void TrimText(std::string& text) {
+  text.resize(TrimBlanks(text, 3));
+}
+
+}  // namespace toolkit

@@ -1,0 +1,181 @@
+#include "toolkit/dosfiles.h"
+
+#include <algorithm>
+
+#include "toolkit/state.h"
+
+namespace toolkit {
+
+namespace dos = platform::dos;
+
+namespace {
+
+constexpr size_t kMaxName = 79;
+constexpr int kNoDeviceError = -1;
+constexpr int kFoundAttribute = 21;
+constexpr int kFoundTime = 22;
+constexpr int kFoundDate = 24;
+constexpr int kFoundSize = 26;
+constexpr int kFoundName = 30;
+constexpr size_t kFoundNameMax = 12;
+
+FileServicesState& Files() { return Toolkit().files; }
+
+void PutWord(FindAreaBytes& area, int at, uint16_t value) {
+  area[at] = value & 0xFF;
+  area[at + 1] = value >> 8;
+}
+
+void FillFindArea(const dos::FoundEntry& found) {
+  FindAreaBytes& area = Files().findArea;
+  area[kFoundAttribute] = found.attribute;
+  PutWord(area, kFoundTime, found.time);
+  PutWord(area, kFoundDate, found.date);
+  PutWord(area, kFoundSize, found.size & 0xFFFF);
+  PutWord(area, kFoundSize + 2, found.size >> 16);
+  const size_t n = std::min(found.name.size(), kFoundNameMax);
+  std::fill(area.begin() + kFoundName, area.end(), 0);
+  std::copy(found.name.begin(), found.name.begin() + n, area.begin() + kFoundName);
+}
+
+}  // namespace
+
+int DeviceErrorCode(int recordedDeviceError, int systemError) {
+  if (systemError == 0) return 0;
+  if (recordedDeviceError < 0) return systemError;
+  const int code = recordedDeviceError & 0xFF;
+  if (code == 0) return systemError;
+  if (code <= 3) return dos::kDriveNotReady;
+  if (code <= 12) return code;
+  return systemError;
+}
+
+// The host file layer never prompts: device failures come back from it as DOS
+// error numbers (21 for a drive that is not ready), so nothing is recorded here
+// beyond the guard's own bookkeeping.
+DeviceErrorGuard::DeviceErrorGuard() {
+  FileServicesState& s = Files();
+  s.recordedDeviceError = kNoDeviceError;
+  s.guardInstalled = true;
+}
+
+DeviceErrorGuard::~DeviceErrorGuard() { Files().guardInstalled = false; }
+
+int DeviceErrorGuard::Result(int systemError) const {
+  return DeviceErrorCode(Files().recordedDeviceError, systemError);
+}
+
+std::string ServiceName(const std::string& text) {
+  const size_t end = std::min(text.find('\0'), kMaxName);
+  return text.substr(0, end);
+}
+
+int CreateFile(const std::string& name, int attribute, int& handle) {
+  const std::string n = ServiceName(name);
+  if (n.empty()) return dos::kPathNotFound;
+  DeviceErrorGuard guard;
+  return guard.Result(dos::CreateFile(n, attribute, handle));
+}
+
+int OpenFile(const std::string& name, int access, int sharing, int& handle) {
+  const std::string n = ServiceName(name);
+  if (n.empty()) return dos::kPathNotFound;
+  DeviceErrorGuard guard;
+  int h = 0;
+  const int error = guard.Result(dos::OpenFile(n, access & 3, sharing & 7, h));
+  if (error == 0) handle = h;
+  return error;
+}
+
+int ReadBytes(int handle, std::string& buffer, int& count) {
+  count = 0;
+  if (buffer.empty()) return dos::kShortTransfer;
+  DeviceErrorGuard guard;
+  int64_t got = 0;
+  const int error = guard.Result(dos::ReadFile(handle, buffer.data(), buffer.size(), got));
+  count = static_cast<int>(got);
+  if (error != 0) return error;
+  return got < static_cast<int64_t>(buffer.size()) ? dos::kShortTransfer : 0;
+}
+
+int WriteBytes(int handle, const std::string& text, int& count) {
+  count = 0;
+  // A zero-byte write would truncate the file at the position: never made.
+  if (text.empty()) return dos::kShortTransfer;
+  DeviceErrorGuard guard;
+  int64_t put = 0;
+  const int error = guard.Result(dos::WriteFile(handle, text.data(), text.size(), put));
+  count = static_cast<int>(put);
+  if (error != 0) return error;
+  return put < static_cast<int64_t>(text.size()) ? dos::kShortTransfer : 0;
+}
+
+void SetFilePosition(int handle, int32_t position) {
+  DeviceErrorGuard guard;
+  int64_t at = 0;
+  dos::SeekFile(handle, static_cast<int64_t>(position) - 1, 0, at);
+}
+
+int32_t GetFileSize(int handle) {
+  DeviceErrorGuard guard;
+  int64_t current = 0, size = 0, back = 0;
+  if (guard.Result(dos::SeekFile(handle, 0, 1, current)) != 0) return 0;
+  if (guard.Result(dos::SeekFile(handle, 0, 2, size)) != 0) return 0;
+  dos::SeekFile(handle, current, 0, back);
+  return static_cast<int32_t>(size);
+}
+
+void CloseFile(int handle) {
+  DeviceErrorGuard guard;
+  dos::CloseFile(handle);
+}
+
+int FindFirst(const std::string& pattern, int attribute) {
+  const std::string n = ServiceName(pattern);
+  if (n.empty()) return dos::kPathNotFound;
+  DeviceErrorGuard guard;
+  FileServicesState& s = Files();
+  s.search = dos::Search{};
+  dos::FoundEntry found;
+  const int error = guard.Result(dos::FindFirst(n, attribute, s.search, found));
+  if (error == 0) FillFindArea(found);
+  return error;
+}
+
+int FindNext() {
+  DeviceErrorGuard guard;
+  dos::FoundEntry found;
+  const int error = guard.Result(dos::FindNext(Files().search, found));
+  if (error == 0) FillFindArea(found);
+  return error;
+}
+
+void GetFoundName(std::string& buffer, int& length) {
+  if (buffer.size() < kFoundNameMax) return;
+  const FindAreaBytes& area = Files().findArea;
+  size_t n = 0;
+  while (n < kFoundNameMax && area[kFoundName + n] != 0) {
+    buffer[n] = static_cast<char>(area[kFoundName + n]);
+    ++n;
+  }
+  length = static_cast<int>(n);
+}
+
+int GetFoundAttribute() { return Files().findArea[kFoundAttribute]; }
+
+int32_t GetFoundSize() {
+  const FindAreaBytes& a = Files().findArea;
+  const uint32_t size = a[kFoundSize] | (a[kFoundSize + 1] << 8) | (a[kFoundSize + 2] << 16) |
+                        (static_cast<uint32_t>(a[kFoundSize + 3]) << 24);
+  return static_cast<int32_t>(size);
+}
+
+int RenameFile(const std::string& oldName, const std::string& newName) {
+  const std::string from = ServiceName(oldName);
+  const std::string to = ServiceName(newName);
+  if (from.empty() || to.empty()) return dos::kPathNotFound;
+  DeviceErrorGuard guard;
+  return guard.Result(dos::RenameFile(from, to));
+}
+
+}  // namespace toolkit

@@ -1,0 +1,279 @@
+#include "toolkit/lineedit.h"
+
+#include <algorithm>
+
+#include "platform/keyboard.h"
+#include "platform/sound.h"
+#include "platform/video.h"
+#include "toolkit/screen.h"
+#include "toolkit/state.h"
+
+namespace toolkit {
+
+namespace {
+
+// The console bell.
+constexpr int kBellFrequency = 896;
+constexpr double kBellTicks = 2;
+
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kBackspace = 8;
+constexpr int kDelChar = 127;
+constexpr int kCtrlA = 1, kCtrlC = 3, kCtrlD = 4, kCtrlE = 5, kCtrlF = 6, kCtrlG = 7;
+constexpr int kCtrlQ = 17, kCtrlR = 18, kCtrlS = 19, kCtrlV = 22, kCtrlX = 24, kCtrlY = 25;
+
+constexpr int kScanHome = 0x47, kScanUp = 0x48, kScanPgUp = 0x49, kScanLeft = 0x4B;
+constexpr int kScanRight = 0x4D, kScanEnd = 0x4F, kScanDown = 0x50, kScanPgDn = 0x51;
+constexpr int kScanIns = 0x52, kScanDel = 0x53;
+constexpr int kScanCtrlLeft = 0x73, kScanCtrlRight = 0x74, kScanCtrlEnd = 0x75;
+
+void Beep() { platform::Tone(kBellFrequency, kBellTicks); }
+
+int ClassOf(unsigned char c) {
+  if (c == ' ') return kAllowSpace;
+  if (c >= 128) return kAllowHigh;
+  if (c >= '0' && c <= '9') return kAllowDigits;
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return kAllowLetters;
+  return kAllowOther;
+}
+
+class LineEditor {
+ public:
+  LineEditor(std::string& field, int length, int allowed, int mustFill, int attr)
+      : field_(field),
+        width_(static_cast<int>(field.size())),
+        length_(std::clamp(length, 0, width_)),
+        allowed_(allowed & 0xFF),
+        mustFill_(mustFill != 0),
+        attr_(attr),
+        options_(Toolkit().edit) {
+    auto& v = platform::Video();
+    originRow_ = v.cursorRow;
+    originCol_ = v.cursorCol;
+    savedStart_ = v.cursorStart;
+    savedEnd_ = v.cursorEnd;
+    savedVisible_ = v.cursorVisible;
+    if (v.monochrome) options_.fastWrite = true;
+  }
+
+  // Runs until a key ends editing; returns the exit key.
+  int Run() {
+    Draw();
+    PlaceCursor();
+    SetShape();
+    for (;;) {
+      platform::Key key = ReadKey();
+      bool prefix = false;
+      if (key.ch == kCtrlQ) {
+        prefix = true;
+        key = ReadKey();
+      }
+      const int exitKey = key.ch == 0 ? Extended(key.scan) : Character(key.ch, prefix);
+      if (exitKey != 0) {
+        if (!mustFill_ || length_ >= width_) {
+          Restore();
+          return exitKey;
+        }
+        Refuse();
+      }
+      PlaceCursor();
+    }
+  }
+
+  int Length() const { return length_; }
+
+ private:
+  static platform::Key ReadKey() {
+    platform::Key key = platform::ReadKey();
+    if (key.ch == 0xE0 && key.scan != 0) key.ch = 0;
+    return key;
+  }
+
+  void Refuse() const {
+    if (options_.beepOnRefused) Beep();
+  }
+
+  // Returns an exit key, or 0 to go on.
+  int Extended(int scan) {
+    switch (scan) {
+      case kScanDel: Delete(); break;
+      case kScanIns: SetShape(); break;
+      case kScanLeft: if (p_ > 0) --p_; break;
+      case kScanRight: if (p_ < length_) ++p_; break;
+      case kScanCtrlLeft: WordLeft(); break;
+      case kScanCtrlRight: WordRight(); break;
+      case kScanHome: p_ = 0; break;
+      case kScanEnd: p_ = length_; break;
+      case kScanCtrlEnd: ClearToEnd(); break;
+      default:
+        if (options_.exitOnExtended) return -scan;
+        Refuse();
+    }
+    return 0;
+  }
+
+  int Character(int ch, bool prefix) {
+    if (ch >= 32) {
+      if (ch == kDelChar) {
+        Backspace();
+      } else {
+        Type(static_cast<unsigned char>(ch));
+      }
+      return 0;
+    }
+    switch (ch) {
+      case kBackspace: Backspace(); break;
+      case kEnter: return kEnter;
+      case kEscape: return kEscape;
+      case kCtrlA: return Extended(kScanCtrlLeft);
+      case kCtrlS: return Extended(prefix ? kScanHome : kScanLeft);
+      case kCtrlD: return Extended(prefix ? kScanEnd : kScanRight);
+      case kCtrlF: return Extended(kScanCtrlRight);
+      case kCtrlG: return Extended(kScanDel);
+      case kCtrlY:
+        if (prefix) return Extended(kScanCtrlEnd);
+        Refuse();
+        break;
+      case kCtrlV:
+        platform::SetInsertState(!platform::InsertState());
+        SetShape();
+        break;
+      case kCtrlE: return Extended(kScanUp);
+      case kCtrlX: return Extended(kScanDown);
+      case kCtrlR: return Extended(kScanPgUp);
+      case kCtrlC: return Extended(kScanPgDn);
+      default: Refuse();
+    }
+    return 0;
+  }
+
+  void Type(unsigned char c) {
+    const bool insert = platform::InsertState();
+    if (p_ >= width_) {
+      // A full field in insert mode takes the key silently.
+      if (!insert && options_.beepWhenFull) Beep();
+      return;
+    }
+    if (allowed_ != 0 && (ClassOf(c) & allowed_) == 0) {
+      Refuse();
+      return;
+    }
+    if (insert) {
+      if (length_ == width_) return;
+      std::copy_backward(field_.begin() + p_, field_.begin() + length_,
+                         field_.begin() + length_ + 1);
+      ++length_;
+    } else if (p_ >= length_) {
+      ++length_;
+    }
+    field_[p_] = static_cast<char>(c);
+    ++p_;
+    Draw();
+  }
+
+  void Delete() {
+    if (p_ >= length_) return;
+    std::copy(field_.begin() + p_ + 1, field_.begin() + length_, field_.begin() + p_);
+    field_[length_ - 1] = ' ';
+    --length_;
+    Draw();
+  }
+
+  void Backspace() {
+    if (p_ == 0) {
+      Refuse();
+      return;
+    }
+    --p_;
+    Delete();
+  }
+
+  void ClearToEnd() {
+    std::fill(field_.begin() + p_, field_.begin() + length_, ' ');
+    length_ = p_;
+    Draw();
+  }
+
+  bool WordStart(int q) const { return field_[q] != ' ' && field_[q - 1] == ' '; }
+
+  void WordLeft() {
+    if (p_ == 0) return;
+    int q = p_ - 1;
+    while (q > 0 && !WordStart(q)) --q;
+    p_ = q;
+  }
+
+  void WordRight() {
+    if (p_ >= length_) return;
+    int q = p_ + 1;
+    while (q < length_ && !WordStart(q)) ++q;
+    p_ = q;
+  }
+
+  void Draw() const {
+    std::string shown = field_.substr(0, length_);
+    shown.append(width_ - length_, options_.fillChar);
+    PrintAt(shown, originRow_, originCol_, attr_, 0, options_.fastWrite ? 1 : 0);
+  }
+
+  void PlaceCursor() const {
+    auto& v = platform::Video();
+    v.cursorRow = originRow_;
+    v.cursorCol = std::min(originCol_ + p_, platform::kScreenCols);
+  }
+
+  // Full block for insert, half block for overtype.
+  static void SetShape() {
+    auto& v = platform::Video();
+    const bool insert = platform::InsertState();
+    const int end = v.monochrome ? 13 : 7;
+    v.cursorStart = insert ? 0 : (v.monochrome ? 10 : 4);
+    v.cursorEnd = end;
+    v.cursorVisible = true;
+  }
+
+  void Restore() const {
+    auto& v = platform::Video();
+    v.cursorStart = savedStart_;
+    v.cursorEnd = savedEnd_;
+    v.cursorVisible = savedVisible_;
+  }
+
+  std::string& field_;
+  const int width_;
+  int length_;
+  const int allowed_;
+  const bool mustFill_;
+  const int attr_;
+  EditOptions options_;
+  int originRow_ = 1, originCol_ = 1;
+  int savedStart_ = 0, savedEnd_ = 0;
+  bool savedVisible_ = true;
+  int p_ = 0;
+};
+
+}  // namespace
+
+void SetEditOptions(const std::string& fillChar, int exitOnExtended, int beepOnRefused,
+                    int beepWhenFull, int fastWrite) {
+  EditOptions& o = Toolkit().edit;
+  if (!fillChar.empty()) o.fillChar = fillChar[0];
+  o.exitOnExtended = exitOnExtended != 0;
+  o.beepOnRefused = beepOnRefused != 0;
+  o.beepWhenFull = beepWhenFull != 0;
+  o.fastWrite = fastWrite != 0;
+}
+
+void EditLine(std::string& field, int& length, int allowed, int mustFill, int attr, int& exitKey) {
+  if (field.empty()) {
+    exitKey = 0;
+    return;
+  }
+  if (platform::Video().monochrome) Toolkit().edit.fastWrite = true;
+  LineEditor editor(field, length, allowed, mustFill, attr);
+  exitKey = editor.Run();
+  length = editor.Length();
+}
+
+}  // namespace toolkit

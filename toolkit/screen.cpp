@@ -1,0 +1,127 @@
+#include "toolkit/screen.h"
+
+#include <algorithm>
+
+namespace toolkit {
+
+namespace {
+
+using platform::Cell;
+using platform::kScreenCells;
+using platform::kScreenCols;
+
+// Linear cell index of (row, col), as the adapter addresses it.
+int CellIndex(int row, int col) { return (row - 1) * kScreenCols + (col - 1); }
+
+bool OnScreen(int index) { return index >= 0 && index < kScreenCells; }
+
+template <typename Cells>
+void PrintInto(Cells& cells, const std::string& text, int row, int col, int attr) {
+  int index = CellIndex(row, col);
+  const auto a = static_cast<uint8_t>(attr);
+  for (const char c : text) {
+    if (OnScreen(index)) cells[index] = Cell{static_cast<uint8_t>(c), a};
+    ++index;
+  }
+}
+
+template <typename Cells>
+void PaintInto(Cells& cells, int top, int left, int bottom, int right, int attr) {
+  const auto a = static_cast<uint8_t>(attr);
+  for (int row = top; row <= bottom; ++row) {
+    for (int col = left; col <= right; ++col) {
+      const int index = CellIndex(row, col);
+      if (OnScreen(index)) cells[index].attr = a;
+    }
+  }
+}
+
+template <typename Cells>
+void CopyOut(const Cells& cells, int top, int left, int bottom, int right, CellBuffer& buffer) {
+  const int count = CellCount(top, left, bottom, right);
+  if (count <= 0) return;
+  if (buffer.size() < static_cast<size_t>(count)) buffer.resize(count);
+  size_t k = 0;
+  for (int row = top; row <= bottom; ++row) {
+    for (int col = left; col <= right; ++col, ++k) {
+      const int index = CellIndex(row, col);
+      if (OnScreen(index)) buffer[k] = cells[index];
+    }
+  }
+}
+
+}  // namespace
+
+int MakeAttribute(int fg, int bg) {
+  return (((fg & 16) * 8) | ((bg & 15) * 16) | (fg & 15)) & 0xFF;
+}
+
+void SplitAttribute(int& fg, int& bg, int attr) {
+  attr &= 0xFF;
+  fg = attr & 15;
+  bg = attr / 16;
+  if (platform::Video().blinkMode && (attr & 0x80)) {
+    bg = (attr >> 4) & 7;
+    fg = (attr & 15) + 16;
+  }
+}
+
+void SetBlinkMode(int on) { platform::Video().blinkMode = on != 0; }
+
+int ScreenRows() { return platform::kScreenRows; }
+
+int CellCount(int top, int left, int bottom, int right) {
+  if (bottom < top || right < left) return -1;
+  return (bottom - top + 1) * (right - left + 1);
+}
+
+void PrintAt(const std::string& text, int row, int col, int attr, int /*page*/, int /*fast*/) {
+  PrintInto(platform::Video().cells, text, row, col, attr);
+}
+
+void SaveRect(CellBuffer& buffer, int top, int left, int bottom, int right, int /*page*/,
+              int /*fast*/) {
+  CopyOut(platform::Video().cells, top, left, bottom, right, buffer);
+}
+
+void RestoreRect(const CellBuffer& buffer, int top, int left, int bottom, int right, int /*page*/,
+                 int /*fast*/) {
+  auto& cells = platform::Video().cells;
+  size_t k = 0;
+  for (int row = top; row <= bottom; ++row) {
+    for (int col = left; col <= right; ++col, ++k) {
+      if (k >= buffer.size()) return;
+      const int index = CellIndex(row, col);
+      if (OnScreen(index)) cells[index] = buffer[k];
+    }
+  }
+}
+
+void PaintRect(int top, int left, int bottom, int right, int attr, int /*page*/, int /*fast*/) {
+  PaintInto(platform::Video().cells, top, left, bottom, right, attr);
+}
+
+void ClearImage(ScreenImage& image, int attr) {
+  image.fill(Cell{' ', static_cast<uint8_t>(attr)});
+}
+
+void PrintInImage(ScreenImage& image, const std::string& text, int row, int col, int attr) {
+  PrintInto(image, text, row, col, attr);
+}
+
+void PaintImageRect(ScreenImage& image, int top, int left, int bottom, int right, int attr) {
+  PaintInto(image, top, left, bottom, right, attr);
+}
+
+void CopyImageRect(const ScreenImage& image, int top, int left, int bottom, int right,
+                   CellBuffer& buffer) {
+  CopyOut(image, top, left, bottom, right, buffer);
+}
+
+void CenterText(int row, const std::string& text, int attr) {
+  // Texts of 79 or 80 characters would start on column 0: keep them on the row.
+  const int col = std::max(1, (kScreenCols - static_cast<int>(text.size())) / 2);
+  PrintAt(text, row, col, attr, 0, 0);
+}
+
+}  // namespace toolkit
