@@ -1,0 +1,170 @@
+#include "platform/command.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+
+#include "platform/dos_internal.h"
+#include "platform/dosfs.h"
+
+#if defined(__APPLE__)
+#include <mach-o/dyld.h>
+#endif
+
+namespace platform {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// A DOS executable ("MZ" header) cannot run on the host.
+bool IsDosProgram(const std::string& host) {
+  dos::UniqueFd fd(open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  char magic[2] = {};
+  return fd.get() >= 0 && read(fd.get(), magic, 2) == 2 && magic[0] == 'M' && magic[1] == 'Z';
+}
+
+bool IsRunnable(const std::string& host) {
+  struct stat st;
+  return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(host.c_str(), X_OK) == 0 &&
+         !IsDosProgram(host);
+}
+
+// The name as written, then its lower-case base name without .EXE / .COM.
+std::vector<std::string> Candidates(const std::string& base) {
+  std::vector<std::string> names{base};
+  std::string plain = base;
+  std::string up = dos::UpperAscii(base);
+  if (up.size() > 4 && (up.ends_with(".EXE") || up.ends_with(".COM")))
+    plain.resize(plain.size() - 4);
+  plain = dos::LowerAscii(plain);
+  if (plain != base) names.push_back(plain);
+  return names;
+}
+
+std::string CommandHostDir() { return dos::CurrentHostDir(); }
+
+// "CD", "CHDIR", "CD\path", "CD..": the directory argument (may be empty).
+bool IsChangeDir(const std::vector<std::string>& words, std::string& path) {
+  std::string up = dos::UpperAscii(words[0]);
+  for (const char* verb : {"CHDIR", "CD"}) {
+    std::string v = verb;
+    if (up.compare(0, v.size(), v) != 0) continue;
+    if (up.size() == v.size()) {
+      path = words.size() > 1 ? words[1] : "";
+      return true;
+    }
+    if (IsSeparator(up[v.size()]) || up[v.size()] == '.') {
+      path = words[0].substr(v.size());
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsDriveChange(const std::string& word) {
+  return word.size() == 2 && word[1] == ':' && std::isalpha(static_cast<unsigned char>(word[0]));
+}
+
+// Built-ins run here; anything else is looked up. False when it is a program to start.
+bool RunBuiltIn(const std::vector<std::string>& words, SpawnResult& result) {
+  result = {};
+  if (words.empty()) return true;
+  if (IsDriveChange(words[0])) {
+    result.error = dos::SetCurrentDrive(words[0][0]);
+    return true;
+  }
+  std::string path;
+  if (IsChangeDir(words, path)) {
+    if (!path.empty()) result.error = dos::ChangeDir(path);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommandLine(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : line.substr(0, line.find('\0'))) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+std::string ExecutableDir() {
+  std::string path;
+#if defined(__APPLE__)
+  char buf[PATH_MAX];
+  uint32_t size = sizeof buf;
+  if (_NSGetExecutablePath(buf, &size) == 0) path = buf;
+#else
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n > 0) path.assign(buf, static_cast<size_t>(n));
+#endif
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool FindProgram(const std::string& name, std::string& hostPath) {
+  std::string cut = dos::CutName(name);
+  size_t split = cut.find_last_of("\\/");
+  if (split == std::string::npos && cut.size() >= 2 && cut[1] == ':') split = 1;
+  std::string base = split == std::string::npos ? cut : cut.substr(split + 1);
+  if (base.empty() || base == "." || base == "..") return false;
+
+  std::vector<std::string> dirs;
+  if (split == std::string::npos) {
+    dirs.push_back(CommandHostDir());
+    std::string exeDir = ExecutableDir();
+    if (!exeDir.empty()) dirs.push_back(exeDir);
+  } else {
+    dos::DosTarget dir;
+    if (dos::Translate(cut.substr(0, split + 1) + ".", dir) != dos::kOk) return false;
+    dirs.push_back(dir.Host());
+  }
+  for (const auto& dir : dirs) {
+    for (const auto& candidate : Candidates(base)) {
+      std::string host;
+      if (!dos::MatchInDir(dir, candidate, host)) continue;
+      std::string full = dos::JoinHost(dir, {host});
+      if (IsRunnable(full)) {
+        hostPath = full;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+SpawnResult RunCommandLine(const std::string& line) {
+  auto words = SplitCommandLine(line);
+  SpawnResult result;
+  if (RunBuiltIn(words, result)) return result;
+  std::string program;
+  if (!FindProgram(words[0], program)) return {dos::kFileNotFound, 0};
+  Host().Present();
+  return Host().Spawn(program, words, CommandHostDir());
+}
+
+SpawnResult ReplaceWithCommandLine(const std::string& line) {
+  auto words = SplitCommandLine(line);
+  if (words.empty()) return {dos::kFileNotFound, 0};
+  std::string program;
+  if (!FindProgram(words[0], program)) return {dos::kFileNotFound, 0};
+  Host().Present();
+  return Host().Replace(program, words, CommandHostDir());
+}
+
+}  // namespace platform

@@ -1,0 +1,127 @@
+// File handles: create, open, read, write, seek, close.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos_internal.h"
+#include "platform/dosfs.h"
+
+namespace platform::dos {
+namespace {
+
+int FreeHandle() {
+  auto& h = Dos().handles;
+  for (int i = kFirstHandle; i <= kLastHandle; ++i)
+    if (!h.count(i)) return i;
+  return -1;
+}
+
+OpenHandle* Find(int handle) {
+  auto it = Dos().handles.find(handle);
+  return it == Dos().handles.end() ? nullptr : &it->second;
+}
+
+int Register(UniqueFd fd, int access, int& handle) {
+  int h = FreeHandle();
+  if (h < 0) return kTooManyOpenFiles;
+  Dos().handles[h] = OpenHandle{std::move(fd), access};
+  handle = h;
+  return kOk;
+}
+
+}  // namespace
+
+int CreateFile(const std::string& name, int attribute, int& handle) {
+  DosTarget t;
+  if (int err = Translate(name, t)) return err;
+  if (t.leafExists && IsReadOnlyFile(t.Host())) return kAccessDenied;
+  if (FreeHandle() < 0) return kTooManyOpenFiles;
+  mode_t mode = (attribute & kAttrReadOnly) ? 0444 : 0666;
+  UniqueFd fd(open(t.Host().c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
+  if (fd.get() < 0) return ErrorFromErrno(errno);
+  return Register(std::move(fd), 2, handle);
+}
+
+int OpenFile(const std::string& name, int access, int /*sharing*/, int& handle) {
+  DosTarget t;
+  if (int err = Translate(name, t)) return err;
+  if (!t.leafExists) return kFileNotFound;
+  access &= 3;
+  static const int kFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
+  if (access == 3) return kInvalidAccess;
+  if (access != 0 && IsReadOnlyFile(t.Host())) return kAccessDenied;
+  if (FreeHandle() < 0) return kTooManyOpenFiles;
+  // Non-blocking so that a FIFO cannot hang the open; only plain files are handed out.
+  UniqueFd fd(open(t.Host().c_str(), kFlags[access] | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) return ErrorFromErrno(errno);
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0) return ErrorFromErrno(errno);
+  if (!S_ISREG(st.st_mode)) return kAccessDenied;
+  int flags = fcntl(fd.get(), F_GETFL);
+  if (flags >= 0) fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+  return Register(std::move(fd), access, handle);
+}
+
+// An empty transfer moves nothing and counts as short, like a short read at the end.
+int ReadFile(int handle, char* data, int64_t size, int64_t& count) {
+  count = 0;
+  OpenHandle* h = Find(handle);
+  if (!h) return kInvalidHandle;
+  if (h->access == 1) return kAccessDenied;
+  if (size <= 0) return kShortTransfer;
+  while (count < size) {
+    ssize_t n = read(h->fd.get(), data + count, static_cast<size_t>(size - count));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return count > 0 ? kShortTransfer : ErrorFromErrno(errno);
+    }
+    if (n == 0) break;
+    count += n;
+  }
+  return count == size ? kOk : kShortTransfer;
+}
+
+int WriteFile(int handle, const char* data, int64_t size, int64_t& count) {
+  count = 0;
+  OpenHandle* h = Find(handle);
+  if (!h) return kInvalidHandle;
+  if (h->access == 0) return kAccessDenied;
+  if (size <= 0) return kShortTransfer;
+  while (count < size) {
+    ssize_t n = write(h->fd.get(), data + count, static_cast<size_t>(size - count));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (count > 0 || errno == ENOSPC || errno == EFBIG || errno == EDQUOT)
+        return kShortTransfer;
+      return ErrorFromErrno(errno);
+    }
+    if (n == 0) break;
+    count += n;
+  }
+  return count == size ? kOk : kShortTransfer;
+}
+
+int SeekFile(int handle, int64_t offset, int whence, int64_t& position) {
+  OpenHandle* h = Find(handle);
+  if (!h) return kInvalidHandle;
+  static const int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  if (whence < 0 || whence > 2) return kInvalidAccess;
+  off_t at = lseek(h->fd.get(), static_cast<off_t>(offset), kWhence[whence]);
+  if (at < 0) return ErrorFromErrno(errno);
+  position = at;
+  return kOk;
+}
+
+int CloseFile(int handle) {
+  auto& handles = Dos().handles;
+  auto it = handles.find(handle);
+  if (it == handles.end()) return kInvalidHandle;
+  int rc = it->second.fd.close();
+  int err = rc != 0 && errno != EINTR ? ErrorFromErrno(errno) : kOk;
+  handles.erase(it);
+  return err;
+}
+
+}  // namespace platform::dos

@@ -1,0 +1,193 @@
+// Renaming, deleting, and text files read and written line by line.
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/dos_internal.h"
+#include "platform/dosfs.h"
+
+namespace platform::dos {
+namespace {
+
+// Writes everything or reports why not (-1 when the disk filled up part way).
+int WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (done > 0 || errno == ENOSPC || errno == EFBIG || errno == EDQUOT) return kShortTransfer;
+      return ErrorFromErrno(errno);
+    }
+    if (n == 0) return kShortTransfer;
+    done += static_cast<size_t>(n);
+  }
+  return kOk;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& line : lines) {
+    out += line;
+    out += "\r\n";
+  }
+  return out;
+}
+
+// Moves old to new only when new does not exist; never replaces a file.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return kOk;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+    return errno == EEXIST ? kAccessDenied : ErrorFromErrno(errno);
+#endif
+  // File systems without the flag: a hard link fails when the target exists.
+  if (link(from.c_str(), to.c_str()) == 0) {
+    unlink(from.c_str());
+    return kOk;
+  }
+  if (errno == EEXIST) return kAccessDenied;
+  struct stat st;
+  if (lstat(to.c_str(), &st) == 0) return kAccessDenied;
+  // Directories and file systems without hard links.
+  if (rename(from.c_str(), to.c_str()) != 0) return ErrorFromErrno(errno);
+  return kOk;
+}
+
+}  // namespace
+
+int RenameFile(const std::string& oldName, const std::string& newName) {
+  DosTarget from, to;
+  if (int err = Translate(oldName, from)) return err;
+  if (!from.leafExists || from.leaf.empty()) return kFileNotFound;
+  if (int err = Translate(newName, to)) return err;
+  if (to.leaf.empty()) return kAccessDenied;
+  if (to.drive != from.drive) return 17;  // not the same device
+  if (to.leafExists) return kAccessDenied;
+  return RenameNoReplace(from.Host(), to.Host());
+}
+
+int DeleteFile(const std::string& name) {
+  DosTarget t;
+  if (int err = Translate(name, t)) return err;
+  if (!t.leafExists || t.leaf.empty()) return kFileNotFound;
+  std::string host = t.Host();
+  struct stat st;
+  if (lstat(host.c_str(), &st) != 0) return ErrorFromErrno(errno);
+  if (S_ISDIR(st.st_mode) || IsReadOnlyFile(host)) return kAccessDenied;
+  if (unlink(host.c_str()) != 0) return ErrorFromErrno(errno);
+  return kOk;
+}
+
+int ReadTextLines(const std::string& name, std::vector<std::string>& lines) {
+  lines.clear();
+  int handle = 0;
+  if (int err = OpenFile(name, 0, 0, handle)) return err;
+  std::string text;
+  char buf[65536];
+  int err = kOk;
+  for (;;) {
+    int64_t n = 0;
+    int rc = ReadFile(handle, buf, sizeof buf, n);
+    text.append(buf, static_cast<size_t>(n));
+    if (rc == kShortTransfer) break;
+    if (rc != kOk) {
+      err = rc;
+      break;
+    }
+  }
+  CloseFile(handle);
+  if (err) return err;
+
+  text = text.substr(0, text.find('\x1a'));
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t lf = text.find('\n', start);
+    if (lf == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    size_t end = lf > start && text[lf - 1] == '\r' ? lf - 1 : lf;
+    lines.push_back(text.substr(start, end - start));
+    start = lf + 1;
+  }
+  return kOk;
+}
+
+int WriteTextLines(const std::string& name, const std::vector<std::string>& lines) {
+  int handle = 0;
+  if (int err = CreateFile(name, 0, handle)) return err;
+  std::string bytes = JoinLines(lines);
+  int err = kOk;
+  if (!bytes.empty()) {
+    int64_t n = 0;
+    err = WriteFile(handle, bytes.data(), static_cast<int64_t>(bytes.size()), n);
+  }
+  int closed = CloseFile(handle);
+  return err ? err : closed;
+}
+
+int AppendTextLine(const std::string& name, const std::string& line) {
+  DosTarget t;
+  if (int err = Translate(name, t)) return err;
+  if (!t.leafExists || t.leaf.empty()) return kFileNotFound;
+  std::string host = t.Host();
+  if (IsReadOnlyFile(host)) return kAccessDenied;
+  UniqueFd fd(open(host.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) return ErrorFromErrno(errno);
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0) return ErrorFromErrno(errno);
+  if (!S_ISREG(st.st_mode)) return kAccessDenied;
+  if (int err = WriteAll(fd.get(), line + "\r\n")) return err;
+  return fd.close() == 0 ? kOk : ErrorFromErrno(errno);
+}
+
+int ReplaceTextLines(const std::string& name, const std::vector<std::string>& lines) {
+  DosTarget t;
+  if (int err = Translate(name, t)) return err;
+  if (t.leaf.empty()) return kAccessDenied;
+  std::string target = t.Host();
+  mode_t mode = 0666;
+  struct stat st;
+  if (t.leafExists) {
+    // A link is written through: the file it names is the one replaced.
+    if (char* real = realpath(target.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+    if (stat(target.c_str(), &st) != 0) return ErrorFromErrno(errno);
+    if (!S_ISREG(st.st_mode) || IsReadOnlyFile(target)) return kAccessDenied;
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  std::string dir = target.substr(0, target.find_last_of('/') + 1);
+  std::string base = target.substr(dir.size());
+  std::string tmpl = dir + "." + base + ".kvtmp-XXXXXX";
+  UniqueFd fd(mkostemp(tmpl.data(), O_CLOEXEC));
+  if (fd.get() < 0) return ErrorFromErrno(errno);
+  int err = WriteAll(fd.get(), JoinLines(lines));
+  if (!err && fchmod(fd.get(), mode) != 0) err = ErrorFromErrno(errno);
+  if (!err && t.leafExists && fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
+    // Not the owner: the file becomes ours, which is all an unprivileged user can do.
+  }
+  if (!err && fsync(fd.get()) != 0) err = ErrorFromErrno(errno);
+  if (!err && fd.close() != 0) err = ErrorFromErrno(errno);
+  if (!err && rename(tmpl.c_str(), target.c_str()) != 0) err = ErrorFromErrno(errno);
+  if (err) {
+    unlink(tmpl.c_str());
+    return err;
+  }
+  UniqueFd dirFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.get() >= 0) fsync(dirFd.get());
+  return kOk;
+}
+
+}  // namespace platform::dos
