@@ -17,7 +17,7 @@ struct TextLineArray {
 
 struct DialogState {
   // EnterField
-  uint8_t TextAttr = 0x07;
+  int TextAttr = 0x07;
   std::string FieldPrompt;
   int FieldRow = 1;
   int FieldCol = 1;
@@ -28,14 +28,14 @@ struct DialogState {
 
   // PickFile
   std::string PickName;
-  uint8_t ListAttr = 0x9F;    // white on light blue
-  uint8_t ListHiAttr = 0x70;  // black on light grey
+  int ListAttr = 0x9F;    // white on light blue
+  int ListHiAttr = 0x70;  // black on light grey
   float StaticSizeBytes = 0;
   float DynamicSizeBytes = 0;
 
   // Viewer
-  uint8_t BoxAttr = 0xF1;
-  uint8_t HintAttr = 0xF1;
+  int BoxAttr = 0xF1;
+  int HintAttr = 0xF1;
   TextLineArray TextLines;
   int TextLineCount = 0;
 };

@@ -15,7 +15,7 @@ void ShowMessage(const std::string& text);
 // Two buttons under buttonText on rows row+1..row+2. answer: 1 left button (YES),
 // 0 right button (NO), 27 Esc or right mouse button. Keys other than Y, N, Enter and
 // Esc are ignored (the question stays open).
-void AskYesNo(int row, int& answer, uint8_t attr, const std::string& buttonText);
+void AskYesNo(int row, int& answer, int attr, const std::string& buttonText);
 
 // Prompt and field from FieldPrompt, FieldRow, FieldCol, FieldLength, FieldMode,
 // TextAttr; result in FieldText; Esc empties it and sets Cancelled.
@@ -30,7 +30,7 @@ void EnterField(DialogState& d);
 void PickFile(DialogState& d, float& staticBytes, std::string& staticText,
               std::string& titleText, const std::string& directory, int mouseFlag,
               std::string& name, int attribute, int top, int left, int bottom,
-              int frameStyle, uint8_t boxAttr, uint8_t listAttr, uint8_t listHiAttr,
+              int frameStyle, int boxAttr, int listAttr, int listHiAttr,
               int titleColour, std::string boxTitle, int explode);
 
 // Size plus ten per cent as the picker shows it: single precision, rounded to the

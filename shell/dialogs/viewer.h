@@ -18,7 +18,7 @@ void LoadTextLines(const std::string& fileName, int width, int wrap, TextLineArr
 // Shows the records in a box whose inside is top..bottom, left..right until Esc.
 // Everything but the shadow is put back on return.
 void ScrollViewer(const TextLineArray& lines, int width, int count, int top, int left,
-                  int bottom, int right, int frameStyle, uint8_t boxAttr, uint8_t textAttr,
+                  int bottom, int right, int frameStyle, int boxAttr, int textAttr,
                   int titleColour, std::string title);
 
 // The shell's standard use after LoadTextLines with width 128: the hint on row 22

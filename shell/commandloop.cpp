@@ -1,0 +1,209 @@
+#include "shell/commandloop.h"
+
+#include "platform/sound.h"
+#include "shell/pulldown.h"
+#include "shell/startup.h"
+#include "toolkit/boxes.h"
+#include "toolkit/input.h"
+#include "toolkit/screen.h"
+
+namespace shell {
+
+using namespace toolkit;
+
+namespace {
+
+struct MenuEntry {
+  int menu;
+  int entry;
+  const char* text;
+  Operation operation;
+};
+
+// Entry 0 is the title; Quit has no operation: the loop ends.
+const MenuEntry kMenuTable[] = {
+    {1, 0, "Files", nullptr},
+    {1, 1, "Select Scenery", SelectScenery},
+    {1, 2, "Setup KAVIRON", SetupPaths},
+    {1, 3, "Load DAT/MACRO", LoadSource},
+    {1, 4, "Rename Scenery", RenameScenery},
+    {1, 5, "Edit Scenery Title", EditTitle},
+    {1, 6, "Delete Scenery", DeleteScenery},
+    {1, 7, "Delete DatFiles", DeleteSource},
+    {1, 8, "Delete Reports", DeleteReport},
+    {1, 9, "Quit", nullptr},
+    {2, 0, "Text", nullptr},
+    {2, 1, "View Current", ViewCurrent},
+    {2, 2, "Print Current", PrintCurrent},
+    {2, 3, "Text Editor", RunEditor},
+    {2, 4, "View Reports", ViewReports},
+    {2, 5, "Q-Edit Option", RunQEdit},
+    {3, 0, "NavAids", nullptr},
+    {3, 1, "Install an ATIS", InstallAtis},
+    {3, 2, "Radio COM Traffic", RadioCom},
+    {3, 3, "VOR Freq/Location", InstallVor},
+    {3, 4, "NDB Freq/Location", InstallNdb},
+    {4, 0, "Library", SelectLibrary},
+    {5, 0, "Execute", nullptr},
+    {5, 1, "Save & Create NEW", SaveAndCreate},
+    {5, 2, "Generate KEL Report", GenerateReport},
+    {5, 3, "A&SD Memory Management", RunMemoryManager},
+    {5, 4, "Shell to SHIFTSC", RunShiftsc},
+    {5, 5, "Shell to PLANAR", RunPlanar},
+    {5, 6, "Shell to PADMEND", RunPadmend},
+    {5, 7, "Run Flight Simulator", RunSimulator},
+    {6, 0, "ProColor", nullptr},
+    {6, 1, "Select & ProColor", ProColorSelect},
+    {6, 2, "ProColor Current", ProColorCurrent},
+    {7, 0, "Expert", nullptr},
+    {7, 1, "Colors", SetColours},
+    {7, 2, "N&E Coordinates", AskCoordinates},
+    {7, 3, "Heading 0-360\xF8", AskHeading},
+    {7, 4, "Ranging", SetRanging},
+    {7, 5, "FSNorth - Deviation", AskDeviation},
+    {7, 6, "Dot/Line Spacing", SetDotSpacing},
+    {7, 7, "Load Macro", LoadMacro},
+    {7, 8, "Find Objects", FindObjects},
+    {8, 0, "Help", nullptr},
+    {8, 1, "General", ViewGuide},
+    {8, 2, "Keyword", RunGuide},
+};
+
+void Panel(int top, int left, int bottom, int right, int fg, int bg, const std::string& title) {
+  int style = 2, explode = 0, shadow = -2;
+  std::string t = title;
+  DrawBox(top, left, bottom, right, style, fg, bg, explode, shadow, 7, t, 0, 1);
+}
+
+void DrawSceneryPanels(const ShellState& s) {
+  Panel(6, 10, 6, 47, 15, 42, " Editing ");
+  PrintAt(s.EditFile, 6, 11, MakeAttribute(0, 42), 0, 1);
+
+  Panel(11, 10, 11, 47, 15, 57, " Scenery Title ");
+  PrintAt(s.SceneryTitle, 11, 12, MakeAttribute(15, 57), 0, 1);
+
+  Panel(16, 10, 19, 25, 0, 46, " Center ");
+  const int centre = MakeAttribute(1, 46);
+  PrintAt("NORTH = " + s.SceneryNorth, 16, 11, centre, 0, 1);
+  PrintAt("EAST  = " + s.SceneryEast, 17, 11, centre, 0, 1);
+  PrintAt("LAT   = " + s.SceneryLat, 18, 11, centre, 0, 1);
+  PrintAt("LONG  = " + s.SceneryLong, 19, 11, centre, 0, 1);
+
+  Panel(16, 32, 19, 47, 15, 44, "Current");
+  PrintAt("Original:", 16, 33, MakeAttribute(14, 44), 0, 1);
+  PrintAt(s.InputScenery, 17, 34, MakeAttribute(15, 44), 0, 1);
+  PrintAt("New:", 18, 33, MakeAttribute(14, 44), 0, 1);
+  PrintAt(s.NewScenery, 19, 34, MakeAttribute(15, 44), 0, 1);
+
+  Panel(16, 54, 19, 69, 15, 1, " Memory ");
+  const int memory = MakeAttribute(15, 1);
+  PrintAt("Static size ", 16, 55, memory, 0, 1);
+  PrintAt(s.StaticSize + " bytes", 17, 55, memory, 0, 1);
+  PrintAt("will increase", 18, 55, memory, 0, 1);
+  PrintAt("after editing", 19, 55, memory, 0, 1);
+}
+
+void DrawNotMadeHere(ShellState& s) {
+  int style = 2, explode = 0, shadow = -2;
+  DrawBox(18, 10, 18, 70, style, 0, 46, explode, shadow, 1, s.CaptionText, 0, 1);
+  CenterText(18, "File was NOT created with KAVIRON", MakeAttribute(0, 46));
+}
+
+}  // namespace
+
+MenuTable BuildMenuText() {
+  MenuTable table(kMenuCount + 1, std::vector<std::string>(kMaxEntries + 1));
+  for (const MenuEntry& e : kMenuTable) table[e.menu][e.entry] = e.text;
+  return table;
+}
+
+Operation OperationFor(int menu, int entry) {
+  for (const MenuEntry& e : kMenuTable)
+    if (e.menu == menu && e.entry == entry) return e.operation;
+  return nullptr;
+}
+
+void DrawMainScreen(ShellState& s) {
+  if (s.LoadState == 1) {
+    DrawBackground();
+    DrawSceneryPanels(s);
+    s.CaptionText = s.EditFile;
+  }
+  if (s.LoadState == 99) {
+    DrawBackground();
+    s.CaptionText = " Ready to edit:  " + s.EditFile + " ";
+    DrawNotMadeHere(s);
+  }
+}
+
+bool CommandPass(ShellState& s, LoopEnd& end) {
+  DrawMainScreen(s);
+  s.Cancelled = 0;
+  s.MenuText = BuildMenuText();
+
+  const int bar = MakeAttribute(0, 15);
+  PrintAt(std::string(80, ' '), 1, 1, bar, 0, 1);
+  std::string titles = "  ";
+  for (int m = 1; m <= kMenuCount; ++m) titles += s.MenuText[m][0] + "  ";
+  PrintAt(titles, 1, 1, bar, 0, 1);
+
+  MouseHide();
+  SaveScreen(s);
+
+  MenuArgs args;
+  args.mouseFlag = s.MouseButtonCount;
+  args.maxEntries = kMaxEntries;
+  args.barAttr = bar;
+  args.barHiAttr = MakeAttribute(15, 0);
+  args.barHotAttr = MakeAttribute(0, 15);
+  args.entryAttr = MakeAttribute(0, 15);
+  args.entryHiAttr = MakeAttribute(15, 0);
+  args.entryHotAttr = MakeAttribute(0, 15);
+  args.boxAttr = MakeAttribute(0, 15);
+  args.boxStyle = 3;
+  MenuChoice choice = PullDownMenu(args, s.MenuText);
+
+  MouseHide();
+  RestoreScreen(s);
+
+  if (choice.menu == 0) {
+    platform::Tone(100, 1);
+    return true;
+  }
+  if (choice.menu == 1 && choice.entry == 9) {
+    end = LoopEnd::kQuit;
+    return false;
+  }
+  Operation operation = OperationFor(choice.menu, choice.entry);
+  if (operation) operation(s);
+  if (choice.menu == 1 && choice.entry == 1) MouseHide();
+  if (s.QuitRequested) {
+    end = LoopEnd::kQuit;
+    return false;
+  }
+  if (operation == RunEditor || operation == RunQEdit || s.RestartRequested) {
+    s.RestartRequested = false;
+    RestoreScreen(s);
+    end = LoopEnd::kRestart;
+    return false;
+  }
+  RestoreScreen(s);
+  return true;
+}
+
+LoopEnd CommandLoop(ShellState& s) {
+  LoopEnd end = LoopEnd::kQuit;
+  while (CommandPass(s, end)) {
+  }
+  return end;
+}
+
+void RunShell(ShellState& s) {
+  CreateGlobalTables(s);
+  for (;;) {
+    RestartPoint(s);
+    if (CommandLoop(s) == LoopEnd::kQuit) return;
+  }
+}
+
+}  // namespace shell

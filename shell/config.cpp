@@ -1,0 +1,86 @@
+#include "shell/config.h"
+
+#include "platform/dosfs.h"
+#include "shell/dialogs/dialogs.h"
+#include "toolkit/dosfiles.h"
+#include "toolkit/probes.h"
+
+namespace shell {
+
+using namespace toolkit;
+
+std::vector<std::string> ReadConfigItems(const std::vector<std::string>& lines,
+                                         size_t maxItems) {
+  std::vector<std::string> items;
+  for (const std::string& line : lines) {
+    size_t p = 0;
+    for (;;) {
+      if (items.size() >= maxItems) return items;
+      while (p < line.size() && line[p] == ' ') ++p;
+      size_t end;
+      if (p < line.size() && line[p] == '"') {
+        end = line.find('"', p + 1);
+        if (end == std::string::npos) end = line.size();
+        items.push_back(line.substr(p + 1, end - p - 1));
+        end = line.find(',', end);  // anything after the closing quote is dropped
+        if (end == std::string::npos) end = line.size();
+      } else {
+        end = line.find(',', p);
+        if (end == std::string::npos) end = line.size();
+        items.push_back(line.substr(p, end - p));
+      }
+      if (end >= line.size()) break;
+      p = end + 1;
+    }
+  }
+  return items;
+}
+
+int SaveConfig(const ShellState& s) {
+  return platform::dos::WriteTextLines(kConfigName, {s.FsPath, s.KelPath, s.LibPath});
+}
+
+namespace {
+
+void SetDefaultPaths(ShellState& s) {
+  s.FsPath = "C:\\FS4\\";
+  s.KelPath = s.StartDir;
+  s.LibPath = s.StartDir;
+}
+
+// True when a directory entry of that name exists (it may still be unreadable).
+bool ConfigEntryExists() {
+  return FindFirst(kConfigName, platform::dos::kAttrHidden | platform::dos::kAttrSystem) == 0;
+}
+
+}  // namespace
+
+void WriteDefaultConfig(ShellState& s) {
+  SetDefaultPaths(s);
+  if (SaveConfig(s) != 0) ShowMessage("Cannot create KAVIRON.CFG");
+}
+
+void LoadConfig(ShellState& s) {
+  if (!FileExists(kConfigName)) {
+    if (ConfigEntryExists()) {
+      // There but unreadable: keep the user's file, work with the defaults.
+      SetDefaultPaths(s);
+      ShowMessage("Cannot read KAVIRON.CFG");
+      return;
+    }
+    WriteDefaultConfig(s);
+    if (!FileExists(kConfigName)) return;  // could not be created: defaults stay
+  }
+  std::vector<std::string> lines;
+  SetDefaultPaths(s);
+  if (platform::dos::ReadTextLines(kConfigName, lines) != 0) {
+    ShowMessage("Cannot read KAVIRON.CFG");
+    return;
+  }
+  std::vector<std::string> items = ReadConfigItems(lines, 3);
+  std::string* paths[3] = {&s.FsPath, &s.KelPath, &s.LibPath};
+  for (size_t i = 0; i < items.size(); ++i)
+    if (!items[i].empty()) *paths[i] = items[i];
+}
+
+}  // namespace shell

@@ -1,0 +1,266 @@
+#include "shell/dialogs/dialogs.h"
+
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/sound.h"
+#include "platform/video.h"
+#include "toolkit/boxes.h"
+#include "toolkit/dosfiles.h"
+#include "toolkit/input.h"
+#include "toolkit/lineedit.h"
+#include "toolkit/probes.h"
+#include "toolkit/screen.h"
+
+namespace shell {
+
+using namespace toolkit;
+
+void ShowMessage(const std::string& text) {
+  platform::Tone(2000, 0.6);
+  int style = 1, explode = 80, shadow = -2;
+  std::string title;
+  DrawBox(20, 25, 20, 55, style, 44, 15, explode, shadow, 14, title, 0, 0);
+  CenterText(20, text, MakeAttribute(44, 15));
+  WaitSeconds(1);
+}
+
+void AskYesNo(int row, int& answer, int attr, const std::string& buttonText) {
+  CenterText(row, buttonText, attr);
+  CenterText(row + 1, "\xDA\xC4\xC4\xBF  \xDA\xC4\xC4\xBF", attr);
+  CenterText(row + 2, "\xC0\xC4\xC4\xD9  \xC0\xC4\xC4\xD9", attr);
+  const int mouse = MouseReset();
+  MouseMoveTo(row + 1, 34);
+  MouseShow();
+  WaitTicks(9);
+  for (;;) {
+    const InputEvent in = PollInput(mouse);
+    if (in.left > 0) {
+      int r = 0, c = 0;
+      MouseWhere(r, c);
+      if (r >= row && r <= row + 2 && c >= 35 && c <= 38) { answer = 1; break; }
+      if (r >= row && r <= row + 2 && c >= 41 && c <= 44) { answer = 0; break; }
+      continue;
+    }
+    if (in.right > 0 || in.ch == 27) { answer = 27; break; }
+    if (in.ch == 'Y' || in.ch == 'y' || in.ch == 13) { answer = 1; break; }
+    if (in.ch == 'N' || in.ch == 'n') { answer = 0; break; }
+    // Any other key leaves the question open: a stray key must never delete a file.
+    platform::IdleWait();
+  }
+  MouseHide();
+}
+
+void EnterField(DialogState& d) {
+  PrintAt(d.FieldPrompt, d.FieldRow, d.FieldCol, d.TextAttr, 0, 1);
+  auto& video = platform::Video();
+  video.cursorRow = d.FieldRow;
+  video.cursorCol = d.FieldCol + static_cast<int>(d.FieldPrompt.size()) + 2;
+  video.cursorVisible = true;
+  SetEditOptions("_", 0, 1, 0, 1);
+  d.FieldText.assign(std::max(d.FieldLength, 0), ' ');
+  int length = 0, exitKey = 0;
+  EditLine(d.FieldText, length, d.FieldMode, 0, d.TextAttr, exitKey);
+  video.cursorVisible = false;
+  if (exitKey == 27) {
+    d.FieldText.clear();
+    d.Cancelled = 1;
+  } else {
+    d.FieldText.resize(std::max(length, 0));
+  }
+}
+
+long GrownSize(float size) {
+  // Kept apart so that no fused multiply-add changes the single-precision result.
+  volatile float tenth = size * 0.1f;
+  volatile float grown = size + tenth;
+  return std::lrint(grown);  // round to nearest, halves to even
+}
+
+namespace {
+
+constexpr int kMaxNames = 500;
+constexpr int kNameLength = 12;
+
+std::string TrimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// Everything the picker keeps while it runs.
+struct Picker {
+  DialogState& d;
+  float& staticBytes;
+  std::string& staticText;
+  std::string& titleText;
+  const std::string& directory;
+  int mouseFlag;
+  int top, left, bottom, listAttr, listHiAttr;
+  std::string names = {};  // records of 12 characters
+  int count = 0;
+  int first = 1;  // first shown name
+  int cur = 0;    // highlighted list row
+
+  int Rows() const { return bottom - top + 1; }
+  std::string Name(int n) const {
+    if (n < 1 || n > count) return std::string(kNameLength, ' ');
+    std::string buffer(kNameLength, ' ');
+    GetFarRecord(names, n, buffer);
+    return buffer;
+  }
+
+  void List(const std::string& pattern, int attribute) {
+    names.assign(kMaxNames * kNameLength, ' ');
+    for (int error = FindFirst(pattern, attribute); error == 0; error = FindNext()) {
+      std::string found(kNameLength, ' ');
+      int length = 0;
+      GetFoundName(found, length);
+      if ((GetFoundAttribute() & 0x10) || TrimRight(found) == ".") continue;
+      if (count == kMaxNames) continue;
+      PutFarRecord(names, ++count, found);
+    }
+    SortRecords(names, kNameLength, 1, kNameLength, count);
+  }
+
+  void Details(const std::string& name) {
+    int start = 1, length = 0;
+    FindField(name, ".", 1, start, length);
+    const std::string base = name.substr(start - 1, std::max(length, 0));
+    int handle = 0;
+    if (OpenFile(directory + base + ".SC1", 0, 0, handle) != 0) return;
+    const int32_t size = GetFileSize(handle);
+    SetFilePosition(handle, 43);
+    std::string title(30, ' ');
+    int read = 0;
+    ReadBytes(handle, title, read);
+    titleText = title;
+    PrintAt(titleText, 11, 11, MakeAttribute(11, 57), 0, 1);
+    CloseFile(handle);
+
+    staticBytes = static_cast<float>(size);
+    staticText = std::to_string(size);
+    PrintAt("STATIC SIZE  = " + staticText + "   " +
+                std::to_string(GrownSize(staticBytes)) + "  ",
+            12, 11, MakeAttribute(15, 57), 0, 1);
+
+    if (OpenFile(directory + base + ".DY1", 0, 0, handle) != 0) {
+      PrintAt("DYNAMIC SIZE = No File       ", 13, 11, MakeAttribute(1, 57), 0, 1);
+      d.DynamicSizeBytes = 0;
+      return;
+    }
+    const int32_t dynamic = GetFileSize(handle);
+    CloseFile(handle);
+    PrintAt(std::string(22, ' '), 13, 11, MakeAttribute(15, 57), 0, 1);
+    PrintAt("DYNAMIC SIZE = " + std::to_string(dynamic) + "   " +
+                std::to_string(GrownSize(static_cast<float>(dynamic))) + "  ",
+            13, 11, MakeAttribute(15, 57), 0, 1);
+    d.DynamicSizeBytes = static_cast<float>(dynamic);
+  }
+
+  void Draw() {
+    for (int w = 1; w <= Rows(); ++w)
+      PrintAt(" " + Name(first + w - 1) + " ", top + w - 1, left,
+              w == cur ? listHiAttr : listAttr, 0, 0);
+    if (mouseFlag) MouseMoveTo(top + cur - 1, 1);
+    const std::string name = TrimRight(Name(first + cur - 1));
+    if (name.size() >= 3 && name.compare(name.size() - 3, 3, "SC1") == 0) Details(name);
+  }
+
+  void Up() {
+    if (cur > 1) --cur;
+    else if (first > 1) --first;
+  }
+  void Down() {
+    if (cur < Rows() && first + cur - 1 < count) ++cur;
+    else if (first + Rows() - 1 < count) ++first;
+  }
+  void PageUp() { first = first > Rows() ? first - Rows() : 1; }
+  void PageDown() {
+    if (first + 2 * Rows() - 1 < count) first += Rows();
+    else first = std::max(count - Rows() + 1, 1);
+    while (cur > 1 && first + cur - 1 > count) --cur;
+  }
+  void Home() { first = 1; cur = 1; }
+  void End() { first = std::max(count - Rows() + 1, 1); cur = 1; }
+};
+
+}  // namespace
+
+void PickFile(DialogState& d, float& staticBytes, std::string& staticText,
+              std::string& titleText, const std::string& directory, int mouseFlag,
+              std::string& name, int attribute, int top, int left, int bottom,
+              int frameStyle, int /*boxAttr*/, int listAttr, int listHiAttr, int titleColour,
+              std::string boxTitle, int explode) {
+  Picker p{d, staticBytes, staticText, titleText, directory, mouseFlag,
+           top, left, bottom, listAttr, listHiAttr};
+  p.List(name, attribute);
+  p.cur = p.count > 0 ? 1 : 0;
+  if (mouseFlag) MouseHide();
+  int shadow = -2;
+  DrawBox(top, left, bottom, left + 13, frameStyle, 15, 57, explode, shadow, titleColour,
+          boxTitle, 0, 0);
+  if (mouseFlag) MouseShow();
+  p.Draw();
+
+  name.clear();
+  if (p.count > 0) {
+    bool firstLeftSeen = false;
+    bool prefix = false;  // Ctrl-P pending
+    for (;;) {
+      InputEvent in = PollInput(mouseFlag);
+      int ch = in.ch, scan = in.scan;
+      if (ch == 0 && scan == 0) {
+        if (in.left > 0) {
+          int presses = in.left;
+          if (!firstLeftSeen) {
+            firstLeftSeen = true;
+            --presses;
+          }
+          if (presses > 0) ch = 13;
+        } else if (in.right > 0) {
+          ch = 27;
+        } else if (mouseFlag) {
+          int r = 0, c = 0;
+          MouseWhere(r, c);
+          const int highlighted = top + p.cur - 1;
+          if (r > highlighted) scan = 80;
+          else if (r < highlighted) scan = 72;
+        }
+      }
+      if (ch == 0 && scan == 0) {
+        platform::IdleWait();
+        continue;
+      }
+      const int oldFirst = p.first, oldCur = p.cur;
+      if (prefix) {
+        prefix = false;
+        if (ch == 17) p.Home();
+        else if (ch == 4) p.End();
+      } else if (ch == 27) {
+        break;
+      } else if (ch == 13) {
+        name = TrimRight(p.Name(p.first + p.cur - 1));
+        break;
+      } else if (ch == 16) {
+        prefix = true;
+      } else if ((ch == 0 && scan == 72) || ch == 5) {
+        p.Up();
+      } else if ((ch == 0 && scan == 80) || ch == 24) {
+        p.Down();
+      } else if ((ch == 0 && scan == 73) || ch == 18) {
+        p.PageUp();
+      } else if ((ch == 0 && scan == 81) || ch == 3) {
+        p.PageDown();
+      } else if (ch == 0 && scan == 71) {
+        p.Home();
+      } else if (ch == 0 && scan == 79) {
+        p.End();
+      }
+      if (p.first != oldFirst || p.cur != oldCur) p.Draw();
+    }
+  }
+  MouseHide();
+  MouseShow();
+}
+
+}  // namespace shell

@@ -1,0 +1,141 @@
+#include "shell/dialogs/viewer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/dosfs.h"
+#include "toolkit/boxes.h"
+#include "toolkit/input.h"
+#include "toolkit/probes.h"
+#include "toolkit/screen.h"
+
+namespace shell {
+
+using namespace toolkit;
+
+void LoadTextLines(const std::string& fileName, int width, int wrap, TextLineArray& lines,
+                   int& count, int& error) {
+  lines.records.clear();
+  count = 0;
+  error = -1;
+  if (width <= 0) return;
+  const int capacity = lines.upperBound / width;
+  if (capacity <= 0 || !FileExists(fileName)) return;
+  std::vector<std::string> text;
+  if (platform::dos::ReadTextLines(fileName, text) != 0) return;
+  error = 0;
+
+  auto store = [&](const std::string& record) {
+    if (static_cast<int>(lines.records.size()) < capacity) {
+      lines.records.push_back(record);
+      lines.records.back().resize(width, ' ');
+    }
+  };
+  for (std::string line : text) {
+    if (static_cast<int>(lines.records.size()) >= capacity) break;
+    bool stored = false;
+    while (static_cast<int>(line.size()) > width) {
+      store(line.substr(0, width));
+      stored = true;
+      line = wrap ? line.substr(width) : std::string();
+    }
+    if (line.empty() && stored) continue;
+    store(line);
+  }
+  count = static_cast<int>(lines.records.size());
+}
+
+namespace {
+
+// Everything the viewer keeps while it runs.
+struct Viewer {
+  const TextLineArray& lines;
+  int width, count, top, left, bottom, right, textAttr;
+  int first = 1, col = 1;
+
+  int Rows() const { return bottom - top + 1; }
+  int Columns() const { return right - left - 1; }
+
+  void Draw() const {
+    ScreenImage image;
+    ClearImage(image, textAttr);
+    for (int m = 1; m <= Rows(); ++m) {
+      const int r = first + m - 1;
+      std::string record = r <= count ? lines.records[r - 1] : std::string(width, ' ');
+      std::string shown = col <= static_cast<int>(record.size())
+                              ? record.substr(col - 1, Columns())
+                              : std::string();
+      shown.resize(Columns(), ' ');
+      PrintInImage(image, shown, top + m - 1, left + 1, textAttr);
+    }
+    CellBuffer cells;
+    CopyImageRect(image, top, left, bottom, right, cells);
+    RestoreRect(cells, top, left, bottom, right, 0, 1);
+  }
+
+  int LastTop() const { return std::max(count - Rows() + 1, 1); }
+};
+
+}  // namespace
+
+void ScrollViewer(const TextLineArray& lines, int width, int count, int top, int left,
+                  int bottom, int right, int frameStyle, int boxAttr, int textAttr,
+                  int titleColour, std::string title) {
+  Viewer v{lines, width, std::min<int>(count, static_cast<int>(lines.records.size())),
+           top, left, bottom, right, textAttr};
+  SetBlinkMode(0);
+  CellBuffer saved;
+  SaveRect(saved, top - 1, left - 1, bottom + 1, right + 1, 0, 0);
+  const int fg = (boxAttr & 15) + ((boxAttr & 0x80) ? 16 : 0);
+  const int bg = (boxAttr >> 4) & 7;
+  int explode = 0, shadow = -2;
+  DrawBox(top, left, bottom, right, frameStyle, fg, bg, explode, shadow, titleColour, title, 0, 1);
+  PrintAt("\x18", bottom - 4, right + 1, textAttr, 0, 1);
+  PrintAt("\x19", bottom - 3, right + 1, textAttr, 0, 1);
+  v.Draw();
+
+  const int mouse = MouseReset();
+  for (;;) {
+    const InputEvent in = PollInput(mouse);
+    int ch = in.ch, scan = in.scan;
+    if (ch == 0 && scan == 0) {
+      if (in.left > 0) scan = 80;
+      else if (in.right > 0) scan = 72;
+      else {
+        platform::IdleWait();
+        continue;
+      }
+    }
+    if (ch == 27) break;
+    const bool extended = ch == 0;
+    const int oldFirst = v.first, oldCol = v.col;
+    if ((extended && scan == 72) || ch == 5) {
+      if (v.first >= 2) --v.first;
+    } else if ((extended && scan == 80) || ch == 24) {
+      if (v.first + v.Rows() - 1 < v.count) ++v.first;
+    } else if ((extended && scan == 75) || ch == 19) {
+      if (v.col > 1) --v.col;
+    } else if ((extended && scan == 77) || ch == 4) {
+      if (v.col + v.Columns() - 1 < width) ++v.col;
+    } else if ((extended && scan == 73) || ch == 18) {
+      v.first = v.first > v.Rows() ? v.first - v.Rows() : 1;
+    } else if ((extended && scan == 81) || ch == 3) {
+      v.first = v.first + v.Rows() < v.count ? v.first + v.Rows() : v.LastTop();
+    } else if (extended && (scan == 71 || scan == 119)) {
+      v.first = 1;
+    } else if (extended && (scan == 79 || scan == 117)) {
+      v.first = v.LastTop();
+    }
+    if (v.first != oldFirst || v.col != oldCol) v.Draw();
+  }
+  RestoreRect(saved, top - 1, left - 1, bottom + 1, right + 1, 0, 0);
+}
+
+void ViewTextLines(DialogState& d) {
+  CenterText(22, " Use arrow keys, PgUp, PgDn to scroll and ESCape to EXIT ", d.HintAttr);
+  ScrollViewer(d.TextLines, 128, d.TextLineCount, 5, 5, 18, 75, 2, d.BoxAttr, d.ListAttr, 1, "");
+  d.TextLines = TextLineArray{};
+}
+
+}  // namespace shell

@@ -1,0 +1,247 @@
+#include "shell/pulldown.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/clock.h"
+#include "toolkit/boxes.h"
+#include "toolkit/input.h"
+#include "toolkit/screen.h"
+
+namespace shell {
+
+using namespace toolkit;
+
+namespace {
+
+struct Menu {
+  int start = 0, end = 0;  // title span on the bar
+  int count = 0;           // number of the last non-empty entry
+  int left = 0, right = 0; // frame columns of the pull-down
+  CellBuffer picture;
+};
+
+// Everything the engine keeps while it runs.
+struct Engine {
+  Engine(MenuArgs& args, const MenuTable& menuTable) : a(args), table(menuTable) {}
+  MenuArgs& a;
+  const MenuTable& table;
+  std::vector<Menu> menus;  // 1-based
+  int menuCount = 0;
+  ScreenImage image{};
+  int current = 1, open = 0, entry = 0;
+  CellBuffer underHighlight, underMenu;
+  int lastRow = 0, lastCol = 0;
+
+  int BottomRow(const Menu& m) const { return a.row + m.count + 2; }
+  int EntryRow(int k) const { return a.row + 1 + k; }
+  bool EntryEmpty(int m, int k) const {
+    return k >= static_cast<int>(table[m].size()) || table[m][k].empty();
+  }
+
+  void PointerTo(int row, int col) {
+    if (!a.mouseFlag) return;
+    MouseMoveTo(row, col);
+    lastRow = row;
+    lastCol = col;
+  }
+
+  void HighlightTitle() {
+    const Menu& m = menus[current];
+    SaveRect(underHighlight, a.row, m.start, a.row, m.end, 0, 0);
+    PaintRect(a.row, m.start, a.row, m.end, a.barHiAttr, 0, 0);
+  }
+  void UnhighlightTitle() {
+    const Menu& m = menus[current];
+    RestoreRect(underHighlight, a.row, m.start, a.row, m.end, 0, 0);
+  }
+  void HighlightEntry() {
+    const Menu& m = menus[open];
+    int r = EntryRow(entry);
+    SaveRect(underHighlight, r, m.left + 1, r, m.right - 1, 0, 0);
+    PaintRect(r, m.left + 1, r, m.right - 1, a.entryHiAttr, 0, 0);
+  }
+  void UnhighlightEntry() {
+    const Menu& m = menus[open];
+    int r = EntryRow(entry);
+    RestoreRect(underHighlight, r, m.left + 1, r, m.right - 1, 0, 0);
+  }
+
+  void ConfineToBar() {
+    if (!a.mouseFlag) return;
+    MouseLimits(a.row, menus[1].start, a.row, menus[menuCount].start);
+    PointerTo(a.row, menus[current].start);
+  }
+
+  void StepMenu(int delta) {
+    UnhighlightTitle();
+    current += delta;
+    if (current > menuCount) current = 1;
+    if (current < 1) current = menuCount;
+    HighlightTitle();
+    PointerTo(a.row, menus[current].start);
+  }
+
+  // Returns false when the menu has no entries (nothing is pulled down).
+  bool Open() {
+    Menu& m = menus[current];
+    if (m.count == 0) return false;
+    open = current;
+    SaveRect(underMenu, a.row + 1, m.left, BottomRow(m), m.right, 0, 0);
+    RestoreRect(m.picture, a.row + 1, m.left, BottomRow(m), m.right, 0, 0);
+    entry = 1;
+    HighlightEntry();
+    if (a.mouseFlag) {
+      MouseLimits(a.row, m.left, EntryRow(m.count), m.right);
+      PointerTo(EntryRow(1), m.left);
+    }
+    return true;
+  }
+
+  void StepEntry(int delta) {
+    const Menu& m = menus[open];
+    UnhighlightEntry();
+    do {
+      entry += delta;
+      if (entry > m.count) entry = 1;
+      if (entry < 1) entry = m.count;
+    } while (EntryEmpty(open, entry));
+    HighlightEntry();
+    PointerTo(EntryRow(entry), m.left);
+  }
+
+  void Close() {
+    const Menu& m = menus[open];
+    RestoreRect(underMenu, a.row + 1, m.left, BottomRow(m), m.right, 0, 0);
+    CellBuffer bar;
+    CopyImageRect(image, 1, a.col, 1, a.col + a.width - 1, bar);
+    RestoreRect(bar, a.row, a.col, a.row, a.col + a.width - 1, 0, 0);
+    open = 0;
+    entry = 0;
+    HighlightTitle();
+    ConfineToBar();
+  }
+
+  void TrackMouse() {
+    int r = 0, c = 0;
+    MouseWhere(r, c);
+    if (r == lastRow && c == lastCol) return;
+    lastRow = r;
+    lastCol = c;
+    if (!open) {
+      if (r != a.row) return;
+      if (c > menus[current].end) StepMenu(1);
+      else if (c < menus[current].start) StepMenu(-1);
+      return;
+    }
+    if (r < EntryRow(1)) Close();
+    else if (r > EntryRow(entry)) StepEntry(1);
+    else if (r < EntryRow(entry)) StepEntry(-1);
+  }
+
+  void Setup();
+  void MakePicture(int m);
+};
+
+void Engine::Setup() {
+  if (a.width == 0) a.width = 80;
+  if (a.barHotAttr == 0) a.barHotAttr = a.barAttr;
+  if (a.entryHotAttr == 0) a.entryHotAttr = a.entryAttr;
+  menuCount = static_cast<int>(table.size()) - 1;
+  menus.assign(menuCount + 1, Menu{});
+
+  std::string bar = a.barText.empty() ? std::string(" ") : a.barText;
+  for (int m = 1; m <= menuCount; ++m) {
+    menus[m].start = a.col + static_cast<int>(bar.size());
+    bar += " " + table[m][0] + " ";
+    menus[m].end = a.col + static_cast<int>(bar.size()) - 1;
+  }
+  bar += " ";
+  bar.resize(a.width, ' ');
+  a.barText = bar;
+
+  PrintAt(bar, a.row, a.col, a.barAttr, 0, 0);
+  for (int m = 1; m <= menuCount; ++m)
+    if (!table[m][0].empty())
+      PrintAt(table[m][0].substr(0, 1), a.row, menus[m].start + 1, a.barHotAttr, 0, 0);
+
+  for (int m = 1; m <= menuCount; ++m) MakePicture(m);
+  ClearImage(image, a.barAttr);
+  PrintInImage(image, bar, 1, a.col, a.barAttr);
+  for (int m = 1; m <= menuCount; ++m)
+    if (!table[m][0].empty())
+      PrintInImage(image, table[m][0].substr(0, 1), 1, menus[m].start + 1, a.barHotAttr);
+}
+
+void Engine::MakePicture(int m) {
+  Menu& menu = menus[m];
+  int last = std::min<int>(a.maxEntries, static_cast<int>(table[m].size()) - 1);
+  size_t longest = 0;
+  for (int k = 1; k <= last; ++k) {
+    longest = std::max(longest, table[m][k].size());
+    if (!table[m][k].empty()) menu.count = k;
+  }
+  menu.left = menu.start;
+  menu.right = menu.left + static_cast<int>(longest) + 3;
+  if (menu.count == 0) return;
+
+  const int width = menu.right - menu.left + 1;  // frame to frame
+  const int height = menu.count + 2;
+  int style = a.boxStyle, explode = 0, shadow = 0;
+  int fg = (a.boxAttr & 15) + ((a.boxAttr & 0x80) ? 16 : 0);
+  int bg = (a.boxAttr >> 4) & 7;
+  std::string title;
+  ClearImage(image, a.barAttr);
+  DrawBoxInImage(image, 2, 2, height - 1, width - 1, style, fg, bg, explode, shadow, -1, title);
+  static const char kTees[5][2] = {{' ', ' '}, {'\xC3', '\xB4'}, {'\xC7', '\xB6'},
+                                   {'\xC7', '\xB6'}, {'\xC3', '\xB4'}};
+  const int teeStyle = (a.boxStyle >= 0 && a.boxStyle <= 4) ? a.boxStyle : 0;
+  for (int k = 1; k <= menu.count; ++k) {
+    const std::string& text = table[m][k];
+    if (text.empty()) {
+      std::string line = std::string(1, kTees[teeStyle][0]) +
+                         std::string(width - 2, '\xC4') +
+                         std::string(1, kTees[teeStyle][1]);
+      PrintInImage(image, line, 1 + k, 1, a.boxAttr);
+    } else {
+      PrintInImage(image, text, 1 + k, 3, a.entryAttr);
+      PrintInImage(image, text.substr(0, 1), 1 + k, 3, a.entryHotAttr);
+    }
+  }
+  CopyImageRect(image, 1, 1, height, width, menu.picture);
+}
+
+}  // namespace
+
+MenuChoice PullDownMenu(MenuArgs& args, const MenuTable& menuTable) {
+  Engine e{args, menuTable};
+  if (e.table.size() < 2) return {};
+  e.Setup();
+  e.current = 1;
+  e.HighlightTitle();
+  FlushKeyboard();
+  e.ConfineToBar();
+
+  for (;;) {
+    const InputEvent in = PollInput(args.mouseFlag);
+    const int ch = in.ch, scan = in.scan, left = in.left, right = in.right;
+    if (args.mouseFlag) e.TrackMouse();
+    if (ch == 0 && scan == 0 && left == 0 && right == 0) {
+      platform::IdleWait();
+      continue;
+    }
+    const bool enter = ch == 13 || left > 0;
+    if (ch == 27 && !e.open) return {0, 0};
+    if (scan == 80 && e.open) e.StepEntry(1);
+    else if (scan == 72 && e.open) e.StepEntry(-1);
+    else if (scan == 77 && !e.open) e.StepMenu(1);
+    else if (scan == 75 && !e.open) e.StepMenu(-1);
+    else if (enter && e.open) return {e.open, e.entry};
+    else if (enter && !e.open) {
+      if (!e.Open()) return {e.current, 0};
+    } else if (right > 0 && e.open) e.Close();
+    else if (ch == 27 && e.open) e.Close();
+  }
+}
+
+}  // namespace shell

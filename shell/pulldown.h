@@ -1,0 +1,36 @@
+// The pull-down menu engine: a bar of menu titles on one row, one pull-down at a
+// time, driven by keys and (when mouseFlag is set) by the mouse.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "shell/globals.h"
+
+namespace shell {
+
+// Arguments of PullDownMenu. The engine fills in barText (the complete bar),
+// width (80 when 0) and the hot-letter attributes (bar/entry colour when 0).
+struct MenuArgs {
+  int mouseFlag = 0;
+  int maxEntries = kMaxEntries;
+  std::string barText;
+  int row = 1;  // the engine is built for row 1, column 1
+  int col = 1;
+  int width = 0;
+  int barAttr = 0x70, barHiAttr = 0x0F, barHotAttr = 0;
+  int entryAttr = 0x70, entryHiAttr = 0x0F, entryHotAttr = 0;
+  int boxAttr = 0x70;
+  int boxStyle = 3;
+};
+
+// (menu, entry): entry k >= 1 chosen in menu m; (m, 0) the title of a menu without
+// entries; (0, 0) Esc with no menu pulled down.
+struct MenuChoice {
+  int menu = 0;
+  int entry = 0;
+  bool operator==(const MenuChoice&) const = default;
+};
+
+MenuChoice PullDownMenu(MenuArgs& args, const MenuTable& menuTable);
+
+}  // namespace shell

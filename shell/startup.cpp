@@ -1,0 +1,76 @@
+#include "shell/startup.h"
+
+#include "shell/config.h"
+#include "toolkit/boxes.h"
+#include "toolkit/input.h"
+#include "toolkit/probes.h"
+#include "toolkit/screen.h"
+#include "platform/sound.h"
+
+namespace shell {
+
+using namespace toolkit;
+
+void CreateGlobalTables(ShellState& s) {
+  s.ObjectKindNames = {"",         "polys   ", "river   ", "road    ", "line    ",
+                       "runway  ", "mountain", "gate    ", "building"};
+  s.ScreenSaveBuffer.assign(platform::kScreenCells, platform::Cell{});
+  s.MenuText.clear();
+}
+
+void DrawBackground() {
+  const std::string pattern(80, static_cast<char>(206));
+  const int attr = MakeAttribute(7, 57);
+  for (int row = 1; row <= ScreenRows() - 1; ++row) PrintAt(pattern, row, 1, attr, 0, 0);
+}
+
+void DrawTitleScreen() {
+  const int attr = MakeAttribute(7, 57);
+  for (int row = 3; row <= 23; row += 2) PrintAt("KAVIRON", row, 5, attr, 0, 1);
+  PrintAt(std::string(80, ' '), 25, 1, MakeAttribute(1, 0), 0, 1);
+}
+
+void SaveScreen(ShellState& s) {
+  s.ScreenSaveBuffer.assign(platform::kScreenCells, platform::Cell{});
+  SaveRect(s.ScreenSaveBuffer, 1, 1, s.ScreenRowCount, 80, 0, 0);
+}
+
+void RestoreScreen(ShellState& s) {
+  if (s.ScreenSaveBuffer.empty()) return;
+  RestoreRect(s.ScreenSaveBuffer, 1, 1, s.ScreenRowCount, 80, 0, 0);
+}
+
+std::string CurrentStartDir() {
+  std::string drive = " ";
+  GetCurrentDrive(drive);
+  std::string dir(64, ' ');
+  dir.resize(GetCurrentDir(dir));
+  std::string path = drive + ":\\" + dir;
+  if (path.back() != '\\') path += '\\';
+  return path;
+}
+
+void RestartPoint(ShellState& s) {
+  // The shell is laid out for 80 x 25; a taller display is used as 25 rows.
+  s.ScreenRowCount = std::min(ScreenRows(), 25);
+  SetBlinkMode(0);
+  platform::Video().cells.fill(platform::Cell{' ', static_cast<uint8_t>(MakeAttribute(15, 0))});
+  DrawBackground();
+  DrawTitleScreen();
+  SaveScreen(s);
+  if (s.LoadState != 1) {
+    s.MouseButtonCount = MouseReset();
+    if (s.MouseButtonCount <= 0) {
+      platform::Tone(1600, 0.6);
+      CenterText(10, "KAVIRON currently requires a MOUSE", MakeAttribute(1, 15));
+      CenterText(11, "for many operations.", MakeAttribute(1, 15));
+      WaitSeconds(4);
+      RestoreScreen(s);
+    }
+    s.StartDir = CurrentStartDir();
+    LoadConfig(s);
+    s.LoadState = 0;
+  }
+}
+
+}  // namespace shell
