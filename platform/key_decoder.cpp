@@ -1,0 +1,497 @@
+#include "platform/key_decoder.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "platform/scancodes.h"
+#include "platform/video.h"
+
+namespace platform {
+namespace {
+
+constexpr size_t kMaxSequence = 40;
+
+enum Mod { kShift = 1, kAlt = 2, kCtrl = 4 };
+
+struct AsciiKey {
+  uint8_t scan;
+  bool shift;
+};
+
+AsciiKey AsciiScan(uint8_t c) {
+  bool shifted = false;
+  uint8_t scan = ScanCodeOf(c, shifted);
+  return {scan, shifted};
+}
+
+// Alt with a character key: character 0; the digit row has its own codes 120-131.
+uint8_t AltScan(uint8_t c) {
+  uint8_t scan = AsciiScan(c).scan;
+  if (scan >= 2 && scan <= 13) return static_cast<uint8_t>(scan + 118);
+  return scan;
+}
+
+Key K(uint8_t ch, uint8_t scan, bool shift = false) { return Key{ch, scan, shift}; }
+
+InputEvent KeyEvent(Key k) {
+  InputEvent e;
+  e.kind = InputEvent::kKey;
+  e.key = k;
+  return e;
+}
+
+// Control characters as keys.
+Key ControlKey(uint8_t b) {
+  switch (b) {
+    case 0x00: return K(32, 57);  // Ctrl-Space
+    case 0x08: return K(8, 14);   // Backspace (some terminals send Ctrl-H)
+    case 0x09: return K(9, 15);
+    case 0x0A: return K(10, 36);  // Ctrl-J
+    case 0x0D: return K(13, 28);
+    case 0x1B: return K(27, 1);
+    case 0x1C: return K(28, 43);
+    case 0x1D: return K(29, 27);
+    case 0x1E: return K(30, 7);
+    case 0x1F: return K(31, 12);
+    case 0x7F: return K(8, 14);
+    default:   return K(b, AsciiScan(static_cast<uint8_t>('a' + b - 1)).scan);  // Ctrl-A..Ctrl-Z
+  }
+}
+
+enum Special { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kF1 };
+
+// Grey keys: plain, Ctrl and Alt scan codes (Shift keeps the plain code).
+struct GreyScans {
+  uint8_t plain, ctrl, alt;
+};
+constexpr GreyScans kGrey[] = {
+    {72, 141, 152},  // Up
+    {80, 145, 160},  // Down
+    {75, 115, 155},  // Left
+    {77, 116, 157},  // Right
+    {71, 119, 151},  // Home
+    {79, 117, 159},  // End
+    {73, 132, 153},  // PgUp
+    {81, 118, 161},  // PgDn
+    {82, 146, 162},  // Ins
+    {83, 147, 163},  // Del
+};
+
+// key is a Special; for function keys kF1 + n - 1 (n = 1..12).
+Key SpecialKey(int key, int mods) {
+  bool shift = mods & kShift;
+  if (key < kF1) {
+    const GreyScans& g = kGrey[key];
+    uint8_t scan = (mods & kCtrl) ? g.ctrl : (mods & kAlt) ? g.alt : g.plain;
+    return K(0, scan, shift);
+  }
+  int n = key - kF1;  // 0-based
+  uint8_t scan;
+  if (n < 10) {
+    scan = static_cast<uint8_t>((mods & kCtrl) ? 94 + n : (mods & kAlt) ? 104 + n : shift ? 84 + n : 59 + n);
+  } else {
+    n -= 10;
+    scan = static_cast<uint8_t>((mods & kCtrl) ? 137 + n : (mods & kAlt) ? 139 + n : shift ? 135 + n : 133 + n);
+  }
+  return K(0, scan, shift);
+}
+
+// xterm modifier parameter (1 + bits: 1 Shift, 2 Alt, 4 Ctrl, 8 Meta) -> Mod bits.
+int Modifiers(int param) {
+  if (param < 2) return 0;
+  int m = param - 1;
+  int mods = m & (kShift | kAlt | kCtrl);
+  if (m & 8) mods |= kAlt;
+  return mods;
+}
+
+// "CSI n ~" codes.
+int TildeKey(int code) {
+  switch (code) {
+    case 1: case 7: return kHome;
+    case 2: return kIns;
+    case 3: return kDel;
+    case 4: case 8: return kEnd;
+    case 5: return kPgUp;
+    case 6: return kPgDn;
+    case 11: case 12: case 13: case 14: case 15: return kF1 + code - 11;
+    case 17: case 18: case 19: case 20: case 21: return kF1 + 5 + code - 17;
+    case 23: case 24: return kF1 + 10 + code - 23;
+    default: return -1;
+  }
+}
+
+// Final letters of cursor keys in CSI and SS3 forms.
+int LetterKey(uint8_t final) {
+  switch (final) {
+    case 'A': return kUp;
+    case 'B': return kDown;
+    case 'C': return kRight;
+    case 'D': return kLeft;
+    case 'H': return kHome;
+    case 'F': return kEnd;
+    case 'P': return kF1;
+    case 'Q': return kF1 + 1;
+    case 'R': return kF1 + 2;
+    case 'S': return kF1 + 3;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+void KeyDecoder::Reset() {
+  state_ = kGround;
+  seq_.clear();
+  overflow_ = false;
+  utf8Need_ = 0;
+  x10Count_ = 0;
+}
+
+void KeyDecoder::Feed(std::string_view bytes, int64_t nowMicros, std::vector<InputEvent>& out) {
+  if (bytes.empty()) {
+    Expire(nowMicros, out);
+    return;
+  }
+  if (state_ != kGround && nowMicros >= Deadline()) Expire(nowMicros, out);
+  for (char c : bytes) Byte(static_cast<uint8_t>(c), out);
+  lastByte_ = nowMicros;
+}
+
+void KeyDecoder::Expire(int64_t nowMicros, std::vector<InputEvent>& out) {
+  if (state_ == kGround || nowMicros < Deadline()) return;
+  if (state_ == kEsc) {
+    out.push_back(KeyEvent(K(27, 1)));
+  } else if (state_ == kCsi && seq_.empty() && !overflow_) {
+    out.push_back(KeyEvent(K(0, AltScan('['))));  // Esc [ typed as Alt-[
+  } else if (state_ == kSs3 && seq_.empty()) {
+    out.push_back(KeyEvent(K(0, AltScan('O'), true)));
+  }
+  Reset();
+}
+
+void KeyDecoder::Byte(uint8_t b, std::vector<InputEvent>& out) {
+  switch (state_) {
+    case kGround: Ground(b, out); break;
+    case kEsc: EscByte(b, out); break;
+    case kCsi: CsiByte(b, out); break;
+    case kSs3: Ss3Byte(b, out); break;
+    case kX10Mouse:
+      x10_[x10Count_++] = b;
+      if (x10Count_ == 3) {
+        state_ = kGround;
+        int code = x10_[0] - 32;
+        Mouse(code < 0 ? 3 : code, x10_[1] - 32, x10_[2] - 32, (code & 3) == 3, out);
+      }
+      break;
+    case kLinuxFn:
+      state_ = kGround;
+      if (b >= 'A' && b <= 'E') out.push_back(KeyEvent(SpecialKey(kF1 + (b - 'A'), 0)));
+      break;
+    case kUtf8:
+      if ((b & 0xC0) != 0x80) {  // broken sequence: drop it, read b afresh
+        state_ = kGround;
+        Ground(b, out);
+        break;
+      }
+      utf8_ = (utf8_ << 6) | (b & 0x3F);
+      if (--utf8Need_ == 0) {
+        state_ = kGround;
+        bool valid = utf8_ >= utf8Min_ && utf8_ <= 0x10FFFF && !(utf8_ >= 0xD800 && utf8_ <= 0xDFFF);
+        int ch = valid ? UnicodeToCp437(utf8_) : -1;
+        if (ch >= 0x80) out.push_back(KeyEvent(K(static_cast<uint8_t>(ch), 0)));
+        else if (ch >= 0x20 && ch < 0x7F) TextKey(static_cast<uint32_t>(ch), 0, out);
+      }
+      break;
+  }
+}
+
+void KeyDecoder::Ground(uint8_t b, std::vector<InputEvent>& out) {
+  if (b == 0x1B) {
+    state_ = kEsc;
+    return;
+  }
+  if (b < 0x20 || b == 0x7F) {
+    out.push_back(KeyEvent(ControlKey(b)));
+    return;
+  }
+  if (b < 0x7F) {
+    TextKey(b, 0, out);
+    return;
+  }
+  // UTF-8 lead bytes; stray continuation bytes and invalid leads are dropped.
+  if (b >= 0xC2 && b <= 0xDF) {
+    utf8_ = b & 0x1F, utf8Need_ = 1, utf8Min_ = 0x80;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    utf8_ = b & 0x0F, utf8Need_ = 2, utf8Min_ = 0x800;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    utf8_ = b & 0x07, utf8Need_ = 3, utf8Min_ = 0x10000;
+  } else {
+    return;
+  }
+  state_ = kUtf8;
+}
+
+void KeyDecoder::EscByte(uint8_t b, std::vector<InputEvent>& out) {
+  seq_.clear();
+  overflow_ = false;
+  if (b == '[') {
+    state_ = kCsi;
+    return;
+  }
+  if (b == 'O') {
+    state_ = kSs3;
+    return;
+  }
+  state_ = kGround;
+  if (b > 0x20 && b < 0x7F) {  // Alt with a character key
+    out.push_back(KeyEvent(K(0, AltScan(b), AsciiScan(b).shift)));
+    return;
+  }
+  switch (b) {
+    case 0x7F: case 0x08: out.push_back(KeyEvent(K(0, 14))); return;  // Alt-Backspace
+    case 0x0D: out.push_back(KeyEvent(K(0, 28))); return;              // Alt-Enter
+    case 0x09: out.push_back(KeyEvent(K(0, 165))); return;             // Alt-Tab
+    default: break;
+  }
+  // Anything else: the Esc was a key of its own.
+  out.push_back(KeyEvent(K(27, 1)));
+  Ground(b, out);
+}
+
+void KeyDecoder::CsiByte(uint8_t b, std::vector<InputEvent>& out) {
+  if (seq_.empty() && !overflow_) {
+    if (b == 'M') {  // X10 mouse report: three raw bytes follow
+      state_ = kX10Mouse;
+      x10Count_ = 0;
+      return;
+    }
+    if (b == '[') {  // Linux console F1-F5: Esc [ [ A..E
+      state_ = kLinuxFn;
+      return;
+    }
+  }
+  if (b < 0x20 || b >= 0x7F) {  // not part of a sequence: drop what was read
+    Reset();
+    Ground(b, out);
+    return;
+  }
+  bool privateMarker = !seq_.empty() && seq_[0] >= 0x3C && seq_[0] <= 0x3F;
+  bool isFinal = (b >= 0x40 && b <= 0x7E) || (b == '$' && !privateMarker);  // rxvt Shift: "Esc [ 2 $"
+  if (!isFinal) {
+    if (seq_.size() < kMaxSequence) seq_ += static_cast<char>(b);
+    else overflow_ = true;
+    return;
+  }
+  state_ = kGround;
+  if (!overflow_) DispatchCsi(b, out);
+  seq_.clear();
+  overflow_ = false;
+}
+
+void KeyDecoder::Ss3Byte(uint8_t b, std::vector<InputEvent>& out) {
+  if (b < 0x20 || b >= 0x7F) {
+    Reset();
+    Ground(b, out);
+    return;
+  }
+  if (b >= 0x30 && b <= 0x3F) {
+    if (seq_.size() < kMaxSequence) seq_ += static_cast<char>(b);
+    else overflow_ = true;
+    return;
+  }
+  state_ = kGround;
+  if (!overflow_ && b >= 0x40) DispatchSs3(b, out);
+  seq_.clear();
+  overflow_ = false;
+}
+
+std::vector<int> KeyDecoder::Params() const {
+  std::vector<int> params;
+  int value = -1;  // -1: empty parameter
+  bool sub = false;
+  for (char c : seq_) {
+    if (c >= '0' && c <= '9') {
+      if (!sub) value = std::min((value < 0 ? 0 : value) * 10 + (c - '0'), 100000);
+    } else if (c == ';') {
+      params.push_back(value);
+      value = -1;
+      sub = false;
+    } else if (c == ':') {
+      sub = true;  // only the first sub-parameter counts
+    }
+  }
+  params.push_back(value);
+  return params;
+}
+
+void KeyDecoder::DispatchCsi(uint8_t final, std::vector<InputEvent>& out) {
+  char marker = (!seq_.empty() && seq_[0] >= 0x3C && seq_[0] <= 0x3F) ? seq_[0] : 0;
+  bool hasIntermediate = std::any_of(seq_.begin(), seq_.end(), [](char c) { return c >= 0x20 && c <= 0x2F; });
+  std::vector<int> p = Params();
+  auto param = [&](size_t i, int dflt) { return i < p.size() && p[i] >= 0 ? p[i] : dflt; };
+
+  if (marker == '<') {
+    if ((final == 'M' || final == 'm') && p.size() == 3 && !hasIntermediate)
+      Mouse(param(0, 0), param(1, 1), param(2, 1), final == 'm', out);
+    return;
+  }
+  if (marker == '?') {
+    // DECRPM: mode 2026 (synchronized output) is known to the terminal.
+    if (final == 'y' && seq_.find('$') != std::string::npos && param(0, 0) == 2026) {
+      int state = param(1, 0);
+      if (state == 1 || state == 2 || state == 3) {
+        InputEvent e;
+        e.kind = InputEvent::kSyncOutput;
+        out.push_back(e);
+      }
+    }
+    return;
+  }
+  if (marker || hasIntermediate) return;
+
+  int key = LetterKey(final);
+  if (key >= 0) {
+    out.push_back(KeyEvent(SpecialKey(key, Modifiers(param(1, 1)))));
+    return;
+  }
+  switch (final) {
+    case 'Z':
+      out.push_back(KeyEvent(K(0, 15, true)));
+      return;
+    case 'a': case 'b': case 'c': case 'd': {  // rxvt Shift-arrows
+      static constexpr int kArrows[] = {kUp, kDown, kRight, kLeft};
+      out.push_back(KeyEvent(SpecialKey(kArrows[final - 'a'], kShift)));
+      return;
+    }
+    case '~': case '$': case '^': case '@': {
+      int code = param(0, 0);
+      if (final == '~' && code == 27 && p.size() >= 3) {  // modifyOtherKeys: CSI 27 ; mod ; code ~
+        TextKey(static_cast<uint32_t>(param(2, 0)), Modifiers(param(1, 1)), out);
+        return;
+      }
+      int k = TildeKey(code);
+      if (k < 0) return;
+      int mods = final == '~' ? Modifiers(param(1, 1))
+                 : final == '$' ? kShift
+                 : final == '^' ? kCtrl
+                                : kCtrl | kShift;
+      out.push_back(KeyEvent(SpecialKey(k, mods)));
+      return;
+    }
+    case 'u':  // fixterms / kitty: CSI code ; mod u
+      TextKey(static_cast<uint32_t>(param(0, 0)), Modifiers(param(1, 1)), out);
+      return;
+    default:
+      return;  // unknown: ignored
+  }
+}
+
+void KeyDecoder::DispatchSs3(uint8_t final, std::vector<InputEvent>& out) {
+  std::vector<int> p = Params();
+  int modParam = p.size() >= 2 ? p[1] : p[0];
+  int mods = Modifiers(modParam);
+  int key = LetterKey(final);
+  if (key >= 0) {
+    out.push_back(KeyEvent(SpecialKey(key, mods)));
+    return;
+  }
+  if (final >= 'a' && final <= 'd') {  // rxvt Ctrl-arrows
+    static constexpr int kArrows[] = {kUp, kDown, kRight, kLeft};
+    out.push_back(KeyEvent(SpecialKey(kArrows[final - 'a'], kCtrl)));
+    return;
+  }
+  if (final == 'M') {  // keypad Enter
+    out.push_back(KeyEvent(K(13, 28)));
+    return;
+  }
+  // Keypad in application mode: j..y are * + , - . / 0-9; X is =.
+  static constexpr char kPad[] = "*+,-./0123456789";
+  if (final >= 'j' && final <= 'y') TextKey(static_cast<uint8_t>(kPad[final - 'j']), 0, out);
+  else if (final == 'X') TextKey('=', 0, out);
+}
+
+void KeyDecoder::TextKey(uint32_t code, int mods, std::vector<InputEvent>& out) {
+  bool shift = mods & kShift;
+  Key k;
+  if (code == 9) {
+    k = (mods & kCtrl) ? K(0, 148) : (mods & kAlt) ? K(0, 165) : shift ? K(0, 15, true) : K(9, 15);
+  } else if (code == 13) {
+    k = (mods & kCtrl) ? K(10, 28) : (mods & kAlt) ? K(0, 28) : K(13, 28, shift);
+  } else if (code == 27) {
+    k = (mods & kAlt) ? K(0, 1) : K(27, 1);
+  } else if (code == 127 || code == 8) {
+    k = (mods & kCtrl) ? K(127, 14) : (mods & kAlt) ? K(0, 14) : K(8, 14);
+  } else if (code >= 0x20 && code < 0x7F) {
+    uint8_t c = static_cast<uint8_t>(code);
+    if (shift && c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
+    AsciiKey a = AsciiScan(c);
+    if (mods & kCtrl) {
+      if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') {
+        k = K(static_cast<uint8_t>(c & 0x1F), a.scan, shift);
+      } else {
+        switch (c) {
+          case '[': k = K(27, 26); break;
+          case '\\': k = K(28, 43); break;
+          case ']': k = K(29, 27); break;
+          case '6': case '^': k = K(30, 7); break;
+          case '-': case '_': k = K(31, 12); break;
+          case '2': case '@': k = K(0, 3); break;
+          case ' ': k = K(32, 57); break;
+          default: return;  // no Ctrl form on the PC
+        }
+      }
+    } else if (mods & kAlt) {
+      k = K(0, AltScan(c), a.shift || shift);
+    } else {
+      k = K(c, a.scan, a.shift || shift);
+    }
+  } else if (code >= 0x80) {
+    int ch = UnicodeToCp437(code);
+    if (ch < 0x80) return;
+    k = K(static_cast<uint8_t>(ch), 0);
+  } else {
+    return;
+  }
+  out.push_back(KeyEvent(k));
+}
+
+void KeyDecoder::Mouse(int code, int col, int row, bool release, std::vector<InputEvent>& out) {
+  row = std::clamp(row, 1, kScreenRows);
+  col = std::clamp(col, 1, kScreenCols);
+  if (code & 128) return;  // extra buttons
+  if (code & 64) {         // wheel
+    if (release) return;
+    int dir = code & 3;
+    if (dir > 1) return;   // sideways
+    for (int i = 0; i < kWheelKeys; ++i) out.push_back(KeyEvent(SpecialKey(dir == 0 ? kUp : kDown, 0)));
+    return;
+  }
+  InputEvent move;
+  move.kind = InputEvent::kMouseMove;
+  move.row = row;
+  move.col = col;
+  out.push_back(move);
+  if (code & 32) return;  // motion only
+  int which = code & 3;
+  auto button = [&](int b, bool down) {
+    InputEvent e;
+    e.kind = InputEvent::kMouseButton;
+    e.button = b;
+    e.down = down;
+    e.row = row;
+    e.col = col;
+    out.push_back(e);
+    if (down) buttonsDown_ |= 1 << b;
+    else buttonsDown_ &= ~(1 << b);
+  };
+  if (which == 3) {  // release without a button named: release what is down
+    for (int b = 0; b < 2; ++b)
+      if (buttonsDown_ & (1 << b)) button(b, false);
+    return;
+  }
+  if (which == 1) return;  // middle button: a two-button driver does not see it
+  button(which == 0 ? 0 : 1, !release);
+}
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+// Turns video memory into terminal output: only the cells that changed since the
+// last frame, few cursor moves, CP437 as UTF-8, the PC palette as 24-bit or 16
+// ANSI colours (or monochrome), the cursor and the software mouse pointer.
+// Pure: it produces bytes; the terminal back end writes them.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/video.h"
+
+namespace platform {
+
+enum class ColorMode { kTrueColor, kAnsi16, kMono };
+
+// Picks the colour mode from the environment values (nullptr when unset):
+// NO_COLOR or KAVIRON_COLOR=mono give monochrome, COLORTERM truecolor/24bit 24-bit.
+ColorMode ColorModeFrom(const char* noColor, const char* kavironColor, const char* colorTerm);
+
+// The exact VGA colour of a PC palette index (0xRRGGBB).
+uint32_t VgaRgb(int index);
+// ANSI colour number (0-7) of a PC colour index 0-7.
+int PcToAnsi(int index);
+
+class Renderer {
+ public:
+  explicit Renderer(ColorMode mode = ColorMode::kAnsi16) : mode_(mode) {}
+
+  void SetColorMode(ColorMode mode);
+  ColorMode colorMode() const { return mode_; }
+  // Size of the terminal; a change redraws everything. Smaller than 80x25: the
+  // part that fits is shown and the last terminal row asks for 80x25.
+  void SetTerminalSize(int rows, int cols);
+  // Forget what the terminal shows: the next frame clears and redraws it all.
+  void Invalidate() { valid_ = false; }
+  // Wrap frames in synchronized-output marks (for terminals that said so).
+  void SetSyncOutput(bool on) { sync_ = on; }
+
+  // Appends the bytes that bring the terminal from the last frame to this one.
+  // pointerRow/pointerCol: the software mouse pointer's cell (0 when hidden).
+  // Returns false (and appends nothing) when the terminal already shows it.
+  bool Frame(const VideoMemory& video, int pointerRow, int pointerCol, std::string& out);
+
+  // How a cell looks on the terminal.
+  struct Look {
+    uint8_t ch = ' ';
+    uint8_t fg = 7, bg = 0;  // PC colour indexes (bg 0-15)
+    uint8_t flags = 0;       // kBlink, kBold, kReverse, kUnderline
+    bool operator==(const Look&) const = default;
+  };
+  enum : uint8_t { kBlink = 1, kBold = 2, kReverse = 4, kUnderline = 8 };
+  Look LookOf(const Cell& cell, bool blinkMode, bool pointer) const;
+
+ private:
+  struct Pen {
+    bool known = false;
+    Look look;
+  };
+  void MoveTo(int row, int col, std::string& out);
+  void SetPen(const Look& look, std::string& out);
+  void Notice(std::string& out);
+
+  ColorMode mode_;
+  bool valid_ = false;
+  bool sync_ = false;
+  int termRows_ = kScreenRows, termCols_ = kScreenCols;
+  std::array<Look, kScreenCells> shown_{};
+  int curRow_ = 0, curCol_ = 0;  // terminal cursor; 0 = unknown
+  Pen pen_;
+  int cursorShown_ = -1;         // -1 unknown, 0 hidden, 1 shown
+  int cursorShape_ = -1;         // DECSCUSR value last sent
+  bool noticeShown_ = false;
+};
+
+}  // namespace platform
