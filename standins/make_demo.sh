@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Makes the demo workspace under <build>/demo and starts the shell in it.
+#   bash standins/make_demo.sh [build-dir]
+# Drive C of the demo is <build>/demo/C:  C:\FS4\ sceneries and the simulator
+# stand-ins, C:\KAV\ the shell's directory (KAVIRON.CFG, KEL03.EXE, Q.EXE, the
+# system's programs, macro files), C:\LIB\ the scenery library.
+# Files made in an earlier run are kept; KAVIRON_DEMO_FRESH=1 starts over.
+# KAVIRON_DEMO_NORUN=1 only prepares the workspace.
+set -euo pipefail
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-build}"
+case "$build" in /*) ;; *) build="$repo/$build" ;; esac
+bin="$build/bin"
+standins="$bin/standins"
+demo="$build/demo"
+drive="$demo/C"
+
+for prog in kel03 standin mkscenery; do
+  if [ ! -x "$standins/$prog" ]; then
+    echo "missing $standins/$prog - run 'make' first" >&2
+    exit 1
+  fi
+done
+
+if [ "${KAVIRON_DEMO_FRESH:-}" = 1 ]; then rm -rf "$demo"; fi
+mkdir -p "$drive/FS4" "$drive/KAV" "$drive/LIB"
+
+# Sceneries: name, title, north, east, size [, dynamic size]. HONOLULU lies east
+# of 60000 and so uses the second projection.
+scenery() {
+  local file="$drive/FS4/$1.SC1"
+  [ -e "$file" ] && return 0
+  local args=(--title "$2" --north "$3" --east "$4" --size "$5")
+  if [ $# -ge 6 ]; then args+=(--dy1 "$6"); fi
+  "$standins/mkscenery" "${args[@]}" "$file"
+}
+scenery CHICAGO  "CHICAGO O'HARE AREA"  17225 16545 48000 12000
+scenery MEIGSFLD "MEIGS FIELD"          17175 16639 21000
+scenery NEWYORK  "NEW YORK - LA GUARDIA" 17097 21103 36500
+scenery LAKESHOR "LAKE - SHORE"         17300 16600 9000
+scenery HONOLULU "HONOLULU INTERNATIONAL" 13370 60937 27000
+[ -e "$drive/FS4/TOWN.SCN" ] || "$standins/mkscenery" --title "TOWN" --size 4000 "$drive/FS4/TOWN.SCN"
+[ -e "$drive/LIB/HANGAR.SC0" ] || "$standins/mkscenery" --title "HANGAR" --size 3000 "$drive/LIB/HANGAR.SC0"
+[ -e "$drive/LIB/TOWER.SC0" ] || "$standins/mkscenery" --title "TOWER" --size 2500 "$drive/LIB/TOWER.SC0"
+
+for f in "$repo"/data/*.MAC; do
+  [ -e "$drive/KAV/$(basename "$f")" ] || cp "$f" "$drive/KAV/"
+done
+for f in KAVIRON.DOC KAVIRON.HLP; do
+  if [ -e "$repo/data/$f" ]; then cp "$repo/data/$f" "$drive/KAV/$f"; fi
+done
+
+# The outside programs under their DOS names; the shell looks for the names as
+# written (case-insensitively).
+ln -sfn "$standins/kel03" "$drive/KAV/KEL03.EXE"
+ln -sfn "$standins/standin" "$drive/KAV/Q.EXE"
+for prog in FS4 PADMEND SHIFTSC PLANAR; do
+  ln -sfn "$standins/standin" "$drive/FS4/$prog.EXE"
+done
+# The system's own programs, started by bare name from the shell's directory.
+for prog in kvpad kvmem kvguide; do
+  upper="$(echo "$prog" | tr a-z A-Z)"
+  if [ -x "$bin/$prog" ]; then ln -sfn "$bin/$prog" "$drive/KAV/$upper.EXE"; fi
+done
+
+if [ ! -e "$drive/KAV/KAVIRON.CFG" ]; then
+  printf 'C:\\FS4\\\r\nC:\\KAV\\\r\nC:\\LIB\\\r\n' > "$drive/KAV/KAVIRON.CFG"
+fi
+
+echo "Demo workspace: $drive (drive C:, the shell runs in C:\\KAV\\)"
+echo "Outside programs log to $demo/standins.log"
+if [ "${KAVIRON_DEMO_NORUN:-}" = 1 ]; then exit 0; fi
+if [ ! -x "$bin/kaviron" ]; then
+  echo "missing $bin/kaviron - run 'make' first" >&2
+  exit 1
+fi
+cd "$drive/KAV"
+export KAVIRON_DRIVES="C=$drive"
+export KAVIRON_STANDIN_LOG="$demo/standins.log"
+export KAVIRON_STANDIN_PAUSE="${KAVIRON_STANDIN_PAUSE:-2}"
+exec "$bin/kaviron"

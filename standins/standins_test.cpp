@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/dosfs.h"
+#include "standins/kel_standin.h"
+#include "standins/scenery_image.h"
+#include "standins/standin_log.h"
+
+namespace fs = std::filesystem;
+using namespace standins;
+
+namespace {
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Spit(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string Padded(const std::string& t) { return (t + std::string(70, ' ')).substr(0, 70) + "\r\n"; }
+
+// A drive C holding FS4\ and KAV\, with KAV\ as the current directory.
+class KelWorkspace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("kel_standin_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "FS4");
+    fs::create_directories(root_ / "KAV");
+    oldCwd_ = fs::current_path();
+    fs::current_path(root_ / "KAV");
+    ::setenv("KAVIRON_DRIVES", ("C=" + root_.string()).c_str(), 1);
+    ASSERT_TRUE(platform::dos::InitDrives());
+  }
+  void TearDown() override {
+    fs::current_path(oldCwd_);
+    fs::remove_all(root_);
+  }
+  void WriteSource(const std::string& name, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) text += Padded(l);
+    Spit(root_ / "KAV" / name, text);
+  }
+  std::vector<std::string> Header() {
+    return {std::string(70, '-'), "Name:  C:\\KAV\\CHICAGO.DAT  -  KAVIRON", std::string(70, '-'),
+            "indir, C:\\FS4\\", "input, CHICAGO.SC1", "outdir, C:\\FS4\\", "output, CHICAGO$.SC1",
+            "libdir, C:\\KAV\\", "report", std::string(70, '-'),
+            std::string(15, ' ') + "Scenery Title, Center & Current Size", " ",
+            "~ TITLE       - CHICAGO", "~ NORTH       - 17000", std::string(70, '-')};
+  }
+  fs::path root_, oldCwd_;
+};
+
+TEST(SceneryImage, CentreFieldsRoundTripAndZeroBytesGiveTheBiasedValues) {
+  // Zero bytes read back as east 16383 and north 16384.
+  EXPECT_EQ(EastOf(0), 16383);
+  EXPECT_EQ(NorthOf(0), 16384);
+  for (uint16_t v : {0, 1, 16383, 16384, 21000, 65000, 65535}) {
+    EXPECT_EQ(EastOf(RawEastFor(v)), v);
+    EXPECT_EQ(NorthOf(RawNorthFor(v)), v);
+  }
+  SceneryImage in{"LAKE SHORE", RawNorthFor(17000), RawEastFor(21000), 1000};
+  std::string bytes = SceneryBytes(in);
+  ASSERT_EQ(bytes.size(), 1000u);
+  EXPECT_EQ(bytes.substr(42, 30), "LAKE SHORE" + std::string(20, ' '));
+  SceneryImage out;
+  ASSERT_TRUE(ParseScenery(bytes, out));
+  EXPECT_EQ(NorthOf(out.rawNorth), 17000);
+  EXPECT_EQ(EastOf(out.rawEast), 21000);
+  // Sizes below the header keep what fits.
+  EXPECT_EQ(SceneryBytes({"T", 0, 0, 40}).size(), 40u);
+  EXPECT_FALSE(ParseScenery(SceneryBytes({"T", 0, 0, 71}), out));
+}
+
+TEST(KelStandin, UnderstoodLines) {
+  struct Case { const char* line; bool ok; } cases[] = {
+      {"", true}, {"----------", true}, {"~ TITLE       - X", true}, {"Name:  C:\\A.DAT", true},
+      {"               Scenery Title, Center & Current Size", true},
+      {"save", true}, {"END", true}, {"vor", true}, {"building", true},
+      {"north, 17000", true}, {"find, all", true}, {"units, NM", true}, {"macro, TAXI.MAC", true},
+      {"north,", false}, {"north", false}, {"save, now", false}, {"frobnicate", false},
+      {"hello, world", false}};
+  for (const auto& c : cases) EXPECT_EQ(UnderstoodLine(c.line), c.ok) << "line: " << c.line;
+}
+
+TEST_F(KelWorkspace, SaveCopiesTheInputSceneryAndReportsEveryLine) {
+  std::string scenery = SceneryBytes({"CHICAGO", RawNorthFor(17000), RawEastFor(21000), 1234});
+  Spit(root_ / "FS4" / "CHICAGO.SC1", scenery);
+  auto lines = Header();
+  lines.insert(lines.end(), {"north, 17100", "vor", "gibberish here", "save", "end", "north, 1"});
+  WriteSource("CHICAGO.DAT", lines);
+
+  KelRun run = RunKel({"CHICAGO.DAT"});
+  EXPECT_EQ(run.exitCode, 0) << run.summary;
+  EXPECT_EQ(run.reportName, "CHICAGO.RPT");
+  EXPECT_EQ(Slurp(root_ / "FS4" / "CHICAGO$.SC1"), scenery);
+
+  std::string rpt = Slurp(root_ / "KAV" / "CHICAGO.RPT");
+  EXPECT_NE(rpt.find("input   : CHICAGO.SC1\r\n"), std::string::npos);
+  EXPECT_NE(rpt.find("output  : CHICAGO$.SC1\r\n"), std::string::npos);
+  EXPECT_NE(rpt.find("indir   : C:\\FS4\\\r\n"), std::string::npos);
+  EXPECT_NE(rpt.find("   16  north, 17100\r\n"), std::string::npos);
+  EXPECT_NE(rpt.find("*** line 18 not understood: gibberish here\r\n"), std::string::npos);
+  EXPECT_EQ(rpt.find("not understood: north"), std::string::npos);
+  EXPECT_NE(rpt.find("1 lines after end ignored"), std::string::npos);
+  EXPECT_NE(rpt.find("save: C:\\FS4\\CHICAGO$.SC1 written (1234 bytes"), std::string::npos);
+}
+
+TEST_F(KelWorkspace, WithoutSaveOrWithAMissingInputNoSceneryIsWritten) {
+  auto lines = Header();
+  lines.push_back("end");
+  WriteSource("CHICAGO.DAT", lines);
+  Spit(root_ / "FS4" / "CHICAGO.SC1", SceneryBytes({"CHICAGO", 0, 0, 100}));
+  KelRun run = RunKel({"chicago.dat"});  // found case-insensitively
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_FALSE(fs::exists(root_ / "FS4" / "CHICAGO$.SC1"));
+  EXPECT_NE(Slurp(root_ / "KAV" / "CHICAGO.RPT").find("no save: no scenery written"),
+            std::string::npos);
+
+  fs::remove(root_ / "FS4" / "CHICAGO.SC1");
+  lines.back() = "save";
+  lines.push_back("end");
+  WriteSource("CHICAGO.DAT", lines);
+  run = RunKel({"CHICAGO.DAT"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_FALSE(fs::exists(root_ / "FS4" / "CHICAGO$.SC1"));
+  EXPECT_NE(Slurp(root_ / "KAV" / "CHICAGO.RPT").find("*** save: cannot read C:\\FS4\\CHICAGO.SC1"),
+            std::string::npos);
+}
+
+TEST_F(KelWorkspace, MissingSourceStillLeavesAReport) {
+  KelRun run = RunKel({"NOPE.DAT"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(Slurp(root_ / "KAV" / "NOPE.RPT").find("cannot read source file NOPE.DAT"),
+            std::string::npos);
+}
+
+TEST_F(KelWorkspace, ColouringRunReportsOnTheSceneryAndLeavesItAlone) {
+  std::string scenery = SceneryBytes({"TOWN", RawNorthFor(21000), RawEastFor(65000), 500});
+  Spit(root_ / "FS4" / "TOWN.SC1", scenery);
+  KelRun run = RunKel({"C:\\FS4\\TOWN.SC1"});
+  EXPECT_EQ(run.exitCode, 0) << run.summary;
+  EXPECT_EQ(run.reportName, "TOWN.RPT");
+  std::string rpt = Slurp(root_ / "KAV" / "TOWN.RPT");
+  EXPECT_NE(rpt.find("colouring run for C:\\FS4\\TOWN.SC1"), std::string::npos);
+  EXPECT_NE(rpt.find("north   : 21000\r\n"), std::string::npos);
+  EXPECT_NE(rpt.find("east    : 65000\r\n"), std::string::npos);
+  EXPECT_NE(rpt.find("size    : 500 bytes"), std::string::npos);
+  EXPECT_EQ(Slurp(root_ / "FS4" / "TOWN.SC1"), scenery);
+}
+
+TEST(StandinLog, StartLineAndProgramName) {
+  EXPECT_EQ(ProgramName("/x/y/fs4"), "FS4.EXE");
+  EXPECT_EQ(ProgramName("/x/PADMEND.EXE"), "PADMEND.EXE");
+  EXPECT_EQ(StartLine("SHIFTSC.EXE", {"TOWN.SC1"}, "C:\\FS4"),
+            "SHIFTSC.EXE started in C:\\FS4 with: TOWN.SC1");
+  EXPECT_EQ(StartLine("FS4.EXE", {}, "C:\\FS4"), "FS4.EXE started in C:\\FS4 with: (no arguments)");
+}
+
+// The installed executables, run as the shell would run them.
+TEST(StandinPrograms, GenericStandinLogsAndGeneratorWritesFiles) {
+  const char* bin = std::getenv("KAVIRON_BIN");
+  ASSERT_NE(bin, nullptr);
+  fs::path dir = fs::temp_directory_path() / ("standin_prog_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::create_symlink(fs::path(bin) / "standins" / "standin", dir / "PLANAR.EXE");
+  std::string log = (dir / "log.txt").string();
+  std::string cmd = "cd '" + dir.string() + "' && KAVIRON_DRIVES='D=" + dir.string() +
+                    "' KAVIRON_STANDIN_LOG='" + log + "' ./PLANAR.EXE TOWN.SC1 >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(Slurp(log), "PLANAR.EXE started in D:\\ with: TOWN.SC1\n");
+
+  std::string gen = (fs::path(bin) / "standins" / "mkscenery").string() +
+                    " --title 'LAKE - SHORE' --north 17000 --east 21000 --size 2000 --dy1 300 '" +
+                    (dir / "LAKE.SC1").string() + "'";
+  ASSERT_EQ(std::system(gen.c_str()), 0);
+  SceneryImage image;
+  ASSERT_TRUE(ParseScenery(Slurp(dir / "LAKE.SC1"), image));
+  EXPECT_EQ(image.size, 2000);
+  EXPECT_EQ(image.title, "LAKE - SHORE" + std::string(18, ' '));
+  EXPECT_EQ(NorthOf(image.rawNorth), 17000);
+  EXPECT_EQ(EastOf(image.rawEast), 21000);
+  EXPECT_EQ(fs::file_size(dir / "LAKE.DY1"), 300u);
+  fs::remove_all(dir);
+}
+
+}  // namespace
