@@ -1,0 +1,353 @@
+// Drives, name translation, handles, renames and text files on a temporary tree.
+#include "platform/dosfs.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <ctime>
+
+#include "platform/dos_test_util.h"
+
+namespace platform::dos {
+namespace {
+
+using testing::TempDrives;
+using Drives = TempDrives;
+
+TEST_F(Drives, CurrentDriveAndDirComeFromTheHostDirectory) {
+  Put("c/Work/Deep/f");
+  ASSERT_EQ(chdir((root + "/c/Work/Deep").c_str()), 0);
+  ASSERT_TRUE(InitDrives());
+  EXPECT_EQ(CurrentDrive(), 'C');
+  EXPECT_EQ(CurrentDir(), "Work\\Deep");
+  EXPECT_TRUE(DriveExists('d'));
+  EXPECT_FALSE(DriveExists('E'));
+  EXPECT_EQ(DosPathOf(root + "/d"), "D:\\");
+  EXPECT_EQ(DosPathOf(root + "/c/Work"), "C:\\Work");
+  EXPECT_EQ(DosPathOf(root), "");
+
+  // The longest root wins when drives nest.
+  setenv("KAVIRON_DRIVES", ("C=" + root + ";E=" + root + "/c/Work").c_str(), 1);
+  ASSERT_TRUE(InitDrives());
+  EXPECT_EQ(CurrentDrive(), 'E');
+  EXPECT_EQ(CurrentDir(), "Deep");
+
+  // Outside every drive.
+  setenv("KAVIRON_DRIVES", ("D=" + root + "/d").c_str(), 1);
+  EXPECT_FALSE(InitDrives());
+
+  unsetenv("KAVIRON_DRIVES");
+  ASSERT_TRUE(InitDrives());
+  EXPECT_EQ(CurrentDrive(), 'C');
+  EXPECT_EQ("\\" + CurrentDir(), [&] {
+    std::string p = root + "/c/Work/Deep";
+    for (char& ch : p)
+      if (ch == '/') ch = '\\';
+    return p;
+  }());
+}
+
+TEST_F(Drives, NamesResolveCaseInsensitivelyExactFirst) {
+  std::string readme = Put("c/Sub/Readme.Txt", "x");
+  Put("c/Sub/abc", "lower");
+  Put("c/Sub/ABC", "upper");
+  Put("c/Sub/aBc", "mixed");
+  Put("d/other.dat");
+  struct Case {
+    const char* dos;
+    bool forCreate;
+    int error;
+    std::string host;
+  } cases[] = {
+      {"C:\\SUB\\README.TXT", false, kOk, readme},
+      {"sub/readme.txt", false, kOk, readme},
+      {"c:sub\\.\\README.TXT\0junk", false, kOk, readme},
+      {"SUB\\abc", false, kOk, root + "/c/Sub/abc"},
+      {"SUB\\ABC", false, kOk, root + "/c/Sub/ABC"},
+      {"SUB\\Abc", false, kOk, root + "/c/Sub/ABC"},  // first in byte order
+      {"D:\\OTHER.DAT", false, kOk, root + "/d/other.dat"},
+      {"D:OTHER.DAT", false, kOk, root + "/d/other.dat"},
+      {"SUB\\New.File", false, kFileNotFound, ""},
+      {"SUB\\New.File", true, kOk, root + "/c/Sub/New.File"},
+      {"NOSUB\\X", true, kPathNotFound, ""},
+      {"SUB\\README.TXT\\X", true, kPathNotFound, ""},
+      {"Q:\\X", false, kPathNotFound, ""},
+      {"", false, kPathNotFound, ""},
+      {"\0SUB", false, kPathNotFound, ""},
+  };
+  for (const Case& c : cases) {
+    std::string host = "unchanged";
+    int err = ResolvePath(c.dos, host, c.forCreate);
+    EXPECT_EQ(err, c.error) << c.dos;
+    if (c.error == kOk) {
+      EXPECT_EQ(host, c.host) << c.dos;
+    }
+  }
+  // The NUL cuts the name even inside a std::string.
+  std::string host;
+  EXPECT_EQ(ResolvePath(std::string("SUB\\README.TXT\0.BAK", 19), host), kOk);
+  EXPECT_EQ(host, readme);
+}
+
+TEST_F(Drives, DotDotNeverLeavesTheDriveRoot) {
+  Put("c/A/B/f.txt");
+  Put("outside.txt");
+  ASSERT_EQ(ChangeDir("\\A"), kOk);
+  std::string host;
+  EXPECT_EQ(ResolvePath("..\\A\\B\\F.TXT", host), kOk);
+  EXPECT_EQ(host, root + "/c/A/B/f.txt");
+  for (const char* dos : {"..\\..\\OUTSIDE.TXT", "\\..\\OUTSIDE.TXT", "C:..\\..\\X",
+                          "B\\..\\..\\..\\C\\X", "/../c/A"}) {
+    EXPECT_EQ(ResolvePath(dos, host, true), kPathNotFound) << dos;
+  }
+  EXPECT_EQ(ChangeDir(".."), kOk);
+  EXPECT_EQ(ChangeDir(".."), kPathNotFound);
+  EXPECT_EQ(CurrentDir(), "");
+}
+
+TEST_F(Drives, NamesAreCutTo79Characters) {
+  std::string name(76, 'N');
+  Put("c/" + name, "long");
+  std::string host;
+  EXPECT_EQ(ResolvePath("C:\\" + name + "TAIL", host), kOk);
+  EXPECT_EQ(host, root + "/c/" + name);
+}
+
+TEST_F(Drives, ChangeDirAndDriveMoveTheHostDirectory) {
+  Put("c/Kav/x");
+  Put("d/Fs4/y");
+  ASSERT_EQ(ChangeDir("kav"), kOk);
+  EXPECT_EQ(CurrentDir(), "Kav");
+  EXPECT_EQ(Cwd(), root + "/c/Kav");
+
+  // Another drive's directory changes without changing the drive.
+  ASSERT_EQ(ChangeDir("D:\\FS4"), kOk);
+  EXPECT_EQ(CurrentDrive(), 'C');
+  EXPECT_EQ(Cwd(), root + "/c/Kav");
+  ASSERT_EQ(SetCurrentDrive('d'), kOk);
+  EXPECT_EQ(CurrentDir(), "Fs4");
+  EXPECT_EQ(Cwd(), root + "/d/Fs4");
+  ASSERT_EQ(SetCurrentDrive('C'), kOk);
+  EXPECT_EQ(Cwd(), root + "/c/Kav");
+
+  EXPECT_EQ(SetCurrentDrive('Q'), kInvalidDrive);
+  EXPECT_EQ(ChangeDir("X"), kPathNotFound);
+  EXPECT_EQ(ChangeDir("\\KAV\\X"), kPathNotFound);  // a file, not a directory
+  EXPECT_EQ(ChangeDir(""), kPathNotFound);
+  EXPECT_EQ(CurrentDir(), "Kav");
+}
+
+TEST_F(Drives, MissingDriveRootIsNotReady) {
+  setenv("KAVIRON_DRIVES", ("C=" + root + "/c;A=" + root + "/floppy").c_str(), 1);
+  ASSERT_TRUE(InitDrives());
+  int handle = 0;
+  EXPECT_EQ(OpenFile("A:\\X.DAT", 0, 4, handle), kDriveNotReady);
+  Search s;
+  FoundEntry f;
+  EXPECT_EQ(FindFirst("A:*.*", 0, s, f), kDriveNotReady);
+}
+
+TEST_F(Drives, OpenFileErrorsAndHandles) {
+  Put("c/data.bin", "0123456789abcdefghijklmnopqrstuvwxyz0123456789");  // 46 bytes
+  int handle = 77;
+  EXPECT_EQ(OpenFile("MISSING.BIN", 0, 0, handle), kFileNotFound);
+  EXPECT_EQ(OpenFile(std::string("\0", 1), 0, 0, handle), kPathNotFound);
+  EXPECT_EQ(handle, 77);
+  EXPECT_EQ(OpenFile("DATA.BIN", 3, 0, handle), kInvalidAccess);
+
+  // A FIFO or a directory is not a file: refused without hanging.
+  ASSERT_EQ(mkfifo((root + "/c/pipe").c_str(), 0600), 0);
+  EXPECT_EQ(OpenFile("PIPE", 0, 0, handle), kAccessDenied);
+  std::filesystem::create_directory(root + "/c/dir");
+  EXPECT_EQ(OpenFile("DIR", 0, 0, handle), kAccessDenied);
+
+  int a = 0, b = 0;
+  ASSERT_EQ(OpenFile("data.bin", 0, 0, a), kOk);
+  ASSERT_EQ(OpenFile("DATA.BIN", 2, 4, b), kOk);
+  EXPECT_GE(a, 5);
+  EXPECT_GE(b, 5);
+  EXPECT_NE(a, b);
+
+  char buf[30];
+  int64_t count = 0, pos = 0;
+  EXPECT_EQ(WriteFile(a, "x", 1, count), kAccessDenied);  // opened for reading
+  ASSERT_EQ(SeekFile(a, 36, 0, pos), kOk);
+  EXPECT_EQ(ReadFile(a, buf, 30, count), kShortTransfer);
+  EXPECT_EQ(count, 10);
+  EXPECT_EQ(std::string(buf, 10), "0123456789");
+  EXPECT_EQ(ReadFile(a, buf, 0, count), kShortTransfer);
+  EXPECT_EQ(count, 0);
+
+  // The size probe of the toolkit: note the position, go to the end, come back.
+  ASSERT_EQ(SeekFile(a, 3, 0, pos), kOk);
+  int64_t here = 0, size = 0;
+  ASSERT_EQ(SeekFile(a, 0, 1, here), kOk);
+  ASSERT_EQ(SeekFile(a, 0, 2, size), kOk);
+  ASSERT_EQ(SeekFile(a, here, 0, pos), kOk);
+  EXPECT_EQ(size, 46);
+  EXPECT_EQ(ReadFile(a, buf, 2, count), kOk);
+  EXPECT_EQ(std::string(buf, 2), "34");
+
+  ASSERT_EQ(SeekFile(b, 0, 0, pos), kOk);
+  ASSERT_EQ(WriteFile(b, "AB", 2, count), kOk);
+  ASSERT_EQ(SeekFile(a, 0, 0, pos), kOk);
+  ASSERT_EQ(ReadFile(a, buf, 3, count), kOk);
+  EXPECT_EQ(std::string(buf, 3), "AB2");
+
+  EXPECT_EQ(CloseFile(a), kOk);
+  EXPECT_EQ(CloseFile(a), kInvalidHandle);
+  EXPECT_EQ(ReadFile(a, buf, 1, count), kInvalidHandle);
+  EXPECT_EQ(SeekFile(a, 0, 0, pos), kInvalidHandle);
+  EXPECT_EQ(CloseFile(b), kOk);
+  for (int never : {0, 1, 2, 3, 4}) EXPECT_EQ(CloseFile(never), kInvalidHandle);
+}
+
+TEST_F(Drives, HandleTableRunsOutWithTooManyOpenFiles) {
+  Put("c/f");
+  std::vector<int> open;
+  int handle = 0, err = kOk;
+  while ((err = OpenFile("F", 0, 0, handle)) == kOk) open.push_back(handle);
+  EXPECT_EQ(err, kTooManyOpenFiles);
+  EXPECT_GT(open.size(), 15u);
+  EXPECT_EQ(CreateFile("G", 0, handle), kTooManyOpenFiles);
+  ASSERT_EQ(CloseFile(open.back()), kOk);
+  EXPECT_EQ(OpenFile("F", 0, 0, handle), kOk);
+  EXPECT_EQ(handle, open.back());
+  // A fresh state closes everything.
+  UseHeadless();
+  EXPECT_EQ(OpenFile("F", 0, 0, handle), kOk);
+  EXPECT_EQ(handle, 5);
+}
+
+TEST_F(Drives, CreateFileTruncatesAndKeepsTheNameAsWritten) {
+  Put("c/Old.Txt", "old contents");
+  int h = 0;
+  int64_t n = 0;
+  ASSERT_EQ(CreateFile("OLD.TXT", 0, h), kOk);
+  ASSERT_EQ(WriteFile(h, "new", 3, n), kOk);
+  CloseFile(h);
+  EXPECT_EQ(Slurp("c/Old.Txt"), "new");
+  ASSERT_EQ(CreateFile("NewOne.DAT\0", 0, h), kOk);
+  CloseFile(h);
+  EXPECT_TRUE(std::filesystem::exists(root + "/c/NewOne.DAT"));
+
+  ASSERT_EQ(CreateFile("RO.DAT", kAttrReadOnly, h), kOk);
+  EXPECT_EQ(WriteFile(h, "x", 1, n), kOk);  // the creating handle may write
+  CloseFile(h);
+  EXPECT_EQ(OpenFile("RO.DAT", 2, 0, h), kAccessDenied);
+  EXPECT_EQ(CreateFile("RO.DAT", 0, h), kAccessDenied);
+  EXPECT_EQ(DeleteFile("RO.DAT"), kAccessDenied);
+  EXPECT_EQ(Slurp("c/RO.DAT"), "x");
+}
+
+TEST_F(Drives, RenameNeverReplacesAFile) {
+  Put("c/A.TXT", "aaa");
+  Put("c/b.txt", "bbb");
+  Put("c/Sub/keep");
+  EXPECT_EQ(RenameFile("A.TXT", "B.TXT"), kAccessDenied);
+  EXPECT_EQ(RenameFile("a.txt", "b.txt"), kAccessDenied);
+  EXPECT_EQ(Slurp("c/A.TXT"), "aaa");
+  EXPECT_EQ(Slurp("c/b.txt"), "bbb");
+
+  EXPECT_EQ(RenameFile("MISSING", "X"), kFileNotFound);
+  EXPECT_EQ(RenameFile("A.TXT", "NODIR\\A.TXT"), kPathNotFound);
+  EXPECT_EQ(RenameFile("A.TXT", "D:\\A.TXT"), 17);
+  EXPECT_EQ(RenameFile("A.TXT", "SUB\\"), kAccessDenied);
+
+  // Into another directory of the same drive, under a new name.
+  ASSERT_EQ(RenameFile("A.TXT\0", "SUB\\Moved.txt\0"), kOk);
+  EXPECT_FALSE(std::filesystem::exists(root + "/c/A.TXT"));
+  EXPECT_EQ(Slurp("c/Sub/Moved.txt"), "aaa");
+
+  EXPECT_EQ(DeleteFile("SUB\\MOVED.TXT"), kOk);
+  EXPECT_FALSE(std::filesystem::exists(root + "/c/Sub/Moved.txt"));
+  EXPECT_EQ(DeleteFile("SUB\\MOVED.TXT"), kFileNotFound);
+  EXPECT_EQ(DeleteFile("SUB"), kAccessDenied);
+}
+
+TEST_F(Drives, TextLinesReadCrLfLoneLfAndStopAtCtrlZ) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"one\ntwo", {"one", "two"}},
+      {"a\r\n\r\nb\n\n", {"a", "", "b", ""}},
+      {"cr\ralone\r\n", {"cr\ralone"}},
+      {"text\r\nend\x1a" "after\r\n", {"text", "end"}},
+      {"\x1a" "hidden", {}},
+  };
+  for (const Case& c : cases) {
+    Put("c/t.txt", c.bytes);
+    std::vector<std::string> lines{"stale"};
+    ASSERT_EQ(ReadTextLines("T.TXT", lines), kOk);
+    EXPECT_EQ(lines, c.lines) << c.bytes;
+  }
+  std::vector<std::string> lines;
+  EXPECT_EQ(ReadTextLines("NONE.TXT", lines), kFileNotFound);
+
+  ASSERT_EQ(WriteTextLines("W.TXT", {"first", "", "last"}), kOk);
+  EXPECT_EQ(Slurp("c/W.TXT"), "first\r\n\r\nlast\r\n");
+}
+
+TEST_F(Drives, AppendTextLineNeverCreatesAFile) {
+  EXPECT_EQ(AppendTextLine("SRC.DAT", "line"), kFileNotFound);
+  EXPECT_FALSE(std::filesystem::exists(root + "/c/SRC.DAT"));
+  Put("c/src.dat", "head\r\n");
+  ASSERT_EQ(AppendTextLine("SRC.DAT\0", "one"), kOk);
+  ASSERT_EQ(AppendTextLine("src.DAT", ""), kOk);
+  EXPECT_EQ(Slurp("c/src.dat"), "head\r\none\r\n\r\n");
+  EXPECT_EQ(AppendTextLine("NOWHERE\\SRC.DAT", "x"), kPathNotFound);
+}
+
+TEST_F(Drives, ReplaceTextLinesSwapsTheWholeFile) {
+  std::string target = Put("c/Doc.Txt", "old\r\n");
+  chmod(target.c_str(), 0640);
+  ASSERT_EQ(ReplaceTextLines("DOC.TXT", {"new", "text"}), kOk);
+  EXPECT_EQ(Slurp("c/Doc.Txt"), "new\r\ntext\r\n");
+  struct stat st;
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  ASSERT_EQ(ReplaceTextLines("Fresh.Txt", {"x"}), kOk);
+  EXPECT_EQ(Slurp("c/Fresh.Txt"), "x\r\n");
+  size_t files = 0;
+  for (auto& e : std::filesystem::directory_iterator(root + "/c")) files += e.is_regular_file();
+  EXPECT_EQ(files, 2u);  // no temporary left behind
+}
+
+TEST_F(Drives, ReplaceTextLinesKeepsTheOldFileWhenTheWriteFails) {
+  Put("c/Keep.Txt", "precious\r\n");
+  std::vector<std::string> big(1000, std::string(60, 'x'));
+  // A file size limit makes the write fail part way, even for root.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim {4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &lim);
+    _exit(ReplaceTextLines("KEEP.TXT", big) == kShortTransfer ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Slurp("c/Keep.Txt"), "precious\r\n");
+  size_t files = 0;
+  for (auto& e : std::filesystem::directory_iterator(root + "/c")) files += e.is_regular_file();
+  EXPECT_EQ(files, 1u);
+
+  if (geteuid() != 0) {  // root ignores directory permissions
+    std::filesystem::create_directory(root + "/c/ro");
+    Put("c/ro/f.txt", "kept\r\n");
+    chmod((root + "/c/ro").c_str(), 0555);
+    EXPECT_EQ(ReplaceTextLines("RO\\F.TXT", {"gone"}), kAccessDenied);
+    EXPECT_EQ(Slurp("c/ro/f.txt"), "kept\r\n");
+    chmod((root + "/c/ro").c_str(), 0755);
+  }
+}
+
+}  // namespace
+}  // namespace platform::dos
