@@ -40,7 +40,7 @@ void AskYesNo(int row, int& answer, int attr, const std::string& buttonText) {
       MouseWhere(r, c);
       if (r >= row && r <= row + 2 && c >= 35 && c <= 38) { answer = 1; break; }
       if (r >= row && r <= row + 2 && c >= 41 && c <= 44) { answer = 0; break; }
-      continue;
+      // A press elsewhere is ignored; a key read in the same poll still counts.
     }
     if (in.right > 0 || in.ch == 27) { answer = 27; break; }
     if (in.ch == 'Y' || in.ch == 'y' || in.ch == 13) { answer = 1; break; }
@@ -208,6 +208,16 @@ void PickFile(DialogState& d, float& staticBytes, std::string& staticText,
     bool prefix = false;  // Ctrl-P pending
     for (;;) {
       InputEvent in = PollInput(mouseFlag);
+      if (mouseFlag) {
+        // The pointer above or below the highlighted row moves the highlight.
+        int r = 0, c = 0;
+        MouseWhere(r, c);
+        const int highlighted = top + p.cur - 1;
+        const int oldFirst = p.first, oldCur = p.cur;
+        if (r > highlighted) p.Down();
+        else if (r < highlighted) p.Up();
+        if (p.first != oldFirst || p.cur != oldCur) p.Draw();
+      }
       int ch = in.ch, scan = in.scan;
       if (ch == 0 && scan == 0) {
         if (in.left > 0) {
@@ -219,12 +229,6 @@ void PickFile(DialogState& d, float& staticBytes, std::string& staticText,
           if (presses > 0) ch = 13;
         } else if (in.right > 0) {
           ch = 27;
-        } else if (mouseFlag) {
-          int r = 0, c = 0;
-          MouseWhere(r, c);
-          const int highlighted = top + p.cur - 1;
-          if (r > highlighted) scan = 80;
-          else if (r < highlighted) scan = 72;
         }
       }
       if (ch == 0 && scan == 0) {

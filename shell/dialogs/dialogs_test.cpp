@@ -1,0 +1,235 @@
+#include "shell/dialogs/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/mouse.h"
+#include "shell/dialogs/test_support.h"
+#include "toolkit/screen.h"
+
+namespace shell {
+namespace {
+
+using testing::Attr;
+using testing::Text;
+
+class DialogsTest : public ::testing::Test {
+ protected:
+  testing::TempDrive drive;
+  testing::RecordingBackend& h = testing::UseRecordingHeadless();
+};
+
+TEST_F(DialogsTest, ShowMessageBeepsAndShowsTheTextInItsBox) {
+  const auto start = h.now;
+  ShowMessage("Sorry, Nothing Loaded");
+  ASSERT_FALSE(h.tones.empty());
+  EXPECT_EQ(h.tones.front().frequency, 2000);
+  EXPECT_DOUBLE_EQ(h.tones.front().ticks, 0.6);
+  EXPECT_EQ(Text(19, 24, 24), "\xDA");
+  EXPECT_EQ(Text(21, 56, 56), "\xD9");
+  EXPECT_EQ(Text(20, 29, 49), "Sorry, Nothing Loaded");
+  EXPECT_EQ(Attr(20, 29), 0xFC);
+  EXPECT_GE(h.now - start, 950000);  // stays about a second
+}
+
+struct YesNoCase {
+  const char* name;
+  std::function<void(platform::HeadlessBackend&)> script;
+  int answer;
+};
+
+TEST_F(DialogsTest, AskYesNoAnswersByKeysAndClickAreas) {
+  const int row = 18;
+  const std::vector<YesNoCase> cases = {
+      {"click on YES", [](auto& s) { s.Click(18, 36); }, 1},
+      {"click in the YES frame", [](auto& s) { s.Click(20, 38); }, 1},
+      {"click on NO frame", [](auto& s) { s.Click(19, 41); }, 0},
+      {"click between the buttons is ignored",
+       [](auto& s) { s.Click(19, 40).Click(19, 39).PressKey('n'); }, 0},
+      {"click outside the rows is ignored", [](auto& s) { s.Click(21, 36).PressKey('Y'); }, 1},
+      {"n", [](auto& s) { s.PressKey('n'); }, 0},
+      {"Y", [](auto& s) { s.PressKey('Y'); }, 1},
+      {"Enter", [](auto& s) { s.PressKey(13, 28); }, 1},
+      {"Esc", [](auto& s) { s.PressKey(27, 1); }, 27},
+      {"right click", [](auto& s) { s.Click(5, 5, 1); }, 27},
+      {"stray keys leave the question open",
+       [](auto& s) { s.PressKey('x').PressKey(' ').PressKey(0, 72).PressKey(27, 1); }, 27},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& fresh = testing::UseRecordingHeadless();
+    fresh.mouseAvailable = true;
+    c.script(fresh);
+    int answer = -5;
+    EXPECT_NO_THROW(AskYesNo(row, answer, 0x0F, "YES    NO "));
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_TRUE(fresh.ScriptEmpty());
+  }
+}
+
+TEST_F(DialogsTest, AskYesNoDrawsTwoButtonsUnderTheWords) {
+  h.PressKey(27, 1);
+  int answer = 0;
+  AskYesNo(18, answer, 0x0F, "YES    NO ");
+  EXPECT_EQ(Text(18, 35, 44), "YES    NO ");
+  EXPECT_EQ(Text(19, 35, 44), "\xDA\xC4\xC4\xBF  \xDA\xC4\xC4\xBF");
+  EXPECT_EQ(Text(20, 35, 44), "\xC0\xC4\xC4\xD9  \xC0\xC4\xC4\xD9");
+}
+
+TEST_F(DialogsTest, EnterFieldReturnsTheTypedTextOrCancels) {
+  DialogState d;
+  d.FieldPrompt = "Heading:";
+  d.FieldRow = 10;
+  d.FieldCol = 12;
+  d.FieldLength = 3;
+  d.FieldMode = 6;
+  d.TextAttr = 0xF0;
+  h.Type("12").PressKey(13, 28);
+  EnterField(d);
+  EXPECT_EQ(d.FieldText, "12");
+  EXPECT_EQ(d.Cancelled, 0);
+  EXPECT_EQ(Text(10, 12, 19), "Heading:");
+  EXPECT_EQ(Text(10, 22, 24), "12_");  // field two columns after the prompt
+
+  h.Type("7").PressKey(27, 1);
+  EnterField(d);
+  EXPECT_EQ(d.FieldText, "");
+  EXPECT_EQ(d.Cancelled, 1);
+}
+
+TEST(GrownSize, IsSinglePrecisionRoundedHalfToEven) {
+  const std::pair<float, long> cases[] = {
+      {1000, 1100}, {0, 0}, {5, 6}, {15, 16}, {25, 28}, {35, 38}, {123456, 135802}};
+  for (auto [size, grown] : cases) EXPECT_EQ(GrownSize(size), grown) << size;
+}
+
+// A scenery file with its title at byte offset 42.
+std::string Scenery(size_t size, const std::string& title) {
+  std::string bytes(size, '\0');
+  bytes.replace(42, title.size(), title);
+  return bytes;
+}
+
+class PickFileTest : public DialogsTest {
+ protected:
+  std::string Pick(const std::string& pattern) {
+    std::string name = pattern;
+    PickFile(d, staticBytes, staticText, titleText, "C:\\", 0, name, 0, 6, 50, 18, 2, 0,
+             0x9F, 0x70, 14, "", -1);
+    return name;
+  }
+  // The names shown on the 13 list rows.
+  std::vector<std::string> Shown() {
+    std::vector<std::string> names;
+    for (int r = 6; r <= 18; ++r) names.push_back(Text(r, 51, 62));
+    return names;
+  }
+  void MakeTwenty() {
+    for (int i = 20; i >= 1; --i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "S%02d.SC1", i);
+      drive.Write(name, Scenery(100, "TITLE"));
+    }
+  }
+  DialogState d;
+  float staticBytes = 0;
+  std::string staticText, titleText;
+};
+
+std::string Padded(int i) {
+  char name[16];
+  std::snprintf(name, sizeof name, "S%02d.SC1     ", i);
+  return name;
+}
+
+TEST_F(PickFileTest, ShowsThirteenSortedNamesAndScrollsWithDown) {
+  MakeTwenty();
+  std::filesystem::create_directory(drive.Path("SUBDIR.SC1"));
+  for (int i = 0; i < 13; ++i) h.PressKey(0, 80);
+  h.PressKey(13, 28);
+  EXPECT_EQ(Pick("*.SC1"), "S14.SC1");
+  std::vector<std::string> shown = Shown();
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(shown[i], Padded(i + 2));
+  EXPECT_EQ(Attr(18, 51), 0x70);  // highlight on the last row
+  EXPECT_EQ(Attr(17, 51), 0x9F);
+  EXPECT_EQ(Text(5, 49, 49), "\xC9");  // double frame, 14 columns inside
+  EXPECT_EQ(Text(5, 64, 64), "\xBB");
+}
+
+TEST_F(PickFileTest, PageDownEndAndHomeKeys) {
+  MakeTwenty();
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> keys;  // (ch, scan)
+    int firstShown;
+    int highlightRow;
+    std::string chosen;
+  };
+  const std::vector<Case> cases = {
+      {"PgDn keeps the highlight on the last name or above", {{0, 80}, {0, 80}, {0, 81}}, 8, 8,
+       "S10.SC1"},
+      {"Ctrl-C is PgDn", {{3, 46}}, 8, 6, "S08.SC1"},
+      {"End shows the last page from its first name", {{0, 80}, {0, 79}}, 8, 6, "S08.SC1"},
+      {"Ctrl-P Ctrl-D is End", {{16, 25}, {4, 32}}, 8, 6, "S08.SC1"},
+      {"Ctrl-P Ctrl-Q is Home", {{0, 79}, {0, 80}, {16, 25}, {17, 16}}, 1, 6, "S01.SC1"},
+      {"Ctrl-P then another key does nothing", {{16, 25}, {0, 79}}, 1, 6, "S01.SC1"},
+      {"PgUp goes back to the top", {{0, 81}, {0, 73}}, 1, 6, "S01.SC1"},
+      {"Up at the top does nothing", {{0, 72}, {5, 18}}, 1, 6, "S01.SC1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::UseRecordingHeadless();
+    auto& s = static_cast<platform::HeadlessBackend&>(platform::Host());
+    for (auto [ch, scan] : c.keys) s.PressKey(static_cast<uint8_t>(ch), static_cast<uint8_t>(scan));
+    s.PressKey(13, 28);
+    EXPECT_EQ(Pick("*.SC1"), c.chosen);
+    EXPECT_EQ(Shown().front(), Padded(c.firstShown));
+    EXPECT_EQ(Attr(c.highlightRow, 51), 0x70);
+  }
+}
+
+TEST_F(PickFileTest, SceneryDetailsWithoutDynamicFile) {
+  drive.Write("DEMO.SC1", Scenery(1000, "DEMO AIRFIELD"));
+  h.PressKey(27, 1);
+  EXPECT_EQ(Pick("*.SC1"), "");
+  EXPECT_EQ(Text(11, 11, 23), "DEMO AIRFIELD");
+  EXPECT_EQ(Attr(11, 11), 0x9B);
+  EXPECT_EQ(Text(12, 11, 38), "STATIC SIZE  = 1000   1100  ");
+  EXPECT_EQ(Attr(12, 11), 0x9F);
+  EXPECT_EQ(Text(13, 11, 39), "DYNAMIC SIZE = No File       ");
+  EXPECT_EQ(Attr(13, 11), 0x91);
+  EXPECT_EQ(staticBytes, 1000.0f);
+  EXPECT_EQ(staticText, "1000");
+  EXPECT_EQ(titleText, "DEMO AIRFIELD" + std::string(17, '\0'));
+  EXPECT_EQ(d.DynamicSizeBytes, 0.0f);
+}
+
+TEST_F(PickFileTest, SceneryDetailsWithDynamicFile) {
+  drive.Write("DEMO.SC1", Scenery(1000, "DEMO"));
+  drive.Write("demo.dy1", std::string(25, 'x'));
+  h.PressKey(13, 28);
+  EXPECT_EQ(Pick("*.SC1"), "DEMO.SC1");
+  EXPECT_EQ(Text(13, 11, 36), "DYNAMIC SIZE = 25   28    ");  // 27.5 rounds to 28
+  EXPECT_EQ(Attr(13, 11), 0x9F);
+  EXPECT_EQ(d.DynamicSizeBytes, 25.0f);
+}
+
+TEST_F(PickFileTest, NothingMatchingReturnsAtOnce) {
+  EXPECT_EQ(Pick("*.RPT"), "");
+  EXPECT_EQ(Text(6, 51, 62), std::string(12, ' '));
+}
+
+TEST_F(PickFileTest, MouseIgnoresTheFirstLeftPressAndFollowsThePointer) {
+  MakeTwenty();
+  h.mouseAvailable = true;
+  platform::MouseDriverReset();
+  // First click ignored; pointer moved two rows down -> Down per poll until it
+  // sits on the highlighted row again; second click chooses.
+  h.Click(6, 1).MouseMove(7, 1).Click(7, 1);
+  std::string name = "*.SC1";
+  PickFile(d, staticBytes, staticText, titleText, "C:\\", 2, name, 0, 6, 50, 18, 2, 0, 0x9F,
+           0x70, 14, "", -1);
+  EXPECT_EQ(name, "S02.SC1");
+}
+
+}  // namespace
+}  // namespace shell
