@@ -50,7 +50,8 @@ void SetDefaultPaths(ShellState& s) {
 
 // True when a directory entry of that name exists (it may still be unreadable).
 bool ConfigEntryExists() {
-  return FindFirst(kConfigName, platform::dos::kAttrHidden | platform::dos::kAttrSystem) == 0;
+  return FindFirst(kConfigName, platform::dos::kAttrHidden | platform::dos::kAttrSystem |
+                                        platform::dos::kAttrDirectory) == 0;
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+#include "shell/config.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/dialogs/test_support.h"
+#include "shell/startup.h"
+
+namespace shell {
+namespace {
+
+using testing::Text;
+
+TEST(ReadConfigItems, FollowsTheLineInputRules) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::string> items;
+  };
+  const Case cases[] = {
+      {"one item a line", {"C:\\FS4\\", "C:\\KV\\", "D:\\LIB\\"}, {"C:\\FS4\\", "C:\\KV\\", "D:\\LIB\\"}},
+      {"a comma splits the line", {"C:\\A,B\\", "C:\\KV\\", "X"}, {"C:\\A", "B\\", "C:\\KV\\"}},
+      {"leading blanks skipped, trailing kept", {"   C:\\FS4\\ ", "\t x"}, {"C:\\FS4\\ ", "\t x"}},
+      {"blanks after a comma skipped", {"A,  B"}, {"A", "B"}},
+      {"quotes run to the next quote", {"\"C:\\A,B\\\" rest,next", "Z"}, {"C:\\A,B\\", "next", "Z"}},
+      {"an unclosed quote runs to the line end", {"\"C:\\A,B"}, {"C:\\A,B"}},
+      {"empty lines are empty items", {"", "B"}, {"", "B"}},
+      {"fewer than three", {"ONLY"}, {"ONLY"}},
+      {"more than three", {"1,2,3,4", "5"}, {"1", "2", "3"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadConfigItems(c.lines, 3), c.items) << c.name;
+}
+
+class ConfigTest : public ::testing::Test {
+ protected:
+  // Drive root with KAVIRON as the working directory, as "C:\KAVIRON".
+  void StartIn(const std::string& sub) {
+    if (!sub.empty()) {
+      std::filesystem::create_directory(drive.Path(sub));
+      std::filesystem::current_path(drive.Path(sub));
+    }
+    testing::UseRecordingHeadless();
+    s.StartDir = CurrentStartDir();
+  }
+  std::string Read(const std::string& name) { return drive.Read(name); }
+  testing::TempDrive drive;
+  ShellState s;
+};
+
+TEST_F(ConfigTest, FirstRunWritesTheDefaults) {
+  StartIn("KAVIRON");
+  EXPECT_EQ(s.StartDir, "C:\\KAVIRON\\");
+  LoadConfig(s);
+  EXPECT_EQ(Read("KAVIRON/KAVIRON.CFG"), "C:\\FS4\\\r\nC:\\KAVIRON\\\r\nC:\\KAVIRON\\\r\n");
+  EXPECT_EQ(s.FsPath, "C:\\FS4\\");
+  EXPECT_EQ(s.KelPath, "C:\\KAVIRON\\");
+  EXPECT_EQ(s.LibPath, "C:\\KAVIRON\\");
+}
+
+TEST(ConfigRoot, FirstRunInTheRootOfDriveD) {
+  testing::TempDrive drive('D');
+  testing::UseRecordingHeadless();
+  ShellState s;
+  s.StartDir = CurrentStartDir();
+  LoadConfig(s);
+  EXPECT_EQ(s.KelPath, "D:\\");
+  EXPECT_EQ(s.LibPath, "D:\\");
+  EXPECT_EQ(drive.Read("KAVIRON.CFG"), "C:\\FS4\\\r\nD:\\\r\nD:\\\r\n");
+}
+
+TEST_F(ConfigTest, ExistingFileIsReadItemByItem) {
+  drive.Write("kaviron.cfg", "C:\\A,B\\\r\nE:\\KEL\\\r\nF:\\LIB\\\r\n");
+  StartIn("");
+  LoadConfig(s);
+  EXPECT_EQ(s.FsPath, "C:\\A");
+  EXPECT_EQ(s.KelPath, "B\\");
+  EXPECT_EQ(s.LibPath, "E:\\KEL\\");
+}
+
+TEST_F(ConfigTest, MissingItemsKeepTheDefaultsAndTheFileStays) {
+  drive.Write("KAVIRON.CFG", "X:\\SIM\\\r\n");
+  StartIn("");
+  LoadConfig(s);
+  EXPECT_EQ(s.FsPath, "X:\\SIM\\");
+  EXPECT_EQ(s.KelPath, "C:\\");
+  EXPECT_EQ(s.LibPath, "C:\\");
+  EXPECT_EQ(Read("KAVIRON.CFG"), "X:\\SIM\\\r\n");
+
+  drive.Write("KAVIRON.CFG", "");
+  LoadConfig(s);
+  EXPECT_EQ(s.FsPath, "C:\\FS4\\");
+}
+
+TEST_F(ConfigTest, ConfigThatCannotBeCreatedIsReportedAndDefaultsStay) {
+  StartIn("GONE");
+  s.StartDir = "C:\\GONE\\";
+  std::filesystem::current_path(drive.root);
+  std::filesystem::remove(drive.Path("GONE"));  // the working directory vanished
+  auto& h = static_cast<testing::RecordingBackend&>(platform::Host());
+  LoadConfig(s);
+  EXPECT_EQ(s.FsPath, "C:\\FS4\\");
+  EXPECT_EQ(s.KelPath, "C:\\GONE\\");
+  EXPECT_TRUE(testing::EverShown(h, 20, 27, "Cannot create KAVIRON.CFG"));
+}
+
+TEST_F(ConfigTest, UnreadableConfigIsKeptNotOverwritten) {
+  std::filesystem::create_directory(drive.Path("KAVIRON.CFG"));
+  StartIn("");
+  auto& h = static_cast<testing::RecordingBackend&>(platform::Host());
+  LoadConfig(s);
+  EXPECT_EQ(s.FsPath, "C:\\FS4\\");
+  EXPECT_TRUE(std::filesystem::is_directory(drive.Path("KAVIRON.CFG")));
+  EXPECT_TRUE(testing::EverShown(h, 20, 28, "Cannot read KAVIRON.CFG"));
+}
+
+TEST_F(ConfigTest, SaveConfigWritesThreeLines) {
+  StartIn("");
+  s.FsPath = "C:\\FS4\\";
+  s.KelPath = "C:\\KV\\";
+  s.LibPath = "D:\\LIB\\";
+  EXPECT_EQ(SaveConfig(s), 0);
+  EXPECT_EQ(Read("KAVIRON.CFG"), "C:\\FS4\\\r\nC:\\KV\\\r\nD:\\LIB\\\r\n");
+}
+
+}  // namespace
+}  // namespace shell
