@@ -1,0 +1,144 @@
+// The command interpreter: splitting, the X: and CD built-ins, program lookup.
+#include "platform/command.h"
+
+#include <sys/stat.h>
+
+#include "platform/dos_test_util.h"
+#include "platform/dos_internal.h"
+#include "platform/dosfs.h"
+
+namespace platform {
+namespace {
+
+using Command = dos::testing::TempDrives;
+
+TEST(CommandLine, SplitsAtBlanks) {
+  using V = std::vector<std::string>;
+  struct Case {
+    std::string line;
+    V words;
+  } cases[] = {
+      {"", {}},
+      {"   ", {}},
+      {"KEL03.EXE DEMO.DAT", {"KEL03.EXE", "DEMO.DAT"}},
+      {"  CD\\FS4  ", {"CD\\FS4"}},
+      {"kvpad\tC:\\KAV\\X.DAT\r\n", {"kvpad", "C:\\KAV\\X.DAT"}},
+      {std::string("FS4.EXE\0 junk", 13), {"FS4.EXE"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.words) << c.line;
+}
+
+// Installs a host program (a script) or a DOS program ("MZ") below the drive tree.
+void Install(const std::string& path, const std::string& bytes, mode_t mode = 0755) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+  chmod(path.c_str(), mode);
+}
+
+TEST_F(Command, FindsProgramsByNameThenByLowerCaseBase) {
+  std::string c = root + "/c/";
+  Install(c + "Tool.Exe", "#!/bin/sh\n");
+  Install(c + "kel03", "#!/bin/sh\n");
+  Install(c + "Q.EXE", "MZ\x90\x00", 0755);  // the DOS program itself
+  Install(c + "q", "#!/bin/sh\n");
+  Install(c + "PLANAR.EXE", "MZ", 0755);     // only the DOS program
+  Install(c + "notexec", "#!/bin/sh\n", 0644);
+  Install(c + "Bin/Helper", "#!/bin/sh\n");
+
+  struct Case {
+    const char* name;
+    std::string host;  // "" = not found
+  } cases[] = {
+      {"TOOL.EXE", c + "Tool.Exe"},
+      {"tool.exe\0", c + "Tool.Exe"},
+      {"KEL03.EXE", c + "kel03"},
+      {"Kel03.Com", c + "kel03"},
+      {"Q.EXE", c + "q"},
+      {"PLANAR.EXE", ""},
+      {"NOTEXEC", ""},
+      {"MISSING.EXE", ""},
+      {"BIN\\HELPER", c + "Bin/Helper"},
+      {"C:\\BIN\\helper.exe", c + "Bin/Helper"},
+      {"..\\X", ""},
+      {"", ""},
+  };
+  for (const Case& k : cases) {
+    std::string host = "untouched";
+    bool found = FindProgram(k.name, host);
+    EXPECT_EQ(found, !k.host.empty()) << k.name;
+    EXPECT_EQ(host, k.host.empty() ? "untouched" : k.host) << k.name;
+  }
+
+  // The directory of the running executable comes after the current one.
+  std::string self = ExecutableDir();
+  ASSERT_FALSE(self.empty());
+  std::string exe = std::filesystem::read_symlink("/proc/self/exe").filename();
+  std::string dosName = dos::UpperAscii(exe) + ".EXE";
+  std::string me;
+  ASSERT_TRUE(FindProgram(dosName, me));
+  EXPECT_EQ(me, self + "/" + exe);
+  Install(c + exe, "#!/bin/sh\n");
+  ASSERT_TRUE(FindProgram(dosName, me));
+  EXPECT_EQ(me, c + exe);
+}
+
+TEST_F(Command, DriveAndCdBuiltInsStartNothing) {
+  std::filesystem::create_directories(root + "/c/Kav/Sub");
+  std::filesystem::create_directories(root + "/d/Fs4");
+  struct Step {
+    const char* line;
+    int error;
+    char drive;
+    const char* dir;
+  } steps[] = {
+      {"CD\\KAV", dos::kOk, 'C', "Kav"},
+      {"cd sub", dos::kOk, 'C', "Kav\\Sub"},
+      {"CD..", dos::kOk, 'C', "Kav"},
+      {"CD", dos::kOk, 'C', "Kav"},
+      {"CD \\NOPE", dos::kPathNotFound, 'C', "Kav"},
+      {"d:", dos::kOk, 'D', ""},
+      {"CD\\FS4", dos::kOk, 'D', "Fs4"},
+      {"Q:", dos::kInvalidDrive, 'D', "Fs4"},
+      {"C:", dos::kOk, 'C', "Kav"},
+      {"chdir \\", dos::kOk, 'C', ""},
+      {"", dos::kOk, 'C', ""},
+  };
+  for (const Step& s : steps) {
+    SpawnResult r = RunCommandLine(s.line);
+    EXPECT_EQ(r.error, s.error) << s.line;
+    EXPECT_EQ(dos::CurrentDrive(), s.drive) << s.line;
+    EXPECT_EQ(dos::CurrentDir(), s.dir) << s.line;
+  }
+  EXPECT_EQ(Cwd(), root + "/c");
+  EXPECT_TRUE(headless->started.empty());
+}
+
+TEST_F(Command, ProgramsStartInTheCurrentDirectoryWithTheirWords) {
+  Install(root + "/d/Fs4/shiftsc", "#!/bin/sh\n");
+  headless->onSpawn = [](const StartedProgram&) { return 3; };
+  // The sequence the shell runs for a utility on another drive.
+  for (const char* line : {"D:", "CD\\FS4"}) ASSERT_EQ(RunCommandLine(line).error, 0) << line;
+  SpawnResult r = RunCommandLine("SHIFTSC.EXE  TOWN.SC1");
+  EXPECT_EQ(r.error, 0);
+  EXPECT_EQ(r.exitCode, 3);
+  ASSERT_EQ(headless->started.size(), 1u);
+  const StartedProgram& p = headless->started[0];
+  EXPECT_EQ(p.hostProgram, root + "/d/Fs4/shiftsc");
+  EXPECT_EQ(p.argv, (std::vector<std::string>{"SHIFTSC.EXE", "TOWN.SC1"}));
+  EXPECT_EQ(p.hostCwd, root + "/d/Fs4");
+  EXPECT_FALSE(p.replaced);
+
+  r = RunCommandLine("KEL03.EXE DEMO.DAT");
+  EXPECT_EQ(r.error, dos::kFileNotFound);
+  EXPECT_EQ(headless->started.size(), 1u);
+  EXPECT_EQ(ReplaceWithCommandLine("FS4.EXE").error, dos::kFileNotFound);
+
+  Install(root + "/d/Fs4/fs4", "#!/bin/sh\n");
+  EXPECT_THROW(ReplaceWithCommandLine("FS4.EXE /X"), HeadlessReplaced);
+  ASSERT_EQ(headless->started.size(), 2u);
+  EXPECT_TRUE(headless->started[1].replaced);
+  EXPECT_EQ(headless->started[1].argv, (std::vector<std::string>{"FS4.EXE", "/X"}));
+}
+
+}  // namespace
+}  // namespace platform
