@@ -1,0 +1,174 @@
+#include "toolkit/screen.h"
+
+#include "toolkit/boxes.h"
+#include "toolkit/test_support.h"
+
+namespace toolkit {
+namespace {
+
+using testing::AttrAt;
+using testing::CharAt;
+using testing::FillPattern;
+using testing::ScreenText;
+using ScreenTest = testing::ToolkitTest;
+
+TEST_F(ScreenTest, MakeAttributeCases) {
+  struct Case {
+    int fg, bg, attr;
+  } cases[] = {
+      {15, 42, 0xAF},  // background taken modulo 16: light green
+      {44, 15, 0xFC},  // foreground 16-31 sets bit 7
+      {16, 0, 0x80},
+      {7, 0, 0x07},
+      {0, 7, 0x70},
+      {31, 15, 0xFF},
+      {8, 57, 0x98},   // 57 is 9: bright blue background
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MakeAttribute(c.fg, c.bg), c.attr) << c.fg << "," << c.bg;
+  }
+}
+
+TEST_F(ScreenTest, SplitAttributeFollowsBlinkMode) {
+  int fg = -1, bg = -1;
+  SetBlinkMode(0);
+  EXPECT_FALSE(platform::Video().blinkMode);
+  SplitAttribute(fg, bg, 0xAF);
+  EXPECT_EQ(fg, 15);
+  EXPECT_EQ(bg, 10);
+
+  SetBlinkMode(1);
+  EXPECT_TRUE(platform::Video().blinkMode);
+  SplitAttribute(fg, bg, 0xAF);
+  EXPECT_EQ(fg, 31);
+  EXPECT_EQ(bg, 2);
+  EXPECT_EQ(MakeAttribute(fg, bg), 0xAF);
+  SplitAttribute(fg, bg, 0x1E);  // no bit 7: same in both modes
+  EXPECT_EQ(fg, 14);
+  EXPECT_EQ(bg, 1);
+}
+
+TEST_F(ScreenTest, CellCountAndRows) {
+  EXPECT_EQ(CellCount(1, 1, 25, 80), 2000);
+  EXPECT_EQ(CellCount(5, 10, 4, 12), -1);
+  EXPECT_EQ(CellCount(5, 10, 5, 9), -1);
+  EXPECT_EQ(CellCount(3, 3, 3, 3), 1);
+  EXPECT_EQ(ScreenRows(), 25);
+}
+
+TEST_F(ScreenTest, PrintAtWrapsToNextRowAndLeavesCursor) {
+  auto& v = platform::Video();
+  v.cursorRow = 10;
+  v.cursorCol = 10;
+  PrintAt("ABCD", 1, 79, 0x1E, 0, 1);
+  EXPECT_EQ(ScreenText(1, 79, 2), "AB");
+  EXPECT_EQ(ScreenText(2, 1, 2), "CD");
+  EXPECT_EQ(AttrAt(2, 2), 0x1E);
+  EXPECT_EQ(CharAt(2, 3), ' ');
+  EXPECT_EQ(v.cursorRow, 10);
+  EXPECT_EQ(v.cursorCol, 10);
+}
+
+TEST_F(ScreenTest, PrintAtEmptyTextAndScreenEnd) {
+  FillPattern();
+  const auto before = platform::Video().cells;
+  PrintAt("", 5, 5, 0x4F, 0, 0);
+  EXPECT_EQ(platform::Video().cells, before);
+  // Past the last cell nothing is written.
+  PrintAt("XYZ", 25, 79, 0x4F, 0, 0);
+  EXPECT_EQ(ScreenText(25, 79, 2), "XY");
+  EXPECT_EQ(platform::Video().cells[0], before[0]);
+}
+
+TEST_F(ScreenTest, SaveRestoreRoundTrip) {
+  FillPattern();
+  const auto before = platform::Video().cells;
+  CellBuffer buffer;
+  SaveRect(buffer, 4, 10, 12, 60, 0, 0);
+  ASSERT_EQ(buffer.size(), static_cast<size_t>(CellCount(4, 10, 12, 60)));
+  EXPECT_EQ(buffer[0], platform::Video().at(4, 10));
+  EXPECT_EQ(buffer[51], platform::Video().at(5, 10));  // rows follow each other
+
+  int style = 2, explode = 0, shadow = -2;
+  std::string title = "Box";
+  DrawBox(5, 11, 11, 59, style, 15, 1, explode, shadow, -1, title, 0, 1);
+  PaintRect(4, 10, 12, 60, 0x70, 0, 1);
+  ASSERT_NE(platform::Video().cells, before);
+  RestoreRect(buffer, 4, 10, 12, 60, 0, 0);
+  // The shadow lies outside the saved rectangle; put it back to compare.
+  CellBuffer whole(before.begin(), before.end());
+  RestoreRect(whole, 1, 1, 25, 80, 0, 1);
+  SaveRect(buffer, 4, 10, 12, 60, 0, 1);
+  EXPECT_EQ(platform::Video().cells, before);
+}
+
+TEST_F(ScreenTest, RestoreRectOfWholeScreenAfterBoxRestoresEverything) {
+  FillPattern();
+  const auto before = platform::Video().cells;
+  CellBuffer screen;
+  SaveRect(screen, 1, 1, 25, 80, 0, 0);
+  int style = 1, explode = 0, shadow = 3;
+  std::string title;
+  DrawBox(3, 5, 20, 70, style, 14, 4, explode, shadow, -1, title, 0, 1);
+  RestoreRect(screen, 1, 1, 25, 80, 0, 0);
+  EXPECT_EQ(platform::Video().cells, before);
+}
+
+TEST_F(ScreenTest, PaintRectKeepsCharacters) {
+  int style = 1, explode = 0, shadow = 0;
+  std::string title;
+  DrawBox(5, 5, 7, 20, style, 15, 1, explode, shadow, -1, title, 0, 1);
+  const auto before = platform::Video().cells;
+  PaintRect(4, 4, 8, 21, 0x4E, 0, 0);
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      const auto& cell = platform::Video().at(row, col);
+      const auto& old = before[(row - 1) * 80 + col - 1];
+      EXPECT_EQ(cell.ch, old.ch);
+      const bool inside = row >= 4 && row <= 8 && col >= 4 && col <= 21;
+      EXPECT_EQ(cell.attr, inside ? 0x4E : old.attr) << row << "," << col;
+    }
+  }
+  EXPECT_EQ(CharAt(4, 4), 218);
+}
+
+TEST_F(ScreenTest, CenterTextColumns) {
+  struct Case {
+    int length, col;
+  } cases[] = {{34, 23}, {9, 35}, {1, 39}, {78, 1}, {80, 1}};
+  for (const auto& c : cases) {
+    platform::UseHeadless();
+    const std::string text(c.length, 'x');
+    CenterText(12, text, 0x1F);
+    if (c.col > 1) {
+      EXPECT_EQ(CharAt(12, c.col - 1), ' ') << c.length;
+    }
+    EXPECT_EQ(ScreenText(12, c.col, c.length), text) << c.length;
+    EXPECT_EQ(AttrAt(12, c.col), 0x1F);
+  }
+}
+
+TEST_F(ScreenTest, ImageRoutinesBuildAPictureForRestoreRect) {
+  ScreenImage image;
+  ClearImage(image, 0x17);
+  EXPECT_EQ(image[0], (platform::Cell{' ', 0x17}));
+  EXPECT_EQ(image[1999], (platform::Cell{' ', 0x17}));
+  PrintInImage(image, "Menu", 3, 78, 0x70);  // wraps like the screen
+  EXPECT_EQ(image[2 * 80 + 77].ch, 'M');
+  EXPECT_EQ(image[3 * 80].ch, 'u');
+  PaintImageRect(image, 3, 78, 4, 80, 0x4F);
+  EXPECT_EQ(image[2 * 80 + 77], (platform::Cell{'M', 0x4F}));
+  EXPECT_EQ(image[3 * 80].attr, 0x70);  // column 1 is outside the painted columns
+
+  CellBuffer buffer;
+  CopyImageRect(image, 3, 78, 4, 80, buffer);
+  ASSERT_EQ(buffer.size(), 6u);
+  RestoreRect(buffer, 10, 10, 11, 12, 0, 1);
+  EXPECT_EQ(ScreenText(10, 10, 3), "Men");
+  EXPECT_EQ(AttrAt(10, 10), 0x4F);
+  EXPECT_EQ(ScreenText(11, 10, 3), "   ");
+  EXPECT_EQ(AttrAt(11, 12), 0x4F);
+}
+
+}  // namespace
+}  // namespace toolkit
