@@ -9,7 +9,6 @@ namespace {
 void NotThereYet(ShellState& s) { ShowMessage("It didn't work"); (void)s; }
 }  // namespace
 
-void SelectScenery(ShellState& s) { NotThereYet(s); }
 void SetupPaths(ShellState& s) { NotThereYet(s); }
 void LoadSource(ShellState& s) { NotThereYet(s); }
 void RenameScenery(ShellState& s) { NotThereYet(s); }
@@ -20,15 +19,12 @@ void DeleteReport(ShellState& s) { NotThereYet(s); }
 void ViewCurrent(ShellState& s) { NotThereYet(s); }
 void PrintCurrent(ShellState& s) { NotThereYet(s); }
 void RunEditor(ShellState& s) { NotThereYet(s); }
-void ViewReports(ShellState& s) { NotThereYet(s); }
 void RunQEdit(ShellState& s) { NotThereYet(s); }
 void InstallAtis(ShellState& s) { NotThereYet(s); }
 void RadioCom(ShellState& s) { NotThereYet(s); }
 void InstallVor(ShellState& s) { NotThereYet(s); }
 void InstallNdb(ShellState& s) { NotThereYet(s); }
 void SelectLibrary(ShellState& s) { NotThereYet(s); }
-void SaveAndCreate(ShellState& s) { NotThereYet(s); }
-void GenerateReport(ShellState& s) { NotThereYet(s); }
 void RunMemoryManager(ShellState& s) { NotThereYet(s); }
 void RunShiftsc(ShellState& s) { NotThereYet(s); }
 void RunPlanar(ShellState& s) { NotThereYet(s); }

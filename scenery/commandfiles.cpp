@@ -1,0 +1,238 @@
+#include "scenery/commandfiles.h"
+
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+#include "platform/calendar.h"
+#include "platform/dosfs.h"
+#include "platform/sound.h"
+#include "shell/dialogs/dialogs.h"
+#include "shell/operations.h"
+#include "shell/startup.h"
+#include "toolkit/boxes.h"
+#include "toolkit/dosfiles.h"
+#include "toolkit/input.h"
+#include "toolkit/probes.h"
+#include "toolkit/screen.h"
+
+namespace scenery {
+
+using shell::ShellState;
+using namespace toolkit;
+
+namespace {
+
+// Field n of text split at the first character of delimiter ("" when missing).
+std::string Field(const std::string& text, const std::string& delimiter, int n) {
+  int start = 0, length = 0;
+  FindField(text, delimiter, n, start, length);
+  if (length <= 0) return "";
+  return text.substr(start - 1, length);
+}
+
+std::string Trimmed(std::string text) {
+  TrimText(text);
+  return text;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string TwoDigits(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d", n);
+  return buf;
+}
+
+const std::string kDashLine(kCommandWidth, '-');
+
+}  // namespace
+
+void ErrorBeep() { platform::Tone(1600, 0.6); }
+
+bool NeedScenery(ShellState& s) {
+  s.Cancelled = 0;
+  if (s.LoadState != 0) return true;
+  shell::ShowMessage("Sorry, Nothing Loaded");
+  s.Cancelled = 1;
+  return false;
+}
+
+std::string CommandLine(const std::string& text) {
+  return (text + std::string(kCommandWidth, ' ')).substr(0, kCommandWidth);
+}
+
+void AppendCommand(const std::string& fileName, const std::string& line, int& error) {
+  int handle = 0;
+  error = OpenFile(fileName, 2, 0, handle);
+  if (error != 0) {
+    shell::ShowMessage("Open Failed");
+    error = kOpenFailed;
+    return;
+  }
+  CloseFile(handle);
+  // A line that cannot be written is lost like one whose file would not open.
+  if (platform::dos::AppendTextLine(ServiceName(fileName), CommandLine(line)) != 0) {
+    shell::ShowMessage("Open Failed");
+    error = kOpenFailed;
+  }
+}
+
+void AppendCommand(ShellState& s, const std::string& line) {
+  AppendCommand(s.EditFile, line, s.AppendError);
+}
+
+std::string DateText() {
+  platform::Date d = platform::CurrentDate();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.month, d.day, d.year);
+  return buf;
+}
+
+std::string TimeText() {
+  platform::TimeOfDay t = platform::CurrentTime();
+  return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
+}
+
+std::string HeaderLine(const ShellState& s, int number, const std::string& date,
+                       const std::string& time) {
+  switch (number) {
+    case 1: case 3: case 10: case 19: return kDashLine;
+    case 2: return "Name:  " + s.EditFile + "  -  KAVIRON/Varnholt - " + date + " / " + time;
+    case 4: return "indir, " + s.FsPath;
+    case 5: return "input, " + s.InputScenery;
+    case 6: return "outdir, " + s.FsPath;
+    case 7: return "output, " + s.NewScenery;
+    case 8: return "libdir, " + s.LibPath;
+    case 9: return "report";
+    case 11: return std::string(15, ' ') + "Scenery Title, Center & Current Size";
+    case 12: return " ";
+    case 13: return "~ TITLE       - " + s.SceneryTitle;
+    case 14: return "~ STATIC SIZE - " + s.StaticSize;
+    case 15: return "~ NORTH       - " + s.SceneryNorth;
+    case 16: return "~ EAST        - " + s.SceneryEast;
+    case 17: return "~ LATITUDE    - " + s.SceneryLat;
+    case 18: return "~ LONGITUDE   - " + s.SceneryLong;
+    default: return "";
+  }
+}
+
+bool PlainFileName(const std::string& name) {
+  if (name == "." || name == "..") return false;
+  return name.find_first_of(":\\/") == std::string::npos;
+}
+
+void PickOnPattern(ShellState& s, const std::string& pattern, std::string& titleText,
+                   std::string& staticText) {
+  s.PickName = pattern;
+  PickFile(s, s.StaticSizeBytes, staticText, titleText, s.FsPath, s.MouseButtonCount,
+           s.PickName, 0, 6, 50, 18, 2, MakeAttribute(15, 57), s.ListAttr, s.ListHiAttr, 14,
+           s.CaptionText, -1);
+}
+
+void PickOnPattern(ShellState& s, const std::string& pattern) {
+  std::string title, size;
+  PickOnPattern(s, pattern, title, size);
+}
+
+void ReadSourceHeader(ShellState& s) {
+  s.LoadState = 99;
+  std::vector<std::string> lines;
+  if (platform::dos::ReadTextLines(ServiceName(s.EditFile), lines) == 0) {
+    for (const std::string& line : lines) {
+      std::string t = Trimmed(line);
+      std::string u = Upper(t);
+      auto starts = [&u](const char* key) { return u.compare(0, std::char_traits<char>::length(key), key) == 0; };
+      if (starts("~ TITLE")) s.SceneryTitle = Trimmed(Field(t, "-", 2));
+      if (starts("~ STATIC")) s.StaticSize = Trimmed(Field(t, "-", 2));
+      // File names from the header: only plain names, never a drive or directory.
+      if (starts("OUTPUT")) {
+        std::string name = Trimmed(Field(t, ",", 2));
+        if (PlainFileName(name)) s.NewScenery = name;
+      }
+      if (starts("INPUT")) {
+        std::string name = Trimmed(Field(t, ",", 2));
+        if (PlainFileName(name)) s.InputScenery = name;
+      }
+      if (starts("~ NORTH")) {
+        s.SceneryNorth = Trimmed(Field(t, "-", 2));
+        s.LoadState = 1;
+      }
+      if (starts("~ EAST")) s.SceneryEast = Trimmed(Field(t, "-", 2));
+      if (starts("~ LATIT")) s.SceneryLat = Trimmed(Field(t, "-", 2));
+      if (starts("~ LONGI")) s.SceneryLong = Trimmed(Field(t, "-", 2));
+    }
+  }
+  int style = 2, explode = 0, shadow = -2;
+  std::string title;
+  DrawBox(4, 10, 4, 70, style, 15, 44, explode, shadow, 11, title, 0, 1);
+  CenterText(4, "Remember to remove SAVE and END before editing.", MakeAttribute(14, 44));
+  WaitSeconds(1);
+}
+
+}  // namespace scenery
+
+namespace shell {
+
+using namespace scenery;
+
+void SelectScenery(ShellState& s) {
+  int style = 2, explode = 0, shadow = -2;
+  std::string boxTitle;
+  DrawBox(11, 10, 13, 44, style, 15, 57, explode, shadow, 11, boxTitle, 0, 1);
+
+  // The picker shows every file it passes over; only the chosen one's title and
+  // size become the scenery's.
+  std::string title, size;
+  PickOnPattern(s, s.FsPath + "*.SC1", title, size);
+  if (s.PickName.empty()) {
+    s.Cancelled = 1;
+    return;
+  }
+  s.InputScenery = s.PickName;
+  s.SceneryTitle = title;
+  s.StaticSize = size;
+  if (s.PickOnly == 1) return;
+
+  s.LoadState = 1;
+  int start = 0, length = 0;
+  FindField(s.InputScenery, ".", 1, start, length);
+  std::string base = s.InputScenery.substr(start - 1, length);
+  s.EditFileName = base + ".DAT";
+  s.EditFile = s.KelPath + s.EditFileName;
+  std::string newBase = (base + std::string(7, ' ')).substr(0, 7);
+  TrimText(newBase);
+  s.NewScenery = newBase + "$" + ".SC1";
+
+  RestoreScreen(s);
+  if (FileExists(s.EditFile)) {
+    ShowMessage("File Exists - Appending");
+    ReadSourceHeader(s);
+    return;
+  }
+
+  int handle = 0;
+  if (CreateFile(s.EditFile, 0, handle) != 0) {
+    ErrorBeep();
+    return;
+  }
+  CloseFile(handle);
+
+  const std::string date = DateText(), time = TimeText();
+  for (int n = 1; n <= 10; ++n) AppendCommand(s, HeaderLine(s, n, date, time));
+
+  ReadSceneryCentre(s.FsPath + s.InputScenery, s.SceneryNorth, s.SceneryEast);
+  TrimText(s.SceneryNorth);
+  TrimText(s.SceneryEast);
+  float latitude = 0, longitude = 0;
+  CentreToLatLong(DecimalValue(s.SceneryNorth), DecimalValue(s.SceneryEast), latitude, longitude);
+  s.SceneryLong = FormatDegMin(longitude);
+  s.SceneryLat = FormatDegMin(latitude);
+
+  for (int n = 11; n <= 19; ++n) AppendCommand(s, HeaderLine(s, n, date, time));
+}
+
+}  // namespace shell

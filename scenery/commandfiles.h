@@ -1,0 +1,66 @@
+// The current source file and the compiler runs: the guard that needs a loaded
+// scenery, appending one command line, the source header written by Select Scenery
+// and read back, the scenery centre as latitude and longitude, and the runs of KEL.
+// The operations themselves (SelectScenery, SaveAndCreate, GenerateReport) are
+// declared in shell/operations.h.
+#pragma once
+#include <string>
+
+#include "shell/globals.h"
+
+namespace scenery {
+
+// Every command line is this long, blank padded or cut, and ends with CR LF.
+constexpr int kCommandWidth = 70;
+// Error of an append whose file could not be opened.
+constexpr int kOpenFailed = -99;
+
+// Cancelled = 0; when nothing is loaded: "Sorry, Nothing Loaded" and Cancelled = 1.
+// Returns true when the operation may go on.
+bool NeedScenery(shell::ShellState& s);
+
+// Appends line, padded or cut to 70 characters, plus CR LF to an existing file with
+// its own open-append-close. error: 0, or -99 ("Open Failed" shown) when the file
+// could not be opened or the line not written. A missing file is never created.
+void AppendCommand(const std::string& fileName, const std::string& line, int& error);
+// The usual call: to EditFile, the error into AppendError.
+void AppendCommand(shell::ShellState& s, const std::string& line);
+
+// The text padded or cut to a command line (without CR LF).
+std::string CommandLine(const std::string& text);
+
+// The 19 header lines of a new source file, from the globals and date and time.
+std::string DateText();  // mm-dd-yyyy
+std::string TimeText();  // hh:mm:ss
+std::string HeaderLine(const shell::ShellState& s, int number, const std::string& date,
+                       const std::string& time);
+
+// Reads the "~ ", input and output lines of EditFile into the globals (LoadState 1
+// when a "~ NORTH" line is there, else 99), then shows the SAVE/END reminder.
+void ReadSourceHeader(shell::ShellState& s);
+
+// The centre fields of a scenery file as decimal texts; both stay unchanged when
+// the file cannot be opened or is too short.
+void ReadSceneryCentre(const std::string& fileName, std::string& north, std::string& east);
+// Inverse Lambert conformal conic projection; degrees, west longitudes positive.
+void CentreToLatLong(float north, float east, float& latitude, float& longitude);
+// Whole degrees and whole minutes, rounded down: 41.9 gives "41:54".
+std::string FormatDegMin(float value);
+// Text to number as a decimal reader does: the leading number, 0 when there is none.
+float DecimalValue(const std::string& text);
+
+// PickFile with the shell's standard arguments on a pattern: PickName is set to the
+// pattern and comes back as the chosen name (empty when none). The title and static
+// size of the last scenery file shown come back in titleText and staticText.
+void PickOnPattern(shell::ShellState& s, const std::string& pattern, std::string& titleText,
+                   std::string& staticText);
+void PickOnPattern(shell::ShellState& s, const std::string& pattern);
+
+// A value read from a source header that is used as a file name: no drive, no
+// directory, not "." or "..".
+bool PlainFileName(const std::string& name);
+
+// The error beep: 1600 Hz for 0.6 clock ticks.
+void ErrorBeep();
+
+}  // namespace scenery

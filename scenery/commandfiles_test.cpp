@@ -1,0 +1,405 @@
+#include "scenery/commandfiles.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/calendar.h"
+#include "platform/dosfs.h"
+#include "shell/dialogs/test_support.h"
+#include "shell/operations.h"
+#include "standins/kel_standin.h"
+#include "standins/scenery_image.h"
+#include "toolkit/screen.h"
+
+namespace scenery {
+namespace {
+
+using shell::ShellState;
+using shell::testing::EverShown;
+using standins::RawEastFor;
+using standins::RawNorthFor;
+using standins::SceneryBytes;
+
+constexpr uint8_t kEnter = 13, kEnterScan = 28, kEsc = 27, kEscScan = 1;
+
+// Ticks a little after the start of the given second of the day.
+uint32_t TicksAt(int hour, int minute, int second) {
+  const long long s = hour * 3600LL + minute * 60 + second;
+  return static_cast<uint32_t>((s * 1193180 + 65535) / 65536 + 1);
+}
+
+std::string Line(const std::string& text) { return CommandLine(text) + "\r\n"; }
+
+std::vector<std::string> SplitCrLf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t end = bytes.find("\r\n", pos);
+    if (end == std::string::npos) end = bytes.size();
+    lines.push_back(bytes.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  return lines;
+}
+
+bool RowShows(const shell::testing::RecordingBackend& h, int row, const std::string& text) {
+  for (const auto& v : h.shown)
+    if (shell::testing::Text(v, row).find(text) != std::string::npos) return true;
+  return false;
+}
+
+// Drive C with C:\FS4\ (sceneries), C:\KAV\ (the current directory) and C:\LIB\.
+class CommandFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* d : {"FS4", "KAV", "LIB"}) std::filesystem::create_directory(drive.Path(d));
+    std::filesystem::current_path(drive.Path("KAV"));
+    s.FsPath = "C:\\FS4\\";
+    s.KelPath = "C:\\KAV\\";
+    s.LibPath = "C:\\LIB\\";
+    s.ListAttr = toolkit::MakeAttribute(15, 57);
+    s.ListHiAttr = toolkit::MakeAttribute(0, 7);
+    platform::SetDate({1994, 3, 7});
+    h.tickBase = TicksAt(13, 45, 10);
+  }
+  void TearDown() override { platform::ClearDate(); }
+
+  void Scenery(const std::string& name, uint16_t north, uint16_t east, long size = 1000,
+               const std::string& title = "TEST SCENERY") {
+    drive.Write("FS4/" + name, SceneryBytes({title, RawNorthFor(north), RawEastFor(east), size}));
+  }
+  // A source file made current as Select Scenery leaves it.
+  void Loaded(const std::string& base) {
+    s.LoadState = 1;
+    s.EditFileName = base + ".DAT";
+    s.EditFile = s.KelPath + s.EditFileName;
+  }
+
+  shell::testing::TempDrive drive;
+  shell::testing::RecordingBackend& h = shell::testing::UseRecordingHeadless();
+  ShellState s;
+};
+
+TEST_F(CommandFiles, SelectSceneryWritesTheChicagoHeaderByteForByte) {
+  Scenery("CHICAGO.SC1", 17000, 21000, 1000, "CHICAGO AREA");
+  h.PressKey(kEnter, kEnterScan);
+  shell::SelectScenery(s);
+
+  const std::string title = "CHICAGO AREA" + std::string(18, ' ');
+  std::string expected;
+  for (const std::string& t :
+       {std::string(70, '-'), std::string("Name:  C:\\KAV\\CHICAGO.DAT  -  KAVIRON/Varnholt - 03-07-1994 / 13:45:10"),
+        std::string(70, '-'), std::string("indir, C:\\FS4\\"), std::string("input, CHICAGO.SC1"),
+        std::string("outdir, C:\\FS4\\"), std::string("output, CHICAGO$.SC1"),
+        std::string("libdir, C:\\LIB\\"), std::string("report"), std::string(70, '-'),
+        std::string(15, ' ') + "Scenery Title, Center & Current Size", std::string(" "),
+        "~ TITLE       - " + title, std::string("~ STATIC SIZE - 1000"),
+        std::string("~ NORTH       - 17000"), std::string("~ EAST        - 21000"),
+        std::string("~ LATITUDE    - 40:35"), std::string("~ LONGITUDE   - 74:13"),
+        std::string(70, '-')})
+    expected += Line(t);
+  EXPECT_EQ(drive.Read("KAV/CHICAGO.DAT"), expected);
+  EXPECT_EQ(expected.size(), 19u * 72);
+
+  EXPECT_EQ(s.LoadState, 1);
+  EXPECT_EQ(s.Cancelled, 0);
+  EXPECT_EQ(s.EditFile, "C:\\KAV\\CHICAGO.DAT");
+  EXPECT_EQ(s.EditFileName, "CHICAGO.DAT");
+  EXPECT_EQ(s.InputScenery, "CHICAGO.SC1");
+  EXPECT_EQ(s.NewScenery, "CHICAGO$.SC1");
+  EXPECT_EQ(s.SceneryTitle, title);
+  EXPECT_EQ(s.StaticSize, "1000");
+  EXPECT_EQ(s.SceneryNorth, "17000");
+  EXPECT_EQ(s.SceneryEast, "21000");
+  EXPECT_EQ(s.SceneryLat, "40:35");
+  EXPECT_EQ(s.SceneryLong, "74:13");
+  EXPECT_EQ(s.AppendError, 0);
+}
+
+TEST_F(CommandFiles, EightCharacterBaseIsCutToSevenAndLongLinesAtSeventy) {
+  Scenery("ABCDEFGH.SC1", 17000, 21000);
+  h.PressKey(kEnter, kEnterScan);
+  shell::SelectScenery(s);
+  EXPECT_EQ(s.NewScenery, "ABCDEFG$.SC1");
+  auto lines = SplitCrLf(drive.Read("KAV/ABCDEFGH.DAT"));
+  ASSERT_EQ(lines.size(), 19u);
+  // 71 characters before the cut: the last digit of the time is lost.
+  EXPECT_EQ(lines[1], "Name:  C:\\KAV\\ABCDEFGH.DAT  -  KAVIRON/Varnholt - 03-07-1994 / 13:45:1");
+  EXPECT_EQ(lines[6], CommandLine("output, ABCDEFG$.SC1"));
+  for (const auto& l : lines) EXPECT_EQ(l.size(), 70u);
+}
+
+TEST_F(CommandFiles, SelectingASceneryWhoseSourceExistsAppendsAndReadsItsHeader) {
+  Scenery("CHICAGO.SC1", 17000, 21000);
+  const std::string existing = Line("input, CHICAGO.SC1") + Line("output, CHIC2$.SC1") +
+                               Line("~ TITLE       - LAKE - SHORE") +
+                               Line("~ STATIC SIZE - 4321") + Line("~ NORTH       - 17100") +
+                               Line("~ EAST        - 21200") + Line("~ LATITUDE    - 40:40") +
+                               Line("~ LONGITUDE   - 74:10") + Line("vor");
+  drive.Write("KAV/CHICAGO.DAT", existing);
+  h.PressKey(kEnter, kEnterScan);
+  shell::SelectScenery(s);
+
+  EXPECT_TRUE(RowShows(h, 20, "File Exists - Appending"));
+  EXPECT_TRUE(RowShows(h, 4, "Remember to remove SAVE and END before editing."));
+  EXPECT_EQ(drive.Read("KAV/CHICAGO.DAT"), existing);  // no second header
+  EXPECT_EQ(s.LoadState, 1);
+  EXPECT_EQ(s.SceneryTitle, "LAKE");
+  EXPECT_EQ(s.StaticSize, "4321");
+  EXPECT_EQ(s.NewScenery, "CHIC2$.SC1");
+  EXPECT_EQ(s.SceneryNorth, "17100");
+  EXPECT_EQ(s.SceneryEast, "21200");
+  EXPECT_EQ(s.SceneryLat, "40:40");
+  EXPECT_EQ(s.SceneryLong, "74:10");
+}
+
+TEST_F(CommandFiles, PickerLeftOrPickOnlyStopsEarly) {
+  Scenery("CHICAGO.SC1", 17000, 21000, 1000, "CHICAGO AREA");
+  s.SceneryTitle = "LOADED";
+  s.StaticSize = "777";
+  h.PressKey(kEsc, kEscScan);
+  shell::SelectScenery(s);
+  EXPECT_EQ(s.Cancelled, 1);
+  EXPECT_EQ(s.LoadState, 0);
+  EXPECT_EQ(s.SceneryTitle, "LOADED");  // the file merely shown does not replace it
+  EXPECT_EQ(s.StaticSize, "777");
+
+  s.Cancelled = 0;
+  s.PickOnly = 1;
+  h.PressKey(kEnter, kEnterScan);
+  shell::SelectScenery(s);
+  EXPECT_EQ(s.InputScenery, "CHICAGO.SC1");
+  EXPECT_EQ(s.SceneryTitle, "CHICAGO AREA" + std::string(18, ' '));
+  EXPECT_EQ(s.LoadState, 0);
+  EXPECT_FALSE(std::filesystem::exists(drive.Path("KAV/CHICAGO.DAT")));
+}
+
+TEST_F(CommandFiles, SourceFileThatCannotBeCreatedBeepsAndStaysLoaded) {
+  Scenery("CHICAGO.SC1", 17000, 21000);
+  s.KelPath = "C:\\NOWHERE\\";
+  h.PressKey(kEnter, kEnterScan);
+  shell::SelectScenery(s);
+  EXPECT_EQ(s.LoadState, 1);
+  EXPECT_EQ(s.EditFile, "C:\\NOWHERE\\CHICAGO.DAT");
+  ASSERT_FALSE(h.tones.empty());
+  EXPECT_EQ(h.tones.back().frequency, 1600);
+  EXPECT_DOUBLE_EQ(h.tones.back().ticks, 0.6);
+}
+
+TEST_F(CommandFiles, AppendCommandPadsCutsAndNeverCreates) {
+  drive.Write("KAV/A.DAT", "");
+  int error = 5;
+  AppendCommand("C:\\KAV\\A.DAT", "save", error);
+  EXPECT_EQ(error, 0);
+  AppendCommand("C:\\KAV\\A.DAT", std::string(75, 'x'), error);
+  EXPECT_EQ(drive.Read("KAV/A.DAT"), Line("save") + std::string(70, 'x') + "\r\n");
+
+  AppendCommand("C:\\KAV\\MISSING.DAT", "save", error);
+  EXPECT_EQ(error, kOpenFailed);
+  EXPECT_TRUE(RowShows(h, 20, "Open Failed"));
+  EXPECT_FALSE(std::filesystem::exists(drive.Path("KAV/MISSING.DAT")));
+
+  drive.Write("KAV/RO.DAT", "");
+  chmod(drive.Path("KAV/RO.DAT").c_str(), 0444);
+  if (::access(drive.Path("KAV/RO.DAT").c_str(), W_OK) != 0) {  // not when running as root
+    AppendCommand("C:\\KAV\\RO.DAT", "save", error);
+    EXPECT_EQ(error, kOpenFailed);
+    EXPECT_EQ(drive.Read("KAV/RO.DAT"), "");
+  }
+}
+
+TEST_F(CommandFiles, NeedSceneryRefusesWhenNothingIsLoaded) {
+  s.Cancelled = 7;
+  s.LoadState = 99;
+  EXPECT_TRUE(NeedScenery(s));
+  EXPECT_EQ(s.Cancelled, 0);
+  EXPECT_TRUE(h.tones.empty());
+  s.LoadState = 0;
+  EXPECT_FALSE(NeedScenery(s));
+  EXPECT_EQ(s.Cancelled, 1);
+  EXPECT_TRUE(RowShows(h, 20, "Sorry, Nothing Loaded"));
+}
+
+TEST_F(CommandFiles, ReadSourceHeaderTakesFieldsAndRefusesPathsAsFileNames) {
+  struct Case {
+    const char* name;
+    std::string file;
+    int loadState;
+    std::string input, output, title, east;
+  } cases[] = {
+      {"no NORTH line stays foreign", Line("~ TITLE       - HARBOUR") + Line("input, H.SC1"), 99,
+       "H.SC1", "OLD$.SC1", "HARBOUR", "OLDEAST"},
+      {"later lines overwrite, a missing field is empty",
+       Line("~ NORTH - 1") + Line("~ EAST") + Line("output, A$.SC1") + Line("OUTPUT, B$.SC1"), 1,
+       "OLD.SC1", "B$.SC1", "OLDTITLE", ""},
+      {"drive, directory and dot names are ignored",
+       Line("input, C:\\FS4\\EVIL.SC1") + Line("output, ..\\UP.SC1") + Line("input, ..") +
+           Line("output, SUB/X.SC1") + Line("~ NORTH - 2"),
+       1, "OLD.SC1", "OLD$.SC1", "OLDTITLE", "OLDEAST"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    drive.Write("KAV/X.MAC", c.file);
+    s.EditFile = "C:\\KAV\\X.MAC";
+    s.InputScenery = "OLD.SC1";
+    s.NewScenery = "OLD$.SC1";
+    s.SceneryTitle = "OLDTITLE";
+    s.SceneryEast = "OLDEAST";
+    ReadSourceHeader(s);
+    EXPECT_EQ(s.LoadState, c.loadState);
+    EXPECT_EQ(s.InputScenery, c.input);
+    EXPECT_EQ(s.NewScenery, c.output);
+    EXPECT_EQ(s.SceneryTitle, c.title);
+    EXPECT_EQ(s.SceneryEast, c.east);
+  }
+}
+
+TEST_F(CommandFiles, CentreFieldsOfZeroBytesAndUnreadableFiles) {
+  drive.Write("FS4/ZERO.SC1", std::string(100, '\0'));
+  std::string north = "x", east = "y";
+  ReadSceneryCentre("C:\\FS4\\ZERO.SC1", north, east);
+  EXPECT_EQ(east, "16383");
+  EXPECT_EQ(north, "16384");
+
+  Scenery("HIGH.SC1", 65535, 65535);
+  ReadSceneryCentre("C:\\FS4\\HIGH.SC1", north, east);
+  EXPECT_EQ(north, "65535");
+  EXPECT_EQ(east, "65535");
+
+  for (const char* name : {"C:\\FS4\\MISSING.SC1", "C:\\FS4\\SHORT.SC1"}) {
+    drive.Write("FS4/SHORT.SC1", std::string(33, '\0'));
+    north = "keep";
+    east = "keep";
+    ReadSceneryCentre(name, north, east);
+    EXPECT_EQ(north, "keep") << name;
+    EXPECT_EQ(east, "keep") << name;
+  }
+}
+
+TEST(Centre, LatitudeAndLongitudeWithBothParameterSets) {
+  struct Case { float north, east, lat, lon; const char* latText; const char* lonText; } cases[] = {
+      {17000, 21000, 40.596f, 74.230f, "40:35", "74:13"},
+      {21000, 65000, 39.999f, 149.265f, "39:59", "149:15"},
+  };
+  for (const auto& c : cases) {
+    float lat = 0, lon = 0;
+    CentreToLatLong(c.north, c.east, lat, lon);
+    EXPECT_NEAR(lat, c.lat, 0.001);
+    EXPECT_NEAR(lon, c.lon, 0.001);
+    EXPECT_EQ(FormatDegMin(lat), c.latText);
+    EXPECT_EQ(FormatDegMin(lon), c.lonText);
+  }
+  // The standard parallel and central meridian come back at the origin.
+  float lat = 0, lon = 0;
+  const double phi0 = 37.829 * std::acos(-1.0) / 180;
+  CentreToLatLong(static_cast<float>(47146.807 - 24621.28 / std::tan(phi0)), 16247.007f, lat, lon);
+  EXPECT_NEAR(lat, 37.829, 0.01);
+  EXPECT_NEAR(lon, 88.831, 0.01);
+}
+
+TEST(Centre, FormatDegMinAndDecimalValue) {
+  struct Case { float v; const char* text; } cases[] = {
+      {-5.5f, "-6:30"}, {41.9f, "41:54"}, {87.05f, "87:3"}, {0.0f, "0:0"}, {149.265f, "149:15"}};
+  for (const auto& c : cases) EXPECT_EQ(FormatDegMin(c.v), c.text) << c.v;
+
+  struct Num { const char* text; float v; } nums[] = {
+      {"17000", 17000}, {" -12.5x", -12.5f}, {"", 0}, {"abc", 0}, {"1E3", 1000}, {"7e", 7}};
+  for (const auto& n : nums) EXPECT_FLOAT_EQ(DecimalValue(n.text), n.v) << n.text;
+}
+
+TEST_F(CommandFiles, SaveAndCreateTwiceWithoutKelAppendsAndBeeps) {
+  drive.Write("KAV/CHICAGO.DAT", Line("report"));
+  Loaded("CHICAGO");
+  shell::SaveAndCreate(s);
+  shell::SaveAndCreate(s);
+  EXPECT_EQ(drive.Read("KAV/CHICAGO.DAT"),
+            Line("report") + Line("save") + Line("end") + Line("save") + Line("end"));
+  EXPECT_TRUE(h.started.empty());
+  ASSERT_EQ(h.tones.size(), 2u);
+  EXPECT_EQ(h.tones[1].frequency, 1600);
+  EXPECT_NE(shell::testing::Text(10).find("Running KEL03 with CHICAGO.DAT"), std::string::npos);
+  EXPECT_EQ(s.LoadState, 1);
+}
+
+TEST_F(CommandFiles, CompilerRunsAreRefusedWithoutADatFile) {
+  drive.Write("KAV/X.MAC", "");
+  s.LoadState = 99;
+  s.EditFileName = "X.MAC";
+  s.EditFile = "C:\\KAV\\X.MAC";
+  shell::SaveAndCreate(s);
+  EXPECT_TRUE(RowShows(h, 20, "Not a DAT file"));
+  shell::GenerateReport(s);
+  EXPECT_EQ(drive.Read("KAV/X.MAC"), "");
+
+  s.LoadState = 0;
+  shell::SaveAndCreate(s);
+  EXPECT_EQ(s.Cancelled, 1);
+  EXPECT_TRUE(RowShows(h, 20, "Sorry, Nothing Loaded"));
+}
+
+// KEL is found in the current directory and run on the source file; the stand-in
+// compiler then writes its report and, on save, the new scenery.
+TEST_F(CommandFiles, SaveAndCreateRunsTheCompilerOnTheSourceFile) {
+  drive.Write("KAV/KEL03.EXE", "stand-in");
+  chmod(drive.Path("KAV/KEL03.EXE").c_str(), 0755);
+  Scenery("CHICAGO.SC1", 17000, 21000, 1500, "CHICAGO AREA");
+  h.onSpawn = [](const platform::StartedProgram& p) {
+    std::vector<std::string> args(p.argv.begin() + 1, p.argv.end());
+    return standins::RunKel(args).exitCode;
+  };
+  h.PressKey(kEnter, kEnterScan);
+  shell::SelectScenery(s);
+  scenery::AppendCommand(s, "vor");
+
+  shell::GenerateReport(s);
+  ASSERT_EQ(h.started.size(), 1u);
+  EXPECT_EQ(h.started[0].argv.back(), "CHICAGO.DAT");
+  EXPECT_TRUE(RowShows(h, 12, "REPORT only GENERATED"));
+  EXPECT_FALSE(std::filesystem::exists(drive.Path("FS4/CHICAGO$.SC1")));
+  EXPECT_NE(drive.Read("KAV/CHICAGO.RPT").find("no save"), std::string::npos);
+
+  // A fresh source: the first run's "end" would stop the compiler early.
+  std::filesystem::remove(drive.Path("KAV/CHICAGO.DAT"));
+  h.PressKey(kEnter, kEnterScan);
+  shell::SelectScenery(s);
+  shell::SaveAndCreate(s);
+  ASSERT_EQ(h.started.size(), 2u);
+  EXPECT_EQ(drive.Read("FS4/CHICAGO$.SC1"), drive.Read("FS4/CHICAGO.SC1"));
+  const std::string report = drive.Read("KAV/CHICAGO.RPT");
+  EXPECT_NE(report.find("output  : CHICAGO$.SC1"), std::string::npos);
+  EXPECT_NE(report.find("0 not understood"), std::string::npos) << report;
+  EXPECT_EQ(report.find("*** "), std::string::npos) << report;
+  EXPECT_TRUE(platform::Video().blinkMode == false);
+}
+
+TEST_F(CommandFiles, ViewReportsShowsTheChosenReport) {
+  drive.Write("KAV/CHICAGO.RPT", "KEL03 report line one\r\n" + std::string(200, 'r') + "\r\n");
+  h.PressKey(kEnter, kEnterScan).PressKey(kEsc, kEscScan);
+  shell::ViewReports(s);
+  EXPECT_TRUE(EverShown(h, 5, 6, "KEL03 report line one"));
+  EXPECT_TRUE(EverShown(h, 7, 6, std::string(69, 'r')));  // the long line wrapped in two
+  EXPECT_TRUE(RowShows(h, 22, " Use arrow keys, PgUp, PgDn to scroll and ESCape to EXIT "));
+  EXPECT_EQ(s.Cancelled, 0);
+
+  h.PressKey(kEsc, kEscScan);
+  shell::ViewReports(s);
+  EXPECT_EQ(s.Cancelled, 1);
+}
+
+TEST(Calendar, DateAndTimeTexts) {
+  auto& h = platform::UseHeadless();
+  platform::SetDate({2001, 12, 5});
+  h.tickBase = TicksAt(9, 5, 59);
+  EXPECT_EQ(DateText(), "12-05-2001");
+  EXPECT_EQ(TimeText(), "09:05:59");
+  h.tickBase = TicksAt(23, 59, 59);
+  h.now = 2'000'000;
+  EXPECT_EQ(TimeText(), "00:00:01");
+  platform::ClearDate();
+}
+
+}  // namespace
+}  // namespace scenery

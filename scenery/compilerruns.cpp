@@ -1,0 +1,50 @@
+// Save & Create NEW and Generate KEL Report: close the source file with KEL's
+// ending commands and run KEL on it.
+#include "platform/command.h"
+#include "scenery/commandfiles.h"
+#include "shell/dialogs/dialogs.h"
+#include "shell/operations.h"
+#include "toolkit/boxes.h"
+#include "toolkit/input.h"
+#include "toolkit/probes.h"
+#include "toolkit/screen.h"
+
+namespace scenery {
+namespace {
+
+using namespace toolkit;
+
+void RunKel(shell::ShellState& s, bool save) {
+  if (!NeedScenery(s)) return;
+  int start = 0, length = 0;
+  FindField(s.EditFileName, ".", 2, start, length);
+  if (length <= 0 || s.EditFileName.substr(start - 1, length) != "DAT") {
+    shell::ShowMessage("Not a DAT file");
+    return;
+  }
+  if (save) AppendCommand(s, "save");
+  AppendCommand(s, "end");
+
+  int style = 2, explode = 0, shadow = -2;
+  std::string title;
+  DrawBox(10, 20, 12, 60, style, 15, 57, explode, shadow, 11, title, 0, 1);
+  CenterText(10, "Running KEL03 with " + s.EditFileName, MakeAttribute(15, 57));
+  if (!save) CenterText(12, "REPORT only GENERATED", MakeAttribute(15, 57));
+
+  if (FileExists(s.KelPath + "KEL03.EXE")) {
+    platform::RunCommandLine("KEL03.EXE " + s.EditFileName);
+    SetBlinkMode(0);
+  } else {
+    ErrorBeep();
+  }
+}
+
+}  // namespace
+}  // namespace scenery
+
+namespace shell {
+
+void SaveAndCreate(ShellState& s) { scenery::RunKel(s, true); }
+void GenerateReport(ShellState& s) { scenery::RunKel(s, false); }
+
+}  // namespace shell
