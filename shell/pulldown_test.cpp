@@ -1,0 +1,154 @@
+#include "shell/pulldown.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/mouse.h"
+#include "shell/commandloop.h"
+#include "shell/dialogs/test_support.h"
+#include "toolkit/screen.h"
+
+namespace shell {
+namespace {
+
+using testing::Attr;
+using testing::Text;
+
+// A fresh back end whose script starts after the engine has flushed the keyboard.
+testing::RecordingBackend& Fresh() {
+  auto& h = testing::UseRecordingHeadless();
+  h.Delay(100000);
+  return h;
+}
+
+class PullDownTest : public ::testing::Test {
+ protected:
+  testing::RecordingBackend& h = Fresh();
+  MenuArgs args;
+  MenuTable table = BuildMenuText();
+
+  void SetUp() override {
+    toolkit::PrintAt(std::string(2000, '.'), 1, 1, 0x17, 0, 1);
+    args.barAttr = 0xF0;
+    args.barHiAttr = 0x0F;
+    args.entryAttr = 0xF0;
+    args.entryHiAttr = 0x0F;
+    args.boxAttr = 0xF0;
+    args.boxStyle = 3;
+  }
+  MenuChoice Run() { return PullDownMenu(args, table); }
+  // Last frame shown before the engine returned.
+  const platform::VideoMemory& Shown() { return h.shown.back(); }
+};
+
+TEST_F(PullDownTest, BarLayoutAndTitleSpans) {
+  h.PressKey(27, 1);
+  EXPECT_EQ(Run(), (MenuChoice{0, 0}));
+  const std::string bar = "  Files  Text  NavAids  Library  Execute  ProColor  Expert  Help";
+  EXPECT_EQ(Text(1, 1, 64), bar);
+  EXPECT_EQ(Text(1, 65, 80), std::string(16, ' '));
+  EXPECT_EQ(args.barText, bar + std::string(16, ' '));
+  EXPECT_EQ(args.width, 80);
+  EXPECT_EQ(args.barHotAttr, 0xF0);
+  for (int c = 2; c <= 8; ++c) EXPECT_EQ(Attr(1, c), 0x0F) << c;  // Files highlighted
+  EXPECT_EQ(Attr(1, 9), 0xF0);
+}
+
+TEST_F(PullDownTest, FilesPullDownGeometry) {
+  h.PressKey(13, 28).PressKey(27, 1).PressKey(27, 1);
+  Run();
+  const auto& open = h.shown[h.shown.size() - 3];  // frame with Files pulled down
+  EXPECT_EQ(Text(open, 2, 2, 2), "\xD6");
+  EXPECT_EQ(Text(open, 2, 23, 23), "\xB7");
+  EXPECT_EQ(Text(open, 12, 2, 2), "\xD3");
+  EXPECT_EQ(Text(open, 12, 23, 23), "\xBD");
+  EXPECT_EQ(Text(open, 12, 24, 24), ".");  // no shadow
+  EXPECT_EQ(Text(open, 3, 4, 17), "Select Scenery");
+  EXPECT_EQ(Text(open, 11, 4, 7), "Quit");
+  for (int c = 3; c <= 22; ++c) EXPECT_EQ(open.at(3, c).attr, 0x0F) << c;
+  EXPECT_EQ(open.at(3, 2).attr, 0xF0);
+  EXPECT_EQ(open.at(4, 3).attr, 0xF0);
+  // Esc closed it: the dots are back and Files is highlighted again.
+  const auto& closed = h.shown[h.shown.size() - 2];
+  EXPECT_EQ(Text(closed, 2, 1, 80), std::string(80, '.'));
+  EXPECT_EQ(closed.at(1, 2).attr, 0x0F);
+}
+
+TEST_F(PullDownTest, KeysMoveWrapAndChoose) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> keys;
+    MenuChoice result;
+  };
+  const std::vector<Case> cases = {
+      {"Enter Enter chooses the first entry", {{13, 28}, {13, 28}}, {1, 1}},
+      {"Up on entry 1 goes to the last entry", {{13, 28}, {0, 72}, {13, 28}}, {1, 9}},
+      {"Down wraps to entry 1", {{0, 77}, {13, 28}, {0, 80}, {0, 80}, {0, 80}, {0, 80},
+                                 {0, 80}, {13, 28}}, {2, 1}},
+      {"Left from menu 1 wraps to Help", {{0, 75}, {13, 28}, {0, 80}, {13, 28}}, {8, 2}},
+      {"Right on the last menu goes to menu 1",
+       {{0, 75}, {0, 77}, {13, 28}, {13, 28}}, {1, 1}},
+      {"Library is chosen without a pull-down", {{0, 77}, {0, 77}, {0, 77}, {13, 28}}, {4, 0}},
+      {"Left and Right do nothing while open",
+       {{13, 28}, {0, 77}, {0, 75}, {0, 80}, {13, 28}}, {1, 2}},
+      {"Esc closes, a second Esc leaves", {{13, 28}, {27, 1}, {27, 1}}, {0, 0}},
+      {"Up, Down, letters and F1 on the bar do nothing",
+       {{0, 72}, {0, 80}, {'q', 16}, {0, 59}, {13, 28}, {13, 28}}, {1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& s = Fresh();
+    for (auto [ch, scan] : c.keys) s.PressKey(static_cast<uint8_t>(ch), static_cast<uint8_t>(scan));
+    MenuArgs a = args;
+    EXPECT_EQ(PullDownMenu(a, table), c.result);
+    EXPECT_TRUE(s.ScriptEmpty());
+  }
+}
+
+TEST_F(PullDownTest, LibraryDrawsNothingBelowTheBar) {
+  for (int i = 0; i < 3; ++i) h.PressKey(0, 77);
+  h.PressKey(13, 28);
+  EXPECT_EQ(Run(), (MenuChoice{4, 0}));
+  for (int row = 2; row <= 25; ++row) EXPECT_EQ(Text(row), std::string(80, '.'));
+}
+
+TEST_F(PullDownTest, EmptyEntryIsASeparatorThatIsSkipped) {
+  table = {{}, {"Menu", "A", "", "B"}};
+  h.PressKey(13, 28).PressKey(0, 80).PressKey(13, 28);
+  EXPECT_EQ(Run(), (MenuChoice{1, 3}));
+  const auto& v = Shown();
+  EXPECT_EQ(Text(v, 4, 2, 6), "\xC7\xC4\xC4\xC4\xB6");  // style 3 tees, inside width 3
+  EXPECT_EQ(Text(v, 5, 4, 4), "B");
+  EXPECT_EQ(v.at(5, 3).attr, 0x0F);
+  EXPECT_EQ(Text(v, 6, 2, 6), "\xD3\xC4\xC4\xC4\xBD");
+
+  auto& s = Fresh();
+  s.PressKey(13, 28).PressKey(0, 80).PressKey(0, 72).PressKey(13, 28);
+  MenuArgs a = args;
+  EXPECT_EQ(PullDownMenu(a, table), (MenuChoice{1, 1}));
+}
+
+TEST_F(PullDownTest, TheMouseMovesTheHighlightOneStepPerMove) {
+  h.mouseAvailable = true;
+  platform::MouseDriverReset();
+  args.mouseFlag = 2;
+  // Far right on the bar: one step to Text, and the pointer is put on Text.
+  h.MouseMove(1, 70).Delay(100000);
+  // A click there opens Text; two moves down are two steps; a press where the
+  // pointer was put chooses.
+  h.Click(1, 9).Delay(100000).MouseMove(9, 9).Delay(100000).MouseMove(9, 9).Delay(100000);
+  h.MouseDown(5, 9).MouseUp(5, 9);
+  EXPECT_EQ(Run(), (MenuChoice{2, 3}));
+}
+
+TEST_F(PullDownTest, MouseAboveTheEntriesClosesAndRightButtonCloses) {
+  h.mouseAvailable = true;
+  platform::MouseDriverReset();
+  args.mouseFlag = 2;
+  h.Click(1, 2).Delay(100000).MouseMove(1, 3).Delay(100000);  // back on the bar: closed
+  h.Click(1, 3).Delay(100000).Click(5, 5, 1).Delay(100000);    // open, right button: closed
+  h.PressKey(27, 1);
+  EXPECT_EQ(Run(), (MenuChoice{0, 0}));
+}
+
+}  // namespace
+}  // namespace shell
