@@ -1,0 +1,134 @@
+#include "shell/commandloop.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/dialogs/test_support.h"
+#include "shell/startup.h"
+#include "toolkit/screen.h"
+
+namespace shell {
+namespace {
+
+using testing::Attr;
+using testing::Text;
+
+class CommandLoopTest : public ::testing::Test {
+ protected:
+  testing::TempDrive drive;
+  testing::RecordingBackend& h = testing::UseRecordingHeadless();
+  ShellState s;
+  void SetUp() override {
+    h.mouseAvailable = true;
+    CreateGlobalTables(s);
+    RestartPoint(s);
+    h.Delay(100000);  // the menu flushes the keyboard first
+  }
+  // One pass with the given keys; returns whether the loop goes on.
+  bool Pass(std::vector<std::pair<int, int>> keys, LoopEnd* end = nullptr) {
+    for (auto [ch, scan] : keys) h.PressKey(static_cast<uint8_t>(ch), static_cast<uint8_t>(scan));
+    LoopEnd e = LoopEnd::kQuit;
+    bool more = CommandPass(s, e);
+    if (end) *end = e;
+    return more;
+  }
+};
+
+TEST_F(CommandLoopTest, MenuTableTextsAndOperations) {
+  MenuTable t = BuildMenuText();
+  ASSERT_EQ(t.size(), 9u);
+  EXPECT_EQ(t[1][9], "Quit");
+  EXPECT_EQ(t[5][3], "A&SD Memory Management");
+  EXPECT_EQ(t[7][3], "Heading 0-360\xF8");
+  EXPECT_EQ(t[4][1], "");  // Library has no entries
+  EXPECT_EQ(OperationFor(4, 0), &SelectLibrary);
+  EXPECT_EQ(OperationFor(1, 1), &SelectScenery);
+  EXPECT_EQ(OperationFor(8, 2), &RunGuide);
+  EXPECT_EQ(OperationFor(1, 9), nullptr);
+  // Every entry text has its operation.
+  for (int m = 1; m <= 8; ++m)
+    for (int k = 1; k <= 9; ++k)
+      if (!t[m][k].empty() && !(m == 1 && k == 9)) EXPECT_NE(OperationFor(m, k), nullptr) << m << k;
+}
+
+TEST_F(CommandLoopTest, EscOnTheBarBeepsLowAndChangesNothing) {
+  const platform::VideoMemory before = platform::Video();
+  h.tones.clear();
+  EXPECT_TRUE(Pass({{27, 1}}));
+  ASSERT_EQ(h.tones.size(), 1u);
+  EXPECT_EQ(h.tones[0].frequency, 100);
+  EXPECT_DOUBLE_EQ(h.tones[0].ticks, 1);
+  // The title picture with the menu bar over row 1.
+  EXPECT_EQ(Text(1, 1, 16), "  Files  Text  N");
+  EXPECT_EQ(Attr(1, 3), 0xF0);
+  for (int row = 2; row <= 25; ++row) EXPECT_EQ(Text(row), Text(before, row)) << row;
+}
+
+TEST_F(CommandLoopTest, QuitEndsAtOnce) {
+  LoopEnd end = LoopEnd::kRestart;
+  EXPECT_FALSE(Pass({{13, 28}, {0, 72}, {13, 28}}, &end));
+  EXPECT_EQ(end, LoopEnd::kQuit);
+}
+
+TEST_F(CommandLoopTest, OperationsNotThereYetSayItDidntWorkAndTheScreenComesBack) {
+  const platform::VideoMemory before = platform::Video();
+  EXPECT_TRUE(Pass({{13, 28}, {0, 80}, {13, 28}}));  // Setup KAVIRON
+  EXPECT_TRUE(testing::EverShown(h, 20, 33, "It didn't work"));
+  for (int row = 2; row <= 25; ++row) EXPECT_EQ(Text(row), Text(before, row)) << row;
+}
+
+TEST_F(CommandLoopTest, TextEditorGoesBackToTheRestartPoint) {
+  LoopEnd end = LoopEnd::kQuit;
+  EXPECT_FALSE(Pass({{0, 77}, {13, 28}, {0, 80}, {0, 80}, {13, 28}}, &end));
+  EXPECT_EQ(end, LoopEnd::kRestart);
+}
+
+TEST_F(CommandLoopTest, LoadedSceneryScreenPanels) {
+  s.LoadState = 1;
+  s.EditFile = "C:\\KAVIRON\\CHICAGO.DAT";
+  s.SceneryTitle = "CHICAGO AREA";
+  s.SceneryNorth = "17000";
+  s.SceneryEast = "16000";
+  s.SceneryLat = "41:47";
+  s.SceneryLong = "-87:45";
+  s.InputScenery = "CHICAGO.SC1";
+  s.NewScenery = "CHICAGO$.SC1";
+  s.StaticSize = "1000";
+  EXPECT_TRUE(Pass({{27, 1}}));
+  EXPECT_EQ(s.CaptionText, s.EditFile);
+  EXPECT_EQ(Text(5, 9, 20), "\xC9[ Editing ]");
+  EXPECT_EQ(Attr(5, 9), 0xAF);
+  EXPECT_EQ(Attr(5, 11), 0xA7);
+  EXPECT_EQ(Text(6, 11, 32), "C:\\KAVIRON\\CHICAGO.DAT");
+  EXPECT_EQ(Attr(6, 11), 0xA0);
+  EXPECT_EQ(Text(11, 12, 23), "CHICAGO AREA");
+  EXPECT_EQ(Text(16, 11, 23), "NORTH = 17000");
+  EXPECT_EQ(Attr(16, 11), 0xE1);
+  EXPECT_EQ(Text(19, 11, 24), "LONG  = -87:45");
+  EXPECT_EQ(Text(16, 33, 41), "Original:");
+  EXPECT_EQ(Attr(16, 33), 0xCE);
+  EXPECT_EQ(Text(19, 34, 45), "CHICAGO$.SC1");
+  EXPECT_EQ(Text(17, 55, 64), "1000 bytes");
+  EXPECT_EQ(Attr(17, 55), 0x1F);
+  EXPECT_EQ(Text(2, 1, 80), std::string(80, '\xCE'));  // the background
+  EXPECT_EQ(Attr(25, 1), 0x01);                        // banner kept
+}
+
+TEST_F(CommandLoopTest, ForeignSourceScreen) {
+  s.LoadState = 99;
+  s.EditFile = "C:\\KAVIRON\\OTHER.DAT";
+  EXPECT_TRUE(Pass({{27, 1}}));
+  EXPECT_EQ(s.CaptionText, "");  // used up as the box title
+  EXPECT_EQ(Text(18, 23, 55), "File was NOT created with KAVIRON");
+  EXPECT_EQ(Attr(18, 23), 0xE0);
+  EXPECT_EQ(Text(17, 10, 49), "[ Ready to edit:  C:\\KAVIRON\\OTHER.DAT ]");
+  EXPECT_EQ(Attr(17, 11), 0xE1);
+}
+
+TEST_F(CommandLoopTest, CancelledIsClearedBeforeEachCommand) {
+  s.Cancelled = 1;
+  Pass({{27, 1}});
+  EXPECT_EQ(s.Cancelled, 0);
+}
+
+}  // namespace
+}  // namespace shell
