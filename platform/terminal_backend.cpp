@@ -1,0 +1,316 @@
+#include "platform/terminal_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/key_decoder.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/printer_host.h"
+#include "platform/render.h"
+#include "platform/spawn_host.h"
+#include "platform/terminal_guard.h"
+#include "platform/video.h"
+
+namespace platform {
+namespace {
+
+using term::Guard;
+
+int64_t MonotonicMicros() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+// BIOS ticks since local midnight, now.
+uint32_t TicksSinceMidnight() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  time_t secs = ts.tv_sec;
+  tm local{};
+  localtime_r(&secs, &local);
+  double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ts.tv_nsec / 1e9;
+  return static_cast<uint32_t>(seconds * kTicksPerSecond);
+}
+
+bool EnvIs(const char* name, const char* value) {
+  const char* v = std::getenv(name);
+  return v && std::strcmp(v, value) == 0;
+}
+
+class TerminalBackend : public Backend {
+ public:
+  TerminalBackend(int fd, int wakeRead, int wakeWrite) {
+    auto& g = Guard();
+    g.fd = fd;
+    g.wakeRead = wakeRead;
+    g.wakeWrite = wakeWrite;
+    g.mouse = !EnvIs("KAVIRON_MOUSE", "off");
+    mouse_ = g.mouse;
+    sound_ = !EnvIs("KAVIRON_SOUND", "off");
+    renderer_.SetColorMode(ColorModeFrom(std::getenv("NO_COLOR"), std::getenv("KAVIRON_COLOR"),
+                                         std::getenv("COLORTERM")));
+    if (renderer_.colorMode() == ColorMode::kMono) Video().monochrome = true;
+    start_ = MonotonicMicros();
+    tickBase_ = TicksSinceMidnight();
+  }
+
+  ~TerminalBackend() override {
+    Shutdown();
+    auto& g = Guard();
+    if (g.fd >= 0) close(g.fd);
+    if (g.wakeRead >= 0) close(g.wakeRead);
+    if (g.wakeWrite >= 0) close(g.wakeWrite);
+    g.fd = g.wakeRead = g.wakeWrite = -1;
+  }
+
+  bool Start() {
+    term::InstallSignalHandlers();
+    if (!term::EnterTerminal()) {
+      term::RemoveSignalHandlers();
+      return false;
+    }
+    // Ask whether the terminal knows synchronized output (answered as input).
+    term::WriteAll(Guard().fd, "\x1b[?2026$p", 9);
+    UpdateSize();
+    renderer_.Invalidate();
+    return true;
+  }
+
+  void Present() override {
+    auto& g = Guard();
+    if (!g.entered || g.handedOver) return;
+    HandleSignals();
+    const VideoMemory& v = Video();
+    const MouseDriver& m = Mouse();
+    int pointerRow = 0, pointerCol = 0;
+    if (m.installed && m.showCount >= 0) {
+      pointerRow = m.y / 8 + 1;
+      pointerCol = m.x / 8 + 1;
+    }
+    if (!dirty_ && v.cells == last_.cells && v.cursorRow == last_.cursorRow &&
+        v.cursorCol == last_.cursorCol && v.cursorVisible == last_.cursorVisible &&
+        v.cursorStart == last_.cursorStart && v.blinkMode == last_.blinkMode &&
+        pointerRow == lastPointerRow_ && pointerCol == lastPointerCol_)
+      return;
+    frame_.clear();
+    renderer_.Frame(v, pointerRow, pointerCol, frame_);
+    if (!frame_.empty()) term::WriteAll(g.fd, frame_.data(), static_cast<long>(frame_.size()));
+    last_.cells = v.cells;
+    last_.cursorRow = v.cursorRow;
+    last_.cursorCol = v.cursorCol;
+    last_.cursorVisible = v.cursorVisible;
+    last_.cursorStart = v.cursorStart;
+    last_.blinkMode = v.blinkMode;
+    lastPointerRow_ = pointerRow;
+    lastPointerCol_ = pointerCol;
+    dirty_ = false;
+  }
+
+  void PumpInput(int64_t timeoutMicros) override {
+    auto& g = Guard();
+    if (!g.entered || g.handedOver) {
+      if (timeoutMicros > 0) SleepPlain(timeoutMicros);
+      return;
+    }
+    if (HandleSignals()) Present();
+    int64_t now = NowMicros();
+    int64_t wait = timeoutMicros < 0 ? 0 : timeoutMicros;
+    if (decoder_.Pending()) wait = std::max<int64_t>(0, std::min(wait, decoder_.Deadline() - now));
+    if (hungUp_) {
+      if (wait > 0) SleepPlain(wait);
+      return;
+    }
+    pollfd fds[2] = {{g.fd, POLLIN, 0}, {g.wakeRead, POLLIN, 0}};
+    int ms = static_cast<int>((wait + 999) / 1000);
+    int n = poll(fds, 2, ms);
+    events_.clear();
+    if (n > 0 && (fds[1].revents & POLLIN)) {
+      char buf[64];
+      while (read(g.wakeRead, buf, sizeof buf) > 0) {
+      }
+    }
+    if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+      char buf[4096];
+      ssize_t got = read(g.fd, buf, sizeof buf);
+      if (got > 0) {
+        decoder_.Feed(std::string_view(buf, static_cast<size_t>(got)), NowMicros(), events_);
+      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+        hungUp_ = (fds[0].revents & (POLLHUP | POLLERR)) || got < 0;
+      }
+    }
+    decoder_.Expire(NowMicros(), events_);
+    Dispatch();
+    if (HandleSignals()) Present();
+  }
+
+  int64_t NowMicros() override { return MonotonicMicros() - start_; }
+  uint32_t TickBase() override { return tickBase_; }
+
+  void Sleep(int64_t micros) override {
+    Present();
+    SleepPlain(micros);
+    if (HandleSignals()) Present();
+  }
+
+  void Tone(int, double ticks) override {
+    Present();
+    if (sound_ && Guard().entered && !Guard().handedOver) term::WriteAll(Guard().fd, "\a", 1);
+    if (ticks > 0) SleepPlain(static_cast<int64_t>(ticks / kTicksPerSecond * 1e6));
+  }
+
+  bool MouseAvailable() override { return mouse_; }
+  bool PrinterReady() override { return HostPrinterReady(); }
+  bool PrinterJob(const std::string& bytes) override { return HostPrinterJob(bytes); }
+
+  SpawnResult Spawn(const std::string& hostProgram, const std::vector<std::string>& argv,
+                    const std::string& hostCwd) override {
+    HandOver();
+    SpawnResult result = HostSpawn(hostProgram, argv, hostCwd);
+    TakeBack();
+    return result;
+  }
+
+  SpawnResult Replace(const std::string& hostProgram, const std::vector<std::string>& argv,
+                      const std::string& hostCwd) override {
+    HandOver();
+    SpawnResult result = HostExec(hostProgram, argv, hostCwd);
+    TakeBack();  // only reached when the program could not be started
+    return result;
+  }
+
+  void Shutdown() override {
+    if (shutDown_) return;
+    shutDown_ = true;
+    term::LeaveTerminal();
+    term::RemoveSignalHandlers();
+  }
+
+ private:
+  void SleepPlain(int64_t micros) {
+    timespec ts{static_cast<time_t>(micros / 1000000), static_cast<long>((micros % 1000000) * 1000)};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+  }
+
+  void UpdateSize() {
+    winsize ws{};
+    int rows = kScreenRows, cols = kScreenCols;
+    if (ioctl(Guard().fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+      rows = ws.ws_row;
+      cols = ws.ws_col;
+    }
+    renderer_.SetTerminalSize(rows, cols);
+  }
+
+  // Resize or a stop/continue seen by the signal handlers: the next frame redraws
+  // everything. Returns whether that is due.
+  bool HandleSignals() {
+    auto& g = Guard();
+    bool due = false;
+    if (g.resized) {
+      g.resized = 0;
+      due = true;
+    }
+    if (g.redraw) {
+      g.redraw = 0;
+      decoder_.Reset();
+      due = true;
+    }
+    if (due) {
+      UpdateSize();
+      renderer_.Invalidate();
+      dirty_ = true;
+    }
+    return due;
+  }
+
+  void Dispatch() {
+    for (const InputEvent& e : events_) {
+      switch (e.kind) {
+        case InputEvent::kKey:
+          PushKey(e.key);
+          break;
+        case InputEvent::kMouseMove:
+          if (mouse_) MouseEventMove(e.row, e.col);
+          break;
+        case InputEvent::kMouseButton:
+          if (mouse_) MouseEventButton(e.button, e.down, e.row, e.col);
+          break;
+        case InputEvent::kSyncOutput:
+          renderer_.SetSyncOutput(true);
+          break;
+      }
+    }
+    events_.clear();
+  }
+
+  // The terminal as on exit, in plain console colours and cleared, for another program.
+  void HandOver() {
+    Present();
+    auto& g = Guard();
+    term::LeaveTerminal();
+    g.handedOver = 1;
+    static constexpr char kConsole[] = "\x1b[0;37;40m\x1b[2J\x1b[H";
+    term::WriteAll(g.fd, kConsole, sizeof kConsole - 1);
+  }
+
+  void TakeBack() {
+    auto& g = Guard();
+    g.handedOver = 0;
+    term::EnterTerminal();
+    decoder_.Reset();
+    UpdateSize();
+    renderer_.Invalidate();
+    dirty_ = true;
+    Present();
+  }
+
+  Renderer renderer_;
+  KeyDecoder decoder_;
+  std::vector<InputEvent> events_;
+  std::string frame_;
+  VideoMemory last_;
+  int lastPointerRow_ = -1, lastPointerCol_ = -1;
+  bool dirty_ = true;
+  bool mouse_ = true;
+  bool sound_ = true;
+  bool hungUp_ = false;
+  bool shutDown_ = false;
+  int64_t start_ = 0;
+  uint32_t tickBase_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeTerminalBackend() {
+  if (Guard().fd >= 0) return nullptr;  // one terminal per process
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  int wake[2];
+  if (pipe(wake) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  for (int w : wake) {
+    fcntl(w, F_SETFD, FD_CLOEXEC);
+    fcntl(w, F_SETFL, O_NONBLOCK);
+  }
+  auto backend = std::make_unique<TerminalBackend>(fd, wake[0], wake[1]);
+  if (!backend->Start()) return nullptr;
+  return backend;
+}
+
+}  // namespace platform

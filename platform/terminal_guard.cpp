@@ -1,0 +1,225 @@
+#include "platform/terminal_guard.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::term {
+namespace {
+
+TerminalGuard guard;
+
+constexpr int kTermSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kAllSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGSEGV,  SIGBUS,
+                               SIGFPE,  SIGILL,  SIGABRT, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int kSignalSlots = 32;
+struct sigaction previous[kSignalSlots];
+bool installed[kSignalSlots];
+bool atexitDone = false;
+
+size_t Length(const char* s) {
+  size_t n = 0;
+  while (s[n]) ++n;
+  return n;
+}
+
+void Send(const char* s) { WriteAll(guard.fd, s, static_cast<long>(Length(s))); }
+
+void PushUndo(const char* bytes) {
+  if (guard.undoCount >= TerminalGuard::kMaxUndo) return;
+  auto& u = guard.undo[guard.undoCount];
+  size_t n = Length(bytes);
+  if (n >= sizeof u.bytes) n = sizeof u.bytes - 1;
+  std::memcpy(u.bytes, bytes, n);
+  u.length = static_cast<int>(n);
+  ++guard.undoCount;
+}
+
+// Mode switched on: its undo is recorded before the terminal hears of it, so a
+// signal in between still leaves the terminal right.
+void SwitchOn(const char* on, const char* off) {
+  PushUndo(off);
+  Send(on);
+}
+
+// Reads and drops input that is still arriving (mouse reports sent before the
+// terminal saw the mouse switched off, answers to queries).
+void DrainInput() {
+  char buf[256];
+  for (int rounds = 0; rounds < 10; ++rounds) {
+    pollfd p{guard.fd, POLLIN, 0};
+    if (poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN)) break;
+    if (read(guard.fd, buf, sizeof buf) <= 0) break;
+  }
+  tcflush(guard.fd, TCIFLUSH);
+}
+
+void Wake() {
+  if (guard.wakeWrite >= 0) {
+    char b = 1;
+    int saved = errno;
+    [[maybe_unused]] ssize_t n = write(guard.wakeWrite, &b, 1);
+    errno = saved;
+  }
+}
+
+void OnTerminate(int sig) {
+  LeaveTerminal();
+  signal(sig, SIG_DFL);
+  raise(sig);  // delivered when the handler returns: the process ends by the signal
+}
+
+void TakeBackAfterStop() {
+  if (guard.suspended && !guard.handedOver) {
+    guard.suspended = 0;
+    EnterTerminal();
+    guard.redraw = 1;
+    Wake();
+  }
+}
+
+void OnStop(int) {
+  int saved = errno;
+  if (guard.entered && !guard.handedOver) {
+    LeaveTerminal();
+    guard.suspended = 1;
+  }
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);  // stops here until SIGCONT
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+  struct sigaction sa {};
+  sa.sa_handler = OnStop;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &sa, nullptr);
+  TakeBackAfterStop();
+  errno = saved;
+}
+
+// Also after a SIGSTOP from outside: the shell may have reset the terminal.
+void OnContinue(int) {
+  int saved = errno;
+  if (guard.entered && !guard.handedOver) {
+    EnterTerminal();
+    guard.redraw = 1;
+    Wake();
+  }
+  TakeBackAfterStop();
+  errno = saved;
+}
+
+void OnResize(int) {
+  guard.resized = 1;
+  Wake();
+}
+
+void Install(int sig, void (*handler)(int), int flags) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  struct sigaction old {};
+  sigaction(sig, nullptr, &old);
+  bool isTermSignal = false;
+  for (int s : kTermSignals) isTermSignal |= s == sig;
+  // A signal the caller chose to ignore (nohup) stays ignored.
+  if (isTermSignal && old.sa_handler == SIG_IGN) return;
+  if (sigaction(sig, &sa, &previous[sig]) == 0) installed[sig] = true;
+}
+
+void LeaveAtExit() { LeaveTerminal(); }
+
+}  // namespace
+
+TerminalGuard& Guard() { return guard; }
+
+void WriteAll(int fd, const char* data, long length) {
+  if (fd < 0) return;
+  while (length > 0) {
+    ssize_t n = write(fd, data, static_cast<size_t>(length));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    data += n;
+    length -= n;
+  }
+}
+
+bool EnterTerminal() {
+  auto& g = guard;
+  if (g.fd < 0) return false;
+  if (!g.haveSaved) {
+    if (tcgetattr(g.fd, &g.saved) != 0) return false;
+    g.haveSaved = true;
+    g.raw = g.saved;
+    // No echo, no line editing, and Ctrl-C/Z/S/Q/\ are keys, not signals or flow control.
+    g.raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    g.raw.c_oflag &= ~OPOST;
+    g.raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    g.raw.c_cflag &= ~(CSIZE | PARENB);
+    g.raw.c_cflag |= CS8;
+    g.raw.c_cc[VMIN] = 0;
+    g.raw.c_cc[VTIME] = 0;
+  }
+  g.termiosChanged = true;
+  if (tcsetattr(g.fd, TCSANOW, &g.raw) != 0 && !g.entered) {
+    g.termiosChanged = false;
+    return false;
+  }
+  g.undoCount = 0;
+  g.entered = 1;
+  SwitchOn("\x1b[?1049h", "\x1b[?1049l");
+  SwitchOn("\x1b[?7l", "\x1b[?7h");
+  if (g.mouse) SwitchOn("\x1b[?1000h\x1b[?1003h\x1b[?1006h", "\x1b[?1006l\x1b[?1003l\x1b[?1000l");
+  if (!atexitDone) {
+    atexitDone = true;
+    std::atexit(LeaveAtExit);
+  }
+  return true;
+}
+
+void LeaveTerminal() {
+  auto& g = guard;
+  if (!g.entered) return;
+  g.entered = 0;
+  Send("\x1b[0m\x1b[0 q\x1b[?25h");
+  for (int i = g.undoCount - 1; i >= 0; --i) WriteAll(g.fd, g.undo[i].bytes, g.undo[i].length);
+  g.undoCount = 0;
+  DrainInput();
+  if (g.termiosChanged && g.haveSaved) tcsetattr(g.fd, TCSANOW, &g.saved);
+  g.termiosChanged = false;
+}
+
+void InstallSignalHandlers() {
+  for (int sig : kTermSignals) Install(sig, OnTerminate, 0);
+  // Crash handlers run on their own stack so that a stack overflow is caught too.
+  static char altStack[64 * 1024];
+  stack_t ss{};
+  ss.ss_sp = altStack;
+  ss.ss_size = sizeof altStack;
+  sigaltstack(&ss, nullptr);
+  for (int sig : kCrashSignals) Install(sig, OnTerminate, SA_ONSTACK);
+  Install(SIGTSTP, OnStop, SA_RESTART);
+  Install(SIGCONT, OnContinue, SA_RESTART);
+  Install(SIGWINCH, OnResize, SA_RESTART);
+}
+
+void RemoveSignalHandlers() {
+  for (int sig : kAllSignals) {
+    if (installed[sig]) sigaction(sig, &previous[sig], nullptr);
+    installed[sig] = false;
+  }
+}
+
+}  // namespace platform::term

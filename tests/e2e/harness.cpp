@@ -1,0 +1,359 @@
+#include "tests/e2e/harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int64_t MillisSince(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string SgrMouse(int code, int row, int col, bool release) {
+  return "\x1b[<" + std::to_string(code) + ";" + std::to_string(col) + ";" + std::to_string(row) +
+         (release ? "m" : "M");
+}
+
+}  // namespace
+
+struct Terminal::Impl {
+  VTerm* vt = nullptr;
+  VTermScreen* screen = nullptr;
+};
+
+struct Callbacks {
+  static int SetTermProp(VTermProp prop, VTermValue* val, void* user) {
+    auto* t = static_cast<Terminal*>(user);
+    switch (prop) {
+      case VTERM_PROP_CURSORVISIBLE: t->cursorVisible_ = val->boolean; break;
+      case VTERM_PROP_ALTSCREEN: t->altScreen_ = val->boolean; break;
+      case VTERM_PROP_CURSORSHAPE: t->cursorShape_ = val->number; break;
+      case VTERM_PROP_MOUSE: t->mouseMode_ = val->number; break;
+      default: break;
+    }
+    return 1;
+  }
+  static int Bell(void* user) {
+    ++static_cast<Terminal*>(user)->bells_;
+    return 1;
+  }
+  // Answers of the emulator (device reports) go back to the program.
+  static void Output(const char* s, size_t len, void* user) {
+    auto* t = static_cast<Terminal*>(user);
+    if (t->master_ >= 0) {
+      [[maybe_unused]] ssize_t n = write(t->master_, s, len);
+    }
+  }
+};
+
+std::string Bin(const std::string& name) {
+  const char* dir = std::getenv("KAVIRON_BIN");
+  return std::string(dir && *dir ? dir : "build/bin") + "/" + name;
+}
+
+std::string MakeTempDir(const std::string& prefix) {
+  std::string templ = "/tmp/" + prefix + "-XXXXXX";
+  if (!mkdtemp(templ.data())) return "";
+  return templ;
+}
+
+namespace keys {
+std::string Ctrl(char letter) { return std::string(1, static_cast<char>(letter & 0x1F)); }
+}  // namespace keys
+
+Terminal::Terminal() : impl_(new Impl) {}
+
+Terminal::~Terminal() {
+  if (pid_ > 0 && !exited_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status_, 0);
+  }
+  if (master_ >= 0) close(master_);
+  if (slave_ >= 0) close(slave_);
+  if (impl_->vt) vterm_free(impl_->vt);
+  delete impl_;
+}
+
+bool Terminal::Start(const Options& o) {
+  rows_ = o.rows;
+  cols_ = o.cols;
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows_);
+  ws.ws_col = static_cast<unsigned short>(cols_);
+  if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return false;
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(slave_, F_SETFD, FD_CLOEXEC);
+
+  impl_->vt = vterm_new(rows_, cols_);
+  vterm_set_utf8(impl_->vt, 1);
+  impl_->screen = vterm_obtain_screen(impl_->vt);
+  static VTermScreenCallbacks callbacks = [] {
+    VTermScreenCallbacks c{};
+    c.settermprop = Callbacks::SetTermProp;
+    c.bell = Callbacks::Bell;
+    return c;
+  }();
+  vterm_screen_set_callbacks(impl_->screen, &callbacks, this);
+  vterm_screen_enable_altscreen(impl_->screen, 1);
+  vterm_screen_reset(impl_->screen, 1);
+  vterm_output_set_callback(impl_->vt, Callbacks::Output, this);
+
+  // Environment, built before fork.
+  std::vector<std::string> env;
+  auto removed = [&](const std::string& entry) {
+    static const char* kDrop[] = {"TERM=", "COLORTERM=", "NO_COLOR=", "KAVIRON_COLOR=", "KAVIRON_HEADLESS=",
+                                  "KAVIRON_SOUND=", "COLUMNS=", "LINES="};
+    for (const char* d : kDrop)
+      if (entry.rfind(d, 0) == 0) return true;
+    for (const auto& [k, v] : o.env)
+      if (entry.rfind(k + "=", 0) == 0) return true;
+    return false;
+  };
+  for (char** e = environ; *e; ++e)
+    if (!removed(*e)) env.emplace_back(*e);
+  env.emplace_back("TERM=xterm-256color");
+  bool soundGiven = false;
+  for (const auto& [k, v] : o.env) {
+    env.push_back(k + "=" + v);
+    soundGiven |= k == "KAVIRON_SOUND";
+  }
+  if (!soundGiven) env.emplace_back("KAVIRON_SOUND=off");
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argvStore{o.program};
+  argvStore.insert(argvStore.end(), o.args.begin(), o.args.end());
+  std::vector<char*> argv;
+  for (auto& a : argvStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  pid_ = fork();
+  if (pid_ < 0) return false;
+  if (pid_ == 0) {
+    setsid();
+    ioctl(slave_, TIOCSCTTY, 0);
+    rlimit noCore{0, 0};  // crash tests leave no core files behind
+    setrlimit(RLIMIT_CORE, &noCore);
+    dup2(slave_, 0);
+    dup2(slave_, 1);
+    dup2(slave_, 2);
+    if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) _exit(126);
+    execve(o.program.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  exited_ = false;
+  return true;
+}
+
+void Terminal::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(master_, bytes.data(), bytes.size());
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void Terminal::SendEsc() {
+  Send("\x1b");
+  Pump(80);
+}
+
+void Terminal::MouseMove(int row, int col) { Send(SgrMouse(32 + (held_ >= 0 ? held_ : 3), row, col, false)); }
+
+void Terminal::MouseDown(int row, int col, int button) {
+  held_ = button;
+  Send(SgrMouse(button, row, col, false));
+}
+
+void Terminal::MouseUp(int row, int col, int button) {
+  held_ = -1;
+  Send(SgrMouse(button, row, col, true));
+}
+
+void Terminal::Click(int row, int col, int button) {
+  MouseMove(row, col);
+  MouseDown(row, col, button);
+  MouseUp(row, col, button);
+}
+
+void Terminal::Wheel(int row, int col, bool up) { Send(SgrMouse(up ? 64 : 65, row, col, false)); }
+
+bool Terminal::ReadOnce(int timeoutMs) {
+  pollfd p{master_, POLLIN, 0};
+  if (poll(&p, 1, timeoutMs) <= 0 || !(p.revents & POLLIN)) {
+    Reap();
+    return false;
+  }
+  char buf[65536];
+  ssize_t n = read(master_, buf, sizeof buf);
+  if (n <= 0) {
+    Reap();
+    return false;
+  }
+  bytes_ += static_cast<size_t>(n);
+  raw_.append(buf, static_cast<size_t>(n));
+  vterm_input_write(impl_->vt, buf, static_cast<size_t>(n));
+  return true;
+}
+
+void Terminal::Reap() {
+  if (pid_ > 0 && !exited_ && waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
+}
+
+void Terminal::Pump(int ms) {
+  auto start = Clock::now();
+  while (true) {
+    int64_t left = ms - MillisSince(start);
+    if (left <= 0) break;
+    ReadOnce(static_cast<int>(left));
+  }
+}
+
+bool Terminal::Settle(int quietMs, int maxMs) {
+  auto start = Clock::now();
+  while (MillisSince(start) < maxMs) {
+    if (!ReadOnce(quietMs)) return true;
+  }
+  return false;
+}
+
+bool Terminal::WaitForText(std::string_view text, int maxMs) {
+  auto start = Clock::now();
+  while (!Contains(text)) {
+    if (MillisSince(start) >= maxMs) return false;
+    ReadOnce(20);
+  }
+  return true;
+}
+
+Cell Terminal::CellAt(int row, int col) const {
+  Cell c;
+  VTermScreenCell vc{};
+  if (!vterm_screen_get_cell(impl_->screen, VTermPos{row - 1, col - 1}, &vc)) return c;
+  c.ch = vc.chars[0] ? vc.chars[0] : U' ';
+  c.fgDefault = VTERM_COLOR_IS_DEFAULT_FG(&vc.fg);
+  c.bgDefault = VTERM_COLOR_IS_DEFAULT_BG(&vc.bg);
+  if (VTERM_COLOR_IS_INDEXED(&vc.fg)) c.fgIndex = vc.fg.indexed.idx;
+  if (VTERM_COLOR_IS_INDEXED(&vc.bg)) c.bgIndex = vc.bg.indexed.idx;
+  VTermColor fg = vc.fg, bg = vc.bg;
+  vterm_screen_convert_color_to_rgb(impl_->screen, &fg);
+  vterm_screen_convert_color_to_rgb(impl_->screen, &bg);
+  c.fg = (uint32_t{fg.rgb.red} << 16) | (uint32_t{fg.rgb.green} << 8) | fg.rgb.blue;
+  c.bg = (uint32_t{bg.rgb.red} << 16) | (uint32_t{bg.rgb.green} << 8) | bg.rgb.blue;
+  c.bold = vc.attrs.bold;
+  c.underline = vc.attrs.underline;
+  c.blink = vc.attrs.blink;
+  c.reverse = vc.attrs.reverse;
+  return c;
+}
+
+std::string Terminal::RowText(int row) const {
+  std::string out;
+  for (int col = 1; col <= cols_; ++col) AppendUtf8(out, CellAt(row, col).ch);
+  return out;
+}
+
+std::string Terminal::ScreenText() const {
+  std::string out;
+  for (int row = 1; row <= rows_; ++row) {
+    if (row > 1) out += '\n';
+    out += RowText(row);
+  }
+  return out;
+}
+
+bool Terminal::Contains(std::string_view text) const {
+  for (int row = 1; row <= rows_; ++row)
+    if (RowText(row).find(text) != std::string::npos) return true;
+  return false;
+}
+
+int Terminal::CursorRow() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(impl_->vt), &pos);
+  return pos.row + 1;
+}
+
+int Terminal::CursorCol() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(impl_->vt), &pos);
+  return pos.col + 1;
+}
+
+void Terminal::Resize(int rows, int cols) {
+  rows_ = rows;
+  cols_ = cols;
+  vterm_set_size(impl_->vt, rows, cols);
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ioctl(master_, TIOCSWINSZ, &ws);  // the kernel sends SIGWINCH to the program
+}
+
+void Terminal::Signal(int sig) {
+  if (pid_ > 0 && !exited_) kill(pid_, sig);
+}
+
+bool Terminal::WaitExit(int maxMs) {
+  auto start = Clock::now();
+  while (!exited_) {
+    if (MillisSince(start) >= maxMs) return false;
+    ReadOnce(10);
+  }
+  Settle(20, 500);  // what it wrote on its way out
+  return true;
+}
+
+int Terminal::ExitCode() const { return exited_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
+int Terminal::TermSignal() const { return exited_ && WIFSIGNALED(status_) ? WTERMSIG(status_) : 0; }
+
+termios Terminal::Modes() const {
+  termios t{};
+  tcgetattr(slave_, &t);
+  return t;
+}
+
+void Terminal::SetModes(const termios& modes) { tcsetattr(slave_, TCSANOW, &modes); }
+
+bool Terminal::CookedAfterExit() const {
+  termios t = Modes();
+  return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG) && (t.c_iflag & ICRNL) &&
+         (t.c_oflag & OPOST);
+}
+
+}  // namespace e2e
