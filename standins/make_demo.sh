@@ -5,7 +5,8 @@
 # stand-ins, C:\KAV\ the shell's directory (KAVIRON.CFG, KEL03.EXE, Q.EXE, the
 # system's programs, macro files), C:\LIB\ the scenery library.
 # Files made in an earlier run are kept; KAVIRON_DEMO_FRESH=1 starts over.
-# KAVIRON_DEMO_NORUN=1 only prepares the workspace.
+# KAVIRON_DEMO_NORUN=1 only prepares the workspace; KAVIRON_DEMO_DIR puts it
+# somewhere else than <build>/demo.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,7 +14,7 @@ build="${1:-build}"
 case "$build" in /*) ;; *) build="$repo/$build" ;; esac
 bin="$build/bin"
 standins="$bin/standins"
-demo="$build/demo"
+demo="${KAVIRON_DEMO_DIR:-$build/demo}"
 drive="$demo/C"
 
 for prog in kel03 standin mkscenery; do

@@ -1,0 +1,115 @@
+// Select Scenery, Save & Create NEW and View Reports in the real shell, with the
+// stand-in compiler, in a workspace made by the demo script.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/e2e/harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The workspace of the demo (drive C with FS4, KAV and LIB) in a temporary directory.
+std::string MakeWorkspace() {
+  std::string dir = e2e::MakeTempDir("kaviron-scenery");
+  fs::path repo = fs::path(__FILE__).parent_path().parent_path().parent_path();
+  fs::path build = fs::path(e2e::Bin("kaviron")).parent_path().parent_path();
+  std::string cmd = "KAVIRON_DEMO_DIR='" + dir + "' KAVIRON_DEMO_NORUN=1 bash '" +
+                    (repo / "standins" / "make_demo.sh").string() + "' '" + build.string() +
+                    "' >/dev/null";
+  return std::system(cmd.c_str()) == 0 ? dir : "";
+}
+
+bool WaitForFile(e2e::Terminal& t, const fs::path& p, int maxMs = 5000) {
+  for (int waited = 0; waited < maxMs; waited += 50) {
+    if (fs::exists(p)) return true;
+    t.Pump(50);
+  }
+  return fs::exists(p);
+}
+
+void Menu(e2e::Terminal& t, int rights, int downs) {
+  for (int i = 0; i < rights; ++i) t.Send(e2e::keys::kRight);
+  t.Send(e2e::keys::kEnter);
+  for (int i = 0; i < downs; ++i) t.Send(e2e::keys::kDown);
+  t.Send(e2e::keys::kEnter);
+}
+
+TEST(SceneryE2E, SelectSaveAndCreateAndViewTheReport) {
+  const std::string dir = MakeWorkspace();
+  ASSERT_FALSE(dir.empty());
+  const fs::path drive = fs::path(dir) / "C";
+  const fs::path log = fs::path(dir) / "standins.log";
+
+  e2e::Terminal t;
+  e2e::Options o;
+  o.program = e2e::Bin("kaviron");
+  o.cwd = (drive / "KAV").string();
+  o.env = {{"KAVIRON_DRIVES", "C=" + drive.string()}, {"KAVIRON_STANDIN_LOG", log.string()}};
+  ASSERT_TRUE(t.Start(o));
+  ASSERT_TRUE(t.WaitForText("Files"));
+  t.Settle();
+
+  // Files / Select Scenery: the picker lists the sceneries with the details of the first.
+  Menu(t, 0, 0);
+  ASSERT_TRUE(t.WaitForText("CHICAGO.SC1")) << t.ScreenText();
+  ASSERT_TRUE(t.WaitForText("STATIC SIZE  = 48000   52800")) << t.ScreenText();
+  EXPECT_TRUE(t.Contains("DYNAMIC SIZE = 12000   13200"));
+  EXPECT_TRUE(t.Contains("NEWYORK.SC1"));
+  t.Send(e2e::keys::kEnter);
+  ASSERT_TRUE(t.WaitForText("C:\\KAV\\CHICAGO.DAT")) << t.ScreenText();
+  t.Settle();
+  EXPECT_TRUE(t.Contains("LAT   = 41:58"));
+  EXPECT_TRUE(t.Contains("LONG  = 87:54"));
+  EXPECT_TRUE(t.Contains("CHICAGO$.SC1"));
+  const std::string source = Slurp(drive / "KAV" / "CHICAGO.DAT");
+  EXPECT_EQ(source.size(), 19u * 72);
+  EXPECT_NE(source.find("output, CHICAGO$.SC1"), std::string::npos);
+
+  // Execute / Save & Create NEW runs the compiler, which writes the new scenery.
+  Menu(t, 4, 0);
+  ASSERT_TRUE(WaitForFile(t, drive / "FS4" / "CHICAGO$.SC1")) << t.ScreenText();
+  ASSERT_TRUE(WaitForFile(t, drive / "KAV" / "CHICAGO.RPT"));
+  ASSERT_TRUE(t.WaitForText("C:\\KAV\\CHICAGO.DAT")) << t.ScreenText();
+  t.Settle();
+  EXPECT_EQ(Slurp(drive / "FS4" / "CHICAGO$.SC1"), Slurp(drive / "FS4" / "CHICAGO.SC1"));
+  EXPECT_EQ(Slurp(log), "KEL03.EXE started in C:\\KAV with: CHICAGO.DAT\n");
+  const std::string closed = Slurp(drive / "KAV" / "CHICAGO.DAT");
+  EXPECT_EQ(closed.substr(19 * 72), std::string("save") + std::string(66, ' ') + "\r\n" + "end" +
+                                        std::string(67, ' ') + "\r\n");
+
+  // Text / View Reports: pick the report and read it in the viewer.
+  Menu(t, 1, 3);
+  ASSERT_TRUE(t.WaitForText("CHICAGO.RPT")) << t.ScreenText();
+  t.Send(e2e::keys::kEnter);
+  ASSERT_TRUE(t.WaitForText("KEL03 stand-in - report for CHICAGO.DAT")) << t.ScreenText();
+  t.Settle();
+  EXPECT_NE(t.RowText(5).find("KEL03 stand-in - report for CHICAGO.DAT"), std::string::npos);
+  EXPECT_NE(t.RowText(10).find("output  : CHICAGO$.SC1"), std::string::npos);
+  EXPECT_NE(t.RowText(22).find("Use arrow keys, PgUp, PgDn to scroll and ESCape to EXIT"),
+            std::string::npos);
+  t.SendEsc();
+  t.Settle();
+  EXPECT_FALSE(t.Contains("KEL03 stand-in"));
+
+  // Files / Quit (Up from the first entry wraps to the last).
+  t.Send(e2e::keys::kEnter);
+  t.Send(e2e::keys::kUp);
+  t.Send(e2e::keys::kEnter);
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_TRUE(t.CookedAfterExit());
+  fs::remove_all(dir);
+}
+
+}  // namespace
