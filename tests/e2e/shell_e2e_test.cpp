@@ -1,0 +1,152 @@
+// The shell kaviron on a pseudo-terminal: title picture, no-mouse warning, the
+// configuration file, menus by keys and by mouse, leaving the terminal usable.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+constexpr uint32_t kLightGrey = 0xAAAAAA, kLightBlue = 0x5555FF, kBlue = 0x0000AA,
+                   kWhite = 0xFFFFFF, kBlack = 0x000000;
+
+struct Shell {
+  e2e::Terminal t;
+  std::string dir = e2e::MakeTempDir("kaviron-shell");
+  explicit Shell(Env env = {}) {
+    e2e::Options o;
+    o.program = e2e::Bin("kaviron");
+    o.cwd = dir;
+    o.env = {{"KAVIRON_DRIVES", "C=" + dir}, {"COLORTERM", "truecolor"}};
+    o.env.insert(o.env.end(), env.begin(), env.end());
+    started = t.Start(o);
+  }
+  ~Shell() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  // Waits for the menu bar of the command loop.
+  bool AtMenu() { return started && t.WaitForText("Files  Text  NavAids", 8000) && t.Settle(); }
+  std::string Config() const {
+    std::ifstream in(dir + "/KAVIRON.CFG", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool started = false;
+};
+
+TEST(ShellE2E, TitlePictureCharactersAndColours) {
+  Shell s;
+  ASSERT_TRUE(s.AtMenu()) << s.t.ScreenText();
+  auto& t = s.t;
+  for (int row = 3; row <= 23; row += 2) EXPECT_EQ(t.RowText(row).substr(0, 4 * 3 + 7), "╬╬╬╬KAVIRON") << row;
+  e2e::Cell k = t.CellAt(3, 5);
+  EXPECT_EQ(k.ch, U'K');
+  EXPECT_EQ(k.fg, kLightGrey);
+  EXPECT_EQ(k.bg, kLightBlue);
+  e2e::Cell pattern = t.CellAt(2, 40);
+  EXPECT_EQ(pattern.ch, U'╬');
+  EXPECT_EQ(pattern.bg, kLightBlue);
+  e2e::Cell banner = t.CellAt(25, 40);
+  EXPECT_EQ(banner.ch, U' ');
+  EXPECT_EQ(banner.bg, kBlack);
+  // The bar: black on white, Files highlighted white on black.
+  EXPECT_EQ(t.RowText(1).substr(0, 20), "  Files  Text  NavAi");
+  EXPECT_EQ(t.CellAt(1, 10).fg, kBlack);
+  EXPECT_EQ(t.CellAt(1, 10).bg, kWhite);
+  EXPECT_EQ(t.CellAt(1, 3).bg, kBlack);
+  EXPECT_EQ(t.CellAt(1, 3).fg, kWhite);
+}
+
+TEST(ShellE2E, FirstRunWritesTheConfigurationFile) {
+  Shell s;
+  ASSERT_TRUE(s.AtMenu());
+  EXPECT_EQ(s.Config(), "C:\\FS4\\\r\nC:\\\r\nC:\\\r\n");
+}
+
+TEST(ShellE2E, NoMouseWarningThenTheMenu) {
+  Shell s(Env{{"KAVIRON_MOUSE", "off"}, {"KAVIRON_SOUND", "on"}});
+  ASSERT_TRUE(s.started);
+  auto& t = s.t;
+  ASSERT_TRUE(t.WaitForText("KAVIRON currently requires a MOUSE"));
+  t.Settle();
+  EXPECT_NE(t.RowText(10).find("KAVIRON currently requires a MOUSE"), std::string::npos);
+  EXPECT_NE(t.RowText(11).find("for many operations."), std::string::npos);
+  e2e::Cell c = t.CellAt(10, 23);
+  EXPECT_EQ(c.ch, U'K');
+  EXPECT_EQ(c.fg, kBlue);
+  EXPECT_EQ(c.bg, kWhite);
+  EXPECT_GE(t.Bells(), 1);
+  ASSERT_TRUE(s.AtMenu());
+  EXPECT_FALSE(t.Contains("requires a MOUSE"));
+}
+
+TEST(ShellE2E, SigtermLeavesTheTerminalUsable) {
+  Shell s;
+  ASSERT_TRUE(s.AtMenu());
+  s.t.Signal(SIGTERM);
+  ASSERT_TRUE(s.t.WaitExit());
+  EXPECT_TRUE(s.t.CookedAfterExit());
+  EXPECT_FALSE(s.t.AltScreen());
+  EXPECT_TRUE(s.t.CursorVisible());
+}
+
+TEST(ShellE2E, MenusByKeys) {
+  Shell s;
+  ASSERT_TRUE(s.AtMenu());
+  auto& t = s.t;
+  t.Send(e2e::keys::kEnter);
+  ASSERT_TRUE(t.WaitForText("Select Scenery"));
+  t.Settle();
+  EXPECT_EQ(t.CellAt(3, 4).bg, kBlack);  // entry 1 highlighted
+  t.Send(e2e::keys::kDown);
+  t.Settle();
+  EXPECT_EQ(t.CellAt(3, 4).bg, kWhite);
+  EXPECT_EQ(t.CellAt(4, 4).bg, kBlack);
+  t.SendEsc();
+  t.Settle();
+  EXPECT_FALSE(t.Contains("Select Scenery"));
+  t.Send(e2e::keys::kRight);
+  t.Send(e2e::keys::kEnter);
+  ASSERT_TRUE(t.WaitForText("View Reports"));
+  t.SendEsc();
+  t.Settle();
+  t.Send(e2e::keys::kLeft);
+  t.Send(e2e::keys::kEnter);
+  t.Send(e2e::keys::kUp);
+  t.Send(e2e::keys::kEnter);  // Quit
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_TRUE(t.CookedAfterExit());
+}
+
+TEST(ShellE2E, MenusByMouse) {
+  Shell s;
+  ASSERT_TRUE(s.AtMenu());
+  auto& t = s.t;
+  t.MouseMove(1, 12);  // right of Files: one step to Text
+  t.Settle();
+  EXPECT_EQ(t.CellAt(1, 10).bg, kBlack);
+  EXPECT_EQ(t.CellAt(1, 3).bg, kWhite);
+  t.MouseMove(1, 3);  // left of Text: back to Files
+  t.Settle();
+  EXPECT_EQ(t.CellAt(1, 3).bg, kBlack);
+  t.Click(1, 3);
+  ASSERT_TRUE(t.WaitForText("Select Scenery"));
+  // Each move below the highlighted entry is one step down: eight steps to Quit.
+  for (int i = 0; i < 8; ++i) {
+    t.MouseMove(11, 5);
+    t.Settle();
+  }
+  EXPECT_EQ(t.CellAt(11, 4).bg, kBlack);  // Quit highlighted
+  t.Click(11, 5);
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+}
+
+}  // namespace
