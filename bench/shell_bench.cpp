@@ -1,0 +1,107 @@
+// Benchmark of the shell's menu and viewer on a pseudo-terminal: bytes written
+// and time until the screen settles for opening a pull-down, ten highlight moves
+// and scrolling the viewer by one line.
+//   shell_bench [path to kaviron]   (default: $KAVIRON_BIN/kaviron)
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Step {
+  size_t bytes = 0;
+  double settleMs = 0;  // from sending the input to the last byte of the answer
+};
+
+// Sends input and pumps until nothing more has arrived for quietMs.
+Step Measure(e2e::Terminal& t, const std::string& input, int quietMs = 60) {
+  t.Settle(quietMs);
+  t.ResetBytes();
+  const auto sent = Clock::now();
+  auto last = sent;
+  size_t seen = 0;
+  t.Send(input);
+  for (;;) {
+    t.Pump(1);
+    const auto now = Clock::now();
+    if (t.BytesReceived() != seen) {
+      seen = t.BytesReceived();
+      last = now;
+    } else if (now - last > std::chrono::milliseconds(quietMs)) {
+      break;
+    }
+    if (now - sent > std::chrono::seconds(5)) break;
+  }
+  return {seen, std::chrono::duration<double, std::milli>(last - sent).count()};
+}
+
+void Report(const char* name, const Step& s) {
+  std::printf("%-32s %8zu bytes %8.2f ms\n", name, s.bytes, s.settleMs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string program = argc > 1 ? argv[1] : e2e::Bin("kaviron");
+  const std::string dir = e2e::MakeTempDir("kaviron-bench");
+  {
+    std::ofstream report(dir + "/BENCH.RPT", std::ios::binary);
+    for (int i = 1; i <= 200; ++i)
+      report << "Line " << i << " of a report, long enough to fill the viewer's width "
+             << std::string(40, '-') << "\r\n";
+  }
+  e2e::Terminal t;
+  e2e::Options o;
+  o.program = program;
+  o.cwd = dir;
+  o.env = {{"KAVIRON_DRIVES", "C=" + dir}, {"COLORTERM", "truecolor"}};
+  if (!t.Start(o) || !t.WaitForText("Files  Text", 8000)) {
+    std::fprintf(stderr, "kaviron did not show its menu bar\n");
+    return 1;
+  }
+  t.Settle(100);
+
+  std::printf("kaviron menu and viewer (pseudo-terminal, 80x25, 24-bit colour)\n");
+  Report("open Files pull-down", Measure(t, "\r"));
+  Step worst, total;
+  for (int i = 0; i < 10; ++i) {
+    Step s = Measure(t, "\x1b[B");
+    total.bytes += s.bytes;
+    total.settleMs += s.settleMs;
+    if (s.bytes > worst.bytes) worst.bytes = s.bytes;
+    if (s.settleMs > worst.settleMs) worst.settleMs = s.settleMs;
+  }
+  Report("highlight move (mean of 10)", {total.bytes / 10, total.settleMs / 10});
+  Report("highlight move (worst of 10)", worst);
+  t.Send("\x1b");
+  t.Settle(100);
+
+  // Text / View Reports, pick BENCH.RPT, scroll one line.
+  t.Send("\x1b[C\r\x1b[B\x1b[B\x1b[B\r");
+  if (!t.WaitForText("BENCH.RPT", 3000)) {
+    std::fprintf(stderr, "View Reports did not offer BENCH.RPT\n");
+    return 1;
+  }
+  t.Settle(100);
+  t.Send("\r");
+  if (!t.WaitForText("Line 1 of a report", 3000)) {
+    std::fprintf(stderr, "the viewer did not open\n");
+    return 1;
+  }
+  Report("viewer scroll one line", Measure(t, "\x1b[B"));
+  Report("viewer page down", Measure(t, "\x1b[6~"));
+  t.Send("\x1b");
+  t.Settle(100);
+  t.Signal(15);
+  t.WaitExit();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+  return 0;
+}
