@@ -104,12 +104,14 @@ void Renderer::MoveTo(int row, int col, std::string& out) {
     int n = col - curCol_;
     if (n > 1) AppendNumber(out, n);
     out += 'C';
-  } else {
+  } else if (row > 1 || col > 1) {
     AppendNumber(out, row);
     if (col > 1) {
       out += ';';
       AppendNumber(out, col);
     }
+    out += 'H';
+  } else {
     out += 'H';
   }
   curRow_ = row;

@@ -1,0 +1,196 @@
+#include "platform/render.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace platform {
+namespace {
+
+bool Has(const std::string& out, const std::string& part) { return out.find(part) != std::string::npos; }
+
+int Count(const std::string& out, const std::string& part) {
+  int n = 0;
+  for (size_t p = out.find(part); p != std::string::npos; p = out.find(part, p + 1)) ++n;
+  return n;
+}
+
+struct Screen {
+  VideoMemory v;
+  Renderer r;
+  explicit Screen(ColorMode mode = ColorMode::kAnsi16) : r(mode) {
+    v.blinkMode = false;
+    v.cursorRow = 1;
+    v.cursorCol = 1;
+  }
+  std::string Frame(int pointerRow = 0, int pointerCol = 0) {
+    std::string out;
+    r.Frame(v, pointerRow, pointerCol, out);
+    return out;
+  }
+};
+
+TEST(Cp437, EveryByteHasItsOwnGlyphAndMapsBack) {
+  for (int i = 1; i < 256; ++i) {
+    char32_t u = Cp437ToUnicode(static_cast<uint8_t>(i));
+    if (i < 0x20 || i == 0x7F) {
+      EXPECT_GE(u, 0x80u) << i;  // the control codes have glyphs too
+    }
+    if (i >= 0x20) {
+      EXPECT_EQ(UnicodeToCp437(u), i) << i;
+    }
+  }
+  EXPECT_EQ(Cp437ToUtf8(0x04), "\u2666");  // diamond
+  EXPECT_EQ(Cp437ToUtf8(0x10), "\u25BA");  // right arrowhead
+  EXPECT_EQ(Cp437ToUtf8(0x7F), "\u2302");  // house
+  EXPECT_EQ(Cp437ToUtf8(0xC9), "\u2554");
+  EXPECT_EQ(Cp437ToUtf8(0xF8), "\u00B0");  // degree sign
+  EXPECT_EQ(Cp437ToUtf8(0x00), " ");
+  EXPECT_EQ(UnicodeToCp437(U'\x03'), -1);  // control characters are not glyphs
+  EXPECT_EQ(UnicodeToCp437(U'\u20AC'), -1);
+}
+
+TEST(Renderer, FirstFrameClearsAndDrawsThenNothingUntilAChange) {
+  Screen s;
+  std::string first = s.Frame();
+  EXPECT_TRUE(Has(first, "\x1b[2J"));
+  EXPECT_EQ(s.Frame(), "");
+  s.v.at(10, 5) = {'X', 0x07};
+  std::string one = s.Frame();
+  EXPECT_TRUE(Has(one, "\x1b[10;5HX")) << one;
+  EXPECT_TRUE(Has(one, "\x1b[H"));  // cursor back to 1,1
+  EXPECT_LT(one.size(), 20u) << one;
+  EXPECT_EQ(s.Frame(), "");
+}
+
+TEST(Renderer, ShortGapsAreRewrittenInsteadOfJumpedOver) {
+  Screen s;
+  s.Frame();
+  s.v.at(5, 1) = {'A', 0x07};
+  s.v.at(5, 3) = {'B', 0x07};
+  s.v.at(5, 40) = {'C', 0x07};
+  std::string out = s.Frame();
+  EXPECT_TRUE(Has(out, "\x1b[5HA B")) << out;
+  EXPECT_TRUE(Has(out, "\x1b[36CC")) << out;  // a far cell: one forward move
+}
+
+TEST(Renderer, SixteenColourMapping) {
+  struct Case {
+    uint8_t attr;
+    bool blink;
+    std::string sgr;
+  } cases[] = {
+      {0x1F, false, "97;44"},   // white on blue
+      {0x4E, false, "93;41"},   // yellow on red
+      {0x06, false, "33;40"},   // brown
+      {0x30, false, "30;46"},   // black on cyan
+      {0xAF, false, "97;102"},  // bright background
+      {0xAF, true, "5;97;42"},  // blinking instead
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    s.v.blinkMode = c.blink;
+    s.v.at(1, 1) = {'x', c.attr};
+    std::string out = s.Frame();
+    EXPECT_TRUE(Has(out, "\x1b[0;" + c.sgr + "mx")) << int(c.attr) << ": " << out;
+  }
+}
+
+TEST(Renderer, TrueColourUsesExactVgaValues) {
+  Screen s(ColorMode::kTrueColor);
+  s.v.at(1, 1) = {'x', 0x6E};  // yellow on brown
+  s.v.at(1, 2) = {'y', 0x6C};  // then only the foreground changes
+  std::string out = s.Frame();
+  EXPECT_TRUE(Has(out, "38;2;255;255;85;48;2;170;85;0mx\x1b[38;2;255;85;85my")) << out;
+}
+
+TEST(Renderer, MonochromeLooks) {
+  Renderer r(ColorMode::kMono);
+  struct Case {
+    uint8_t attr;
+    uint8_t flags;
+    bool blank;
+  } cases[] = {
+      {0x07, 0, false},
+      {0x0F, Renderer::kBold, false},
+      {0x70, Renderer::kReverse, false},
+      {0x01, Renderer::kUnderline, false},
+      {0x00, 0, true},                       // invisible
+      {0x1F, Renderer::kBold, false},        // colour attributes stay readable
+      {0x30, Renderer::kReverse, false},     // dark on light: reverse
+      {0x87, Renderer::kBlink, false},
+  };
+  for (const Case& c : cases) {
+    Renderer::Look l = r.LookOf(Cell{'A', c.attr}, true, false);
+    EXPECT_EQ(l.flags, c.flags) << int(c.attr);
+    EXPECT_EQ(l.ch, c.blank ? ' ' : 'A') << int(c.attr);
+  }
+}
+
+TEST(Renderer, MousePointerInvertsItsCellOnly) {
+  Renderer r;
+  Renderer::Look l = r.LookOf(Cell{'K', 0x1F}, false, true);
+  EXPECT_EQ(l.ch, 'K');
+  EXPECT_EQ(l.fg, 0);  // white -> black, bright bit cleared
+  EXPECT_EQ(l.bg, 6);  // blue -> brown
+  Renderer::Look blinking = r.LookOf(Cell{'K', 0x9F}, true, true);
+  EXPECT_EQ(blinking.flags, 0);
+  Screen s;
+  s.Frame();
+  std::string with = s.Frame(3, 4);
+  EXPECT_TRUE(Has(with, "\x1b[3;4H")) << with;
+  std::string without = s.Frame();
+  EXPECT_TRUE(Has(without, "\x1b[3;4H")) << without;  // the cell is put back
+}
+
+TEST(Renderer, CursorShapeAndVisibility) {
+  Screen s;
+  s.v.cursorStart = 0;
+  EXPECT_TRUE(Has(s.Frame(), "\x1b[1 q"));
+  s.v.cursorStart = 6;
+  EXPECT_TRUE(Has(s.Frame(), "\x1b[3 q"));
+  s.v.cursorVisible = false;
+  EXPECT_TRUE(Has(s.Frame(), "\x1b[?25l"));
+  s.v.cursorVisible = true;
+  s.v.cursorRow = 26;  // off the screen: hidden
+  EXPECT_EQ(s.Frame(), "");
+  s.v.cursorRow = 7;
+  s.v.cursorCol = 9;
+  std::string out = s.Frame();
+  EXPECT_TRUE(Has(out, "\x1b[7;9H\x1b[?25h")) << out;
+}
+
+TEST(Renderer, SmallTerminalShowsWhatFitsAndANotice) {
+  Screen s;
+  for (auto& c : s.v.cells) c = {'#', 0x07};
+  s.r.SetTerminalSize(20, 60);
+  std::string out = s.Frame();
+  EXPECT_TRUE(Has(out, "\x1b[20H\x1b[0;7m Please make the terminal at least 80x25 (it is 60x20 now)")) << out;
+  EXPECT_EQ(Count(out, "#"), 19 * 60);
+  s.r.SetTerminalSize(25, 80);
+  out = s.Frame();
+  EXPECT_EQ(Count(out, "#"), 25 * 80);
+  EXPECT_FALSE(Has(out, "80x25"));
+}
+
+TEST(Renderer, SynchronizedOutputWrapsFrames) {
+  Screen s;
+  s.r.SetSyncOutput(true);
+  std::string out = s.Frame();
+  EXPECT_EQ(out.rfind("\x1b[?2026h", 0), 0u);
+  EXPECT_EQ(out.substr(out.size() - 8), "\x1b[?2026l");
+}
+
+TEST(Renderer, CodePage437GlyphsGoOutAsUtf8) {
+  Screen s;
+  s.Frame();
+  s.v.at(2, 1) = {0xC9, 0x07};
+  s.v.at(2, 2) = {0xCD, 0x07};
+  s.v.at(2, 3) = {0x01, 0x07};
+  EXPECT_TRUE(Has(s.Frame(), "\u2554\u2550\u263A"));
+}
+
+}  // namespace
+}  // namespace platform
