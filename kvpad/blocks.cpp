@@ -1,0 +1,367 @@
+// Block marking with Shift and the cursor keys, the highlight, capture into the
+// paste buffer, cutting and pasting.
+#include <algorithm>
+#include <vector>
+
+#include "kvpad/editor_internal.h"
+
+namespace kvpad {
+namespace {
+
+constexpr unsigned char kEsc = 27;
+constexpr unsigned char kCtrlY = 25;
+constexpr unsigned char kScanF1 = 59;
+constexpr unsigned char kScanIns = 82;
+constexpr unsigned char kScanDel = 83;
+
+bool IsExtended(const std::string& key, unsigned char scan) {
+  return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == scan;
+}
+
+// The extended key that a Shifted keypad digit stands for (0: none).
+unsigned char KeypadScan(char digit) {
+  switch (digit) {
+    case '1': return 79;  // End
+    case '2': return 80;  // Down
+    case '3': return 81;  // PgDn
+    case '4': return 75;  // Left
+    case '6': return 77;  // Right
+    case '7': return 71;  // Home
+    case '8': return 72;  // Up
+    case '9': return 73;  // PgUp
+    default: return 0;
+  }
+}
+
+bool IsMarkingKey(const std::string& key) {
+  if (key.size() == 1) return KeypadScan(key[0]) != 0;
+  if (key.size() != 2 || key[0] != '\0') return false;
+  switch (static_cast<unsigned char>(key[1])) {
+    case 72: case 80: case 75: case 77: case 71: case 79: case 73: case 81: case 115: case 116:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void StartMarking(Edit& e) {
+  auto& s = e.s;
+  s.marking = true;
+  s.markJustStarted = true;
+  s.anchorLine = e.w.CursorLine;
+  s.anchorCol = e.w.CursorCol;
+  s.anchorTop = e.w.TopLine;
+  s.anchorFirstCol = e.w.FirstCol;
+  e.w.BlockShown = -1;
+}
+
+Block CurrentBlock(const Edit& e) {
+  const auto& s = e.s;
+  const int a = s.anchorLine, ac = s.anchorCol;
+  const int l = e.w.CursorLine, c = e.w.CursorCol;
+  Block b;
+  b.firstLine = std::min(a, l);
+  b.lastLine = std::max(a, l);
+  if (s.mode == ColumnMode || a == l) {
+    b.firstCol = std::min(c, ac);
+    b.lastCol = std::max(c - 1, ac);
+  } else if (l < a) {
+    b.firstCol = c;
+    b.lastCol = ac;
+  } else {
+    b.firstCol = ac;
+    b.lastCol = c - 1;
+  }
+  return b;
+}
+
+// Text columns of the block on line n as [from, to] (empty when from > to).
+void BlockColumns(const Edit& e, const Block& b, int n, int& from, int& to) {
+  from = 1;
+  to = 0;
+  if (n < b.firstLine || n > b.lastLine) return;
+  if (e.s.mode == ColumnMode || b.firstLine == b.lastLine) {
+    from = b.firstCol;
+    to = b.lastCol;
+  } else if (n == b.firstLine) {
+    from = b.firstCol;
+    to = 1 << 20;
+  } else if (n == b.lastLine) {
+    from = 1;
+    to = b.lastCol;
+  } else {
+    from = 1;
+    to = 1 << 20;
+  }
+}
+
+void ClearPasteBuffer(Edit& e) {
+  e.w.PasteFirstLine = 0;
+  e.s.PasteRows.clear();
+  e.s.firstPartial.clear();
+  e.s.lastPartial.clear();
+  e.s.pasteRowCount = 0;
+  e.s.pasteWidth = 0;
+  e.s.pasteSize = 0;
+}
+
+// Captures a block; false (and the buffer emptied) when it does not fit.
+bool CaptureBlock(Edit& e, const Block& b, int mode) {
+  auto& w = e.w;
+  auto& s = e.s;
+  const int n = b.lastLine - b.firstLine + 1;
+  e.s.redrawDue = true;
+  auto refuse = [&] {
+    w.Status = MemoryLow;
+    ClearPasteBuffer(e);
+    return false;
+  };
+  s.firstPartial.clear();
+  s.lastPartial.clear();
+  s.PasteRows.clear();
+  if (mode == ColumnMode) {
+    const int width = std::max(b.lastCol - b.firstCol + 1, 0);
+    const long cells = static_cast<long>(width) * n;
+    if (cells + ColumnCaptureHeadroom > s.farMemoryFree || cells > MaxColumnCells) return refuse();
+    CopyRectToFar(e.lines, b.firstLine, n, b.firstCol, width, s.PasteRows);
+    s.pasteRowCount = n;
+    s.pasteWidth = width;
+    long size = 0;
+    for (int i = b.firstLine; i <= b.lastLine; ++i)
+      size += std::clamp(e.Length(i) - b.firstCol + 1, 0, width);
+    s.pasteSize = size;
+  } else {
+    const int middle = n - 2;
+    if (n == 1) {
+      // One line: the block's own characters.
+      s.lastPartial = From(e.Line(b.firstLine), b.firstCol).substr(
+          0, std::max(b.lastCol - b.firstCol + 1, 0));
+    } else {
+      s.firstPartial = From(e.Line(b.firstLine), b.firstCol);
+      s.lastPartial = Left(e.Line(b.lastLine), b.lastCol);
+    }
+    long size = static_cast<long>(s.firstPartial.size() + s.lastPartial.size());
+    if (middle > 0) {
+      const long middleSize = TotalLen(e.lines, b.firstLine + 1, middle);
+      if (middleSize + SentenceCaptureHeadroom > s.farMemoryFree) {
+        Beep();
+        return refuse();
+      }
+      LinesToFar(e.lines, b.firstLine + 1, s.PasteRows, middle);
+      for (int i = b.firstLine; i <= b.lastLine; ++i) size += e.Length(i);
+    }
+    s.pasteRowCount = std::max(middle, 0);
+    s.pasteWidth = 0;
+    s.pasteSize = size;
+  }
+  w.PasteFirstLine = b.firstLine;
+  w.PasteFirstCol = b.firstCol;
+  w.PasteLastLine = b.lastLine;
+  w.PasteLastCol = b.lastCol;
+  w.PasteColumnMode = mode;
+  return true;
+}
+
+void PasteColumns(Edit& e) {
+  auto& w = e.w;
+  auto& s = e.s;
+  const int c = w.CursorCol;
+  const int width = s.pasteWidth;
+  if (s.pasteRowCount == 1) {
+    std::string& line = e.CursorLineText();
+    if (static_cast<int>(line.size()) < c - 1) line += Blanks(c - 1 - static_cast<int>(line.size()));
+    line = TrimRight(Left(line, c - 1) + FarRecord(1, width, s.PasteRows) + From(line, c));
+    w.LineCount = std::max(w.LineCount, w.CursorLine);
+    ReformatFrom(e, w.CursorLine);
+    return;
+  }
+  for (int k = 1; k <= s.pasteRowCount; ++k) {
+    const int t = w.CursorLine + k - 1;
+    if (t >= MaxLines) continue;
+    if (FreeTextMemory(e) < MemoryReserve) {
+      Beep();
+      w.Status = MemoryLow;
+      break;
+    }
+    const std::string row = FarRecord(k, width, s.PasteRows);
+    if (IsBlank(row)) continue;
+    if (e.Length(t) >= c) {
+      std::string& line = e.Line(t);
+      if (LeadingBlanks(line) >= c + width) {
+        line = Left(line, c - 1) + row + From(line, c + width);
+        w.LineCount = std::max(w.LineCount, t);
+        continue;
+      }
+      if (!InsertLine(e, t, "")) break;
+    }
+    std::string& line = e.Line(t);
+    if (static_cast<int>(line.size()) < c - 1) line += Blanks(c - 1 - static_cast<int>(line.size()));
+    line = TrimRight(line + row);
+    w.LineCount = std::max(w.LineCount, t);
+  }
+  w.LineCount = LastNonEmpty(e.lines, MaxLines);
+}
+
+void PasteSentence(Edit& e) {
+  auto& w = e.w;
+  auto& s = e.s;
+  std::string& line = e.CursorLineText();
+  const std::string tail = From(line, w.CursorCol);
+  line = Left(line, w.CursorCol - 1);
+
+  std::vector<std::string> pieces;
+  if (w.PasteLastLine > w.PasteFirstLine) {
+    pieces.push_back(s.firstPartial);
+    for (int k = 1; k <= s.pasteRowCount; ++k) pieces.push_back(FarLine(s.PasteRows, k));
+  }
+  int current = w.CursorLine;
+  for (std::string piece : pieces) {
+    piece += Blanks(SentenceGap(piece));
+    if (!piece.empty() && piece[0] != ' ') {
+      e.Line(current) += piece;
+    } else if (current < MaxLines && InsertLine(e, current + 1, piece)) {
+      ++current;
+    } else {
+      e.Line(current) += piece;  // no line left: keep the text on this one
+    }
+  }
+  e.Line(current) = TrimRight(e.Line(current) + s.lastPartial + tail);
+  w.LineCount = LastNonEmpty(e.lines, MaxLines);
+  ReformatAll(e, w.CursorLine);
+}
+
+}  // namespace
+
+void SwitchToSentenceMode(Edit& e) { e.s.mode = SentenceMode; }
+
+void EndMarking(Edit& e) {
+  e.s.marking = false;
+  e.s.markJustStarted = false;
+}
+
+bool Capture(Edit& e) { return CaptureBlock(e, e.s.block, e.s.mode); }
+
+void PaintHighlight(Edit& e) {
+  auto& w = e.w;
+  auto& s = e.s;
+  if (s.markJustStarted) {
+    s.mode = w.CursorLine == s.anchorLine ? ColumnMode : SentenceMode;
+    s.markJustStarted = false;
+  }
+  s.block = CurrentBlock(e);
+  const int T = w.ScreenTop, L = w.ScreenLeft;
+  for (int i = 0; i < w.Height; ++i) {
+    const int row = T + i;
+    int from = 0, to = 0;
+    BlockColumns(e, s.block, w.TopLine + i, from, to);
+    const int x1 = std::max(from, w.FirstCol) - w.FirstCol + L;
+    const int x2 = std::min(to, w.FirstCol + w.Width - 1) - w.FirstCol + L;
+    if (x1 > x2) {
+      PaintAttr(row, L, row, L + w.Width - 1, w.TextAreaAttr);
+      continue;
+    }
+    if (x1 > L) PaintAttr(row, L, row, x1 - 1, w.TextAreaAttr);
+    PaintAttr(row, x1, row, x2, s.highlightAttr);
+    if (x2 < L + w.Width - 1) PaintAttr(row, x2 + 1, row, L + w.Width - 1, w.TextAreaAttr);
+  }
+}
+
+void Cut(Edit& e) {
+  auto& w = e.w;
+  auto& s = e.s;
+  const int fl = w.PasteFirstLine, fc = w.PasteFirstCol;
+  const int ll = w.PasteLastLine, lc = w.PasteLastCol;
+  if (w.PasteColumnMode == ColumnMode) {
+    for (int n = fl; n <= ll; ++n) e.Line(n) = TrimRight(Left(e.Line(n), fc - 1) + From(e.Line(n), lc + 1));
+  } else {
+    e.Line(fl) = Left(e.Line(fl), fc - 1) + From(e.Line(ll), lc + 1);
+    for (int n = fl + 1; n <= ll; ++n) {
+      if (fl + 1 <= w.LineCount) DeleteLine(e, fl + 1);
+      else e.Line(n).clear();
+    }
+  }
+  w.LineCount = LastNonEmpty(e.lines, MaxLines);
+  w.CursorLine = fl;
+  w.CursorCol = std::max(fc, 1);
+  w.TopLine = std::min(s.anchorTop, w.CursorLine);
+  w.FirstCol = std::min(s.anchorFirstCol, w.CursorCol);
+  ReformatFrom(e, w.CursorLine);
+  FillFrom(e, w.CursorLine);
+  KeepCursorInView(e);
+  w.Modified = -1;
+  s.redrawDue = true;
+}
+
+void Paste(Edit& e) {
+  auto& w = e.w;
+  if (FreeTextMemory(e) - MemoryReserve <= e.s.pasteSize) {
+    Beep();
+    w.Status = MemoryLow;
+    return;
+  }
+  if (w.PasteFirstLine == 0) return;
+  if (w.PasteColumnMode == ColumnMode) PasteColumns(e);
+  else PasteSentence(e);
+  w.Modified = -1;
+  e.s.redrawDue = true;
+}
+
+void BlockChecks(Edit& e, std::string& key, bool fromKeyboard) {
+  auto& w = e.w;
+  auto& s = e.s;
+  if (w.CutRequest) {
+    w.CutRequest = 0;
+    if (s.marking) {
+      const bool captured = Capture(e);
+      EndMarking(e);
+      if (captured) Cut(e);
+      if (key.empty()) key = NoOpKey;
+    }
+  }
+  if (w.PasteRequest) {
+    w.PasteRequest = 0;
+    if (!s.marking) {
+      Paste(e);
+      if (key.empty()) key = NoOpKey;
+    }
+  }
+  if (key.empty()) return;
+
+  const bool shift = fromKeyboard && ShiftDown();
+  if (shift && IsMarkingKey(key)) {
+    if (!s.marking) StartMarking(e);
+    if (key.size() == 1) key = std::string{'\0', static_cast<char>(KeypadScan(key[0]))};
+    return;
+  }
+
+  if (s.marking) {
+    if (key.size() == 1 && static_cast<unsigned char>(key[0]) == kEsc) {
+      EndMarking(e);
+      key = NoOpKey;
+      return;
+    }
+    if (IsExtended(key, kScanF1) || key == MouseEventKey) return;
+    const bool cutting = IsExtended(key, kScanDel) || (key == "." && shift);
+    const bool captured = Capture(e);
+    EndMarking(e);
+    if (!captured) key.clear();
+    else if (cutting) {
+      Cut(e);
+      key = NoOpKey;
+    }
+    return;
+  }
+
+  if (key.size() == 1 && static_cast<unsigned char>(key[0]) == kCtrlY &&
+      s.lowestTextCode > kCtrlY && w.CursorLine <= w.LineCount) {
+    const int n = w.CursorLine;
+    CaptureBlock(e, Block{n, 1, n, e.Length(n)}, ColumnMode);
+    return;
+  }
+  if ((IsExtended(key, kScanIns) || key == "0") && shift) {
+    Paste(e);
+    key = NoOpKey;
+  }
+}
+
+}  // namespace kvpad

@@ -1,0 +1,440 @@
+// What the window does with one key: typing, the editing keys and the cursor moves.
+#include <algorithm>
+#include <cstring>
+
+#include "kvpad/editor_internal.h"
+#include "platform/keyboard.h"
+
+namespace kvpad {
+namespace {
+
+enum Scan : unsigned char {
+  kShiftTab = 15, kF1 = 59, kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77,
+  kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83, kCtrlLeft = 115,
+  kCtrlRight = 116, kCtrlEnd = 117, kCtrlPgDn = 118, kCtrlHome = 119, kCtrlPgUp = 132,
+};
+
+constexpr char kWordDelimiters[] = " ^*()[]-=+,.<>/\\";
+
+bool IsDelimiter(const std::string& line, int c) {
+  if (c < 1 || c > static_cast<int>(line.size())) return true;
+  const char ch = line[c - 1];
+  return ch != '\0' && std::strchr(kWordDelimiters, ch) != nullptr;
+}
+
+// Takes the next key when it is the same extended key (two typed ahead move two steps).
+bool TakeSameKey(unsigned char scan) {
+  platform::Key next;
+  if (!platform::PeekKey(next) || next.ch != 0 || next.scan != scan ||
+      next.shift != platform::LastKeyShift())
+    return false;
+  platform::TryReadKey(next);
+  return true;
+}
+
+int CursorRow(const Edit& e) { return e.w.ScreenTop + e.w.CursorLine - e.w.TopLine; }
+
+// Writes text at the cursor, cut at the window's right edge.
+void WriteAtCursor(Edit& e, const std::string& text, int attr) {
+  const auto& w = e.w;
+  const int row = CursorRow(e);
+  const int room = w.FirstCol + w.Width - w.CursorCol;
+  if (row < w.ScreenTop || row >= w.ScreenTop + w.Height || room <= 0 ||
+      w.CursorCol < w.FirstCol)
+    return;
+  PrintAtRC(text.substr(0, room), row, w.ScreenLeft + w.CursorCol - w.FirstCol, attr);
+}
+
+void TypeCharacter(Edit& e, unsigned char k) {
+  auto& w = e.w;
+  e.s.lowestTextCode = 32;
+  std::string& line = e.CursorLineText();
+  const int L = static_cast<int>(line.size());
+  const int c = w.CursorCol;
+  if (L >= 256 || c >= 256) return;
+  if (L < c) line += Blanks(c - L);
+  w.LineCount = std::max(w.LineCount, w.CursorLine);
+  if (e.s.insertFlag < 0 && c <= L) {
+    line.insert(line.begin() + (c - 1), static_cast<char>(k));
+    WriteAtCursor(e, From(line, c), w.TextAreaAttr);
+    ReformatFrom(e, w.CursorLine);
+  } else {
+    line[c - 1] = static_cast<char>(k);
+    WriteAtCursor(e, std::string(1, static_cast<char>(k)), w.TextAreaAttr);
+    if (c > w.RightMargin) ReformatFrom(e, w.CursorLine);
+  }
+  w.CursorCol += 1;
+  KeepCursorInView(e);
+  w.Modified = -1;
+  MarkLineEdited(e);
+}
+
+void Backspace(Edit& e) {
+  auto& w = e.w;
+  if (w.CursorCol == 1) {
+    if (w.CursorLine == 1) return;
+    std::string& prev = e.Line(w.CursorLine - 1);
+    const int g = SentenceGap(prev);
+    const int prevLength = static_cast<int>(prev.size());
+    prev += Blanks(g) + e.CursorLineText();
+    w.CursorCol = g + prevLength + 1;
+    w.FirstCol = std::max(w.CursorCol - w.Width + 1, w.FirstCol);
+    DeleteLine(e, w.CursorLine);
+    w.CursorLine -= 1;
+    ScrollStepUp(e);
+    e.s.redrawDue = true;
+    ReformatFrom(e, w.CursorLine);
+    KeepCursorInView(e);
+    w.Modified = -1;
+    return;
+  }
+  w.CursorCol -= 1;
+  const int c = w.CursorCol;
+  std::string& line = e.CursorLineText();
+  const int L = static_cast<int>(line.size());
+  if (e.s.insertFlag < 0) {
+    if (c <= L) line.erase(c - 1, 1);
+    FillFrom(e, w.CursorLine);
+  } else if (c == L) {
+    line.resize(c - 1);
+    MarkLineEdited(e);
+  } else if (c < L) {
+    line[c - 1] = ' ';
+    MarkLineEdited(e);
+  }
+  w.Modified = -1;
+  if (w.CursorCol < w.FirstCol) {
+    w.FirstCol -= 1;
+    e.s.redrawDue = true;
+  } else {
+    RewriteCursorRow(e, KeepAttr);
+  }
+}
+
+void Enter(Edit& e) {
+  auto& w = e.w;
+  if (w.CursorLine == MaxLines) return;
+  const int i = LeadingBlanks(e.CursorLineText()) + 1;
+  const int c = w.CursorCol;
+  if (e.s.insertFlag < 0 && w.LineCount < MaxLines) {
+    const std::string line = e.CursorLineText();
+    const std::string rest = Blanks(std::min(i, c) - 1) + TrimRight(From(line, c));
+    if (InsertLine(e, w.CursorLine + 1, rest)) {
+      e.CursorLineText() = TrimRight(Left(line, c - 1));
+      w.Modified = -1;
+    }
+  }
+  if (i > 1 || !e.CursorLineText().empty()) w.CursorCol = i;
+  w.CursorLine = std::min(w.CursorLine + 1, MaxLines);
+  KeepCursorInView(e);
+  e.s.redrawDue = true;
+}
+
+void Tab(Edit& e) {
+  auto& w = e.w;
+  const int tw = w.TabWidth;
+  const int c = w.CursorCol;
+  const int t = std::min(((c + tw - 1) / tw) * tw + 1, 255 - tw);
+  if (t > w.RightMargin) return;
+  const int line = w.CursorLine;
+  if (e.s.insertFlag < 0 && c < e.Length(line) && t > c) {
+    e.CursorLineText().insert(c - 1, Blanks(t - c));
+    w.Modified = -1;
+    ReformatFrom(e, line);
+  }
+  if (w.CursorLine != line) {
+    // The wrap carried the cursor along; keep it the same distance on.
+    w.CursorCol += t - c;
+    KeepCursorInView(e);
+    return;
+  }
+  w.CursorCol = t;
+  if (t > w.FirstCol + w.Width - 1) {
+    w.FirstCol += tw;
+    e.s.redrawDue = true;
+  } else {
+    RewriteCursorRow(e, KeepAttr);
+  }
+}
+
+void ShiftTab(Edit& e) {
+  auto& w = e.w;
+  const int tw = w.TabWidth;
+  const int c = w.CursorCol;
+  const int t = c <= 1 ? 1 : ((c - 2) / tw) * tw + 1;
+  if (e.s.insertFlag < 0 && c <= e.Length(w.CursorLine) && t < c) {
+    e.CursorLineText().erase(t - 1, c - t);
+    w.Modified = -1;
+    FillFrom(e, w.CursorLine);
+  }
+  w.CursorCol = t;
+  if (t < w.FirstCol) {
+    w.FirstCol = t;
+    e.s.redrawDue = true;
+  } else {
+    RewriteCursorRow(e, KeepAttr);
+  }
+}
+
+void Delete(Edit& e) {
+  auto& w = e.w;
+  std::string& line = e.CursorLineText();
+  const int L = static_cast<int>(line.size());
+  const int c = w.CursorCol;
+  if (c > L) {
+    line += Blanks(c - 1 - L);
+    if (w.CursorLine != MaxLines) {
+      const std::string& next = e.Line(w.CursorLine + 1);
+      line += From(next, LeadingBlanks(next) + 1);
+      DeleteLine(e, w.CursorLine + 1);
+    }
+    e.s.redrawDue = true;
+    ReformatFrom(e, w.CursorLine);
+    FillFrom(e, w.CursorLine);
+  } else {
+    line.erase(c - 1, 1);
+    RewriteCursorRow(e, KeepAttr);
+    FillFrom(e, w.CursorLine);
+  }
+  w.Modified = -1;
+  MarkLineEdited(e);
+}
+
+void WordLeft(Edit& e) {
+  auto& w = e.w;
+  int c = w.CursorCol;
+  do {
+    if (c == 1 && w.CursorLine > 1) {
+      w.CursorLine -= 1;
+      c = std::max(e.Length(w.CursorLine), 1);
+      SwitchToSentenceMode(e);
+    }
+    const std::string& line = e.CursorLineText();
+    bool met = false;
+    while (c > 1) {
+      c -= 1;
+      const bool delimiter = IsDelimiter(line, c);
+      if (!met) {
+        if (!delimiter) met = true;
+      } else if (delimiter) {
+        c += 1;
+        break;
+      }
+    }
+  } while (w.CursorLine > 1 && IsDelimiter(e.CursorLineText(), c));
+  w.CursorCol = c;
+  KeepCursorInView(e);
+}
+
+void WordRight(Edit& e) {
+  auto& w = e.w;
+  int c = w.CursorCol;
+  bool newLine = false;
+  do {
+    newLine = false;
+    const std::string& line = e.CursorLineText();
+    const int length = static_cast<int>(line.size());
+    bool met = false;
+    while (c <= length) {
+      c += 1;
+      const bool delimiter = IsDelimiter(line, c);
+      if (!met) {
+        if (delimiter) met = true;
+      } else if (!delimiter) {
+        break;
+      }
+    }
+    if (c > length && w.CursorLine < w.LineCount) {
+      c = 1;
+      w.CursorLine += 1;
+      SwitchToSentenceMode(e);
+      newLine = true;
+    }
+  } while (newLine && IsDelimiter(e.CursorLineText(), 1));
+  w.CursorCol = c;
+  KeepCursorInView(e);
+}
+
+void CtrlPgDn(Edit& e) {
+  auto& w = e.w;
+  if (w.TopLine > MaxLines - w.Height || w.LineCount <= 0) return;
+  w.CursorLine = w.LineCount;
+  const int d = w.LineCount - w.TopLine;
+  if (d < 1 || d >= w.Height) {
+    w.TopLine = std::max(w.LineCount - w.Height + 1, 1);
+    e.s.redrawDue = true;
+  }
+  w.CursorCol = e.Length(w.LineCount) + 1;
+  if (w.CursorCol < w.FirstCol) {
+    w.FirstCol = std::max(1, w.CursorCol - w.Width + 1);
+    e.s.redrawDue = true;
+  } else if (w.CursorCol > w.FirstCol + w.Width - 1) {
+    w.FirstCol = w.CursorCol - w.Width + 1;
+    e.s.redrawDue = true;
+  }
+}
+
+void ControlCharacter(Edit& e, unsigned char k) {
+  auto& w = e.w;
+  switch (k) {
+    case 8: Backspace(e); break;
+    case 9: Tab(e); break;
+    case 13: Enter(e); break;
+    case 14:  // Ctrl-N
+      if (InsertLine(e, w.CursorLine, "")) w.Modified = -1;
+      e.s.redrawDue = true;
+      break;
+    case 16:  // Ctrl-P: the next key is taken as text whatever it is
+      e.s.lowestTextCode = 0;
+      MarkLineEdited(e);
+      break;
+    case 25:  // Ctrl-Y
+      if (w.CursorLine <= w.LineCount) {
+        const int row = CursorRow(e);
+        PaintAttr(row, w.ScreenLeft, row, w.ScreenLeft + w.Width - 1, e.s.highlightAttr);
+        DeleteLine(e, w.CursorLine);
+        w.Modified = -1;
+        PadWaitTicks(1);
+        e.s.redrawDue = true;
+      }
+      break;
+    default:  // Esc and the other control characters
+      w.KeyUnused = -1;
+      break;
+  }
+}
+
+void ExtendedKey(Edit& e, unsigned char scan) {
+  auto& w = e.w;
+  switch (scan) {
+    case kF1: HelpBox(e); break;
+    case kUp:
+      w.CursorLine -= TakeSameKey(kUp) ? 2 : 1;
+      ScrollStepUp(e);
+      break;
+    case kDown:
+      w.CursorLine += TakeSameKey(kDown) ? 2 : 1;
+      ScrollStepDown(e);
+      break;
+    case kLeft:
+      if (w.CursorCol > 1) {
+        w.CursorCol -= TakeSameKey(kLeft) ? 2 : 1;
+        ScrollStepLeft(e);
+      } else if (w.CursorLine > 1) {
+        w.CursorCol = w.RightMargin;
+        w.FirstCol = std::max(w.RightMargin - w.Width + 1, 1);
+        w.CursorLine -= 1;
+        ScrollStepUp(e);
+        e.s.redrawDue = true;
+        SwitchToSentenceMode(e);
+      }
+      break;
+    case kRight:
+      if (w.CursorCol < 256) {
+        w.CursorCol += TakeSameKey(kRight) ? 2 : 1;
+        ScrollStepRight(e);
+      }
+      if (w.CursorCol > w.RightMargin) {
+        w.CursorCol = 1;
+        w.FirstCol = 1;
+        w.CursorLine += 1;
+        ScrollStepDown(e);
+        e.s.redrawDue = true;
+        SwitchToSentenceMode(e);
+      }
+      break;
+    case kCtrlLeft: WordLeft(e); break;
+    case kCtrlRight: WordRight(e); break;
+    case kHome: {
+      const int first = LeadingBlanks(e.CursorLineText()) + 1;
+      w.CursorCol = w.CursorCol == first ? 1 : first;
+      KeepCursorInView(e);
+      break;
+    }
+    case kEnd: {
+      const std::string& line = e.CursorLineText();
+      w.CursorCol = static_cast<int>(line.size()) + SentenceGap(line) + 1;
+      KeepCursorInView(e);
+      break;
+    }
+    case kCtrlHome: w.CursorLine = w.TopLine; break;
+    case kCtrlEnd: w.CursorLine = std::min(w.TopLine + w.Height - 1, MaxLines); break;
+    case kPgUp:
+      if (w.TopLine > 1) {
+        const int top = std::max(1, w.TopLine - w.Height);
+        w.CursorLine -= w.TopLine - top;
+        w.TopLine = top;
+        e.s.redrawDue = true;
+      }
+      break;
+    case kPgDn: {
+      const int top = w.TopLine > MaxLines - 2 * w.Height ? MaxLines - w.Height + 1
+                                                           : w.TopLine + w.Height;
+      w.CursorLine = std::clamp(w.CursorLine + top - w.TopLine, 1, MaxLines);
+      w.TopLine = top;
+      e.s.redrawDue = true;
+      break;
+    }
+    case kCtrlPgUp:
+      w.CursorCol = w.CursorLine = w.TopLine = w.FirstCol = 1;
+      e.s.redrawDue = true;
+      break;
+    case kCtrlPgDn: CtrlPgDn(e); break;
+    case kIns:
+      e.s.insertFlag = -e.s.insertFlag;
+      SetCursorShape(e);
+      break;
+    case kDel: Delete(e); break;
+    case kShiftTab: ShiftTab(e); break;
+    default: w.KeyUnused = -1; break;
+  }
+}
+
+}  // namespace
+
+bool InsertLine(Edit& e, int n, const std::string& text) {
+  auto& w = e.w;
+  if (n < 1 || n > MaxLines) return false;
+  // Blank lines padded past the count still hold characters: count them in.
+  w.LineCount = std::max(w.LineCount, LastNonEmpty(e.lines, MaxLines));
+  if (w.LineCount < n) {
+    e.Line(n) = text;
+    w.LineCount = n;
+    return true;
+  }
+  if (w.LineCount >= MaxLines) {
+    // Every line is in use: the last one would fall off the end.
+    Beep();
+    return false;
+  }
+  w.LineCount += 1;
+  std::string t = text;
+  RotateDown(e.lines, n, t, w.LineCount - n);
+  return true;
+}
+
+void DeleteLine(Edit& e, int n) {
+  auto& w = e.w;
+  if (n < 1 || n > w.LineCount) return;
+  RotateUp(e.lines, n, w.LineCount - n);
+  e.Line(w.LineCount).clear();
+  w.LineCount -= 1;
+}
+
+void MarkLineEdited(Edit& e) {
+  e.s.lineEdited = true;
+  e.s.editedLine = e.w.CursorLine;
+}
+
+void ProcessKey(Edit& e, const std::string& key) {
+  if (key.empty()) return;
+  if (key.size() == 1) {
+    const auto k = static_cast<unsigned char>(key[0]);
+    if (k >= e.s.lowestTextCode) TypeCharacter(e, k);
+    else ControlCharacter(e, k);
+    return;
+  }
+  ExtendedKey(e, static_cast<unsigned char>(key[1]));
+}
+
+}  // namespace kvpad

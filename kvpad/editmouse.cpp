@@ -1,0 +1,360 @@
+// The mouse on the window: marking by drag, the scroll bars and their arrows,
+// moving, resizing and zooming the window, and dragging the margin icon.
+#include <algorithm>
+
+#include "kvpad/editor_internal.h"
+
+namespace kvpad {
+namespace {
+
+constexpr double kFirstRepeat = 0.3;   // seconds before an arrow repeats
+constexpr double kRepeatEvery = 0.05;  // seconds between repeats and edge scrolls
+constexpr int kPixelsPerColumn = 8;
+
+const std::string kPgUp("\0\x49", 2);
+const std::string kPgDn("\0\x51", 2);
+
+// True when delay seconds have passed since last (or midnight came between).
+bool Due(double last, double delay) {
+  const double now = SecondsNow();
+  return last + delay < now || now < last;
+}
+
+void Limit(Edit& e, int top, int left, int bottom, int right) {
+  MouseLimit(std::max(top, 1), std::max(left, 1), std::min(bottom, e.s.screenRows),
+             std::min(right, platform::kScreenCols));
+}
+
+// Keeps the pointer where the whole frame stays on rows 2 to rows-1.
+void LimitForMove(Edit& e, int row, int col) {
+  const auto& f = e.s.frame;
+  Limit(e, 2 + (row - f.top), 1 + (col - f.left), (e.s.screenRows - 1) - (f.bottom - row),
+        platform::kScreenCols - (f.right - col));
+}
+
+void StartRepeat(Edit& e, RepeatTarget target, double delay) {
+  e.s.drag = DragMode::Arrow;
+  e.s.repeat = target;
+  e.s.repeatDelay = delay;
+}
+
+void Repeat(Edit& e, std::string& key, int row, int col) {
+  auto& w = e.w;
+  const int H = w.Height, W = w.Width;
+  switch (e.s.repeat) {
+    case RepeatTarget::LineUp:
+      if (w.TopLine > 1) {
+        w.TopLine -= 1;
+        w.CursorLine = std::min(w.CursorLine, w.TopLine + H - 1);
+        key = MouseEventKey;
+        e.s.redrawDue = true;
+      }
+      break;
+    case RepeatTarget::LineDown:
+      if (w.TopLine < MaxLines - H + 1) {
+        w.TopLine += 1;
+        w.CursorLine = std::max(w.CursorLine, w.TopLine);
+        key = MouseEventKey;
+        e.s.redrawDue = true;
+      }
+      break;
+    case RepeatTarget::VerticalTrack: {
+      const int thumbRow = w.ScreenTop + VerticalThumb(e) + 1;
+      if (row < thumbRow) key = kPgUp;
+      else if (row > thumbRow) key = kPgDn;
+      break;
+    }
+    case RepeatTarget::ColumnLeft:
+      if (w.FirstCol > 1) {
+        w.FirstCol -= 1;
+        w.CursorCol = std::min(w.CursorCol, w.FirstCol + W - 1);
+        key = MouseEventKey;
+        e.s.redrawDue = true;
+      }
+      break;
+    case RepeatTarget::ColumnRight:
+      if (w.FirstCol < 256 - W) {
+        w.FirstCol += 1;
+        w.CursorCol = std::max(w.CursorCol, w.FirstCol);
+        key = MouseEventKey;
+        e.s.redrawDue = true;
+      }
+      break;
+    case RepeatTarget::HorizontalTrack: {
+      const int thumbCol = w.ScreenLeft + 9 + HorizontalThumb(e);
+      if (col < thumbCol) {
+        w.FirstCol = std::max(w.FirstCol - W, 1);
+        w.CursorCol = std::max(w.CursorCol - W, 1);
+      } else if (col > thumbCol) {
+        const int limit = std::max(1, w.RightMargin - W);
+        w.FirstCol = std::min(w.FirstCol + W, limit);
+        w.CursorCol = std::min(w.CursorCol + W, limit);
+      } else {
+        break;
+      }
+      key = MouseEventKey;
+      e.s.redrawDue = true;
+      break;
+    }
+    case RepeatTarget::None:
+      break;
+  }
+  e.s.lastRepeat = SecondsNow();
+}
+
+void Zoom(Edit& e) {
+  auto& w = e.w;
+  w.ScreenLeft = 2;
+  w.Width = 78;
+  w.ScreenTop = 3;
+  w.Height = e.s.screenRows - 4;
+  DrawWindow(e);
+}
+
+void Press(Edit& e, std::string& key, int row, int col) {
+  auto& w = e.w;
+  auto& s = e.s;
+  const int T = w.ScreenTop, L = w.ScreenLeft, H = w.Height, W = w.Width;
+  s.drag = DragMode::None;
+  s.repeat = RepeatTarget::None;
+  s.dragRow = row;
+  s.dragCol = col;
+
+  if (row >= T && row < T + H && col >= L && col < L + W) {
+    s.drag = DragMode::Mark;
+    w.CursorLine = w.TopLine + row - T;
+    w.CursorCol = w.FirstCol + col - L;
+    // The pressed cell anchors the next drag; a press while marking also
+    // captures the block marked so far.
+    key = s.marking ? MouseMarkKey : MouseEventKey;
+    s.anchorLine = w.CursorLine;
+    s.anchorCol = w.CursorCol;
+    s.anchorTop = w.TopLine;
+    s.anchorFirstCol = w.FirstCol;
+    Limit(e, T - 1, L - 1, T + H, L + W);
+    return;
+  }
+  if (col == L + W && row >= T && row < T + H) {
+    if (row == T) StartRepeat(e, RepeatTarget::LineUp, kFirstRepeat);
+    else if (row == T + H - 1) StartRepeat(e, RepeatTarget::LineDown, kFirstRepeat);
+    else if (w.LineCount > H && row == T + VerticalThumb(e) + 1) {
+      s.drag = DragMode::VerticalThumb;
+      Limit(e, T + 1, L + W, T + H - 2, L + W);
+      return;
+    } else {
+      StartRepeat(e, RepeatTarget::VerticalTrack, kRepeatEvery);
+    }
+    Limit(e, row, col, row, col);
+    Repeat(e, key, row, col);
+    return;
+  }
+  if (col == L - 1 && row >= T && row < T + H) {
+    s.drag = DragMode::Move;
+    LimitForMove(e, row, col);
+    return;
+  }
+  if (row == T + H) {
+    if (col == L + W) {
+      s.drag = DragMode::ResizeLowerRight;
+      Limit(e, 2, 1, s.screenRows - 1, platform::kScreenCols);
+      return;
+    }
+    if (col < L || col > L + W - 1) return;
+    if (col == L + 8) StartRepeat(e, RepeatTarget::ColumnLeft, kFirstRepeat);
+    else if (col == L + W - 1) StartRepeat(e, RepeatTarget::ColumnRight, kFirstRepeat);
+    else if (col == L + 9 + HorizontalThumb(e)) {
+      s.drag = DragMode::HorizontalThumb;
+      Limit(e, T + H, L + 9, T + H, L + W - 2);
+      return;
+    } else {
+      StartRepeat(e, RepeatTarget::HorizontalTrack, kRepeatEvery);
+    }
+    Limit(e, row, col, row, col);
+    Repeat(e, key, row, col);
+    return;
+  }
+  if (row == T - 1) {
+    const int marginCol = L + w.RightMargin - w.FirstCol;
+    if (col == L - 1) {
+      s.drag = DragMode::ResizeTopLeft;
+      Limit(e, 2, 1, s.screenRows - 1, platform::kScreenCols);
+    } else if (col == marginCol && col >= L && col < L + W) {
+      s.drag = DragMode::Margin;
+      Limit(e, T - 1, L, T - 1, L + W - 1);
+    } else if (col >= L && col < L + W) {
+      s.drag = DragMode::Move;
+      LimitForMove(e, row, col);
+    } else if (col == L + W) {
+      Zoom(e);
+      key = MouseEventKey;
+    }
+  }
+}
+
+void DragMark(Edit& e, std::string& key, int row, int col, bool changed) {
+  auto& w = e.w;
+  auto& s = e.s;
+  const int T = w.ScreenTop, L = w.ScreenLeft, H = w.Height, W = w.Width;
+  if (changed) {
+    if (!s.marking) {
+      s.marking = true;
+      s.markJustStarted = true;
+      w.BlockShown = -1;
+    }
+    w.CursorLine = std::clamp(w.TopLine + row - T, w.TopLine, w.TopLine + H - 1);
+    w.CursorCol = std::clamp(w.FirstCol + col - L, w.FirstCol, w.FirstCol + W - 1);
+    key = MouseEventKey;
+  }
+  const bool onFrame = row == T - 1 || row == T + H || col == L - 1 || col == L + W;
+  if (!onFrame || !Due(s.lastEdgeScroll, kRepeatEvery)) return;
+  if (row == T - 1 && w.TopLine > 1) {
+    w.CursorLine = w.TopLine - 1;
+    ScrollStepUp(e);
+  } else if (row == T + H && w.TopLine + H - 1 < MaxLines) {
+    w.CursorLine = w.TopLine + H;
+    ScrollStepDown(e);
+  } else if (col == L + W && w.FirstCol + W - 1 < 255) {
+    w.CursorCol = w.FirstCol + W;
+    ScrollStepRight(e);
+  } else if (col == L - 1 && w.FirstCol > 1) {
+    w.CursorCol = w.FirstCol - 1;
+    ScrollStepLeft(e);
+  } else {
+    return;
+  }
+  key = MouseEventKey;
+  s.lastEdgeScroll = SecondsNow();
+}
+
+void DragVerticalThumb(Edit& e, std::string& key, int row) {
+  auto& w = e.w;
+  const int H = w.Height;
+  w.CursorLine = (row - w.ScreenTop - 1) * w.LineCount / std::max(H - 3, 1) + 1;
+  w.CursorLine = std::clamp(w.CursorLine, 1, std::max(w.LineCount, 1));
+  if (row > e.s.dragRow)
+    w.TopLine = std::max(1, std::min(std::max(w.TopLine, w.CursorLine), w.LineCount - H + 2));
+  else
+    w.TopLine = std::max(1, std::min(w.TopLine, w.CursorLine - H + 1));
+  KeepCursorInView(e);
+  key = MouseEventKey;
+  e.s.redrawDue = true;
+}
+
+void DragHorizontalThumb(Edit& e, std::string& key, int col) {
+  auto& w = e.w;
+  const int W = w.Width;
+  const int s = w.RightMargin + 1;
+  w.CursorCol = std::clamp((col - w.ScreenLeft - 9) * s / (W - 10) + 1, 1, 255);
+  if (col > e.s.dragCol)
+    w.FirstCol = std::max(1, std::min(std::max(w.FirstCol, w.CursorCol), s - W));
+  else
+    w.FirstCol = std::max(1, std::min(w.FirstCol, w.CursorCol - W + 1));
+  KeepCursorInView(e);
+  key = MouseEventKey;
+  e.s.redrawDue = true;
+}
+
+void ResizeLowerRight(Edit& e, int row, int col) {
+  auto& w = e.w;
+  w.Width = std::max(col - w.ScreenLeft, 11);
+  w.ScreenLeft = std::max(col - w.Width, 2);
+  w.Height = std::max(row - w.ScreenTop, 3);
+  w.ScreenTop = std::max(row - w.Height, 3);
+  DrawWindow(e);
+}
+
+void ResizeTopLeft(Edit& e, int row, int col) {
+  auto& w = e.w;
+  const int right = w.ScreenLeft + w.Width;
+  const int bottom = w.ScreenTop + w.Height;
+  w.ScreenLeft = std::min(col + 1, 69);
+  w.Width = std::max(right - w.ScreenLeft, 11);
+  w.ScreenTop = std::min(row + 1, e.s.screenRows - 4);
+  w.Height = std::max(bottom - w.ScreenTop, 3);
+  DrawWindow(e);
+}
+
+void DragMargin(Edit& e, std::string& key, int col) {
+  auto& w = e.w;
+  w.RightMargin = std::clamp(col + w.FirstCol - w.ScreenLeft, 10, 255);
+  BuildShownRuler(e);
+  WriteRuler(e);
+  ReformatAll(e, 1);
+  w.CursorCol = std::min(w.CursorCol, w.RightMargin);
+  key = MouseEventKey;
+  w.Modified = -1;
+  e.s.redrawDue = true;
+}
+
+void Hold(Edit& e, std::string& key, int row, int col) {
+  auto& w = e.w;
+  auto& s = e.s;
+  const bool changed = row != s.dragRow || col != s.dragCol;
+  switch (s.drag) {
+    case DragMode::Mark: DragMark(e, key, row, col, changed); break;
+    case DragMode::Arrow:
+      if (Due(s.lastRepeat, s.repeatDelay)) {
+        s.repeatDelay = kRepeatEvery;
+        Repeat(e, key, row, col);
+      }
+      break;
+    case DragMode::VerticalThumb: if (changed) DragVerticalThumb(e, key, row); break;
+    case DragMode::HorizontalThumb: if (changed) DragHorizontalThumb(e, key, col); break;
+    case DragMode::Move:
+      if (changed) {
+        w.ScreenLeft += col - s.dragCol;
+        w.ScreenTop += row - s.dragRow;
+        DrawWindow(e);
+        key = MouseEventKey;
+      }
+      break;
+    case DragMode::ResizeLowerRight:
+      if (changed) {
+        ResizeLowerRight(e, row, col);
+        key = MouseEventKey;
+      }
+      break;
+    case DragMode::ResizeTopLeft:
+      if (changed) {
+        ResizeTopLeft(e, row, col);
+        key = MouseEventKey;
+      }
+      break;
+    case DragMode::Margin: if (changed) DragMargin(e, key, col); break;
+    case DragMode::None: break;
+  }
+  s.dragRow = row;
+  s.dragCol = col;
+}
+
+}  // namespace
+
+void FreePointer(Edit& e) { Limit(e, 1, 1, e.s.screenRows, platform::kScreenCols); }
+
+void PollMouse(Edit& e, std::string& key) {
+  if (!MouseIsPresent()) return;
+  auto& w = e.w;
+  auto& s = e.s;
+  int buttons = 0, count = 0, x = 0, y = 0;
+  MousePresses(1, buttons, count, x, y);
+  if (count == 0) MouseState(x, y, buttons);
+  const int row = y / s.pixelsPerRow + 1;
+  const int col = x / kPixelsPerColumn + 1;
+  w.MouseRow = row;
+  w.MouseCol = col;
+  w.MousePressCount = count;
+  if (count > 0) {
+    Press(e, key, row, col);
+    return;
+  }
+  if (s.drag == DragMode::None) return;
+  if ((buttons & 1) == 0) {
+    s.drag = DragMode::None;
+    s.repeat = RepeatTarget::None;
+    FreePointer(e);
+    return;
+  }
+  Hold(e, key, row, col);
+}
+
+}  // namespace kvpad

@@ -1,0 +1,71 @@
+// Shared between the units of the edit window (window, keys, word wrap, blocks,
+// mouse, help box). Not for the program.
+#pragma once
+#include <string>
+
+#include "kvpad/editwindow.h"
+
+namespace kvpad {
+
+// One call's view of the window: the text, the record and the module state.
+struct Edit {
+  LineArray& lines;
+  EditWindow& w;
+  EditorState& s;
+
+  std::string& Line(int n) { return lines[n]; }
+  std::string& CursorLineText() { return lines[w.CursorLine]; }
+  int Length(int n) const { return static_cast<int>(lines[n].size()); }
+};
+
+constexpr unsigned char ParagraphMark = 20;
+
+// Window (editwindow.cpp)
+void BuildShownRuler(Edit& e);
+void DrawWindow(Edit& e);
+void WriteRuler(Edit& e);
+void KeepCursorInView(Edit& e);
+void Redraw(Edit& e);
+void ScrollStepUp(Edit& e);
+void ScrollStepDown(Edit& e);
+void ScrollStepLeft(Edit& e);
+void ScrollStepRight(Edit& e);
+void SetCursorShape(Edit& e);
+void PlaceCursor(Edit& e);
+// Rewrites the cursor's row of the window from FirstCol.
+void RewriteCursorRow(Edit& e, int attr);
+long FreeTextMemory(Edit& e);
+void MemoryGuard(Edit& e);
+int VerticalThumb(const Edit& e);
+int HorizontalThumb(const Edit& e);
+
+// Keys (editkeys.cpp)
+void ProcessKey(Edit& e, const std::string& key);
+// Line operations; InsertLine refuses (beep, false) when every line is in use.
+bool InsertLine(Edit& e, int n, const std::string& text);
+void DeleteLine(Edit& e, int n);
+void MarkLineEdited(Edit& e);
+
+// Word wrap (wordwrap.cpp)
+int SentenceGap(const std::string& text);
+void ReformatFrom(Edit& e, int n);
+int FillFrom(Edit& e, int n);
+void ReformatAll(Edit& e, int n);
+
+// Blocks (blocks.cpp)
+void BlockChecks(Edit& e, std::string& key, bool fromKeyboard);
+void PaintHighlight(Edit& e);
+void SwitchToSentenceMode(Edit& e);
+void EndMarking(Edit& e);
+bool Capture(Edit& e);
+void Cut(Edit& e);
+void Paste(Edit& e);
+
+// Mouse (editmouse.cpp)
+void PollMouse(Edit& e, std::string& key);
+void FreePointer(Edit& e);
+
+// Help box (helpbox.cpp)
+void HelpBox(Edit& e);
+
+}  // namespace kvpad

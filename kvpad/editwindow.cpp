@@ -1,0 +1,408 @@
+#include "kvpad/editwindow.h"
+
+#include <algorithm>
+
+#include "kvpad/editor_internal.h"
+#include "platform/keyboard.h"
+
+namespace kvpad {
+namespace {
+
+constexpr int kRulerLength = 260;
+constexpr int kBarAttr = 112;
+constexpr int kNumberAttr = 63;
+constexpr int kColonAttr = 48;
+
+constexpr char kDiamond = 4;
+constexpr char kUpDown = 18;
+constexpr char kUpArrow = 24;
+constexpr char kDownArrow = 25;
+constexpr char kRightArrow = 26;
+constexpr char kLeftArrow = 27;
+constexpr char kThumb = 8;
+constexpr char kMarginStart = 16;
+constexpr char kMarginEnd = 17;
+const char kShade = static_cast<char>(176);
+const char kVertical = static_cast<char>(179);
+const char kCorner = static_cast<char>(192);
+const char kTee = static_cast<char>(194);
+const char kCross = static_cast<char>(197);
+
+std::string BaseRuler() {
+  std::string r(kRulerLength, kTee);
+  for (int p = 1; p <= kRulerLength; ++p) {
+    if ((p - 1) % 10 == 0) r[p - 1] = static_cast<char>('0' + ((p - 1) / 10) % 10);
+    else if (p % 10 == 6) r[p - 1] = kCross;
+  }
+  return r;
+}
+
+std::string RightAligned(int n, int width) {
+  std::string t = std::to_string(n);
+  if (static_cast<int>(t.size()) > width) t = t.substr(t.size() - width);
+  return Blanks(width - static_cast<int>(t.size())) + t;
+}
+
+// ShowLines from a given cell, leaving the text cursor where it was.
+void ShowLinesAt(Edit& e, int row, int col, int first, int rows, int firstCol, int width,
+                 int attr) {
+  auto& v = platform::Video();
+  const int keepRow = v.cursorRow, keepCol = v.cursorCol;
+  v.cursorRow = row;
+  v.cursorCol = col;
+  ShowLines(e.lines, first, rows, firstCol, width, attr);
+  v.cursorRow = keepRow;
+  v.cursorCol = keepCol;
+}
+
+void RestoreFromCopy(Edit& e, int top, int left, int bottom, int right) {
+  top = std::max(top, 1);
+  left = std::max(left, 1);
+  bottom = std::min(bottom, e.s.screenRows);
+  right = std::min(right, platform::kScreenCols);
+  if (top > bottom || left > right || !e.s.haveScreenCopy) return;
+  RestoreStrip(top, left, bottom, right, platform::kScreenCols, e.s.screenCopy,
+               (top - 1) * platform::kScreenCols + (left - 1));
+}
+
+// Puts back the background wherever the old frame is not covered by the new one.
+void UncoverOldFrame(Edit& e, const Rect& now) {
+  if (!e.s.frameDrawn) return;
+  const Rect& old = e.s.frame;
+  RestoreFromCopy(e, old.top, old.left, std::min(old.bottom, now.top - 1), old.right);
+  RestoreFromCopy(e, std::max(old.top, now.bottom + 1), old.left, old.bottom, old.right);
+  const int top = std::max(old.top, now.top), bottom = std::min(old.bottom, now.bottom);
+  RestoreFromCopy(e, top, old.left, bottom, std::min(old.right, now.left - 1));
+  RestoreFromCopy(e, top, std::max(old.left, now.right + 1), bottom, old.right);
+}
+
+void Start(Edit& e, const std::string& key);
+void Continue(Edit& e, std::string& key);
+
+}  // namespace
+
+void BuildShownRuler(Edit& e) {
+  if (e.s.baseRuler.empty()) e.s.baseRuler = BaseRuler();
+  e.s.shownRuler = e.s.baseRuler;
+  e.s.shownRuler[1] = kMarginStart;
+  const int m = std::clamp(e.w.RightMargin, 1, kRulerLength - 1);
+  e.s.shownRuler[m] = kMarginEnd;
+}
+
+void WriteRuler(Edit& e) {
+  const auto& w = e.w;
+  PrintAtRC(e.s.shownRuler.substr(std::min<size_t>(w.FirstCol, e.s.shownRuler.size()), w.Width)
+                .append(Blanks(w.Width))
+                .substr(0, w.Width),
+            w.ScreenTop - 1, w.ScreenLeft, kBarAttr);
+  e.s.firstColShown = w.FirstCol;
+}
+
+int VerticalThumb(const Edit& e) {
+  const auto& w = e.w;
+  if (w.LineCount < w.Height) return 0;
+  return std::min(w.CursorLine * (w.Height - 3) / w.LineCount, w.Height - 3);
+}
+
+int HorizontalThumb(const Edit& e) {
+  const auto& w = e.w;
+  return std::min((w.Width - 10) * w.CursorCol / (w.RightMargin + 1), w.Width - 11);
+}
+
+void DrawWindow(Edit& e) {
+  auto& w = e.w;
+  auto& s = e.s;
+  const int T = w.ScreenTop, L = w.ScreenLeft, H = w.Height, W = w.Width;
+  const Rect frame{T - 1, L - 1, T + H, L + W};
+  UncoverOldFrame(e, frame);
+
+  MouseHide();
+  PrintAtRC(std::string(1, kDiamond), T - 1, L - 1, s.frameAttr);
+  PrintAtRC(std::string(1, kUpDown), T - 1, L + W, s.frameAttr);
+  WriteRuler(e);
+  for (int r = T; r < T + H; ++r) {
+    PrintAtRC(std::string(1, kVertical), r, L - 1, s.frameAttr);
+    PrintAtRC(std::string(1, kShade), r, L + W, kBarAttr);
+  }
+  ShowLinesAt(e, T, L, w.TopLine, H, w.FirstCol, W, w.TextAreaAttr);
+  PrintAtRC(std::string(1, kUpArrow), T, L + W, kBarAttr);
+  PrintAtRC(std::string(1, kDownArrow), T + H - 1, L + W, kBarAttr);
+  PrintAtRC(std::string(1, kCorner), T + H, L - 1, s.frameAttr);
+  PrintAtRC(":", T + H, L + 4, kColonAttr);
+  PrintAtRC(kLeftArrow + std::string(W - 10, kShade) + kRightArrow, T + H, L + 8, kBarAttr);
+  PrintAtRC(std::string(1, kDiamond), T + H, L + W, s.frameAttr);
+  MouseShow();
+
+  s.frame = frame;
+  s.frameDrawn = true;
+  s.redrawDue = false;
+  s.lineShown = s.colShown = s.firstColShown = s.vThumbShown = s.hThumbShown = -1;
+  s.firstColShown = w.FirstCol;
+  w.CursorLine = std::min(w.CursorLine, w.TopLine + H - 1);
+  w.CursorCol = std::min(w.CursorCol, w.FirstCol + W - 1);
+}
+
+void KeepCursorInView(Edit& e) {
+  auto& w = e.w;
+  const int fc = w.FirstCol, tl = w.TopLine;
+  if (w.CursorCol >= w.FirstCol + w.Width) w.FirstCol = w.CursorCol - w.Width + 1;
+  else if (w.CursorCol < w.FirstCol) w.FirstCol = std::max(1, w.CursorCol - w.Width + 1);
+  if (w.CursorLine >= w.TopLine + w.Height) w.TopLine = w.CursorLine - w.Height + 1;
+  else if (w.CursorLine < w.TopLine) w.TopLine = w.CursorLine;
+  if (fc != w.FirstCol || tl != w.TopLine) e.s.redrawDue = true;
+}
+
+void PlaceCursor(Edit& e) {
+  auto& v = platform::Video();
+  v.cursorRow = std::clamp(e.w.ScreenTop + e.w.CursorLine - e.w.TopLine, 1, e.s.screenRows);
+  v.cursorCol = std::clamp(e.w.ScreenLeft + e.w.CursorCol - e.w.FirstCol, 1,
+                           platform::kScreenCols);
+  v.cursorVisible = true;
+}
+
+void SetCursorShape(Edit& e) {
+  auto& v = platform::Video();
+  // Insert: a thin line at the bottom of the cell; overwrite: the full cell.
+  v.cursorStart = e.s.insertFlag < 0 ? e.s.cursorBottom - 1 : 0;
+  v.cursorEnd = e.s.cursorBottom;
+}
+
+void RewriteCursorRow(Edit& e, int attr) {
+  const auto& w = e.w;
+  const int row = w.ScreenTop + w.CursorLine - w.TopLine;
+  if (row < w.ScreenTop || row >= w.ScreenTop + w.Height) return;
+  ShowLinesAt(e, row, w.ScreenLeft, w.CursorLine, 1, w.FirstCol, w.Width, attr);
+}
+
+void Redraw(Edit& e) {
+  auto& w = e.w;
+  auto& s = e.s;
+  const int T = w.ScreenTop, L = w.ScreenLeft, H = w.Height, W = w.Width;
+  if (s.lineEdited && w.CursorLine != s.editedLine) {
+    if (s.editedLine >= 1 && s.editedLine <= MaxLines)
+      e.Line(s.editedLine) = TrimRight(e.Line(s.editedLine));
+    s.lineEdited = false;
+  }
+  if (s.redrawDue || (!s.marking && w.BlockShown)) {
+    platform::Video().cursorVisible = false;
+    MouseHide();
+    ShowLinesAt(e, T, L, w.TopLine, H, w.FirstCol, W, w.TextAreaAttr);
+    MouseShow();
+    s.redrawDue = false;
+    if (!s.marking) w.BlockShown = 0;
+  }
+  if (w.CursorLine != s.lineShown) {
+    PrintAtRC(RightAligned(w.CursorLine, 4), T + H, L, kNumberAttr);
+    const int v = VerticalThumb(e);
+    if (s.vThumbShown >= 0) PrintAtRC(std::string(1, kShade), T + s.vThumbShown + 1, L + W, kBarAttr);
+    PrintAtRC(std::string(1, kThumb), T + v + 1, L + W, kBarAttr);
+    s.vThumbShown = v;
+    s.lineShown = w.CursorLine;
+  }
+  if (w.CursorCol != s.colShown) {
+    PrintAtRC(RightAligned(w.CursorCol, 3), T + H, L + 5, kNumberAttr);
+    const int h = HorizontalThumb(e);
+    if (s.hThumbShown >= 0) PrintAtRC(std::string(1, kShade), T + H, L + 9 + s.hThumbShown, kBarAttr);
+    PrintAtRC(std::string(1, kThumb), T + H, L + 9 + h, kBarAttr);
+    s.hThumbShown = h;
+    s.colShown = w.CursorCol;
+  }
+  if (w.FirstCol != s.firstColShown) WriteRuler(e);
+  PlaceCursor(e);
+}
+
+// The scroll steps move the cells that stay and write only what is exposed.
+void ScrollStepUp(Edit& e) {
+  auto& w = e.w;
+  w.CursorLine = std::max(w.CursorLine, 1);
+  if (w.CursorLine >= w.TopLine) return;
+  const int d = w.TopLine - w.CursorLine;
+  w.TopLine -= d;
+  if (d >= w.Height) {
+    e.s.redrawDue = true;
+    return;
+  }
+  const int T = w.ScreenTop, L = w.ScreenLeft;
+  MouseHide();
+  ScrollRectDown(T, L, T + w.Height - 1, L + w.Width - 1, d);
+  ShowLinesAt(e, T, L, w.TopLine, d, w.FirstCol, w.Width, w.TextAreaAttr);
+  MouseShow();
+}
+
+void ScrollStepDown(Edit& e) {
+  auto& w = e.w;
+  w.CursorLine = std::min(w.CursorLine, MaxLines);
+  const int d = w.CursorLine - w.TopLine - w.Height + 1;
+  if (d <= 0) return;
+  w.TopLine += d;
+  if (d >= w.Height) {
+    e.s.redrawDue = true;
+    return;
+  }
+  const int T = w.ScreenTop, L = w.ScreenLeft, H = w.Height;
+  MouseHide();
+  ScrollRectUp(T, L, T + H - 1, L + w.Width - 1, d);
+  ShowLinesAt(e, T + H - d, L, w.TopLine + H - d, d, w.FirstCol, w.Width, KeepAttr);
+  MouseShow();
+}
+
+void ScrollStepLeft(Edit& e) {
+  auto& w = e.w;
+  w.CursorCol = std::max(w.CursorCol, 1);
+  const int d = w.FirstCol - w.CursorCol;
+  if (d <= 0) return;
+  w.FirstCol -= d;
+  if (d >= w.Width) {
+    e.s.redrawDue = true;
+    return;
+  }
+  const int T = w.ScreenTop, L = w.ScreenLeft;
+  MouseHide();
+  ScrollRectRight(T, L, T + w.Height - 1, L + w.Width - 1, d);
+  ShowLinesAt(e, T, L, w.TopLine, w.Height, w.FirstCol, d, KeepAttr);
+  MouseShow();
+}
+
+void ScrollStepRight(Edit& e) {
+  auto& w = e.w;
+  w.CursorCol = std::min(w.CursorCol, 255);
+  const int d = w.CursorCol - w.FirstCol - w.Width + 1;
+  if (d <= 0) return;
+  w.FirstCol += d;
+  if (d >= w.Width) {
+    e.s.redrawDue = true;
+    return;
+  }
+  const int T = w.ScreenTop, L = w.ScreenLeft, W = w.Width;
+  MouseHide();
+  ScrollRectLeft(T, L, T + w.Height - 1, L + W - 1, d);
+  ShowLinesAt(e, T, L + W - d, w.TopLine, w.Height, w.FirstCol + W - d, d, KeepAttr);
+  MouseShow();
+}
+
+long FreeTextMemory(Edit& e) {
+  long used = static_cast<long>(e.s.firstPartial.size() + e.s.lastPartial.size());
+  for (size_t i = 1; i < e.lines.size(); ++i) used += static_cast<long>(e.lines[i].size());
+  return e.s.textMemory - used;
+}
+
+void MemoryGuard(Edit& e) {
+  // The host's strings never fragment, so there is nothing to compact.
+  if (FreeTextMemory(e) < MemoryReserve) {
+    Beep();
+    e.w.Status = MemoryLow;
+  }
+}
+
+namespace {
+
+void Start(Edit& e, const std::string& key) {
+  auto& w = e.w;
+  auto& s = e.s;
+  w.Status = StatusNormal;
+  s.lastWrapMargin = w.RightMargin;
+  w.TabWidth = std::max(w.TabWidth, 1);
+  s.insertFlag = w.InsertMode != 0 ? w.InsertMode : -1;
+  s.lowestTextCode = 32;
+  s.baseRuler = BaseRuler();
+
+  const int type = DetectDisplay();
+  s.cursorBottom = (type == 3 || type == 5 || type == 10) ? 7 : 12;
+  auto& v = platform::Video();
+  v.cursorVisible = false;
+  v.cursorStart = s.cursorBottom - 1;
+  v.cursorEnd = s.cursorBottom;
+
+  const VideoInfo info = VideoState();
+  s.screenRows = info.rows;
+  s.pixelsPerRow = (info.rows == 50 && DosVersion() >= 1000) ? 7 : 8;
+
+  const int cursorRow = v.cursorRow, cursorCol = v.cursorCol;
+  w.ScreenTop = cursorRow + 1;
+  w.ScreenLeft = cursorCol + 1;
+  w.Height = std::min(std::max(w.Height, 3), s.screenRows - cursorRow - 1);
+  w.Width = std::min(std::max(w.Width, 11), 79 - cursorCol);
+
+  // A restart first gives the old frame's place its background back, so the new
+  // copy of the screen holds no frame of ours.
+  if (s.frameDrawn) {
+    RestoreFromCopy(e, s.frame.top, s.frame.left, s.frame.bottom, s.frame.right);
+    s.frameDrawn = false;
+  }
+  SaveCells(1, 1, s.screenRows, platform::kScreenCols, s.screenCopy);
+  s.haveScreenCopy = true;
+
+  s.drag = DragMode::None;
+  s.repeat = RepeatTarget::None;
+  w.TopLine = std::max(w.TopLine, 1);
+  w.CursorLine = std::clamp(w.CursorLine, 1, MaxLines);
+  w.FirstCol = std::max(w.FirstCol, 1);
+  w.CursorCol = std::max(w.CursorCol, 1);
+  KeepCursorInView(e);
+
+  w.LineCount = LastNonEmpty(e.lines, MaxLines);
+  w.RightMargin = std::max(std::min(w.RightMargin, 255), 10);
+  ReformatAll(e, 1);
+  s.lastWrapMargin = w.RightMargin;
+
+  BuildShownRuler(e);
+  int fg = 0, bg = 0;
+  SplitAttr(w.TextAreaAttr, fg, bg);
+  s.frameAttr = fg < 8 ? w.TextAreaAttr + 8 : w.TextAreaAttr;
+  s.highlightAttr = w.TextAreaAttr == 112 ? 7 : 112;
+
+  DrawWindow(e);
+  SetCursorShape(e);
+
+  // Steps 1 to 4 of a continue call with the caller's key.
+  PlaceCursor(e);
+  w.KeyUnused = 0;
+  s.lineOnEntry = w.CursorLine;
+  ProcessKey(e, key);
+  if (key.size() == 1) MemoryGuard(e);
+  Redraw(e);
+  if (s.marking && !key.empty()) PaintHighlight(e);
+}
+
+std::string KeyText(const platform::Key& k) {
+  if (k.ch != 0) return std::string(1, static_cast<char>(k.ch));
+  return std::string{'\0', static_cast<char>(k.scan)};
+}
+
+void Continue(Edit& e, std::string& key) {
+  auto& w = e.w;
+  auto& s = e.s;
+  PlaceCursor(e);
+  w.KeyUnused = 0;
+  s.lineOnEntry = w.CursorLine;
+  ProcessKey(e, key);
+  if (key.size() == 1) MemoryGuard(e);
+  Redraw(e);
+  if (s.marking && !key.empty()) PaintHighlight(e);
+
+  key.clear();
+  platform::Key k;
+  const bool fromKeyboard = platform::TryReadKey(k);
+  if (fromKeyboard) key = KeyText(k);
+  // A key read now is never replaced by the mouse; a press waits for the next poll.
+  else PollMouse(e, key);
+  BlockChecks(e, key, fromKeyboard);
+}
+
+}  // namespace
+
+void EditText(LineArray& PadLines, std::string& EditKey, int& EditAction, EditWindow& window,
+              EditorState& state) {
+  if (PadLines.size() < static_cast<size_t>(MaxLines + 1)) PadLines.resize(MaxLines + 1);
+  Edit e{PadLines, window, state};
+  if (EditAction == EditStart) {
+    Start(e, EditKey);
+    EditKey.clear();
+    EditAction = EditContinue;
+  } else {
+    Continue(e, EditKey);
+  }
+  window.InsertMode = state.insertFlag;
+}
+
+}  // namespace kvpad

@@ -1,0 +1,151 @@
+// The edit window: the record that carries its settings between calls, the
+// module state that lives on between calls, and EditText itself.
+#pragma once
+#include <string>
+
+#include "kvpad/support.h"
+
+namespace kvpad {
+
+// EditAction values.
+constexpr int EditStart = 1;
+constexpr int EditContinue = 3;
+
+// Status values.
+constexpr int StatusNormal = 0;
+constexpr int MemoryLow = 1;
+constexpr int WrapOverflow = 2;
+
+// Marking modes.
+constexpr int ColumnMode = -1;
+constexpr int SentenceMode = 0;
+
+// Memory model of the editor: the store that holds every text of the program,
+// the reserve it keeps, and the far memory left for the paste buffer.
+constexpr long TextMemoryBytes = 262144;
+constexpr long MemoryReserve = 1280;
+constexpr long FarMemoryBytes = 300000;
+constexpr long ColumnCaptureHeadroom = 50000;
+constexpr long SentenceCaptureHeadroom = 40000;
+constexpr long MaxColumnCells = 65536;
+
+// Pseudo-keys put into EditKey by the window itself.
+const std::string NoOpKey("\0\1", 2);
+const std::string MouseEventKey("\0\3", 2);
+const std::string MouseMarkKey("\0\4", 2);
+
+struct EditWindow {
+  int Height = 0;
+  int Width = 0;
+  int RightMargin = 0;
+  int TabWidth = 0;
+  int TextAreaAttr = 0;
+  int Framed = 0;
+  int ScreenLeft = 0;
+  int FirstCol = 0;
+  int CursorCol = 0;
+  int ScreenTop = 0;
+  int TopLine = 0;
+  int CursorLine = 0;
+  int PasteFirstLine = 0;
+  int PasteFirstCol = 0;
+  int PasteLastLine = 0;
+  int PasteLastCol = 0;
+  int PasteColumnMode = 0;
+  int BlockShown = 0;
+  int CutRequest = 0;
+  int PasteRequest = 0;
+  int MousePressCount = 0;
+  int MouseRow = 0;
+  int MouseCol = 0;
+  int KeyUnused = 0;
+  int InsertMode = 0;
+  int Modified = 0;
+  int LineCount = 0;
+  int Status = 0;
+};
+
+struct Rect {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  bool Contains(int row, int col) const {
+    return row >= top && row <= bottom && col >= left && col <= right;
+  }
+};
+
+struct Block {
+  int firstLine = 0, firstCol = 0, lastLine = 0, lastCol = 0;
+};
+
+enum class DragMode {
+  None, Mark, Arrow, VerticalThumb, HorizontalThumb, Move, ResizeLowerRight, ResizeTopLeft,
+  Margin
+};
+
+// Where an auto-repeating press sits.
+enum class RepeatTarget { None, LineUp, LineDown, VerticalTrack, ColumnLeft, ColumnRight,
+                          HorizontalTrack };
+
+// State kept by the window between calls.
+struct EditorState {
+  int insertFlag = -1;        // -1 insert, 1 overwrite
+  int lowestTextCode = 32;
+  std::string baseRuler;
+  std::string shownRuler;
+  int cursorBottom = 12;
+  int screenRows = 25;
+  int pixelsPerRow = 8;
+  CellBuffer screenCopy;      // the whole screen as it was at the last start
+  bool haveScreenCopy = false;
+  Rect frame;                 // frame rectangle last drawn
+  bool frameDrawn = false;
+  int frameAttr = 0;
+  int highlightAttr = 112;
+
+  // What the bottom border and the scroll bars show now (-1: nothing known).
+  int lineShown = -1;
+  int colShown = -1;
+  int firstColShown = -1;
+  int vThumbShown = -1;       // row offset of the vertical thumb
+  int hThumbShown = -1;       // column offset of the horizontal thumb
+
+  int lineOnEntry = 0;        // cursor line when the current call began
+  bool lineEdited = false;
+  int editedLine = 0;
+  bool redrawDue = false;
+  int lastWrapMargin = 70;    // margin of the last full word wrap
+
+  // Block marking.
+  bool marking = false;
+  bool markJustStarted = false;
+  int anchorLine = 0, anchorCol = 0, anchorTop = 0, anchorFirstCol = 0;
+  int mode = ColumnMode;
+  Block block;
+
+  // Paste buffer (corners and mode are in the record).
+  std::string PasteRows;      // ColumnMode: n records of width w; SentenceMode: middle lines + CR LF
+  std::string firstPartial;
+  std::string lastPartial;
+  int pasteRowCount = 0;
+  int pasteWidth = 0;
+  long pasteSize = 0;
+
+  // Mouse drag.
+  DragMode drag = DragMode::None;
+  int dragRow = 0, dragCol = 0;   // pointer cell at the last action
+  bool dragMoved = false;         // the pointer changed cell since the press
+  RepeatTarget repeat = RepeatTarget::None;
+  double lastRepeat = 0;
+  double repeatDelay = 0;
+  double lastEdgeScroll = 0;
+
+  // Memory model (fields so that tests can shrink them).
+  long textMemory = TextMemoryBytes;
+  long farMemoryFree = FarMemoryBytes;
+};
+
+// Call protocol: EditAction 1 starts the window, 3 processes EditKey, redraws,
+// polls once and returns the new key unprocessed.
+void EditText(LineArray& PadLines, std::string& EditKey, int& EditAction, EditWindow& window,
+              EditorState& state);
+
+}  // namespace kvpad

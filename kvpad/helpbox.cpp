@@ -1,0 +1,132 @@
+// The F1 help box: four pages of key help over the upper right of the screen.
+#include <array>
+
+#include "kvpad/editor_internal.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+
+namespace kvpad {
+namespace {
+
+constexpr int kImageRows = 34;
+constexpr int kImageWidth = 57;
+constexpr int kBufferRecords = 36;
+constexpr int kBoxAttr = 112;
+constexpr int kShadowAttr = 8;
+constexpr int kPageSignAttr = 240;
+
+constexpr std::array<const char*, kImageRows> kTexts = {
+    nullptr,
+    " Home/End        - Move cursor to start/end of line    ",
+    " Ctrl-Home/End   - Move cursor to top/bottom of screen ",
+    " PgUp/PgDn       - Display previous/next page          ",
+    " Ctrl-PgUp/PgDn  - Display first/last page             ",
+    " Ctrl-Left/Right - Move cursor by whole words          ",
+    " Ctrl-Y          - Delete the current line             ",
+    " Ctrl-N          - Insert a new line above             ",
+    " Escape          - Exit edit window                    ",
+    nullptr,
+    "                                                       ",
+    " Use the Shift-Cursor keys to begin a block operation. ",
+    " To mark a column use Shift-Right and then Shift-Down. ",
+    " Once a block has been marked, any key except Escape   ",
+    " will capture it into the Paste buffer.  If Delete is  ",
+    " pressed, the block will be captured and then deleted. ",
+    " Use Shift-Ins to paste the block at a new location.   ",
+    "                                                       ",
+    "                                                       ",
+    " To mark a block with the mouse, simply position the   ",
+    " mouse cursor at the beginning of the block and press  ",
+    " the left button.  While the button is down the cursor ",
+    " may be moved in any direction.  If the mouse is first ",
+    " moved up or down, marking is in \"sentence\" mode.  To  ",
+    " mark a block in column mode move left or right first. ",
+    "                                                       ",
+    " The text may be scrolled either by sliding the scroll ",
+    " bar diamonds at the bottom and right, or by pressing  ",
+    " on the arrow icons near the bottom right corner.  The ",
+    " window may be resized by pressing on the lower right  ",
+    " or top left corners, and then moving the mouse.  The  ",
+    " right margin may be changed by pressing on the right  ",
+    " margin icon at the top of the screen, and then moving ",
+    " it to the desired new position.                       ",
+};
+
+std::string Repeat(char c, int n) { return std::string(n, c); }
+
+std::string ImageRow(int row) {
+  const char kH = static_cast<char>(205);
+  if (row == 0)
+    return static_cast<char>(201) + Repeat(kH, 23) + static_cast<char>(181) + " Help " +
+           static_cast<char>(198) + Repeat(kH, 24) + static_cast<char>(187);
+  if (row == 9)
+    return static_cast<char>(200) + Repeat(kH, 13) + static_cast<char>(181) +
+           " Press Escape to exit help " + static_cast<char>(198) + Repeat(kH, 13) +
+           static_cast<char>(188);
+  const bool pageEnd = row == 8 || row == 17 || row == 25 || row == 33;
+  return static_cast<char>(186) + std::string(kTexts[row]) +
+         (pageEnd ? static_cast<char>(18) : static_cast<char>(186));
+}
+
+int PreviousPage(int p) { return p == 2 ? 27 : p == 27 ? 19 : p == 19 ? 11 : 2; }
+int NextPage(int p) { return p == 2 ? 11 : p == 11 ? 19 : p == 19 ? 27 : 2; }
+
+bool LeftPressed() {
+  int status = 0, count = 0, x = 0, y = 0;
+  MousePresses(1, status, count, x, y);
+  return count > 0;
+}
+
+}  // namespace
+
+void CopyHelpImage(std::string& far) {
+  far.clear();
+  for (int r = 0; r < kImageRows; ++r) far += ImageRow(r);
+}
+
+void HelpBox(Edit&) {
+  CellBuffer saved;
+  saved.reserve(RectCells(2, 22, 12, 80));
+  SaveCells(2, 22, 12, 80, saved);
+  std::string image;
+  CopyHelpImage(image);
+  image.resize(static_cast<size_t>(kBufferRecords) * kImageWidth, ' ');
+
+  auto& v = platform::Video();
+  v.cursorVisible = false;
+  v.cursorRow = 2;
+  v.cursorCol = 22;
+  MouseHide();
+  for (int i = 0; i < 10; ++i) PrintAtRC(FarRecord(i + 1, kImageWidth, image), 2 + i, 22, kBoxAttr);
+  MouseShow();
+  PaintAttr(3, 79, 11, 80, kShadowAttr);
+  PaintAttr(12, 24, 12, 80, kShadowAttr);
+  PrintAtRC(std::string(1, 18), 10, 78, kPageSignAttr);
+
+  int p = 2;
+  for (;;) {
+    const int k = KeyPeek();
+    if (k == 0) {
+      if (LeftPressed()) break;
+      platform::IdleWait();
+      continue;
+    }
+    if (k == 27) {
+      platform::Key taken;
+      platform::TryReadKey(taken);
+      break;
+    }
+    if (k == -72 || k == -73) p = PreviousPage(p);
+    else if (k == -80 || k == -81) p = NextPage(p);
+    else break;  // the editor takes this key
+    platform::Key taken;
+    platform::TryReadKey(taken);
+    MouseHide();
+    for (int i = 0; i < 8; ++i)
+      PrintAtRC(FarRecord(p + i, kImageWidth, image).substr(0, 56), 3 + i, 22, kBoxAttr);
+    MouseShow();
+  }
+  RestoreCells(2, 22, 12, 80, saved);
+}
+
+}  // namespace kvpad

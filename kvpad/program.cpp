@@ -1,0 +1,283 @@
+#include "kvpad/program.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/clock.h"
+#include "platform/dosfs.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/sound.h"
+
+namespace kvpad {
+
+const char* const KeyHelp = "ESC - Quit    F1 - Help    F2 - Save   F3/F4 - Color  F5 - Print";
+const char* const ExitQuestion = "Would you like to SAVE this file before exiting Y-N";
+
+namespace {
+
+constexpr int kWhiteOnBlack = 15;
+constexpr int kPrinterPort = 1;
+constexpr int kLowHz = 50;        // printing refused; the exit question
+constexpr double kLowTicks = 2;
+constexpr int kErrorHz = 1600;    // a save that failed
+constexpr double kErrorTicks = 0.6;
+
+const std::string kF2("\0\x3c", 2);
+const std::string kF3("\0\x3d", 2);
+const std::string kF4("\0\x3e", 2);
+const std::string kF5("\0\x3f", 2);
+
+// DOS ignores the trailing blanks of a file name.
+std::string DosName(const std::string& fileSpec) { return TrimRight(fileSpec); }
+
+std::string ErrorText(int code) {
+  switch (code) {
+    case platform::dos::kShortTransfer: return "the disk is full";
+    case platform::dos::kFileNotFound: return "file not found";
+    case platform::dos::kPathNotFound: return "path not found";
+    case platform::dos::kTooManyOpenFiles: return "too many open files";
+    case platform::dos::kAccessDenied: return "access denied";
+    case platform::dos::kDriveNotReady: return "drive not ready";
+    default: return "DOS error " + std::to_string(code);
+  }
+}
+
+bool FrameCovers(const PadProgram& pad, int row) {
+  const auto& s = pad.editor;
+  return s.frameDrawn && row >= s.frame.top && row <= s.frame.bottom;
+}
+
+void WriteKeyHelp() {
+  CenterLine(StatusRow, Blanks(70));
+  CenterLine(StatusRow, KeyHelp);
+}
+
+void ClearNote(PadProgram& pad) {
+  if (pad.noteRow == StatusRow) {
+    if (!FrameCovers(pad, StatusRow)) WriteKeyHelp();
+  } else if (pad.noteRow == ScreenRowCount) {
+    if (pad.editor.haveScreenCopy)
+      RestoreStrip(ScreenRowCount, 1, ScreenRowCount, platform::kScreenCols, platform::kScreenCols,
+                   pad.editor.screenCopy, (ScreenRowCount - 1) * platform::kScreenCols);
+    else
+      PrintAtRC(Blanks(platform::kScreenCols), ScreenRowCount, 1, 7);
+  }
+  pad.noteRow = 0;
+}
+
+// A note goes on the status row, or on the last row while the window covers it.
+void ShowNote(PadProgram& pad) {
+  if (pad.pendingNote.empty()) return;
+  ClearNote(pad);
+  const int row = FrameCovers(pad, StatusRow) ? ScreenRowCount : StatusRow;
+  CenterLine(row, Blanks(70));
+  CenterLine(row, pad.pendingNote);
+  pad.noteRow = row;
+  pad.pendingNote.clear();
+}
+
+void Note(PadProgram& pad, const std::string& text, int hz, double ticks) {
+  platform::Tone(hz, ticks);
+  pad.pendingNote = text;
+}
+
+void SetUpWindow(PadProgram& pad) {
+  auto& w = pad.window;
+  w.Height = ScreenRowCount - 6;
+  w.Width = 70;
+  w.RightMargin = 70;
+  w.TabWidth = 4;
+  w.Framed = -1;
+  auto& v = platform::Video();
+  v.cursorRow = 3;
+  v.cursorCol = 5;
+  PadMouseReset();
+  MousePointerStyle(-2, -2);
+  MouseShow();
+  pad.EditAction = EditStart;
+}
+
+}  // namespace
+
+void CenterLine(int row, const std::string& text) {
+  const int col = std::max((80 - static_cast<int>(text.size())) / 2, 1);
+  PrintAtRC(text, row, col, kWhiteOnBlack);
+}
+
+void ShowUsage() {
+  for (auto& cell : platform::Video().cells) cell = platform::Cell{' ', kWhiteOnBlack};
+  auto& v = platform::Video();
+  v.cursorRow = 1;
+  v.cursorCol = 1;
+  CenterLine(10, " Command Line Data ERROR. Use as follows...");
+  CenterLine(12, "KVPAD {filespec$}");
+}
+
+void LoadText(PadProgram& pad) {
+  pad.PadLines.assign(MaxLines + 1, std::string());
+  const std::string name = DosName(pad.FileSpec);
+  int error = 0;
+  const int handle = OpenForCheck(name, error);
+  if (handle < 0) {
+    pad.PadLines[1] = " ";
+    return;
+  }
+  CloseHandle(handle, error);
+  std::vector<std::string> lines;
+  const int rc = platform::dos::ReadTextLines(name, lines);
+  if (rc != 0) {
+    pad.saveRefusal = "Not saved: the file could not be read in full";
+    pad.pendingNote = "The file could not be read (" + ErrorText(rc) + "): saving is off";
+  } else if (static_cast<int>(lines.size()) > MaxLines) {
+    pad.saveRefusal = "Not saved: the file has more than 500 lines";
+    pad.pendingNote = "Only the first 500 lines are loaded: saving this file is off";
+  }
+  const int count = std::min(static_cast<int>(lines.size()), MaxLines);
+  for (int i = 0; i < count; ++i) pad.PadLines[i + 1] = std::move(lines[i]);
+}
+
+bool SaveText(PadProgram& pad) {
+  if (!pad.saveRefusal.empty()) {
+    Note(pad, pad.saveRefusal, kErrorHz, kErrorTicks);
+    return false;
+  }
+  const std::string name = DosName(pad.FileSpec);
+  std::string hostPath;
+  if (platform::dos::ResolvePath(name, hostPath) == 0) {
+    // An existing file that cannot be opened for writing is never replaced.
+    int error = 0;
+    const int handle = OpenForCheck(name, error);
+    if (handle < 0) {
+      Note(pad, "Not saved: " + ErrorText(error), kErrorHz, kErrorTicks);
+      return false;
+    }
+    CloseHandle(handle, error);
+  }
+  // Every line up to the last non-empty one, so no text is left behind.
+  const int last = LastNonEmpty(pad.PadLines, MaxLines);
+  std::vector<std::string> lines(pad.PadLines.begin() + 1, pad.PadLines.begin() + 1 + last);
+  const int rc = platform::dos::ReplaceTextLines(name, lines);
+  if (rc != 0) {
+    Note(pad, "Not saved: " + ErrorText(rc), kErrorHz, kErrorTicks);
+    return false;
+  }
+  return true;
+}
+
+void PrintFile(PadProgram& pad) {
+  const std::string name = DosName(pad.FileSpec);
+  int error = 0;
+  const int handle = OpenForCheck(name, error);
+  if (handle < 0) {
+    platform::Tone(kLowHz, kLowTicks);
+    return;
+  }
+  CloseHandle(handle, error);
+  std::vector<std::string> lines;
+  if (const int rc = platform::dos::ReadTextLines(name, lines); rc != 0) {
+    Note(pad, "Not printed: " + ErrorText(rc), kLowHz, kLowTicks);
+    return;
+  }
+  std::string job;
+  for (const auto& line : lines) job += line + "\r\n";
+  if (!platform::PrinterSendJob(kPrinterPort, job))
+    Note(pad, "Printer not ready: nothing printed", kLowHz, kLowTicks);
+}
+
+void ReadYesNoKey(std::string& answer, int& move) {
+  move = 0;
+  platform::Video().cursorVisible = true;
+  for (;;) {
+    const platform::Key k = platform::ReadKey();
+    if (k.ch == 'Y' || k.ch == 'y' || k.ch == 'N' || k.ch == 'n') {
+      answer = std::string(1, static_cast<char>(std::toupper(k.ch)));
+      break;
+    }
+    if (k.ch == 13 || k.ch == 9) {
+      move = 0;
+      break;
+    }
+    if (k.ch == 27) {
+      move = 2;
+      break;
+    }
+    if (k.ch == 0 && (k.scan == 80 || k.scan == 77)) {
+      move = 0;
+      break;
+    }
+    if (k.ch == 0 && (k.scan == 72 || k.scan == 75 || k.scan == 15)) {
+      move = 1;
+      break;
+    }
+  }
+  platform::Video().cursorVisible = false;
+}
+
+bool AskSaveOnExit(PadProgram& pad) {
+  platform::Tone(kLowHz, kLowTicks);
+  // The console colours for later output (white on light grey) are the terminal's
+  // own again once the program ends.
+  pad.noteRow = 0;
+  CenterLine(StatusRow, Blanks(70));
+  CenterLine(StatusRow, ExitQuestion);
+  std::string answer;
+  int move = 0;
+  ReadYesNoKey(answer, move);
+  if (answer == "Y" && !SaveText(pad)) {
+    WriteKeyHelp();
+    return false;
+  }
+  pad.PadLines.clear();
+  platform::Video().cursorVisible = false;
+  return true;
+}
+
+int RunKvpad(const std::string& commandLine, PadProgram& pad) {
+  const size_t start = commandLine.find_first_not_of(' ');
+  if (start == std::string::npos) {
+    ShowUsage();
+    return 0;
+  }
+  pad.FileSpec = commandLine.substr(start);
+  for (char& c : pad.FileSpec)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+
+  LoadText(pad);
+  WriteKeyHelp();
+  const int type = DetectDisplay();
+  const bool colour = type == 3 || type == 5 || type == 7 || type == 9 || type == 10;
+  pad.window.TextAreaAttr = colour ? 112 : 7;
+
+  for (;;) {
+    SetUpWindow(pad);
+    bool restart = false;
+    while (!restart) {
+      ShowNote(pad);
+      EditText(pad.PadLines, pad.EditKey, pad.EditAction, pad.window, pad.editor);
+      const std::string& key = pad.EditKey;
+      if (!key.empty() && pad.noteRow) ClearNote(pad);
+      if (key == kF2) {
+        SaveText(pad);
+      } else if (key == kF3) {
+        pad.window.TextAreaAttr += 1;
+        if (pad.window.TextAreaAttr >= 127) pad.window.TextAreaAttr = 1;
+        restart = true;
+      } else if (key == kF4) {
+        pad.window.TextAreaAttr -= 1;
+        if (pad.window.TextAreaAttr <= 0) pad.window.TextAreaAttr = 127;
+        restart = true;
+      } else if (key == kF5) {
+        PrintFile(pad);
+        restart = true;
+      } else if (key == "\x1b") {
+        if (AskSaveOnExit(pad)) return 0;
+        restart = true;
+      } else if (key.empty()) {
+        platform::IdleWait();
+      }
+    }
+  }
+}
+
+}  // namespace kvpad

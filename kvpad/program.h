@@ -1,0 +1,42 @@
+// The editor program: command line, loading, the key loop around the edit
+// window, saving, printing and the exit question.
+#pragma once
+#include <string>
+
+#include "kvpad/editwindow.h"
+
+namespace kvpad {
+
+constexpr int ScreenRowCount = 25;
+constexpr int StatusRow = ScreenRowCount - 1;
+extern const char* const KeyHelp;
+extern const char* const ExitQuestion;
+
+struct PadProgram {
+  LineArray PadLines;
+  std::string FileSpec;
+  EditWindow window;
+  EditorState editor;
+  int EditAction = EditStart;
+  std::string EditKey;
+
+  // Set when saving over the file would lose part of it (too long, unreadable).
+  std::string saveRefusal;
+  std::string pendingNote;  // shown on the status row before the next call
+  int noteRow = 0;          // row of the note on the screen now, 0: none
+};
+
+// Runs the whole program on a command line; returns the exit code.
+int RunKvpad(const std::string& commandLine, PadProgram& pad);
+
+void ShowUsage();
+void LoadText(PadProgram& pad);
+// False (with a note on the status row) when the file was not written.
+bool SaveText(PadProgram& pad);
+void PrintFile(PadProgram& pad);
+// True when the program is to end; false when a wanted save failed.
+bool AskSaveOnExit(PadProgram& pad);
+void ReadYesNoKey(std::string& answer, int& move);
+void CenterLine(int row, const std::string& text);
+
+}  // namespace kvpad

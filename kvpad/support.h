@@ -1,0 +1,116 @@
+// The editor's own low-level routines: screen cells, keyboard, mouse, clock,
+// the string-array helpers and the guarded file opens. They sit on platform/
+// directly; the editor links nothing of the toolkit.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/video.h"
+
+namespace kvpad {
+
+constexpr int MaxLines = 500;
+
+// The text: elements 0..MaxLines, element 0 unused, line n is element n.
+using LineArray = std::vector<std::string>;
+
+// ---- Screen ----
+
+using CellBuffer = std::vector<platform::Cell>;
+
+// Attribute 255 passed to a writing routine keeps the attributes on the screen.
+constexpr int KeepAttr = 255;
+
+struct VideoInfo {
+  int mode = 3;
+  int page = 0;
+  int bufferSize = 4096;
+  int rows = 25;
+  int columns = 80;
+};
+
+int DetectDisplay();
+void PrintAtRC(const std::string& text, int row, int col, int attr);
+void PrintAtCursor(const std::string& text, int attr);
+// From the text cursor down: rows consecutive lines starting at element first,
+// characters firstCol..firstCol+width-1 of each, blank-padded.
+void ShowLines(const LineArray& lines, int first, int rows, int firstCol, int width, int attr);
+// The same for fixed-length records of a far buffer.
+void ShowFarRows(const std::string& buffer, int recordLength, int rows, int firstCol, int width,
+                 int attr);
+void PaintAttr(int top, int left, int bottom, int right, int attr);
+void SaveCells(int top, int left, int bottom, int right, CellBuffer& buffer);
+void RestoreCells(int top, int left, int bottom, int right, const CellBuffer& buffer);
+// Copies into the rectangle the cells of a saved image whose rows are
+// sourceRowLength cells long, starting at cell startCell (0-based) of the image.
+void RestoreStrip(int top, int left, int bottom, int right, int sourceRowLength,
+                  const CellBuffer& image, int startCell);
+void ScrollRectUp(int top, int left, int bottom, int right, int n);
+void ScrollRectDown(int top, int left, int bottom, int right, int n);
+void ScrollRectLeft(int top, int left, int bottom, int right, int n);
+void ScrollRectRight(int top, int left, int bottom, int right, int n);
+int RectCells(int top, int left, int bottom, int right);
+VideoInfo VideoState();
+void SplitAttr(int attr, int& fg, int& bg);
+
+// ---- Keyboard and time ----
+
+// 0 when no key waits; else its character code, or minus its scan code.
+int KeyPeek();
+// -1 when Shift was held for the key read last.
+int ShiftDown();
+void PadWaitTicks(int n);
+// Seconds since midnight on the tick clock.
+double SecondsNow();
+// Character 7 to the console.
+void Beep();
+
+// ---- Mouse (all do nothing and return zeros without a driver) ----
+
+int PadMouseReset();  // -1 when a mouse answers
+void MouseShow();
+void MouseHide();
+void MouseState(int& x, int& y, int& buttons);
+void MousePresses(int button, int& status, int& count, int& x, int& y);
+void MouseLimit(int top, int left, int bottom, int right);
+void MousePointerStyle(int ch, int attr);
+bool MouseIsPresent();
+
+// ---- Strings and arrays ----
+
+int Asc1(const std::string& text);
+int LeadingBlanks(const std::string& text);
+int IsBlank(const std::string& text);
+int FindBack(int start, const std::string& text, const std::string& pattern);
+int LastNonEmpty(const LineArray& lines, int n);
+void RotateUp(LineArray& lines, int n, int count);
+void RotateDown(LineArray& lines, int n, std::string& text, int count);
+int TotalLen(const LineArray& lines, int n, int count);
+void LinesToFar(const LineArray& lines, int n, std::string& far, int count);
+// Line k (1-based) of a CR LF buffer, and its length without the CR LF.
+std::string FarLine(const std::string& far, int k);
+int FarLineLength(const std::string& far, int k);
+void CopyRectToFar(const LineArray& lines, int n, int rows, int firstCol, int width,
+                   std::string& far);
+// Record k (1-based) of length recordLength.
+std::string FarRecord(int k, int recordLength, const std::string& far);
+void CopyHelpImage(std::string& far);
+int Max(int a, int b);
+int Min(int a, int b);
+
+// Text helpers of the algorithms (1-based positions).
+std::string Left(const std::string& t, int n);
+std::string From(const std::string& t, int p);
+std::string Blanks(int n);
+std::string TrimRight(const std::string& t);
+
+// ---- Files ----
+
+// Opens the named file for reading and writing; the handle, or -1 (also for an
+// empty name or one longer than 64 characters). error gets the DOS error code.
+int OpenForCheck(const std::string& name, int& error);
+int CloseHandle(int handle, int& error);
+int DosErrorFlag(int error);
+int DosVersion();
+
+}  // namespace kvpad

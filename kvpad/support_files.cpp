@@ -1,0 +1,34 @@
+#include "kvpad/support.h"
+#include "platform/dosfs.h"
+
+namespace kvpad {
+namespace {
+
+constexpr size_t kMaxNameLength = 64;
+
+}  // namespace
+
+int OpenForCheck(const std::string& name, int& error) {
+  if (name.empty() || name.size() > kMaxNameLength) {
+    error = platform::dos::kFileNotFound;
+    return -1;
+  }
+  int handle = -1;
+  error = platform::dos::OpenFile(name, 2, 0, handle);
+  return error == 0 ? handle : -1;
+}
+
+int CloseHandle(int handle, int& error) {
+  if (handle >= 0 && handle <= 4) {
+    error = platform::dos::kInvalidHandle;
+    return error;
+  }
+  error = platform::dos::CloseFile(handle);
+  return error;
+}
+
+int DosErrorFlag(int error) { return error != 0 ? -1 : 0; }
+
+int DosVersion() { return 500; }
+
+}  // namespace kvpad

@@ -1,0 +1,67 @@
+#include "kvpad/support.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/sound.h"
+
+namespace kvpad {
+namespace {
+
+constexpr int kPixelsPerColumn = 8;
+constexpr int kPixelsPerRow = 8;
+constexpr int kBeepHz = 800;
+constexpr double kBeepTicks = 3;
+
+}  // namespace
+
+int KeyPeek() {
+  platform::Key key;
+  if (!platform::PeekKey(key)) return 0;
+  return key.ch != 0 ? key.ch : -static_cast<int>(key.scan);
+}
+
+int ShiftDown() { return platform::LastKeyShift() ? -1 : 0; }
+
+void PadWaitTicks(int n) {
+  for (int i = 0; i < n; ++i) {
+    const uint32_t start = platform::TickCount();
+    while (platform::TickCount() == start) platform::IdleWait();
+  }
+}
+
+double SecondsNow() { return platform::TickCount() / platform::kTicksPerSecond; }
+
+void Beep() { platform::Tone(kBeepHz, kBeepTicks); }
+
+int PadMouseReset() { return platform::MouseDriverReset() != 0 ? -1 : 0; }
+
+bool MouseIsPresent() { return platform::MousePresent(); }
+
+void MouseShow() { platform::MouseDriverShow(); }
+void MouseHide() { platform::MouseDriverHide(); }
+
+void MouseState(int& x, int& y, int& buttons) {
+  x = y = buttons = 0;
+  if (!MouseIsPresent()) return;
+  platform::MouseDriverState(x, y, buttons);
+  buttons &= 7;
+}
+
+void MousePresses(int button, int& status, int& count, int& x, int& y) {
+  status = count = x = y = 0;
+  if (!MouseIsPresent()) return;
+  count = platform::MouseDriverPresses(button - 1, x, y);
+  status = platform::Mouse().buttons & 7;
+}
+
+void MouseLimit(int top, int left, int bottom, int right) {
+  if (!MouseIsPresent()) return;
+  platform::MouseDriverXRange((left - 1) * kPixelsPerColumn, (right - 1) * kPixelsPerColumn);
+  platform::MouseDriverYRange((top - 1) * kPixelsPerRow, (bottom - 1) * kPixelsPerRow);
+}
+
+// The back end always draws the pointer by inverting the cell under it, which is
+// the one style the editor asks for (-2, -2).
+void MousePointerStyle(int, int) {}
+
+}  // namespace kvpad
