@@ -1,0 +1,280 @@
+#include "toolkit/lineedit.h"
+
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "toolkit/test_support.h"
+
+namespace toolkit {
+namespace {
+
+using testing::AttrAt;
+using testing::ScreenText;
+
+struct K {
+  uint8_t ch, scan;
+};
+constexpr K kDel{0, 0x53}, kIns{0, 0x52}, kLeft{0, 0x4B}, kRight{0, 0x4D}, kHome{0, 0x47},
+    kEnd{0, 0x4F}, kCtrlLeft{0, 0x73}, kCtrlRight{0, 0x74}, kCtrlEnd{0, 0x75}, kUp{0, 0x48},
+    kGreyEnd{0xE0, 0x4F}, kF1{0, 59}, kEnter{13, 28}, kEsc{27, 1}, kBack{8, 14}, kTab{9, 15},
+    kRubout{127, 14};
+constexpr K Ctrl(char letter) { return K{static_cast<uint8_t>(letter - 'A' + 1), 0}; }
+constexpr K Ch(char c) { return K{static_cast<uint8_t>(c), 0}; }
+
+struct Edited {
+  std::string text;  // the field cut to the returned length
+  int length;
+  int exitKey;
+};
+
+class LineEditTest : public testing::ToolkitTest {
+ protected:
+  void Press(const std::vector<K>& keys) {
+    for (const K& k : keys) h->PressKey(k.ch, k.scan);
+  }
+  void PressText(const std::string& text) {
+    for (const char c : text) h->PressKey(static_cast<uint8_t>(c));
+  }
+  // Edits field (its size is the width) at (row, col).
+  Edited Edit(std::string field, int length, int allowed = 0, int mustFill = 0, int row = 5,
+              int col = 10) {
+    platform::Video().cursorRow = row;
+    platform::Video().cursorCol = col;
+    int exitKey = -999;
+    EditLine(field, length, allowed, mustFill, 0x1F, exitKey);
+    return {field.substr(0, length), length, exitKey};
+  }
+  size_t Beeps() const { return h->tones.size(); }
+};
+
+TEST_F(LineEditTest, EmptyFieldShowsFillAndOvertypeTyping) {
+  EXPECT_THROW(Edit("     ", 0), platform::HeadlessTimeout);  // no keys: look at the screen
+  EXPECT_EQ(ScreenText(5, 10, 5), "_____");
+  EXPECT_EQ(AttrAt(5, 14), 0x1F);
+
+  platform::UseHeadless();
+  h = &static_cast<platform::HeadlessBackend&>(platform::Host());
+  PressText("123");
+  Press({kEnter});
+  const Edited e = Edit("     ", 0);
+  EXPECT_EQ(e.text, "123");
+  EXPECT_EQ(e.exitKey, 13);
+  EXPECT_EQ(ScreenText(5, 10, 5), "123__");
+}
+
+TEST_F(LineEditTest, EditingKeys) {
+  struct Case {
+    std::string start;
+    std::vector<K> keys;
+    std::string result;
+    size_t beeps;
+  } cases[] = {
+      {"hello world ", {kEnd, kBack}, "hello worl", 0},
+      {"hello world ", {kDel}, "ello world", 0},
+      {"hello world ", {kRight, kRight, kDel}, "helo world", 0},
+      {"hello world ", {kEnd, kDel, kRight}, "hello world", 0},
+      {"hello world ", {kCtrlRight, kCtrlEnd}, "hello ", 0},
+      {"hello world ", {kEnd, kCtrlLeft, kCtrlEnd}, "hello ", 0},
+      {"hello world ", {Ctrl('F'), Ctrl('G')}, "hello orld", 0},
+      {"hello world ", {Ctrl('Q'), Ctrl('D'), Ctrl('A'), Ctrl('Y'), Ctrl('Q'), Ctrl('Y')},
+       "hello ", 1},
+      {"hello world ", {Ctrl('D'), Ctrl('D'), Ctrl('S'), kRubout}, "ello world", 0},
+      {"hello world ", {kEnd, Ctrl('Q'), Ctrl('S'), Ctrl('G')}, "ello world", 0},
+      {"hello world ", {kGreyEnd, Ch('!')}, "hello world!", 0},
+      {"hello world ", {Ch('J')}, "Jello world", 0},
+      {"hello world ", {Ctrl('V'), Ch('X')}, "Xhello world", 0},
+      {"hello world ", {kIns, Ch('Z')}, "Zhello world", 0},
+      {"hello world ", {Ctrl('Q'), Ch('A')}, "Aello world", 0},
+      {"hello world ", {kTab, Ctrl('B'), Ctrl('Q'), Ctrl('Q')}, "hello world", 3},
+      {"hello world ", {kCtrlLeft, kLeft, kBack, kHome}, "hello world", 1},
+      {"hello world ", {kEnd, kRight, kRight, Ch('x'), Ch('y')}, "hello worldx", 0},
+      {"ab  cd ef", {kCtrlRight, kCtrlRight, kDel}, "ab  cd f", 0},
+      {"ab  cd ef", {kEnd, kCtrlLeft, kCtrlLeft, kDel}, "ab  d ef", 0},
+      {"abcde", {kRight, kRight, Ctrl('Q'), Ctrl('Y')}, "ab", 0},
+      {"abcde", {kHome, kDel, kDel, kDel, kDel, kDel, kDel}, "", 0},
+  };
+  for (const auto& c : cases) {
+    h = &platform::UseHeadless();
+    ResetToolkit();
+    SetEditOptions("_", 0, 1, 0, 1);
+    Press(c.keys);
+    Press({kEnter});
+    const int length = static_cast<int>(c.start.find_last_not_of(' ') + 1);
+    const Edited e = Edit(c.start, length);
+    EXPECT_EQ(e.text, c.result) << "case " << &c - cases;
+    EXPECT_EQ(e.exitKey, 13);
+    EXPECT_EQ(Beeps(), c.beeps) << "case " << &c - cases;
+    // The screen shows the text and the fill characters after it.
+    const std::string shown = c.result + std::string(c.start.size() - c.result.size(), '_');
+    EXPECT_EQ(ScreenText(5, 10, static_cast<int>(c.start.size())), shown) << "case " << &c - cases;
+  }
+}
+
+TEST_F(LineEditTest, CharacterClasses) {
+  struct Case {
+    int allowed;
+    std::string typed, taken;
+  } cases[] = {
+      {2, "a1b2", "12"},          {1, "a 1Z", "aZ"},           {32, "a b", " "},
+      {4, "a.-1~", ".-~"},        {16, "a\x82\xE0", "\x82\xE0"}, {6, "-1.5x", "-1.5"},
+      {-1, "a 1.\x82", "a 1.\x82"}, {0, "a 1.\x82", "a 1.\x82"}, {0x102, "a1", "1"},
+  };
+  for (const auto& c : cases) {
+    h = &platform::UseHeadless();
+    ResetToolkit();
+    SetEditOptions("_", 0, 1, 0, 1);
+    for (const char ch : c.typed) h->PressKey(static_cast<uint8_t>(ch), ch == '\xE0' ? 0 : 30);
+    Press({kEnter});
+    const Edited e = Edit(std::string(8, ' '), 0, c.allowed);
+    EXPECT_EQ(e.text, c.taken) << "allowed " << c.allowed;
+    EXPECT_EQ(Beeps(), c.typed.size() - c.taken.size()) << "allowed " << c.allowed;
+  }
+}
+
+TEST_F(LineEditTest, RefusedKeysAreSilentWithoutTheOption) {
+  PressText("x");
+  Press({kBack, kBack, kTab, kUp, kEnter});
+  const Edited e = Edit("   ", 0, 2);
+  EXPECT_EQ(e.text, "");
+  EXPECT_EQ(Beeps(), 0u);
+}
+
+TEST_F(LineEditTest, FullField) {
+  struct Case {
+    bool insert, beepWhenFull, atEnd;
+    size_t beeps;
+  } cases[] = {{true, true, false, 0}, {true, true, true, 0}, {false, true, true, 1},
+               {false, false, true, 0}, {false, true, false, 0}};
+  for (const auto& c : cases) {
+    h = &platform::UseHeadless();
+    ResetToolkit();
+    SetEditOptions("_", 0, 1, c.beepWhenFull ? 1 : 0, 1);
+    platform::SetInsertState(c.insert);
+    Press({c.atEnd ? kEnd : kRight, Ch('x'), kEnter});
+    const Edited e = Edit("abcd", 4);
+    EXPECT_EQ(e.text, c.insert || c.atEnd ? "abcd" : "axcd");
+    EXPECT_EQ(Beeps(), c.beeps) << c.insert << c.beepWhenFull << c.atEnd;
+  }
+}
+
+TEST_F(LineEditTest, MustFillRefusesEveryWayOut) {
+  SetEditOptions("_", 1, 1, 0, 1);
+  Press({kEnter, kEsc, kUp, kEnd});
+  PressText("cd");
+  Press({kEsc});
+  const Edited e = Edit("ab  ", 2, 0, 1);
+  EXPECT_EQ(e.text, "abcd");
+  EXPECT_EQ(e.exitKey, 27);
+  EXPECT_EQ(Beeps(), 3u);
+
+  h = &platform::UseHeadless();
+  Press({kEnter});
+  EXPECT_EQ(Edit("full", 4, 0, 1).exitKey, 13);
+}
+
+TEST_F(LineEditTest, ExtendedKeysEndEditingOnlyWithTheOption) {
+  struct Case {
+    K key;
+    int exitKey;
+  } cases[] = {{kUp, -72},        {kF1, -59},        {Ctrl('E'), -72}, {Ctrl('X'), -80},
+               {Ctrl('R'), -73},  {Ctrl('C'), -81}};
+  for (const auto& c : cases) {
+    h = &platform::UseHeadless();
+    ResetToolkit();
+    SetEditOptions("_", 1, 1, 0, 1);
+    Press({c.key});
+    EXPECT_EQ(Edit("abc", 3).exitKey, c.exitKey);
+
+    h = &platform::UseHeadless();
+    ResetToolkit();
+    SetEditOptions("_", 0, 1, 0, 1);
+    Press({c.key, kEnter});
+    EXPECT_EQ(Edit("abc", 3).exitKey, 13);
+    EXPECT_EQ(Beeps(), 1u);
+  }
+}
+
+TEST_F(LineEditTest, CursorStaysOnColumn80) {
+  PressText("abcd");
+  Press({Ch('e'), kEnter});
+  const Edited e = Edit("     ", 0, 0, 0, 7, 76);
+  EXPECT_EQ(e.text, "abcde");
+  EXPECT_EQ(ScreenText(7, 76, 5), "abcde");
+  EXPECT_EQ(platform::Video().cursorRow, 7);
+  EXPECT_EQ(platform::Video().cursorCol, 80);
+}
+
+TEST_F(LineEditTest, CursorFollowsPosition) {
+  Press({kEnd, kLeft});
+  EXPECT_THROW(Edit("abcdef  ", 6, 0, 0, 3, 20), platform::HeadlessTimeout);
+  EXPECT_EQ(platform::Video().cursorRow, 3);
+  EXPECT_EQ(platform::Video().cursorCol, 25);
+}
+
+TEST_F(LineEditTest, CursorShapes) {
+  struct Case {
+    bool monochrome;
+    std::vector<K> keys;
+    int start, end;
+  } cases[] = {{false, {}, 4, 7},          {false, {Ctrl('V')}, 0, 7},
+               {false, {kIns}, 0, 7},      {false, {kIns, kIns}, 4, 7},
+               {true, {}, 10, 13},         {true, {Ctrl('V')}, 0, 13}};
+  for (const auto& c : cases) {
+    h = &platform::UseHeadless();
+    ResetToolkit();
+    auto& v = platform::Video();
+    v.monochrome = c.monochrome;
+    v.cursorVisible = false;
+    Press(c.keys);
+    EXPECT_THROW(Edit("abc", 0), platform::HeadlessTimeout);
+    EXPECT_EQ(v.cursorStart, c.start);
+    EXPECT_EQ(v.cursorEnd, c.end);
+    EXPECT_TRUE(v.cursorVisible);
+  }
+  // Leaving gives the shape back.
+  h = &platform::UseHeadless();
+  auto& v = platform::Video();
+  v.cursorStart = 6;
+  v.cursorEnd = 7;
+  v.cursorVisible = false;
+  Press({Ctrl('V'), kEnter});
+  Edit("abc", 0);
+  EXPECT_EQ(v.cursorStart, 6);
+  EXPECT_EQ(v.cursorEnd, 7);
+  EXPECT_FALSE(v.cursorVisible);
+  EXPECT_TRUE(platform::InsertState());  // the Insert state belongs to the keyboard
+}
+
+TEST_F(LineEditTest, OptionsPersistAndFillCharacter) {
+  SetEditOptions(".", 0, 0, 0, 1);
+  Press({kEnter});
+  Edit("    ", 1);
+  EXPECT_EQ(ScreenText(5, 10, 4), " ...");
+  SetEditOptions("", 0, 0, 0, 0);  // keeps the fill character
+  Press({kEnter});
+  Edit("ab  ", 2);
+  EXPECT_EQ(ScreenText(5, 10, 4), "ab..");
+  EXPECT_FALSE(Toolkit().edit.fastWrite);
+  platform::Video().monochrome = true;
+  Press({kEnter});
+  Edit("ab  ", 2);
+  EXPECT_TRUE(Toolkit().edit.fastWrite);  // forced on for good
+}
+
+TEST_F(LineEditTest, ZeroWidthFieldReturnsAtOnce) {
+  Press({Ch('a')});
+  const Edited e = Edit("", 0);
+  EXPECT_EQ(e.exitKey, 0);
+  platform::Key key;
+  EXPECT_TRUE(platform::PeekKey(key));  // the key was not read
+}
+
+TEST_F(LineEditTest, LengthInIsKeptInTheField) {
+  Press({kEnd, Ch('!'), kEnter});
+  const Edited e = Edit("abc", 9);  // more than the width: the whole field is in use
+  EXPECT_EQ(e.length, 3);
+  EXPECT_EQ(e.text, "abc");
+}
+
+}  // namespace
+}  // namespace toolkit
