@@ -1,0 +1,371 @@
+#include "kvpad/pad_test_util.h"
+
+namespace kvpad {
+namespace {
+
+using namespace kvpad::testing;
+using Keys = PadTest;
+
+TEST_F(Keys, EndGoesPastTheSentenceGap) {
+  struct Case {
+    std::string line;
+    int col;
+  } cases[] = {{"Hello.", 9}, {"Hello", 7}, {"Hello ", 7}, {"", 1}, {"Why?", 7}};
+  for (const auto& c : cases) {
+    lines[1] = c.line;
+    Start();
+    Put(1, 1);
+    Press(kEnd);
+    Run();
+    EXPECT_EQ(w.CursorCol, c.col) << '"' << c.line << '"';
+  }
+}
+
+TEST_F(Keys, HomeTogglesBetweenIndentAndColumnOne) {
+  SetText({"   abc"});
+  Start();
+  Put(1, 6);
+  std::vector<int> seen;
+  for (int i = 0; i < 3; ++i) {
+    Press(kHome);
+    Run();
+    seen.push_back(w.CursorCol);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{4, 1, 4}));
+}
+
+TEST_F(Keys, BackspaceAtColumnOneJoinsWithTheSentenceGap) {
+  SetText({"Hello.", "world", "next"});
+  Start();
+  Put(2, 1);
+  h->PressKey(8);
+  Run();
+  EXPECT_EQ(lines[1], "Hello.  world");
+  EXPECT_EQ(lines[2], "next");
+  EXPECT_EQ(w.CursorLine, 1);
+  EXPECT_EQ(w.CursorCol, 9);
+  EXPECT_EQ(w.LineCount, 2);
+  EXPECT_EQ(ScreenText(4, 6, 13), "Hello.  world");
+}
+
+TEST_F(Keys, BackspaceInsideALine) {
+  SetText({"abcdef"});
+  Start();
+  Put(1, 4);
+  h->PressKey(8);
+  Run();
+  EXPECT_EQ(lines[1], "abdef");
+  EXPECT_EQ(w.CursorCol, 3);
+  // Overwrite mode blanks the character instead.
+  Press(kIns);
+  h->PressKey(8);
+  Run();
+  EXPECT_EQ(lines[1], "a def");
+  EXPECT_EQ(w.InsertMode, 1);
+}
+
+TEST_F(Keys, AWordCrossingTheMarginMovesToTheNextLine) {
+  const std::string start = std::string(60, 'a') + " bbbbbbb";  // 68 characters
+  SetText({start, "", "tail"});
+  Start();
+  Put(1, 69);
+  h->Type("ccc");
+  Run();
+  EXPECT_EQ(lines[1], std::string(60, 'a'));
+  EXPECT_EQ(lines[2], "bbbbbbbccc");  // an empty next line: carried onto a new line
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(lines[4], "tail");
+  EXPECT_EQ(w.CursorLine, 2);
+  EXPECT_EQ(w.CursorCol, 11);
+
+  // A next line that starts with text takes the word in front of it.
+  SetText({start, "tail", ""});
+  lines[4].clear();
+  w = EditWindow{};
+  Start();
+  Put(1, 69);
+  h->Type("ccc");
+  Run();
+  EXPECT_EQ(lines[2], "bbbbbbbccc tail");
+  EXPECT_EQ(w.CursorLine, 2);
+  EXPECT_EQ(w.CursorCol, 11);
+}
+
+TEST_F(Keys, TypingFarPastTheEndOfAShortLine) {
+  SetText({"0123456789", "next line"});
+  Start();
+  Put(1, 80);
+  h->Type("x");
+  Run();
+  EXPECT_EQ(lines[1], "0123456789");
+  EXPECT_EQ(lines[2], "x next line");
+  EXPECT_EQ(w.CursorLine, 2);
+  EXPECT_EQ(w.CursorCol, 2);
+}
+
+TEST_F(Keys, TabAndShiftTabStops) {
+  struct Case {
+    uint8_t scan;  // 0: Tab
+    int from, to;
+  } cases[] = {{0, 1, 5}, {0, 2, 5}, {0, 4, 5}, {0, 5, 9}, {kShiftTab, 5, 1},
+               {kShiftTab, 6, 5}, {kShiftTab, 1, 1}, {kShiftTab, 13, 9}, {kShiftTab, 10, 9}};
+  Start();
+  for (const auto& c : cases) {
+    Put(3, c.from);
+    if (c.scan) Press(c.scan);
+    else h->PressKey(9);
+    Run();
+    EXPECT_EQ(w.CursorCol, c.to) << "from " << c.from;
+  }
+  EXPECT_EQ(lines[3], "");  // beyond the text: nothing inserted
+}
+
+TEST_F(Keys, TabInsertsAndShiftTabRemovesInsideALine) {
+  SetText({"ab cd"});
+  Start();
+  Put(1, 3);
+  h->PressKey(9);
+  Run();
+  EXPECT_EQ(lines[1], "ab   cd");
+  EXPECT_EQ(w.CursorCol, 5);
+  Press(kShiftTab);
+  Run();
+  EXPECT_EQ(lines[1], " cd");  // characters 1 to 4 go
+  EXPECT_EQ(w.CursorCol, 1);
+}
+
+TEST_F(Keys, EnterKeepsTheIndentation) {
+  SetText({"    abc def", "last"});
+  Start();
+  Put(1, 9);
+  h->PressKey(13);
+  Run();
+  EXPECT_EQ(lines[1], "    abc");
+  EXPECT_EQ(lines[2], "    def");
+  EXPECT_EQ(lines[3], "last");
+  EXPECT_EQ(w.CursorLine, 2);
+  EXPECT_EQ(w.CursorCol, 5);
+  EXPECT_EQ(w.LineCount, 3);
+  // Overwrite mode only moves down.
+  Press(kIns);
+  h->PressKey(13);
+  Run();
+  EXPECT_EQ(lines[3], "last");
+  EXPECT_EQ(w.CursorLine, 3);
+  EXPECT_EQ(w.CursorCol, 5);
+}
+
+TEST_F(Keys, PageKeys) {
+  Start();
+  for (int i = 0; i < 30; ++i) Press(kPgDn);
+  Run();
+  EXPECT_EQ(w.TopLine, MaxLines - w.Height + 1);
+  EXPECT_EQ(w.CursorLine, MaxLines - w.Height + 1);
+  Press(kCtrlEnd);
+  Run();
+  EXPECT_EQ(w.CursorLine, MaxLines);
+  Press(kPgUp);
+  Run();
+  EXPECT_EQ(w.TopLine, MaxLines - 2 * w.Height + 1);
+  EXPECT_EQ(w.CursorLine, MaxLines - w.Height);
+  Press(kCtrlPgUp);
+  Run();
+  EXPECT_EQ(w.TopLine, 1);
+  EXPECT_EQ(w.CursorLine, 1);
+}
+
+TEST_F(Keys, CtrlPgDnGoesPastTheLastLine) {
+  for (int i = 1; i <= 40; ++i) lines[i] = "line " + std::to_string(i);
+  Start();
+  Press(kCtrlPgDn);
+  Run();
+  EXPECT_EQ(w.CursorLine, 40);
+  EXPECT_EQ(w.CursorCol, 8);
+  EXPECT_EQ(w.TopLine, 40 - 19 + 1);
+  EXPECT_EQ(ScreenText(22, 6, 7), "line 40");
+}
+
+TEST_F(Keys, TwoTypedAheadArrowsMoveTwoSteps) {
+  Start();
+  Put(10, 10);
+  Press(kUp);
+  Press(kUp);
+  EditText(lines, key, action, w, s);  // reads the first Up
+  EditText(lines, key, action, w, s);  // moves, taking the second along
+  EXPECT_EQ(w.CursorLine, 8);
+  Press(kDown);
+  Press(kRight);
+  Run();
+  EXPECT_EQ(w.CursorLine, 9);
+  EXPECT_EQ(w.CursorCol, 11);
+}
+
+TEST_F(Keys, ArrowsWrapAtTheMarginAndColumnOne) {
+  SetText({"abc", "def"});
+  Start();
+  Put(2, 1);
+  Press(kLeft);
+  Run();
+  EXPECT_EQ(w.CursorLine, 1);
+  EXPECT_EQ(w.CursorCol, 70);
+  Press(kRight);  // beyond the margin: the start of the next line
+  Run();
+  EXPECT_EQ(w.CursorLine, 2);
+  EXPECT_EQ(w.CursorCol, 1);
+  EXPECT_EQ(w.FirstCol, 1);
+}
+
+TEST_F(Keys, DownAtTheBottomScrollsByOneLine) {
+  for (int i = 1; i <= 30; ++i) lines[i] = "line " + std::to_string(i);
+  Start();
+  Put(19, 1);
+  Press(kDown);
+  Run();
+  EXPECT_EQ(w.TopLine, 2);
+  EXPECT_EQ(ScreenText(4, 6, 6), "line 2");
+  EXPECT_EQ(ScreenText(22, 6, 7), "line 20");
+  EXPECT_EQ(ScreenText(23, 6, 4), "  20");  // line number
+}
+
+TEST_F(Keys, WordMoves) {
+  SetText({"one two(three)", "", "  four"});
+  Start();
+  Put(1, 1);
+  std::vector<std::pair<int, int>> seen;
+  for (int i = 0; i < 4; ++i) {
+    Press(kCtrlRight);
+    Run();
+    seen.push_back({w.CursorLine, w.CursorCol});
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 5}, {1, 9}, {3, 3}, {3, 7}}));
+  seen.clear();
+  for (int i = 0; i < 3; ++i) {
+    Press(kCtrlLeft);
+    Run();
+    seen.push_back({w.CursorLine, w.CursorCol});
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{3, 3}, {1, 9}, {1, 5}}));
+}
+
+TEST_F(Keys, CtrlYDeletesTheLineOnlyWithinTheText) {
+  SetText({"one", "two", "three"});
+  Start();
+  Put(2, 1);
+  Ctrl('Y');
+  Run();
+  EXPECT_EQ(lines[2], "three");
+  EXPECT_EQ(w.LineCount, 2);
+  EXPECT_EQ(w.Modified, -1);
+  w.Modified = 0;
+  Put(5, 1);
+  Ctrl('Y');
+  Run();
+  EXPECT_EQ(w.LineCount, 2);
+  EXPECT_EQ(w.Modified, 0);
+  EXPECT_EQ(lines[1], "one");
+}
+
+TEST_F(Keys, CtrlPCtrlTForcesABreakAndDisappears) {
+  SetText({std::string(35, 'a') + " " + std::string(34, 'b')});  // 70 characters
+  Start();
+  Put(1, 20);
+  Ctrl('P');
+  Ctrl('T');
+  Run();
+  EXPECT_EQ(lines[1], std::string(19, 'a'));
+  EXPECT_EQ(lines[2], std::string(16, 'a') + " " + std::string(34, 'b'));
+  EXPECT_EQ(lines[1].find('\x14'), std::string::npos);
+  EXPECT_EQ(lines[2].find('\x14'), std::string::npos);
+  EXPECT_EQ(w.CursorLine, 2);
+}
+
+TEST_F(Keys, CtrlPTakesTheNextControlKeyAsText) {
+  SetText({"ab"});
+  Start();
+  Put(1, 2);
+  Ctrl('P');
+  Ctrl('Y');
+  Ctrl('Y');
+  Run();
+  // The first Ctrl-Y is typed; the second one deletes the line as usual.
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(w.LineCount, 0);
+  EXPECT_EQ(w.PasteFirstLine, 1);
+  EXPECT_EQ(s.PasteRows, "a\x19" "b");
+}
+
+TEST_F(Keys, DeleteJoinsTheNextLineAtTheEnd) {
+  SetText({"abc", "   def", "ghi"});
+  Start();
+  Put(1, 5);
+  Press(kDel);
+  Run();
+  EXPECT_EQ(lines[1], "abc def");
+  EXPECT_EQ(lines[2], "ghi");
+  EXPECT_EQ(w.LineCount, 2);
+  Put(1, 2);
+  Press(kDel);
+  Run();
+  EXPECT_EQ(lines[1], "ac def");
+}
+
+TEST_F(Keys, TrailingBlanksGoWhenTheCursorLeavesAnEditedLine) {
+  SetText({"abc", "x"});
+  Start();
+  Put(1, 4);
+  h->Type("  ");
+  Run();
+  EXPECT_EQ(lines[1], "abc  ");
+  Press(kDown);
+  Run();
+  EXPECT_EQ(lines[1], "abc");
+}
+
+TEST_F(Keys, LongLinesRefuseTyping) {
+  Start();
+  lines[1] = std::string(256, 'a');
+  Put(1, 10);
+  h->Type("b");
+  Run();
+  EXPECT_EQ(lines[1], std::string(256, 'a'));
+  Put(2, 256);
+  h->Type("b");
+  Run();
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(w.Modified, 0);
+}
+
+TEST_F(Keys, NoLineIsPushedOutWhenAllFiveHundredAreInUse) {
+  for (int i = 1; i <= MaxLines; ++i) lines[i] = "line " + std::to_string(i);
+  Start();
+  Put(10, 1);
+  Ctrl('N');
+  Run();
+  EXPECT_EQ(lines[10], "line 10");
+  EXPECT_EQ(lines[MaxLines], "line 500");
+  EXPECT_FALSE(h->tones.empty());
+  // A wrap that needs a new line keeps its text on the long line.
+  Put(499, 1);
+  lines[499] = std::string(69, 'z');
+  lines[500] = " indented";
+  h->Type("yy");
+  Run();
+  EXPECT_EQ(lines[499], "yy" + std::string(69, 'z'));
+  EXPECT_EQ(lines[500], " indented");
+  EXPECT_EQ(w.Status, WrapOverflow);
+}
+
+TEST_F(Keys, MemoryGuardBeepsButKeepsTheEdit) {
+  SetText({"abc"});
+  s.textMemory = MemoryReserve + 3;
+  Start();
+  Put(1, 4);
+  h->Type("d");
+  Run();
+  EXPECT_EQ(lines[1], "abcd");
+  EXPECT_EQ(w.Status, MemoryLow);
+  EXPECT_FALSE(h->tones.empty());
+}
+
+}  // namespace
+}  // namespace kvpad

@@ -1,0 +1,87 @@
+// Test fixture: the edit window on the headless back end with the program's
+// standard settings (cursor at row 3, column 5; 19 x 70; margin 70; tabs of 4).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kvpad/editwindow.h"
+#include "platform/clock.h"
+#include "platform/headless.h"
+#include "platform/video.h"
+
+namespace kvpad::testing {
+
+// Extended keys as the keyboard delivers them.
+enum Scan : uint8_t {
+  kShiftTab = 15, kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kHome = 71, kUp = 72,
+  kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83,
+  kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117, kCtrlPgDn = 118, kCtrlHome = 119,
+  kCtrlPgUp = 132,
+};
+
+class PadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h = &platform::UseHeadless();
+    lines.assign(MaxLines + 1, std::string());
+  }
+
+  void SetText(const std::vector<std::string>& text) {
+    for (size_t i = 0; i < text.size(); ++i) lines[i + 1] = text[i];
+  }
+
+  // Starts the window as the program does.
+  void Start() {
+    w.Height = 19;
+    w.Width = 70;
+    w.RightMargin = 70;
+    w.TabWidth = 4;
+    w.Framed = -1;
+    if (w.TextAreaAttr == 0) w.TextAreaAttr = 112;
+    platform::Video().cursorRow = 3;
+    platform::Video().cursorCol = 5;
+    action = EditStart;
+    EditText(lines, key, action, w, s);
+  }
+
+  // Calls the window until the script is used up and no key is pending.
+  void Run() {
+    for (int i = 0; i < 200000; ++i) {
+      EditText(lines, key, action, w, s);
+      if (key.empty()) {
+        if (h->ScriptEmpty()) return;
+        platform::IdleWait();
+      }
+    }
+    FAIL() << "the window never settled";
+  }
+
+  void Press(uint8_t scan, bool shift = false) { h->PressKey(0, scan, shift); }
+  void Ctrl(char letter) { h->PressKey(static_cast<uint8_t>(letter - 'A' + 1)); }
+  void Put(int line, int col) {
+    w.CursorLine = line;
+    w.CursorCol = col;
+  }
+
+  static std::string ScreenText(int row, int col, int n) {
+    std::string t;
+    for (int c = col; c < col + n; ++c) t += static_cast<char>(platform::Video().at(row, c).ch);
+    return t;
+  }
+  static int Attr(int row, int col) { return platform::Video().at(row, col).attr; }
+  static unsigned char Char(int row, int col) { return platform::Video().at(row, col).ch; }
+  // The cell showing text line n, column c with the window at its standard place.
+  int RowOf(int n) const { return w.ScreenTop + n - w.TopLine; }
+  int ColOf(int c) const { return w.ScreenLeft + c - w.FirstCol; }
+
+  platform::HeadlessBackend* h = nullptr;
+  LineArray lines;
+  EditWindow w;
+  EditorState s;
+  std::string key;
+  int action = EditStart;
+};
+
+}  // namespace kvpad::testing
