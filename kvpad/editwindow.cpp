@@ -106,7 +106,7 @@ int VerticalThumb(const Edit& e) {
 
 int HorizontalThumb(const Edit& e) {
   const auto& w = e.w;
-  return std::min((w.Width - 10) * w.CursorCol / (w.RightMargin + 1), w.Width - 11);
+  return std::max(std::min((w.Width - 10) * w.CursorCol / (w.RightMargin + 1), w.Width - 11), 0);
 }
 
 void DrawWindow(Edit& e) {
@@ -129,7 +129,8 @@ void DrawWindow(Edit& e) {
   PrintAtRC(std::string(1, kDownArrow), T + H - 1, L + W, kBarAttr);
   PrintAtRC(std::string(1, kCorner), T + H, L - 1, s.frameAttr);
   PrintAtRC(":", T + H, L + 4, kColonAttr);
-  PrintAtRC(kLeftArrow + std::string(W - 10, kShade) + kRightArrow, T + H, L + 8, kBarAttr);
+  PrintAtRC(kLeftArrow + std::string(std::max(W - 10, 0), kShade) + kRightArrow, T + H, L + 8,
+            kBarAttr);
   PrintAtRC(std::string(1, kDiamond), T + H, L + W, s.frameAttr);
   MouseShow();
 

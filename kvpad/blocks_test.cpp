@@ -1,0 +1,186 @@
+#include "kvpad/pad_test_util.h"
+
+namespace kvpad {
+namespace {
+
+using namespace kvpad::testing;
+using Blocks = PadTest;
+
+constexpr int kText = 112;
+constexpr int kHighlight = 7;
+
+TEST_F(Blocks, ShiftRightThenDownMarksARectangle) {
+  SetText({"abcdefghij", "klmnopqrst", "uvwxyz"});
+  Start();
+  Put(1, 5);
+  Press(kRight, true);
+  Press(kRight, true);
+  h->PressKey('6', 77, true);  // keypad 6 with Shift: Right
+  Press(kDown, true);
+  Run();
+  EXPECT_EQ(s.mode, ColumnMode);
+  EXPECT_EQ(w.BlockShown, -1);
+  for (int row = 4; row <= 6; ++row)
+    for (int c = 3; c <= 9; ++c) {
+      const bool inside = row <= 5 && c >= 5 && c <= 7;
+      EXPECT_EQ(Attr(row, ColOf(c)), inside ? kHighlight : kText) << row << "," << c;
+    }
+  // Any other key captures the block and is then processed.
+  h->Type("X");
+  Run();
+  EXPECT_EQ(w.PasteFirstLine, 1);
+  EXPECT_EQ(w.PasteColumnMode, ColumnMode);
+  EXPECT_EQ(s.PasteRows, "efgopq");
+  EXPECT_EQ(lines[2], "klmnopqXrst");
+  EXPECT_FALSE(s.marking);
+  EXPECT_EQ(w.BlockShown, 0);
+  EXPECT_EQ(Attr(4, ColOf(5)), kText);
+}
+
+TEST_F(Blocks, ShiftDownThenRightMarksInReadingOrderAndDeleteCuts) {
+  SetText({"abcdefghij", "klmnopqrst", "uvwxyz"});
+  Start();
+  Put(1, 5);
+  Press(kDown, true);
+  Press(kRight, true);
+  Run();
+  EXPECT_EQ(s.mode, SentenceMode);
+  EXPECT_EQ(Attr(4, ColOf(4)), kText);
+  EXPECT_EQ(Attr(4, ColOf(5)), kHighlight);
+  EXPECT_EQ(Attr(4, ColOf(70)), kHighlight);  // the first line to the window's edge
+  EXPECT_EQ(Attr(5, ColOf(1)), kHighlight);
+  EXPECT_EQ(Attr(5, ColOf(5)), kHighlight);
+  EXPECT_EQ(Attr(5, ColOf(6)), kText);
+  Press(kDel);
+  Run();
+  EXPECT_EQ(lines[1], "abcdpqrst");
+  EXPECT_EQ(lines[2], "uvwxyz");
+  EXPECT_EQ(w.LineCount, 2);
+  EXPECT_EQ(w.CursorLine, 1);
+  EXPECT_EQ(w.CursorCol, 5);
+  EXPECT_EQ(key, "");
+  EXPECT_EQ(w.Modified, -1);
+}
+
+TEST_F(Blocks, DeletingASentenceBlockAcrossThreeLines) {
+  SetText({"line1 aaaaa bbbbb cc", "line2 aaaaa bbbbb cc", "line3 aaaaa bbbbb cc",
+           "line4 aaaaa bbbbb cc", "line5 aaaaa bbbbb cc", "line6 aaaaa bbbbb cc"});
+  Start();
+  Put(3, 10);
+  Press(kDown, true);
+  Press(kDown, true);
+  for (int i = 0; i < 5; ++i) Press(kLeft, true);
+  Run();
+  ASSERT_EQ(w.CursorLine, 5);
+  ASSERT_EQ(w.CursorCol, 5);
+  Press(kDel);
+  Run();
+  EXPECT_EQ(lines[3], "line3 aaa" + std::string("5 aaaaa bbbbb cc"));
+  EXPECT_EQ(lines[4], "line6 aaaaa bbbbb cc");
+  EXPECT_EQ(lines[5], "");
+  EXPECT_EQ(w.LineCount, 4);
+}
+
+TEST_F(Blocks, EscEndsMarkingWithoutCapture) {
+  SetText({"abcdefghij"});
+  Start();
+  Press(kRight, true);
+  Run();
+  EXPECT_TRUE(s.marking);
+  h->PressKey(27);
+  EditText(lines, key, action, w, s);
+  EXPECT_EQ(key, NoOpKey);  // the program must not take it as its Esc
+  EXPECT_FALSE(s.marking);
+  Run();
+  EXPECT_EQ(w.PasteFirstLine, 0);
+  EXPECT_EQ(Attr(4, ColOf(1)), kText);
+  EXPECT_EQ(w.BlockShown, 0);
+}
+
+TEST_F(Blocks, CtrlYThenShiftInsInsertsTheLineAtTheCursor) {
+  SetText({"first line", "second", "third"});
+  Start();
+  Ctrl('Y');
+  Run();
+  EXPECT_EQ(lines[1], "second");
+  Put(2, 3);
+  Press(kIns, true);
+  Run();
+  EXPECT_EQ(lines[2], "thfirst lineird");
+  EXPECT_EQ(w.InsertMode, -1);  // Shift-Ins did not flip the insert mode
+}
+
+TEST_F(Blocks, ColumnPasteOfSeveralRows) {
+  SetText({"abcdef", "ghijkl", "", "", "xy"});
+  Start();
+  Put(1, 2);
+  Press(kRight, true);
+  Press(kRight, true);
+  Press(kDown, true);
+  Press(kRight);  // captures, then moves
+  Run();
+  ASSERT_EQ(s.PasteRows, "bchi");
+  Put(3, 4);
+  Press(kIns, true);
+  Run();
+  EXPECT_EQ(lines[3], "   bc");
+  EXPECT_EQ(lines[4], "   hi");
+  Put(5, 1);
+  Press(kIns, true);
+  Run();
+  EXPECT_EQ(lines[5], "bc");
+  EXPECT_EQ(lines[6], "hi");
+  EXPECT_EQ(lines[7], "xy");
+  EXPECT_EQ(w.LineCount, 7);
+}
+
+TEST_F(Blocks, SentencePasteJoinsThePieces) {
+  SetText({"aaa bbb", "ccc ddd", "eee fff", "zzz"});
+  Start();
+  Put(1, 5);
+  Press(kDown, true);
+  h->PressKey('2', 80, true);  // keypad 2 with Shift: Down
+  Press(kLeft, true);
+  Press(kRight);
+  Run();
+  ASSERT_EQ(s.firstPartial, "bbb");
+  ASSERT_EQ(s.lastPartial, "eee");
+  Put(4, 2);
+  Press(kIns, true);
+  Run();
+  EXPECT_EQ(lines[4], "zbbb ccc ddd eeezz");
+  EXPECT_EQ(lines[1], "aaa bbb");  // a capture without Delete leaves the text
+}
+
+TEST_F(Blocks, RefusedCaptureEmptiesTheBufferAndDropsTheKey) {
+  SetText({"abcdef", "ghijkl"});
+  Start();
+  Ctrl('Y');  // something in the buffer first
+  Run();
+  s.farMemoryFree = ColumnCaptureHeadroom + 3;
+  Press(kRight, true);
+  Press(kRight, true);
+  Press(kDown, true);
+  h->Type("Q");
+  Run();
+  EXPECT_EQ(w.Status, MemoryLow);
+  EXPECT_EQ(w.PasteFirstLine, 0);
+  EXPECT_FALSE(s.marking);
+  EXPECT_EQ(lines[1].find('Q'), std::string::npos);
+}
+
+TEST_F(Blocks, PasteRefusedWhenTextMemoryRunsShort) {
+  SetText({"abcdef", "x"});
+  Start();
+  Ctrl('Y');
+  Run();
+  s.textMemory = MemoryReserve + 6;
+  Press(kIns, true);
+  Run();
+  EXPECT_EQ(w.Status, MemoryLow);
+  EXPECT_EQ(lines[1], "x");
+  EXPECT_FALSE(h->tones.empty());
+}
+
+}  // namespace
+}  // namespace kvpad

@@ -1,0 +1,170 @@
+#include "kvpad/editor_internal.h"
+#include "kvpad/pad_test_util.h"
+
+namespace kvpad {
+namespace {
+
+using namespace kvpad::testing;
+using Window = PadTest;
+
+TEST_F(Window, StartDrawsTheFrameAtTheStandardPlace) {
+  SetText({"Hello world"});
+  Start();
+  EXPECT_EQ(action, EditContinue);
+  EXPECT_TRUE(key.empty());
+  EXPECT_EQ(w.ScreenTop, 4);
+  EXPECT_EQ(w.ScreenLeft, 6);
+  EXPECT_EQ(w.LineCount, 1);
+  const int frame = 112 + 8;
+  struct Cell {
+    int row, col;
+    unsigned char ch;
+    int attr;
+  } cells[] = {
+      {3, 5, 4, frame},     {3, 6, 16, 112},   {3, 15, '1', 112},  {3, 10, 197, 112},
+      {3, 16, 194, 112},    {3, 75, 17, 112},  {3, 76, 18, frame}, {4, 5, 179, frame},
+      {4, 6, 'H', 112},     {4, 76, 24, 112},  {5, 76, 8, 112},    {6, 76, 176, 112},
+      {22, 76, 25, 112},    {23, 5, 192, frame}, {23, 9, '1', 63}, {23, 10, ':', 48},
+      {23, 13, '1', 63},    {23, 14, 27, 112}, {23, 15, 8, 112},   {23, 16, 176, 112},
+      {23, 75, 26, 112},    {23, 76, 4, frame}, {24, 5, ' ', 7},    {2, 5, ' ', 7},
+  };
+  for (const auto& c : cells) {
+    EXPECT_EQ(Char(c.row, c.col), c.ch) << c.row << "," << c.col;
+    EXPECT_EQ(Attr(c.row, c.col), c.attr) << c.row << "," << c.col;
+  }
+  EXPECT_EQ(ScreenText(23, 6, 4), "   1");
+  EXPECT_EQ(platform::Video().cursorRow, 4);
+  EXPECT_EQ(platform::Video().cursorCol, 6);
+  EXPECT_TRUE(platform::Video().cursorVisible);
+}
+
+TEST_F(Window, SizesAreClampedToTheScreen) {
+  struct Case {
+    int row, col, height, width;
+    int wantHeight, wantWidth;
+  } cases[] = {
+      {3, 5, 1, 5, 3, 11}, {3, 5, 19, 70, 19, 70}, {20, 5, 19, 70, 4, 70}, {3, 70, 19, 70, 19, 9},
+  };
+  for (const auto& c : cases) {
+    w = EditWindow{};
+    w.Height = c.height;
+    w.Width = c.width;
+    w.RightMargin = 70;
+    w.TextAreaAttr = 7;
+    platform::Video().cursorRow = c.row;
+    platform::Video().cursorCol = c.col;
+    action = EditStart;
+    EditText(lines, key, action, w, s);
+    EXPECT_EQ(w.Height, c.wantHeight);
+    EXPECT_EQ(w.Width, c.wantWidth);
+  }
+}
+
+TEST_F(Window, MarginIsClampedAndTheFrameColourFollowsTheText) {
+  w.RightMargin = 500;
+  w.TextAreaAttr = 0x1E;  // yellow on blue: bright already
+  w.Height = 19;
+  w.Width = 70;
+  platform::Video().cursorRow = 3;
+  platform::Video().cursorCol = 5;
+  EditText(lines, key, action, w, s);
+  EXPECT_EQ(w.RightMargin, 255);
+  EXPECT_EQ(s.frameAttr, 0x1E);
+  EXPECT_EQ(s.highlightAttr, 112);
+}
+
+TEST_F(Window, Thumbs) {
+  SetText({"a", "b"});
+  Start();
+  EXPECT_EQ(Char(5, 76), 8);  // fewer lines than rows: just below the arrow
+  Put(2, 255);
+  w.TopLine = 1;
+  Run();
+  EXPECT_EQ(HorizontalThumb(Edit{lines, w, s}), 59);
+  EXPECT_EQ(Char(23, 6 + 68), 8);
+  EXPECT_EQ(Char(23, 15), 176);  // the old thumb is gone
+
+  for (int i = 1; i <= 100; ++i) lines[i] = "x";
+  Start();
+  Put(50, 1);
+  w.TopLine = 40;
+  Run();
+  EXPECT_EQ(VerticalThumb(Edit{lines, w, s}), 50 * 16 / 100);
+  EXPECT_EQ(Char(4 + 8 + 1, 76), 8);
+}
+
+TEST_F(Window, TheCursorKeepsInViewHorizontally) {
+  SetText({std::string(69, 'a') + " " + std::string(9, 'b')});  // wrapped at start
+  Start();
+  lines[1] = std::string(120, 'c');  // longer than the window after the start
+  Put(1, 1);
+  Press(kEnd);
+  Run();
+  EXPECT_EQ(w.CursorCol, 122);
+  EXPECT_EQ(w.FirstCol, 122 - 70 + 1);
+  EXPECT_EQ(ScreenText(3, 6, 3), "\xC2\xC2\xC5");  // ruler from column 53 on
+  Press(kHome);
+  Run();
+  EXPECT_EQ(w.CursorCol, 1);
+  EXPECT_EQ(w.FirstCol, 1);
+  EXPECT_EQ(Char(3, 6), 16);
+}
+
+TEST_F(Window, AWordMoveLeftOfTheViewShowsTheCursorInTheRightmostColumn) {
+  Start();
+  lines[1] = std::string(75, 'a') + " " + std::string(30, 'b');
+  Put(1, 90);
+  w.FirstCol = 80;
+  Press(kCtrlLeft);
+  Run();
+  EXPECT_EQ(w.CursorCol, 77);
+  EXPECT_EQ(w.FirstCol, 8);
+  EXPECT_EQ(platform::Video().cursorCol, 75);
+  Press(kCtrlLeft);
+  Run();
+  EXPECT_EQ(w.CursorCol, 1);
+  EXPECT_EQ(w.FirstCol, 1);
+}
+
+TEST_F(Window, ContinueWithAnEmptyKeyOnlyRedrawsAndPolls) {
+  SetText({"abc"});
+  Start();
+  const auto before = platform::Video().cells;
+  EditText(lines, key, action, w, s);
+  EXPECT_TRUE(key.empty());
+  EXPECT_EQ(platform::Video().cells, before);
+  EXPECT_EQ(lines[1], "abc");
+  EXPECT_EQ(w.KeyUnused, 0);
+  // Keys the window has no use for are marked.
+  Press(kF2);
+  EditText(lines, key, action, w, s);
+  EXPECT_EQ(key, std::string("\0\x3c", 2));
+  EditText(lines, key, action, w, s);
+  EXPECT_EQ(w.KeyUnused, -1);
+}
+
+TEST_F(Window, ARestartKeepsThePlaceAndGivesTheBackgroundBack) {
+  for (int i = 1; i <= 60; ++i) lines[i] = "line " + std::to_string(i);
+  PrintAtRC("backdrop", 1, 1, 7);
+  Start();
+  Put(45, 3);
+  w.TopLine = 40;
+  Run();
+  h->mouseAvailable = true;
+  PadMouseReset();
+  h->Click(3, 76);  // zoom
+  Run();
+  EXPECT_EQ(w.Height, 21);
+  EXPECT_EQ(Char(2, 1), 4);
+  Start();  // the program restarts after F3, F4 and F5
+  EXPECT_EQ(w.Height, 19);
+  EXPECT_EQ(w.Width, 70);
+  EXPECT_EQ(w.CursorLine, 45);
+  EXPECT_EQ(w.CursorCol, 3);
+  EXPECT_EQ(Char(2, 1), ' ');   // the zoomed frame is gone
+  EXPECT_EQ(Char(24, 78), ' ');
+  EXPECT_EQ(ScreenText(1, 1, 8), "backdrop");
+}
+
+}  // namespace
+}  // namespace kvpad
