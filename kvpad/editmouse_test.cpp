@@ -1,0 +1,198 @@
+#include "kvpad/pad_test_util.h"
+
+namespace kvpad {
+namespace {
+
+using namespace kvpad::testing;
+
+constexpr int64_t kStep = 60000;  // virtual microseconds between pointer events
+
+class MouseTest : public PadTest {
+ protected:
+  void SetUp() override {
+    PadTest::SetUp();
+    h->mouseAvailable = true;
+    PadMouseReset();
+  }
+  void Numbered(int count) {
+    for (int i = 1; i <= count; ++i) lines[i] = "line " + std::to_string(i);
+  }
+  // Press at the first cell, move through the others, release at the last.
+  void Drag(std::vector<std::pair<int, int>> cells, int64_t hold = kStep) {
+    h->MouseMove(cells[0].first, cells[0].second);
+    h->MouseDown(cells[0].first, cells[0].second).Delay(kStep);
+    for (size_t i = 1; i < cells.size(); ++i) h->MouseMove(cells[i].first, cells[i].second).Delay(kStep);
+    h->Delay(hold).MouseUp(cells.back().first, cells.back().second);
+  }
+};
+
+TEST_F(MouseTest, AClickInTheTextPlacesTheCursor) {
+  Numbered(5);
+  Start();
+  h->Click(6, 10);
+  Run();
+  EXPECT_EQ(w.CursorLine, 3);
+  EXPECT_EQ(w.CursorCol, 5);
+  EXPECT_EQ(w.MouseRow, 6);
+  EXPECT_EQ(w.MouseCol, 10);
+  EXPECT_FALSE(s.marking);
+}
+
+TEST_F(MouseTest, DraggingUpOrDownFirstMarksASentenceBlock) {
+  SetText({"abcdefghij", "klmnopqrst", "uvwxyz0123", "456789"});
+  Start();
+  Drag({{5, 8}, {7, 8}, {7, 12}});
+  Run();
+  EXPECT_TRUE(s.marking);
+  EXPECT_EQ(s.mode, SentenceMode);
+  EXPECT_EQ(w.CursorLine, 4);
+  EXPECT_EQ(w.CursorCol, 7);
+  EXPECT_EQ(Attr(5, 8), 7);
+  EXPECT_EQ(Attr(5, 7), 112);
+  EXPECT_EQ(Attr(7, 11), 7);
+  EXPECT_EQ(Attr(7, 12), 112);
+  Press(kDel);
+  Run();
+  EXPECT_EQ(lines[2], "kl");
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(w.LineCount, 2);
+}
+
+TEST_F(MouseTest, DraggingSidewaysFirstMarksAColumnAndAPressCaptures) {
+  SetText({"abcdefghij", "klmnopqrst", "uvwxyz0123"});
+  Start();
+  Drag({{4, 8}, {4, 10}, {5, 10}});
+  Run();
+  EXPECT_EQ(s.mode, ColumnMode);
+  EXPECT_EQ(Attr(5, 8), 7);
+  EXPECT_EQ(Attr(5, 10), 112);
+  h->Click(6, 6);  // a press while marking captures the block
+  Run();
+  EXPECT_FALSE(s.marking);
+  EXPECT_EQ(s.PasteRows, "cdmn");
+  EXPECT_EQ(w.CursorLine, 3);
+  EXPECT_EQ(w.CursorCol, 1);
+}
+
+TEST_F(MouseTest, DraggingOnTheBottomFrameScrollsWhileMarking) {
+  Numbered(100);
+  Start();
+  Drag({{22, 10}, {23, 10}}, 500000);
+  Run();
+  EXPECT_TRUE(s.marking);
+  EXPECT_GE(w.TopLine, 6);
+  EXPECT_LE(w.TopLine, 14);
+  EXPECT_EQ(w.CursorLine, w.TopLine + w.Height - 1);
+  EXPECT_EQ(ScreenText(22, 6, 4), "line");
+}
+
+TEST_F(MouseTest, ZoomAndTheSmallestWindow) {
+  Numbered(5);
+  Start();
+  h->Click(3, 76);
+  Run();
+  EXPECT_EQ(w.ScreenTop, 3);
+  EXPECT_EQ(w.ScreenLeft, 2);
+  EXPECT_EQ(w.Height, 21);
+  EXPECT_EQ(w.Width, 78);
+  EXPECT_EQ(Char(2, 1), 4);
+  EXPECT_EQ(Char(2, 80), 18);
+  EXPECT_EQ(Char(24, 1), 192);
+  EXPECT_EQ(Char(24, 80), 4);
+
+  // Dragging the lower-right corner far up and left stops at 3 x 11.
+  Drag({{24, 80}, {12, 40}, {2, 1}});
+  Run();
+  EXPECT_EQ(w.Height, 3);
+  EXPECT_EQ(w.Width, 11);
+  EXPECT_EQ(Char(w.ScreenTop - 1, w.ScreenLeft - 1), 4);
+  EXPECT_EQ(Char(w.ScreenTop + w.Height, w.ScreenLeft + w.Width), 4);
+  EXPECT_EQ(Char(20, 60), ' ');  // the old frame's place has its background back
+}
+
+TEST_F(MouseTest, ResizeFromTheTopLeftCorner) {
+  Start();
+  Drag({{3, 5}, {10, 20}});
+  Run();
+  EXPECT_EQ(w.ScreenTop, 11);
+  EXPECT_EQ(w.ScreenLeft, 21);
+  EXPECT_EQ(w.ScreenTop + w.Height, 23);  // the lower right corner stays
+  EXPECT_EQ(w.ScreenLeft + w.Width, 76);
+}
+
+TEST_F(MouseTest, MovingTheWindowByItsTopBorder) {
+  Start();
+  // The frame keeps to rows 2 to 24: one row further down at most.
+  Drag({{3, 30}, {10, 32}});
+  Run();
+  EXPECT_EQ(w.ScreenTop, 5);
+  EXPECT_EQ(w.ScreenLeft, 8);
+  EXPECT_EQ(Char(4, 7), 4);
+  EXPECT_EQ(Char(24, 7), 192);
+  EXPECT_EQ(Char(3, 5), ' ');
+  // And up and left to row 2 and column 1.
+  Drag({{4, 30}, {1, 10}});
+  Run();
+  EXPECT_EQ(w.ScreenTop, 3);
+  EXPECT_EQ(w.ScreenLeft, 2);
+  EXPECT_EQ(Char(2, 1), 4);
+}
+
+TEST_F(MouseTest, HoldingTheDownArrowRepeatsAfterAPause) {
+  Numbered(100);
+  Start();
+  h->MouseMove(22, 76).MouseDown(22, 76).Delay(1000000).MouseUp(22, 76);
+  std::vector<int64_t> times;
+  int top = w.TopLine;
+  for (int i = 0; i < 100000 && !h->ScriptEmpty(); ++i) {
+    EditText(lines, key, action, w, s);
+    if (w.TopLine != top) {
+      top = w.TopLine;
+      times.push_back(h->now);
+    }
+    if (key.empty()) platform::IdleWait();
+  }
+  ASSERT_GE(times.size(), 10u);
+  const double pause = (times[1] - times[0]) / 1e6;
+  EXPECT_GE(pause, 0.27);
+  EXPECT_LE(pause, 0.34);
+  for (size_t i = 2; i < times.size(); ++i) {
+    const double gap = (times[i] - times[i - 1]) / 1e6;
+    EXPECT_GE(gap, 0.045);
+    EXPECT_LE(gap, 0.065);
+  }
+  EXPECT_EQ(static_cast<int>(times.size()), w.TopLine - 1);
+}
+
+TEST_F(MouseTest, ScrollBarThumbAndTrack) {
+  Numbered(100);
+  Start();
+  Drag({{5, 76}, {13, 76}});
+  Run();
+  EXPECT_EQ(w.CursorLine, 51);
+  EXPECT_EQ(w.TopLine, 51);
+  EXPECT_EQ(ScreenText(4, 6, 7), "line 51");
+  h->Click(4, 76);  // the up arrow
+  Run();
+  EXPECT_EQ(w.TopLine, 50);
+  h->Click(20, 76);  // the track below the thumb pages down
+  Run();
+  EXPECT_EQ(w.TopLine, 69);
+}
+
+TEST_F(MouseTest, DraggingTheMarginIconRewrapsTheText) {
+  SetText({std::string(30, 'a') + " " + std::string(20, 'b') + " " + std::string(10, 'c')});
+  Start();
+  ASSERT_EQ(Char(3, 75), 17);
+  Drag({{3, 75}, {3, 60}, {3, 45}});
+  Run();
+  EXPECT_EQ(w.RightMargin, 40);
+  EXPECT_EQ(Char(3, 45), 17);
+  EXPECT_EQ(Char(3, 75), '7');
+  EXPECT_EQ(lines[1], std::string(30, 'a'));
+  EXPECT_EQ(lines[2], std::string(20, 'b') + " " + std::string(10, 'c'));
+  EXPECT_EQ(w.Modified, -1);
+}
+
+}  // namespace
+}  // namespace kvpad
