@@ -21,6 +21,14 @@ enum Scan : uint8_t {
   kCtrlPgUp = 132,
 };
 
+inline std::string ScreenText(int row, int col, int n) {
+  std::string t;
+  for (int c = col; c < col + n; ++c) t += static_cast<char>(platform::Video().at(row, c).ch);
+  return t;
+}
+inline int Attr(int row, int col) { return platform::Video().at(row, col).attr; }
+inline unsigned char Char(int row, int col) { return platform::Video().at(row, col).ch; }
+
 class PadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,13 +73,6 @@ class PadTest : public ::testing::Test {
     w.CursorCol = col;
   }
 
-  static std::string ScreenText(int row, int col, int n) {
-    std::string t;
-    for (int c = col; c < col + n; ++c) t += static_cast<char>(platform::Video().at(row, c).ch);
-    return t;
-  }
-  static int Attr(int row, int col) { return platform::Video().at(row, col).attr; }
-  static unsigned char Char(int row, int col) { return platform::Video().at(row, col).ch; }
   // The cell showing text line n, column c with the window at its standard place.
   int RowOf(int n) const { return w.ScreenTop + n - w.TopLine; }
   int ColOf(int c) const { return w.ScreenLeft + c - w.FirstCol; }

@@ -254,6 +254,7 @@ int RunKvpad(const std::string& commandLine, PadProgram& pad) {
     bool restart = false;
     while (!restart) {
       ShowNote(pad);
+      const bool polled = pad.EditAction == EditContinue;  // a start call reads no key
       EditText(pad.PadLines, pad.EditKey, pad.EditAction, pad.window, pad.editor);
       const std::string& key = pad.EditKey;
       if (!key.empty() && pad.noteRow) ClearNote(pad);
@@ -273,7 +274,7 @@ int RunKvpad(const std::string& commandLine, PadProgram& pad) {
       } else if (key == "\x1b") {
         if (AskSaveOnExit(pad)) return 0;
         restart = true;
-      } else if (key.empty()) {
+      } else if (key.empty() && polled) {
         platform::IdleWait();
       }
     }

@@ -1,0 +1,209 @@
+#include "kvpad/program.h"
+
+#include <sys/stat.h>
+
+#include "kvpad/pad_test_util.h"
+#include "platform/dos_test_util.h"
+
+namespace kvpad {
+namespace {
+
+using namespace kvpad::testing;
+
+class Program : public platform::dos::testing::TempDrives {
+ protected:
+  // Runs the program to its end on the scripted keys.
+  int Run(const std::string& commandLine) { return RunKvpad(commandLine, pad); }
+  // Runs until the program waits for a key the script does not have.
+  void RunUntilIdle(const std::string& commandLine) {
+    headless->idleLimitMicros = 500000;
+    EXPECT_THROW(RunKvpad(commandLine, pad), platform::HeadlessTimeout);
+  }
+  void Key(uint8_t scan) { headless->PressKey(0, scan); }
+  void Quit(char answer = 'n') { headless->PressKey(27).PressKey(static_cast<uint8_t>(answer)); }
+  static std::string Row(int row) { return ScreenText(row, 1, 80); }
+  static bool RowHas(int row, const std::string& text) { return Row(row).find(text) != std::string::npos; }
+
+  PadProgram pad;
+};
+
+TEST_F(Program, EmptyCommandLineShowsTheUsage) {
+  EXPECT_EQ(Run("   "), 0);
+  EXPECT_EQ(ScreenText(10, 18, 43), " Command Line Data ERROR. Use as follows...");
+  EXPECT_EQ(ScreenText(12, 31, 17), "KVPAD {filespec$}");
+  EXPECT_EQ(Attr(1, 1), 15);
+}
+
+TEST_F(Program, AMissingFileStartsAsOneBlankAndSavesAsSuch) {
+  Key(kF2);
+  Quit();
+  EXPECT_EQ(Run("  new.txt"), 0);
+  EXPECT_EQ(pad.FileSpec, "NEW.TXT");
+  EXPECT_EQ(Slurp("c/NEW.TXT"), " \r\n");
+}
+
+TEST_F(Program, TheScreenHasTheWindowAndTheKeyHelp) {
+  Put("c/Notes.txt", "first line\r\n");
+  RunUntilIdle("notes.txt");
+  EXPECT_EQ(ScreenText(24, 8, 64), KeyHelp);
+  EXPECT_EQ(ScreenText(4, 6, 10), "first line");
+  EXPECT_EQ(Attr(4, 6), 112);
+  EXPECT_EQ(Char(3, 5), 4);
+  EXPECT_EQ(pad.PadLines[1], "first line");
+}
+
+TEST_F(Program, SavingDropsTrailingEmptyLines) {
+  struct Case {
+    std::string before, after;
+  } cases[] = {
+      {"a\r\n\r\n\r\n", "a\r\n"},
+      {"\r\n\r\n", ""},
+      {"x\ty  \r\n\r\nz\r\n", "x\ty  \r\n\r\nz\r\n"},
+      {"lf only\nend", "lf only\r\nend\r\n"},
+  };
+  for (const auto& c : cases) {
+    Put("c/F.TXT", c.before);
+    pad = PadProgram{};
+    headless = &platform::UseHeadless();
+    Key(kF2);
+    Quit();
+    Run("f.txt");
+    EXPECT_EQ(Slurp("c/F.TXT"), c.after);
+  }
+}
+
+TEST_F(Program, ExitAnswers) {
+  struct Case {
+    std::vector<uint8_t> answer;
+    bool saved;
+  } cases[] = {
+      {{'y'}, true}, {{'Y'}, true}, {{'n'}, false}, {{13}, false},
+      {{'x', 'q', 'y'}, true}, {{27}, false},
+  };
+  for (const auto& c : cases) {
+    Put("c/E.TXT", "old\r\n");
+    pad = PadProgram{};
+    headless = &platform::UseHeadless();
+    headless->Type("X").PressKey(27);
+    for (uint8_t k : c.answer) headless->PressKey(k);
+    EXPECT_EQ(Run("e.txt"), 0);
+    EXPECT_EQ(Slurp("c/E.TXT"), c.saved ? "Xold\r\n" : "old\r\n") << int(c.answer[0]);
+    EXPECT_FALSE(platform::Video().cursorVisible);
+    ASSERT_FALSE(headless->tones.empty());
+    EXPECT_EQ(headless->tones.back().frequency, 50);
+  }
+}
+
+TEST_F(Program, ColourKeysCycle) {
+  for (int i = 0; i < 126; ++i) Key(kF3);
+  Quit();
+  Run("c.txt");
+  EXPECT_EQ(pad.window.TextAreaAttr, 112);
+
+  pad = PadProgram{};
+  headless = &platform::UseHeadless();
+  for (int i = 0; i < 15; ++i) Key(kF3);
+  RunUntilIdle("c.txt");
+  EXPECT_EQ(pad.window.TextAreaAttr, 1);
+  EXPECT_EQ(Attr(4, 6), 1);
+
+  pad = PadProgram{};
+  headless = &platform::UseHeadless();
+  for (int i = 0; i < 15; ++i) Key(kF3);
+  Key(kF4);
+  RunUntilIdle("c.txt");
+  EXPECT_EQ(pad.window.TextAreaAttr, 127);
+}
+
+TEST_F(Program, ARestartPutsTheWindowBackButKeepsTheCursor) {
+  Put("c/R.TXT", "abc\r\ndef\r\n");
+  headless->mouseAvailable = true;
+  headless->PressKey(0, kDown).PressKey(0, kRight);
+  headless->Click(3, 76);  // zoom
+  Key(kF3);
+  RunUntilIdle("r.txt");
+  EXPECT_EQ(pad.window.Height, 19);
+  EXPECT_EQ(pad.window.Width, 70);
+  EXPECT_EQ(pad.window.ScreenTop, 4);
+  EXPECT_EQ(pad.window.RightMargin, 70);
+  EXPECT_EQ(pad.window.CursorLine, 2);
+  EXPECT_EQ(pad.window.CursorCol, 2);
+  EXPECT_EQ(ScreenText(24, 8, 64), KeyHelp);
+}
+
+TEST_F(Program, PrintingSendsTheStoredFile) {
+  Put("c/P.TXT", "stored\r\nsecond\r\n");
+  headless->Type("unsaved ");
+  Key(kF5);
+  Quit();
+  Run("p.txt");
+  EXPECT_EQ(headless->printed, "stored\r\nsecond\r\n");
+
+  pad = PadProgram{};
+  headless = &platform::UseHeadless();
+  Key(kF5);
+  Quit();
+  Run("missing.txt");
+  EXPECT_EQ(headless->printed, "");
+  ASSERT_GE(headless->tones.size(), 2u);
+  EXPECT_EQ(headless->tones[0].frequency, 50);
+  EXPECT_EQ(headless->tones[0].ticks, 2);
+}
+
+TEST_F(Program, APrinterNotReadySaysSoAndEditingGoesOn) {
+  Put("c/P.TXT", "stored\r\n");
+  headless->printerReady = false;
+  Key(kF5);
+  RunUntilIdle("p.txt");
+  EXPECT_TRUE(RowHas(24, "Printer not ready")) << Row(24);
+  pad = PadProgram{};
+  headless = &platform::UseHeadless();
+  headless->printerReady = false;
+  Key(kF5);
+  headless->Type("more");
+  Key(kF2);
+  Quit();
+  Run("p.txt");
+  EXPECT_EQ(Slurp("c/P.TXT"), "morestored\r\n");
+}
+
+TEST_F(Program, AFailedSaveKeepsTheFileAndTheText) {
+  const std::string path = Put("c/RO.TXT", "read only\r\n");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  headless->Type("new text");
+  Key(kF2);
+  RunUntilIdle("ro.txt");
+  EXPECT_TRUE(RowHas(24, "Not saved: access denied")) << Row(24);
+  EXPECT_EQ(Slurp("c/RO.TXT"), "read only\r\n");
+  EXPECT_EQ(pad.PadLines[1], "new text ");
+
+  // Asked at the exit, a failed save does not end the program either.
+  pad = PadProgram{};
+  headless = &platform::UseHeadless();
+  headless->Type("abc");
+  Quit('y');
+  RunUntilIdle("nodir\\x.txt");
+  EXPECT_TRUE(RowHas(24, "Not saved: path not found")) << Row(24);
+  EXPECT_EQ(pad.PadLines[1], "abc ");
+}
+
+TEST_F(Program, AFileOfMoreThan500LinesIsNeverSavedOver) {
+  std::string big;
+  for (int i = 1; i <= 600; ++i) big += "line " + std::to_string(i) + "\r\n";
+  Put("c/BIG.TXT", big);
+  RunUntilIdle("big.txt");
+  EXPECT_TRUE(RowHas(24, "first 500 lines")) << Row(24);
+  EXPECT_EQ(pad.PadLines[500], "line 500");
+
+  pad = PadProgram{};
+  headless = &platform::UseHeadless();
+  headless->Type("x");
+  Key(kF2);
+  Quit('y');
+  Quit('n');
+  EXPECT_EQ(Run("big.txt"), 0);
+  EXPECT_EQ(Slurp("c/BIG.TXT"), big);
+}
+
+}  // namespace
+}  // namespace kvpad
