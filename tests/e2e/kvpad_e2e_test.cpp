@@ -1,0 +1,133 @@
+// The editor on a real pseudo-terminal: open, type across the margin, mark and
+// cut with Shift keys and with a mouse drag, save with F2, quit with Esc and N.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+using namespace e2e;
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class KvpadE2E : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = MakeTempDir("kvpad-e2e"); }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+  }
+  bool Open(const std::string& arg, bool mouse = true) {
+    Options o;
+    o.program = Bin("kvpad");
+    o.args = {arg};
+    o.cwd = dir;
+    o.env = {{"KAVIRON_DRIVES", "C=" + dir}};
+    if (!mouse) o.env.push_back({"KAVIRON_MOUSE", "off"});
+    return t.Start(o) && t.WaitForText("ESC - Quit");
+  }
+  // ASCII characters of n cells from (row, col).
+  std::string Cells(int row, int col, int n) const {
+    std::string out;
+    for (int c = col; c < col + n; ++c) {
+      const char32_t ch = t.CellAt(row, c).ch;
+      out += ch < 128 ? static_cast<char>(ch) : '?';
+    }
+    return out;
+  }
+  // Sends keys one at a time and lets the screen settle after each.
+  void Keys(std::string_view k, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      t.Send(k);
+      t.Settle(20);
+    }
+  }
+
+  std::string dir;
+  Terminal t;
+};
+
+TEST_F(KvpadE2E, TypeAcrossTheMarginCutBlocksSaveAndQuit) {
+  Write("notes.txt", "alpha beta gamma\r\ndelta\r\n");
+  ASSERT_TRUE(Open("NOTES.TXT"));
+  EXPECT_EQ(t.CellAt(3, 5).ch, U'\u2666');  // frame corner
+  EXPECT_EQ(t.CellAt(3, 6).ch, U'\u25BA');  // "►" over column 1
+  EXPECT_NE(t.RowText(4).find("alpha beta gamma"), std::string::npos);
+
+  // Type at the end of line 2 until the text wraps onto a new line 3.
+  Keys(keys::kDown);
+  Keys(keys::kEnd);
+  for (int i = 0; i < 13; ++i) t.Send("word ");
+  t.Send("last");
+  ASSERT_TRUE(t.Settle());
+  EXPECT_NE(t.RowText(5).find("delta word"), std::string::npos) << t.ScreenText();
+  EXPECT_NE(t.RowText(6).find("last"), std::string::npos) << t.ScreenText();
+  EXPECT_NE(t.RowText(23).find("3:  5"), std::string::npos) << t.RowText(23);
+
+  // Shift-Right six times from line 1 column 1 marks "alpha "; Delete cuts it.
+  Keys(keys::kUp, 2);
+  Keys(keys::kHome);
+  Keys(keys::kHome);
+  Keys(keys::kShiftRight, 6);
+  EXPECT_EQ(t.CellAt(4, 6).bg, t.CellAt(4, 11).bg);
+  EXPECT_NE(t.CellAt(4, 6).bg, t.CellAt(4, 12).bg);  // highlighted cells differ
+  Keys(keys::kDel);
+  EXPECT_EQ(Cells(4, 6, 12), "beta gamma  ");
+
+  // A mouse drag over "gamma" and Delete cut that too.
+  t.MouseDown(4, 11);
+  t.Settle(30);
+  t.MouseMove(4, 14);
+  t.Settle(30);
+  t.MouseMove(4, 16);
+  t.Settle(30);
+  t.MouseUp(4, 16);
+  t.Settle(30);
+  Keys(keys::kDel);
+  EXPECT_EQ(Cells(4, 6, 12), "beta        ");
+
+  Keys(keys::kF2);
+  t.SendEsc();
+  ASSERT_TRUE(t.WaitForText("Would you like to SAVE this file before exiting Y-N"));
+  t.Send("n");
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_TRUE(t.CookedAfterExit());
+  std::string words = "delta";
+  for (int i = 0; i < 13; ++i) words += " word";
+  EXPECT_EQ(Slurp(dir + "/notes.txt"), "beta\r\n" + words + "\r\nlast\r\n");
+}
+
+TEST_F(KvpadE2E, EscAndYesSavesANewFile) {
+  ASSERT_TRUE(Open("new.txt", false));
+  t.Send("hello");
+  t.Settle();
+  t.SendEsc();
+  ASSERT_TRUE(t.WaitForText("Would you like to SAVE"));
+  t.Send("y");
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(Slurp(dir + "/NEW.TXT"), "hello \r\n");
+}
+
+TEST_F(KvpadE2E, NoFileNameShowsTheUsage) {
+  Options o;
+  o.program = Bin("kvpad");
+  o.cwd = dir;
+  o.env = {{"KAVIRON_DRIVES", "C=" + dir}};
+  ASSERT_TRUE(t.Start(o));
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_TRUE(t.CookedAfterExit());
+}
+
+}  // namespace
