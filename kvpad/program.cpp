@@ -22,6 +22,7 @@ constexpr int kLowHz = 50;        // printing refused; the exit question
 constexpr double kLowTicks = 2;
 constexpr int kErrorHz = 1600;    // a save that failed
 constexpr double kErrorTicks = 0.6;
+constexpr uint32_t kUsageTicks = 91;  // about five seconds
 
 const std::string kF2("\0\x3c", 2);
 const std::string kF3("\0\x3d", 2);
@@ -237,6 +238,12 @@ int RunKvpad(const std::string& commandLine, PadProgram& pad) {
   const size_t start = commandLine.find_first_not_of(' ');
   if (start == std::string::npos) {
     ShowUsage();
+    // The terminal gets its own screen back when the program ends, so the usage
+    // stays up until a key is pressed or a few seconds have passed.
+    const uint32_t shown = platform::TickCount();
+    while (!platform::KeyWaiting() && platform::TickCount() - shown < kUsageTicks)
+      platform::IdleWait();
+    platform::FlushKeys();
     return 0;
   }
   pad.FileSpec = commandLine.substr(start);

@@ -125,6 +125,10 @@ TEST_F(KvpadE2E, NoFileNameShowsTheUsage) {
   o.cwd = dir;
   o.env = {{"KAVIRON_DRIVES", "C=" + dir}};
   ASSERT_TRUE(t.Start(o));
+  ASSERT_TRUE(t.WaitForText("Command Line Data ERROR. Use as follows..."));
+  EXPECT_TRUE(t.Contains("KVPAD {filespec$}"));
+  EXPECT_FALSE(t.Exited());
+  t.Send("x");  // the usage stays until a key (or a few seconds)
   ASSERT_TRUE(t.WaitExit());
   EXPECT_EQ(t.ExitCode(), 0);
   EXPECT_TRUE(t.CookedAfterExit());
