@@ -156,6 +156,12 @@ bool Terminal::Start(const Options& o) {
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
+  // The program's path is taken from the test's directory, not the child's.
+  std::string program = o.program;
+  if (!program.empty() && program[0] != '/' && program.find('/') != std::string::npos) {
+    char here[4096];
+    if (getcwd(here, sizeof here)) program = std::string(here) + "/" + program;
+  }
   std::vector<std::string> argvStore{o.program};
   argvStore.insert(argvStore.end(), o.args.begin(), o.args.end());
   std::vector<char*> argv;
@@ -173,7 +179,7 @@ bool Terminal::Start(const Options& o) {
     dup2(slave_, 1);
     dup2(slave_, 2);
     if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) _exit(126);
-    execve(o.program.c_str(), argv.data(), envp.data());
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   exited_ = false;
@@ -181,6 +187,7 @@ bool Terminal::Start(const Options& o) {
 }
 
 void Terminal::Send(std::string_view bytes) {
+  if (master_ < 0) return;
   while (!bytes.empty()) {
     ssize_t n = write(master_, bytes.data(), bytes.size());
     if (n <= 0) return;
@@ -225,6 +232,7 @@ bool Terminal::ReadOnce(int timeoutMs) {
     Reap();
     return false;
   }
+  lastOutput_ = Clock::now();
   bytes_ += static_cast<size_t>(n);
   raw_.append(buf, static_cast<size_t>(n));
   vterm_input_write(impl_->vt, buf, static_cast<size_t>(n));

@@ -21,6 +21,7 @@
 #include <termios.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -131,9 +132,14 @@ class Terminal {
 
   // Output bytes received so far; ResetBytes starts counting again.
   size_t BytesReceived() const { return bytes_; }
-  void ResetBytes() { bytes_ = 0; }
+  void ResetBytes() {
+    bytes_ = 0;
+    raw_.clear();
+  }
   // Everything received since the last ResetBytes (for looking at raw output).
   const std::string& RawOutput() const { return raw_; }
+  // When the last output byte arrived (for settle times).
+  std::chrono::steady_clock::time_point LastOutputTime() const { return lastOutput_; }
 
   void Resize(int rows, int cols);
   void Signal(int sig);
@@ -167,6 +173,7 @@ class Terminal {
   int held_ = -1;  // mouse button held down (drags report it)
   size_t bytes_ = 0;
   std::string raw_;
+  std::chrono::steady_clock::time_point lastOutput_{};
 
   bool ReadOnce(int timeoutMs);
   void Reap();
