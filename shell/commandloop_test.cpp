@@ -45,9 +45,13 @@ TEST_F(CommandLoopTest, MenuTableTextsAndOperations) {
   EXPECT_EQ(OperationFor(8, 2), &RunGuide);
   EXPECT_EQ(OperationFor(1, 9), nullptr);
   // Every entry text has its operation.
-  for (int m = 1; m <= 8; ++m)
-    for (int k = 1; k <= 9; ++k)
-      if (!t[m][k].empty() && !(m == 1 && k == 9)) EXPECT_NE(OperationFor(m, k), nullptr) << m << k;
+  for (int m = 1; m <= 8; ++m) {
+    for (int k = 1; k <= 9; ++k) {
+      if (!t[m][k].empty() && !(m == 1 && k == 9)) {
+        EXPECT_NE(OperationFor(m, k), nullptr) << m << k;
+      }
+    }
+  }
 }
 
 TEST_F(CommandLoopTest, EscOnTheBarBeepsLowAndChangesNothing) {
