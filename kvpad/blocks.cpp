@@ -192,7 +192,10 @@ void PasteColumns(Edit& e) {
         w.LineCount = std::max(w.LineCount, t);
         continue;
       }
-      if (!InsertLine(e, t, "")) break;
+      if (!InsertLine(e, t, "")) {
+        Beep();
+        break;
+      }
     }
     std::string& line = e.Line(t);
     if (static_cast<int>(line.size()) < c - 1) line += Blanks(c - 1 - static_cast<int>(line.size()));

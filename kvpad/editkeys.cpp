@@ -54,6 +54,7 @@ void TypeCharacter(Edit& e, unsigned char k) {
   if (L >= 256 || c >= 256) return;
   if (L < c) line += Blanks(c - L);
   w.LineCount = std::max(w.LineCount, w.CursorLine);
+  const int status = w.Status;
   if (e.s.insertFlag < 0 && c <= L) {
     line.insert(line.begin() + (c - 1), static_cast<char>(k));
     WriteAtCursor(e, From(line, c), w.TextAreaAttr);
@@ -63,6 +64,7 @@ void TypeCharacter(Edit& e, unsigned char k) {
     WriteAtCursor(e, std::string(1, static_cast<char>(k)), w.TextAreaAttr);
     if (c > w.RightMargin) ReformatFrom(e, w.CursorLine);
   }
+  if (w.Status == WrapOverflow && status != WrapOverflow) Beep();  // no line left to wrap into
   w.CursorCol += 1;
   KeepCursorInView(e);
   w.Modified = -1;
@@ -116,6 +118,7 @@ void Enter(Edit& e) {
   if (w.CursorLine == MaxLines) return;
   const int i = LeadingBlanks(e.CursorLineText()) + 1;
   const int c = w.CursorCol;
+  if (e.s.insertFlag < 0 && w.LineCount >= MaxLines) Beep();  // no line left to insert
   if (e.s.insertFlag < 0 && w.LineCount < MaxLines) {
     const std::string line = e.CursorLineText();
     const std::string rest = Blanks(std::min(i, c) - 1) + TrimRight(From(line, c));
@@ -282,6 +285,7 @@ void ControlCharacter(Edit& e, unsigned char k) {
     case 13: Enter(e); break;
     case 14:  // Ctrl-N
       if (InsertLine(e, w.CursorLine, "")) w.Modified = -1;
+      else Beep();
       e.s.redrawDue = true;
       break;
     case 16:  // Ctrl-P: the next key is taken as text whatever it is
@@ -402,11 +406,7 @@ bool InsertLine(Edit& e, int n, const std::string& text) {
     w.LineCount = n;
     return true;
   }
-  if (w.LineCount >= MaxLines) {
-    // Every line is in use: the last one would fall off the end.
-    Beep();
-    return false;
-  }
+  if (w.LineCount >= MaxLines) return false;  // every line in use: the last would fall off
   w.LineCount += 1;
   std::string t = text;
   RotateDown(e.lines, n, t, w.LineCount - n);

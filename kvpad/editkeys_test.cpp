@@ -343,7 +343,15 @@ TEST_F(Keys, NoLineIsPushedOutWhenAllFiveHundredAreInUse) {
   Run();
   EXPECT_EQ(lines[10], "line 10");
   EXPECT_EQ(lines[MaxLines], "line 500");
-  EXPECT_FALSE(h->tones.empty());
+  EXPECT_EQ(h->tones.size(), 1u);
+  // Enter only moves down.
+  Put(10, 3);
+  h->PressKey(13);
+  Run();
+  EXPECT_EQ(lines[10], "line 10");
+  EXPECT_EQ(lines[11], "line 11");
+  EXPECT_EQ(w.CursorLine, 11);
+  EXPECT_EQ(h->tones.size(), 2u);
   // A wrap that needs a new line keeps its text on the long line.
   Put(499, 1);
   lines[499] = std::string(69, 'z');
@@ -353,6 +361,7 @@ TEST_F(Keys, NoLineIsPushedOutWhenAllFiveHundredAreInUse) {
   EXPECT_EQ(lines[499], "yy" + std::string(69, 'z'));
   EXPECT_EQ(lines[500], " indented");
   EXPECT_EQ(w.Status, WrapOverflow);
+  EXPECT_EQ(h->tones.size(), 3u);
 }
 
 TEST_F(Keys, MemoryGuardBeepsButKeepsTheEdit) {

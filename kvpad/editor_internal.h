@@ -41,7 +41,7 @@ int HorizontalThumb(const Edit& e);
 
 // Keys (editkeys.cpp)
 void ProcessKey(Edit& e, const std::string& key);
-// Line operations; InsertLine refuses (beep, false) when every line is in use.
+// Line operations; InsertLine refuses (false) when every line is in use.
 bool InsertLine(Edit& e, int n, const std::string& text);
 void DeleteLine(Edit& e, int n);
 void MarkLineEdited(Edit& e);
