@@ -2,6 +2,7 @@
 // in colours, echoes each key read and the mouse, and ends in several ways.
 //   q / Esc  normal end         x  exit(3) from inside the loop
 //   a        abort()            s  runs "sh -c 'echo child; exit 7'" and shows its code
+//   r        replaces itself by "sh -c 'echo replaced; exit 5'"
 //   b        a tone             h  hides the cursor, H shows it
 //   m        shows the mouse pointer
 //   --blink  keeps blink mode on (attribute bit 7 blinks)
@@ -67,6 +68,11 @@ int main(int argc, char** argv) {
       if (k.ch == 'h') Video().cursorVisible = false;
       if (k.ch == 'H') Video().cursorVisible = true;
       if (k.ch == 'm') platform::MouseDriverShow();
+      if (k.ch == 'r') {
+        platform::SpawnResult r = platform::Host().Replace("/bin/sh", {"sh", "-c", "echo replaced; exit 5"}, "");
+        std::snprintf(text, sizeof text, "replace failed %d", r.error);
+        Line(6, text);
+      }
       if (k.ch == 's') {
         platform::SpawnResult r = platform::Host().Spawn("/bin/sh", {"sh", "-c", "echo child; exit 7"}, "");
         std::snprintf(text, sizeof text, "spawn %d %d", r.error, r.exitCode);

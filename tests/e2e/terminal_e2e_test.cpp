@@ -148,7 +148,7 @@ TEST(TerminalE2E, TerminalRestoredOnEveryExitPath) {
       {"SIGINT", SIGINT, nullptr, SIGINT, -1},    {"SIGQUIT", SIGQUIT, nullptr, SIGQUIT, -1},
       {"SIGSEGV", SIGSEGV, nullptr, SIGSEGV, -1}, {"SIGBUS", SIGBUS, nullptr, SIGBUS, -1},
       {"abort", 0, "a", SIGABRT, -1},            {"exit(3)", 0, "x", 0, 3},
-      {"normal", 0, "q", 0, 0},
+      {"normal", 0, "q", 0, 0},                  {"replaced by another program", 0, "r", 0, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,6 +167,17 @@ TEST(TerminalE2E, TerminalRestoredOnEveryExitPath) {
     EXPECT_FALSE(d.t.AltScreen());
     EXPECT_TRUE(d.t.CursorVisible());
     EXPECT_EQ(d.t.MouseMode(), 0);
+  }
+}
+
+TEST(TerminalE2E, ToneRingsTheBellOnceUnlessSilenced) {
+  for (const char* sound : {"on", "off"}) {
+    Demo d(Env{{"KAVIRON_SOUND", sound}});
+    ASSERT_TRUE(d.ready);
+    d.t.Send("b");
+    ASSERT_TRUE(d.t.WaitForText("key 98"));
+    d.t.Settle();
+    EXPECT_EQ(d.t.Bells(), std::string(sound) == "on" ? 1 : 0) << sound;
   }
 }
 
