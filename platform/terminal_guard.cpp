@@ -196,6 +196,7 @@ void LeaveTerminal() {
   Send("\x1b[0m\x1b[0 q\x1b[?25h");
   for (int i = g.undoCount - 1; i >= 0; --i) WriteAll(g.fd, g.undo[i].bytes, g.undo[i].length);
   g.undoCount = 0;
+  Send("\x1b[0m");  // the main screen may have come back with colours set
   DrainInput();
   if (g.termiosChanged && g.haveSaved) tcsetattr(g.fd, TCSANOW, &g.saved);
   g.termiosChanged = false;

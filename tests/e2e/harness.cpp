@@ -323,6 +323,20 @@ int Terminal::CursorCol() const {
   return pos.col + 1;
 }
 
+bool Terminal::DefaultPen() const {
+  const VTermState* state = vterm_obtain_state(impl_->vt);
+  VTermValue v{};
+  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &v);
+  if (!VTERM_COLOR_IS_DEFAULT_FG(&v.color)) return false;
+  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &v);
+  if (!VTERM_COLOR_IS_DEFAULT_BG(&v.color)) return false;
+  for (VTermAttr a : {VTERM_ATTR_BOLD, VTERM_ATTR_BLINK, VTERM_ATTR_REVERSE, VTERM_ATTR_UNDERLINE}) {
+    vterm_state_get_penattr(state, a, &v);
+    if (a == VTERM_ATTR_UNDERLINE ? v.number != 0 : v.boolean != 0) return false;
+  }
+  return true;
+}
+
 void Terminal::Resize(int rows, int cols) {
   rows_ = rows;
   cols_ = cols;

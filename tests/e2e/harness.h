@@ -129,6 +129,8 @@ class Terminal {
   bool AltScreen() const { return altScreen_; }
   int MouseMode() const { return mouseMode_; }  // 0 off ... 3 any motion
   int Bells() const { return bells_; }
+  // The terminal's current pen: default colours, no bold, blink, reverse or underline.
+  bool DefaultPen() const;
 
   // Output bytes received so far; ResetBytes starts counting again.
   size_t BytesReceived() const { return bytes_; }

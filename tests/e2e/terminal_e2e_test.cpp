@@ -167,6 +167,8 @@ TEST(TerminalE2E, TerminalRestoredOnEveryExitPath) {
     EXPECT_FALSE(d.t.AltScreen());
     EXPECT_TRUE(d.t.CursorVisible());
     EXPECT_EQ(d.t.MouseMode(), 0);
+    // A replacing program inherits the console colours (white on black).
+    if (c.exitCode != 5) EXPECT_TRUE(d.t.DefaultPen());
   }
 }
 
@@ -232,6 +234,7 @@ TEST(TerminalE2E, StartedProgramGetsTheTerminalAndScreenComesBack) {
   d.t.Send("q");
   ASSERT_TRUE(d.t.WaitExit());
   EXPECT_TRUE(d.t.CookedAfterExit());
+  EXPECT_TRUE(d.t.DefaultPen());  // not the console colours of the started program
 }
 
 TEST(TerminalE2E, ContinueAfterStopTakesTheTerminalBack) {
