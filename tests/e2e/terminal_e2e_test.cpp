@@ -168,7 +168,9 @@ TEST(TerminalE2E, TerminalRestoredOnEveryExitPath) {
     EXPECT_TRUE(d.t.CursorVisible());
     EXPECT_EQ(d.t.MouseMode(), 0);
     // A replacing program inherits the console colours (white on black).
-    if (c.exitCode != 5) EXPECT_TRUE(d.t.DefaultPen());
+    if (c.exitCode != 5) {
+      EXPECT_TRUE(d.t.DefaultPen());
+    }
   }
 }
 
