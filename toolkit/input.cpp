@@ -188,13 +188,13 @@ class RecordSorter {
       : block_(block), length_(length), keyOffset_(keyOffset), keyLength_(keyLength) {}
 
   void Sort(long count) {
-    struct Part {
+    struct Pending {
       long start, count;
     };
-    std::vector<Part> stack;
+    std::vector<Pending> stack;
     stack.push_back({0, count});
     while (!stack.empty()) {
-      const Part part = stack.back();
+      const Pending part = stack.back();
       if (part.count < 2) {
         stack.pop_back();
         continue;
@@ -218,8 +218,8 @@ class RecordSorter {
         }
       } while (i < j);
 
-      const Part left{first, j >= first ? (j - first) / length_ + 1 : 0};
-      const Part right{i, i <= last ? (last - i) / length_ + 1 : 0};
+      const Pending left{first, j >= first ? (j - first) / length_ + 1 : 0};
+      const Pending right{i, i <= last ? (last - i) / length_ + 1 : 0};
       // The smaller part goes on top so that it is sorted first; on a tie the
       // right part counts as the larger.
       if (left.count <= right.count) {
