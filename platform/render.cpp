@@ -276,3 +276,25 @@ bool Renderer::Frame(const VideoMemory& video, int pointerRow, int pointerCol, s
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::string Renderer::ConsoleColours(uint8_t attr) const {
+  const int fg = attr & 15, bg = (attr >> 4) & 7;
+  std::string out = "\x1b[0";
+  if (mode_ == ColorMode::kTrueColor) {
+    out += ";38;2;";
+    AppendRgb(out, kVga[fg]);
+    out += ";48;2;";
+    AppendRgb(out, kVga[bg]);
+  } else if (mode_ == ColorMode::kAnsi16) {
+    out += ';';
+    AppendNumber(out, (fg < 8 ? 30 : 90) + kAnsi[fg & 7]);
+    out += ';';
+    AppendNumber(out, 40 + kAnsi[bg]);
+  }
+  out += 'm';
+  return out;
+}
+
+}  // namespace platform

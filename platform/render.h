@@ -41,6 +41,9 @@ class Renderer {
   // Returns false (and appends nothing) when the terminal already shows it.
   bool Frame(const VideoMemory& video, int pointerRow, int pointerCol, std::string& out);
 
+  // The SGR sequence for plain console output in attribute attr (no blink).
+  std::string ConsoleColours(uint8_t attr) const;
+
   // How a cell looks on the terminal.
   struct Look {
     uint8_t ch = ' ';

@@ -194,3 +194,11 @@ TEST(Renderer, CodePage437GlyphsGoOutAsUtf8) {
 
 }  // namespace
 }  // namespace platform
+
+TEST(Renderer, ConsoleColoursFollowTheColourMode) {
+  using platform::ColorMode;
+  using platform::Renderer;
+  EXPECT_EQ(Renderer(ColorMode::kAnsi16).ConsoleColours(0x1F), "\x1b[0;97;44m");
+  EXPECT_EQ(Renderer(ColorMode::kTrueColor).ConsoleColours(0x07), "\x1b[0;38;2;170;170;170;48;2;0;0;0m");
+  EXPECT_EQ(Renderer(ColorMode::kMono).ConsoleColours(0x1F), "\x1b[0m");
+}

@@ -263,8 +263,8 @@ class TerminalBackend : public Backend {
     auto& g = Guard();
     term::LeaveTerminal();
     g.handedOver = 1;
-    static constexpr char kConsole[] = "\x1b[0;37;40m\x1b[2J\x1b[H";
-    term::WriteAll(g.fd, kConsole, sizeof kConsole - 1);
+    const std::string console = renderer_.ConsoleColours(Video().consoleAttr) + "\x1b[2J\x1b[H";
+    term::WriteAll(g.fd, console.data(), static_cast<long>(console.size()));
   }
 
   void TakeBack() {

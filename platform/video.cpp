@@ -11,4 +11,8 @@ Cell* VideoMemory::cell(int row, int col) {
 
 VideoMemory& Video() { return State().video; }
 
+void SetConsoleColours(int fg, int bg) {
+  State().video.consoleAttr = static_cast<uint8_t>(((bg & 7) << 4) | (fg & 15));
+}
+
 }  // namespace platform

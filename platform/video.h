@@ -25,6 +25,7 @@ struct VideoMemory {
   int cursorEnd = 7;        // start <= 3 shows a full block, otherwise a half/underline cursor
   bool blinkMode = true;    // attribute bit 7: blink (true) or bright background (false)
   bool monochrome = false;  // monochrome adapter behaviour (NO_COLOR / KAVIRON_COLOR=mono)
+  uint8_t consoleAttr = 0x07;  // colours of plain console output (what a started program sees)
 
   Cell& at(int row, int col) { return cells[(row - 1) * kScreenCols + (col - 1)]; }
   const Cell& at(int row, int col) const { return cells[(row - 1) * kScreenCols + (col - 1)]; }
@@ -34,5 +35,9 @@ struct VideoMemory {
 
 // The one video memory of this process.
 VideoMemory& Video();
+
+// Colours of console output from now on (PC colour numbers, fg 0-15, bg 0-7): the
+// terminal is left in them when another program is started.
+void SetConsoleColours(int fg, int bg);
 
 }  // namespace platform

@@ -346,7 +346,9 @@ TEST_F(CommandFiles, SaveAndCreateRunsTheCompilerOnTheSourceFile) {
   drive.Write("KAV/KEL03.EXE", "stand-in");
   chmod(drive.Path("KAV/KEL03.EXE").c_str(), 0755);
   Scenery("CHICAGO.SC1", 17000, 21000, 1500, "CHICAGO AREA");
-  h.onSpawn = [](const platform::StartedProgram& p) {
+  std::vector<uint8_t> consoleAttrs;
+  h.onSpawn = [&consoleAttrs](const platform::StartedProgram& p) {
+    consoleAttrs.push_back(platform::Video().consoleAttr);
     std::vector<std::string> args(p.argv.begin() + 1, p.argv.end());
     return standins::RunKel(args).exitCode;
   };
@@ -357,6 +359,7 @@ TEST_F(CommandFiles, SaveAndCreateRunsTheCompilerOnTheSourceFile) {
   shell::GenerateReport(s);
   ASSERT_EQ(h.started.size(), 1u);
   EXPECT_EQ(h.started[0].argv.back(), "CHICAGO.DAT");
+  EXPECT_EQ(consoleAttrs, std::vector<uint8_t>{0x1F});  // white on blue for the compiler
   EXPECT_TRUE(RowShows(h, 12, "REPORT only GENERATED"));
   EXPECT_FALSE(std::filesystem::exists(drive.Path("FS4/CHICAGO$.SC1")));
   EXPECT_NE(drive.Read("KAV/CHICAGO.RPT").find("no save"), std::string::npos);

@@ -1,6 +1,7 @@
 // Save & Create NEW and Generate KEL Report: close the source file with KEL's
 // ending commands and run KEL on it.
 #include "platform/command.h"
+#include "platform/video.h"
 #include "scenery/commandfiles.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/operations.h"
@@ -32,6 +33,7 @@ void RunKel(shell::ShellState& s, bool save) {
   if (!save) CenterText(12, "REPORT only GENERATED", MakeAttribute(15, 57));
 
   if (FileExists(s.KelPath + "KEL03.EXE")) {
+    platform::SetConsoleColours(15, 1);
     platform::RunCommandLine("KEL03.EXE " + s.EditFileName);
     SetBlinkMode(0);
   } else {

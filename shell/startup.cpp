@@ -54,6 +54,7 @@ void RestartPoint(ShellState& s) {
   // The shell is laid out for 80 x 25; a taller display is used as 25 rows.
   s.ScreenRowCount = std::min(ScreenRows(), 25);
   SetBlinkMode(0);
+  platform::SetConsoleColours(15, 0);
   platform::Video().cells.fill(platform::Cell{' ', static_cast<uint8_t>(MakeAttribute(15, 0))});
   DrawBackground();
   DrawTitleScreen();
