@@ -184,19 +184,21 @@ void PasteColumns(Edit& e) {
       break;
     }
     const std::string row = FarRecord(k, width, s.PasteRows);
-    if (IsBlank(row)) continue;
+    const bool blank = IsBlank(row) != 0;
     if (e.Length(t) >= c) {
       std::string& line = e.Line(t);
       if (LeadingBlanks(line) >= c + width) {
-        line = Left(line, c - 1) + row + From(line, c + width);
+        if (!blank) line = Left(line, c - 1) + row + From(line, c + width);
         w.LineCount = std::max(w.LineCount, t);
         continue;
       }
+      // A blank row still takes its own line, so the rows below keep their places.
       if (!InsertLine(e, t, "")) {
         Beep();
         break;
       }
     }
+    if (blank) continue;
     std::string& line = e.Line(t);
     if (static_cast<int>(line.size()) < c - 1) line += Blanks(c - 1 - static_cast<int>(line.size()));
     line = TrimRight(line + row);

@@ -134,6 +134,25 @@ TEST_F(Blocks, ColumnPasteOfSeveralRows) {
   EXPECT_EQ(w.LineCount, 7);
 }
 
+TEST_F(Blocks, ColumnPasteIntoLongLinesKeepsABlankRowInPlace) {
+  SetText({"abcdef", "", "ghijkl", "", "1111111111", "2222222222"});
+  Start();
+  Put(1, 2);
+  Press(kRight, true);
+  Press(kRight, true);
+  Press(kDown, true);
+  Press(kDown, true);
+  Press(kRight);
+  Run();
+  ASSERT_EQ(s.PasteRows, "bc  hi");
+  Put(5, 3);
+  Press(kIns, true);
+  Run();
+  const std::vector<std::string> expected = {"  bc", "", "  hi", "1111111111", "2222222222"};
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.begin() + 10), expected);
+  EXPECT_EQ(w.LineCount, 9);
+}
+
 TEST_F(Blocks, SentencePasteJoinsThePieces) {
   SetText({"aaa bbb", "ccc ddd", "eee fff", "zzz"});
   Start();

@@ -280,6 +280,7 @@ void DragMargin(Edit& e, std::string& key, int col) {
   BuildShownRuler(e);
   WriteRuler(e);
   ReformatAll(e, 1);
+  e.s.lastWrapMargin = w.RightMargin;
   w.CursorCol = std::min(w.CursorCol, w.RightMargin);
   key = MouseEventKey;
   w.Modified = -1;

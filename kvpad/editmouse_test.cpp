@@ -192,6 +192,12 @@ TEST_F(MouseTest, DraggingTheMarginIconRewrapsTheText) {
   EXPECT_EQ(lines[1], std::string(30, 'a'));
   EXPECT_EQ(lines[2], std::string(20, 'b') + " " + std::string(10, 'c'));
   EXPECT_EQ(w.Modified, -1);
+  // Back to the old place: the paragraph fills out to the wider margin again.
+  Drag({{3, 45}, {3, 60}, {3, 75}});
+  Run();
+  EXPECT_EQ(w.RightMargin, 70);
+  EXPECT_EQ(lines[1], std::string(30, 'a') + " " + std::string(20, 'b') + " " + std::string(10, 'c'));
+  EXPECT_EQ(lines[2], "");
 }
 
 }  // namespace
