@@ -122,8 +122,9 @@ void Press(Edit& e, std::string& key, int row, int col) {
 
   if (row >= T && row < T + H && col >= L && col < L + W) {
     s.drag = DragMode::Mark;
-    w.CursorLine = w.TopLine + row - T;
-    w.CursorCol = w.FirstCol + col - L;
+    // A window that reaches past the last line keeps the cursor on it.
+    w.CursorLine = std::min(w.TopLine + row - T, MaxLines);
+    w.CursorCol = std::min(w.FirstCol + col - L, 255);
     // The pressed cell anchors the next drag; a press while marking also
     // captures the block marked so far.
     key = s.marking ? MouseMarkKey : MouseEventKey;
@@ -201,8 +202,8 @@ void DragMark(Edit& e, std::string& key, int row, int col, bool changed) {
       s.markJustStarted = true;
       w.BlockShown = -1;
     }
-    w.CursorLine = std::clamp(w.TopLine + row - T, w.TopLine, w.TopLine + H - 1);
-    w.CursorCol = std::clamp(w.FirstCol + col - L, w.FirstCol, w.FirstCol + W - 1);
+    w.CursorLine = std::clamp(w.TopLine + row - T, w.TopLine, std::min(w.TopLine + H - 1, MaxLines));
+    w.CursorCol = std::clamp(w.FirstCol + col - L, w.FirstCol, std::min(w.FirstCol + W - 1, 255));
     key = MouseEventKey;
   }
   const bool onFrame = row == T - 1 || row == T + H || col == L - 1 || col == L + W;

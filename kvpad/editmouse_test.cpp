@@ -110,6 +110,26 @@ TEST_F(MouseTest, ZoomAndTheSmallestWindow) {
   EXPECT_EQ(Char(20, 60), ' ');  // the old frame's place has its background back
 }
 
+TEST_F(MouseTest, AWindowReachingPastTheLastLineKeepsTheCursorOnIt) {
+  Start();
+  for (int i = 0; i < 30; ++i) Press(kPgDn);
+  Run();
+  ASSERT_EQ(w.TopLine, MaxLines - 18);
+  h->Click(3, 76);  // zoom: two rows more than there are lines left
+  Run();
+  ASSERT_EQ(w.Height, 21);
+  h->Click(23, 10);
+  Run();
+  EXPECT_EQ(w.CursorLine, MaxLines);
+  Drag({{22, 10}, {23, 12}});
+  Run();
+  EXPECT_EQ(w.CursorLine, MaxLines);
+  h->Type("z");
+  Run();
+  EXPECT_EQ(lines[MaxLines], std::string(10, ' ') + "z");
+  EXPECT_EQ(lines.size(), static_cast<size_t>(MaxLines + 1));
+}
+
 TEST_F(MouseTest, ResizeFromTheTopLeftCorner) {
   Start();
   Drag({{3, 5}, {10, 20}});
