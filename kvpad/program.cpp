@@ -260,9 +260,11 @@ int RunKvpad(const std::string& commandLine, PadProgram& pad) {
     SetUpWindow(pad);
     bool restart = false;
     while (!restart) {
-      ShowNote(pad);
       const bool polled = pad.EditAction == EditContinue;  // a start call reads no key
+      // After a start, so that the window's copy of the screen never holds a note.
+      if (polled) ShowNote(pad);
       EditText(pad.PadLines, pad.EditKey, pad.EditAction, pad.window, pad.editor);
+      if (!polled) ShowNote(pad);
       const std::string& key = pad.EditKey;
       if (!key.empty() && pad.noteRow) ClearNote(pad);
       if (key == kF2) {

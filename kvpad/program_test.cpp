@@ -167,6 +167,21 @@ TEST_F(Program, APrinterNotReadySaysSoAndEditingGoesOn) {
   EXPECT_EQ(Slurp("c/P.TXT"), "morestored\r\n");
 }
 
+TEST_F(Program, ANoteGoneOnceDoesNotComeBackFromUnderTheWindow) {
+  Put("c/P.TXT", "stored\r\n");
+  headless->printerReady = false;
+  headless->mouseAvailable = true;
+  Key(kF5);     // a note on row 24, and the window restarted
+  Key(kRight);  // the next key takes the note away
+  // The window moved down over row 24 by its top border and back again.
+  constexpr int kStep = 100000;
+  headless->MouseMove(3, 20).MouseDown(3, 20).Delay(kStep);
+  headless->MouseMove(4, 20).Delay(kStep).MouseMove(3, 20).Delay(kStep).MouseUp(3, 20);
+  RunUntilIdle("p.txt");
+  EXPECT_EQ(Char(3, 5), 4);
+  EXPECT_EQ(ScreenText(24, 8, 64), KeyHelp);
+}
+
 TEST_F(Program, AFailedSaveKeepsTheFileAndTheText) {
   const std::string path = Put("c/RO.TXT", "read only\r\n");
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
