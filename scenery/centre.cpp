@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "scenery/commandfiles.h"
 #include "toolkit/dosfiles.h"
@@ -96,7 +97,9 @@ float DecimalValue(const std::string& text) {
   std::string number = text.substr(start, i - start);
   for (char& c : number) if (c == 'D' || c == 'd') c = 'e';
   const double v = std::strtod(number.c_str(), nullptr);
-  return std::isfinite(v) ? static_cast<float>(v) : 0.0f;
+  // A number beyond single precision is as unreadable as no number.
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return 0.0f;
+  return static_cast<float>(v);
 }
 
 }  // namespace scenery

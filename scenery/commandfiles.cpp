@@ -194,9 +194,10 @@ void SelectScenery(ShellState& s) {
   }
   s.InputScenery = s.PickName;
   s.SceneryTitle = title;
-  s.StaticSize = size;
+  // A pick for another operation leaves the loaded scenery's size alone.
   if (s.PickOnly == 1) return;
 
+  s.StaticSize = size;
   s.LoadState = 1;
   int start = 0, length = 0;
   FindField(s.InputScenery, ".", 1, start, length);

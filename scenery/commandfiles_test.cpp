@@ -173,6 +173,7 @@ TEST_F(CommandFiles, PickerLeftOrPickOnlyStopsEarly) {
   shell::SelectScenery(s);
   EXPECT_EQ(s.InputScenery, "CHICAGO.SC1");
   EXPECT_EQ(s.SceneryTitle, "CHICAGO AREA" + std::string(18, ' '));
+  EXPECT_EQ(s.StaticSize, "777");  // only name and title change for a pick
   EXPECT_EQ(s.LoadState, 0);
   EXPECT_FALSE(std::filesystem::exists(drive.Path("KAV/CHICAGO.DAT")));
 }
@@ -306,7 +307,8 @@ TEST(Centre, FormatDegMinAndDecimalValue) {
   for (const auto& c : cases) EXPECT_EQ(FormatDegMin(c.v), c.text) << c.v;
 
   struct Num { const char* text; float v; } nums[] = {
-      {"17000", 17000}, {" -12.5x", -12.5f}, {"", 0}, {"abc", 0}, {"1E3", 1000}, {"7e", 7}};
+      {"17000", 17000}, {" -12.5x", -12.5f}, {"", 0}, {"abc", 0}, {"1E3", 1000}, {"7e", 7},
+      {"1E39", 0}, {"-4D40", 0}};  // beyond single precision: unreadable
   for (const auto& n : nums) EXPECT_FLOAT_EQ(DecimalValue(n.text), n.v) << n.text;
 }
 
