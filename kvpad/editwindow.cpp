@@ -100,7 +100,7 @@ void WriteRuler(Edit& e) {
 
 int VerticalThumb(const Edit& e) {
   const auto& w = e.w;
-  if (w.LineCount < w.Height) return 0;
+  if (w.LineCount < w.Height || w.LineCount <= 0) return 0;  // also a window of no rows
   return std::min(w.CursorLine * (w.Height - 3) / w.LineCount, w.Height - 3);
 }
 

@@ -44,6 +44,8 @@ TEST_F(Window, SizesAreClampedToTheScreen) {
     int wantHeight, wantWidth;
   } cases[] = {
       {3, 5, 1, 5, 3, 11}, {3, 5, 19, 70, 19, 70}, {20, 5, 19, 70, 4, 70}, {3, 70, 19, 70, 19, 9},
+      // Started at the screen's last rows and columns: nothing left, and no crash.
+      {24, 5, 19, 70, 0, 70}, {25, 80, 19, 70, -1, -1},
   };
   for (const auto& c : cases) {
     w = EditWindow{};
@@ -57,6 +59,8 @@ TEST_F(Window, SizesAreClampedToTheScreen) {
     EditText(lines, key, action, w, s);
     EXPECT_EQ(w.Height, c.wantHeight);
     EXPECT_EQ(w.Width, c.wantWidth);
+    h->PressKey(0, kDown).PressKey(0, kRight);
+    Run();
   }
 }
 
