@@ -91,6 +91,19 @@ TEST_F(Keys, AWordCrossingTheMarginMovesToTheNextLine) {
   EXPECT_EQ(w.CursorCol, 11);
 }
 
+TEST_F(Keys, TheWrapKeepsTheCarriedCursorInTheWindow) {
+  SetText({" " + std::string(69, 'b')});
+  Start();
+  Put(1, 71);
+  h->Type("x");  // the carried word puts the cursor on column 70, then 71
+  Run();
+  EXPECT_EQ(lines[2], std::string(69, 'b') + "x");
+  EXPECT_EQ(w.CursorLine, 2);
+  EXPECT_EQ(w.CursorCol, 71);
+  EXPECT_EQ(w.FirstCol, 2);
+  EXPECT_EQ(ScreenText(5, 6, 70), std::string(68, 'b') + "x ");
+}
+
 TEST_F(Keys, TypingFarPastTheEndOfAShortLine) {
   SetText({"0123456789", "next line"});
   Start();

@@ -75,7 +75,8 @@ void ReformatFrom(Edit& e, int n) {
     ++r;
     if (r - 1 == w.CursorLine && w.CursorCol >= b) {
       w.CursorCol = w.CursorCol - b + 1;
-      w.FirstCol = (w.CursorCol / w.Width) * w.Width + 1;
+      // The page of Width columns that holds the cursor.
+      w.FirstCol = ((w.CursorCol - 1) / w.Width) * w.Width + 1;
       w.CursorLine = std::min(r, MaxLines);
       w.TopLine = std::max(w.TopLine, w.CursorLine - w.Height + 1);
     }
