@@ -14,18 +14,21 @@ constexpr size_t kMinDirBuffer = 64;
 constexpr int kAccessRead = 0;
 constexpr int kShareDenyNone = 4;
 
-// Waits until the low word of the tick counter has moved `changes` times. The
-// host may sleep across more than one tick, so each observed step counts as
-// the ticks it covers (a step back is the midnight wrap: one change).
+// The tick counter goes back to 0 at midnight.
+constexpr uint32_t kTicksPerDay = 0x1800B0;
+
+// Waits until the tick counter has moved `changes` times. The host may sleep
+// across more than one tick, so each observed step counts as the ticks it
+// covers, also when it crosses midnight.
 void WaitTickChanges(uint32_t changes) {
   if (changes == 0) return;
-  uint32_t last = platform::TickCount() & 0xFFFF;
+  uint32_t last = platform::TickCount();
   uint32_t counted = 0;
   while (counted < changes) {
     platform::IdleWait();
-    const uint32_t now = platform::TickCount() & 0xFFFF;
+    const uint32_t now = platform::TickCount();
     if (now == last) continue;
-    counted += now > last ? now - last : 1;
+    counted += now > last ? now - last : now + kTicksPerDay - last;
     last = now;
   }
 }

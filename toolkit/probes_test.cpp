@@ -41,6 +41,34 @@ TEST_F(ProbesTest, WaitsCountTickChanges) {
   }
 }
 
+// A host that is slow to come back: every wait lets `jump` ticks pass.
+class JumpingClock : public platform::HeadlessBackend {
+ public:
+  explicit JumpingClock(int jump) : jump_(jump) {}
+  void PumpInput(int64_t) override { now += jump_ * kTickMicros; }
+  static constexpr int64_t kTickMicros = 54926;
+
+ private:
+  int jump_;
+};
+
+TEST_F(ProbesTest, WaitsCountTicksThatPassedAcrossTheCountersWraps) {
+  struct Case {
+    uint32_t tickBase;  // the counter at the start of the wait
+    const char* what;
+  } cases[] = {{0x0FFF0, "low word wrap"}, {0x1800A0, "midnight"}, {100, "no wrap"}};
+  for (const auto& c : cases) {
+    auto backend = std::make_unique<JumpingClock>(5);
+    backend->tickBase = c.tickBase;
+    JumpingClock& clock = *backend;
+    platform::InstallBackend(std::move(backend));
+    WaitTicks(30);
+    // Six waits of five ticks each, not one more.
+    EXPECT_EQ(clock.now, 6 * 5 * JumpingClock::kTickMicros) << c.what;
+  }
+  platform::UseHeadless();
+}
+
 TEST_F(ProbesTest, WaitSecondsFourIsAboutFourSeconds) {
   h->now = 20'000;
   const int64_t start = h->now;
