@@ -77,6 +77,33 @@ TEST(Mouse, PressCountsClearWhenReadAndLimitsClamp) {
   EXPECT_EQ(y, 16);
 }
 
+TEST(Mouse, ButtonReportOnTheLastReportedCellKeepsAMoveToOfTheProgram) {
+  UseHeadless().mouseAvailable = true;
+  MouseDriverReset();
+  auto cell = [] {
+    int x = 0, y = 0, b = 0;
+    MouseDriverState(x, y, b);
+    return std::pair{y / 8 + 1, x / 8 + 1};
+  };
+  MouseEventMove(1, 3);
+  MouseDriverMoveTo(8 + 3, 16 + 3);  // the program puts the pointer on (3, 2)
+  MouseEventButton(0, true, 1, 3);   // the hand did not move: press and release
+  MouseEventButton(0, false, 1, 3);
+  EXPECT_EQ(cell(), (std::pair{3, 2}));
+  int x = 0, y = 0;
+  EXPECT_EQ(MouseDriverPresses(0, x, y), 1);
+  EXPECT_EQ(y / 8 + 1, 3);  // pressed where the pointer was
+  MouseDriverReset();       // a driver reset does not move the hand either
+  MouseEventButton(1, true, 1, 3);
+  EXPECT_EQ(cell(), (std::pair{13, 41}));
+  MouseEventButton(0, true, 7, 9);  // a report from another cell moves the pointer
+  EXPECT_EQ(cell(), (std::pair{7, 9}));
+  MouseEventMove(7, 9);  // a motion report always puts the pointer there
+  MouseDriverMoveTo(3, 3);
+  MouseEventMove(7, 9);
+  EXPECT_EQ(cell(), (std::pair{7, 9}));
+}
+
 TEST(Clock, TicksRunAtThePcRateAndIdleWaitMovesVirtualTime) {
   auto& h = UseHeadless();
   const uint32_t start = TickCount();

@@ -467,13 +467,17 @@ void KeyDecoder::Mouse(int code, int col, int row, bool release, std::vector<Inp
     for (int i = 0; i < kWheelKeys; ++i) out.push_back(KeyEvent(SpecialKey(dir == 0 ? kUp : kDown, 0)));
     return;
   }
-  InputEvent move;
-  move.kind = InputEvent::kMouseMove;
-  move.row = row;
-  move.col = col;
-  out.push_back(move);
-  if (code & 32) return;  // motion only
   int which = code & 3;
+  // A button report is no move of its own: the button event carries the cell, and
+  // the driver moves the pointer only when that cell is a new one.
+  if ((code & 32) || which == 1) {  // motion; the middle button only moves
+    InputEvent move;
+    move.kind = InputEvent::kMouseMove;
+    move.row = row;
+    move.col = col;
+    out.push_back(move);
+    return;
+  }
   auto button = [&](int b, bool down) {
     InputEvent e;
     e.kind = InputEvent::kMouseButton;
@@ -490,7 +494,6 @@ void KeyDecoder::Mouse(int code, int col, int row, bool release, std::vector<Inp
       if (buttonsDown_ & (1 << b)) button(b, false);
     return;
   }
-  if (which == 1) return;  // middle button: a two-button driver does not see it
   button(which == 0 ? 0 : 1, !release);
 }
 

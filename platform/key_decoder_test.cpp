@@ -214,11 +214,11 @@ TEST(KeyDecoder, SgrMouse) {
     e.button = b, e.down = down, e.row = row, e.col = col;
     expected.push_back(e);
   };
-  move(5, 10), button(0, true, 5, 10);    // left press at column 10, row 5
+  button(0, true, 5, 10);                 // left press at column 10, row 5
   move(5, 11);                            // drag
-  move(6, 12), button(0, false, 6, 12);   // release
-  move(4, 3), button(1, true, 4, 3);      // right press
-  move(4, 3), button(1, false, 4, 3);
+  button(0, false, 6, 12);                // release
+  button(1, true, 4, 3);                  // right press
+  button(1, false, 4, 3);
   move(25, 80);                           // beyond the screen: clamped
   EXPECT_EQ(ev, expected);
 }
@@ -235,14 +235,14 @@ TEST(KeyDecoder, X10MouseReleaseReleasesWhatIsDown) {
   // Esc [ M, then button+32, column+32, row+32.
   auto ev = Decode(std::string("\x1b[M") + char(32 + 0) + char(32 + 7) + char(32 + 3) + "\x1b[M" + char(32 + 3) +
                    char(32 + 8) + char(32 + 3));
-  ASSERT_EQ(ev.size(), 4u);
+  ASSERT_EQ(ev.size(), 2u);
+  EXPECT_EQ(ev[0].kind, InputEvent::kMouseButton);
+  EXPECT_TRUE(ev[0].down);
+  EXPECT_EQ(ev[0].row, 3);
+  EXPECT_EQ(ev[0].col, 7);
   EXPECT_EQ(ev[1].kind, InputEvent::kMouseButton);
-  EXPECT_TRUE(ev[1].down);
-  EXPECT_EQ(ev[1].row, 3);
-  EXPECT_EQ(ev[1].col, 7);
-  EXPECT_EQ(ev[3].kind, InputEvent::kMouseButton);
-  EXPECT_FALSE(ev[3].down);
-  EXPECT_EQ(ev[3].button, 0);
+  EXPECT_FALSE(ev[1].down);
+  EXPECT_EQ(ev[1].button, 0);
 }
 
 TEST(KeyDecoder, SynchronizedOutputAnswer) {

@@ -28,11 +28,13 @@ int MouseDriverReset() {
     m.installed = false;
     return 0;
   }
-  const int buttons = m.buttons;
+  const MouseDriver device = m;
   m = MouseDriver{};
   m.available = true;
   m.installed = true;
-  m.buttons = buttons;  // a button held down stays down
+  m.buttons = device.buttons;  // a button held down stays down
+  m.reportedRow = device.reportedRow;
+  m.reportedCol = device.reportedCol;
   m.x = 320;
   m.y = 100;
   return 2;
@@ -95,15 +97,17 @@ void MouseDriverYRange(int minY, int maxY) {
 
 void MouseEventMove(int row, int col) {
   auto& m = State().mouse;
+  m.reportedRow = row;
+  m.reportedCol = col;
   m.x = (col - 1) * 8 + 3;
   m.y = (row - 1) * 8 + 3;
   Clamp(m);
 }
 
 void MouseEventButton(int button, bool down, int row, int col) {
-  MouseEventMove(row, col);
-  if (button < 0 || button > 1) return;
   auto& m = State().mouse;
+  if (row != m.reportedRow || col != m.reportedCol) MouseEventMove(row, col);
+  if (button < 0 || button > 1) return;
   const int bit = 1 << button;
   if (down) {
     if (!(m.buttons & bit)) {

@@ -15,6 +15,10 @@ struct MouseDriver {
   int lastPressX[2] = {0, 0};
   int lastPressY[2] = {0, 0};
   int releaseCount[2] = {0, 0};
+  // Cell of the last report from the device (0: none yet). A button report on that
+  // cell means the hand did not move the mouse, so a MouseDriverMoveTo made since
+  // then stands.
+  int reportedRow = 0, reportedCol = 0;
 };
 
 MouseDriver& Mouse();
@@ -34,6 +38,7 @@ void MouseDriverXRange(int minX, int maxX);            // function 7
 void MouseDriverYRange(int minY, int maxY);            // function 8
 
 // Used by back ends: pointer moved to a cell / button went down or up (cells 1-based).
+// A button report moves the pointer only when its cell differs from the last report.
 void MouseEventMove(int row, int col);
 void MouseEventButton(int button, bool down, int row, int col);
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -146,12 +145,6 @@ TEST(ShellE2E, MenusByMouse) {
   EXPECT_TRUE(WaitForBackground(t, 1, 3, kBlack));
   t.Settle();
   t.Click(1, 3);
-  if (!t.WaitForText("Select Scenery", 2000)) {
-    // Seen rarely with several copies running at once: the press is not taken.
-    // Reported to the platform owner; one more click keeps the rest of the test.
-    std::fprintf(stderr, "warning: first click on Files was not taken\n");
-    t.Click(1, 3);
-  }
   ASSERT_TRUE(t.WaitForText("Select Scenery")) << t.ScreenText();
   // Each move below the highlighted entry is one step down: eight steps to Quit.
   t.Settle();
@@ -164,6 +157,23 @@ TEST(ShellE2E, MenusByMouse) {
   t.Click(11, 5);
   ASSERT_TRUE(t.WaitExit());
   EXPECT_EQ(t.ExitCode(), 0);
+}
+
+// A hand's click: the release comes a moment after the press, on the same cell,
+// when the menu is already open and the pointer has been put on its first entry.
+TEST(ShellE2E, SlowClickOnATitleLeavesTheMenuOpen) {
+  Shell s;
+  ASSERT_TRUE(s.AtMenu());
+  auto& t = s.t;
+  t.MouseMove(1, 4);
+  t.Settle();
+  t.MouseDown(1, 4);
+  ASSERT_TRUE(t.WaitForText("Select Scenery")) << t.ScreenText();
+  t.Settle();
+  t.MouseUp(1, 4);
+  t.Settle(150);
+  EXPECT_TRUE(t.Contains("Select Scenery")) << t.ScreenText();
+  EXPECT_EQ(t.CellAt(3, 4).bg, kBlack);  // still on the first entry
 }
 
 }  // namespace
