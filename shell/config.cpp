@@ -2,6 +2,7 @@
 
 #include "platform/dosfs.h"
 #include "shell/dialogs/dialogs.h"
+#include "shell/startup.h"
 #include "toolkit/dosfiles.h"
 #include "toolkit/probes.h"
 
@@ -31,7 +32,10 @@ bool ConfigEntryExists() {
 
 void WriteDefaultConfig(ShellState& s) {
   SetDefaultPaths(s);
-  if (SaveConfig(s) != 0) ShowMessage("Cannot create KAVIRON.CFG");
+  if (SaveConfig(s) != 0) {
+    ShowMessage("Cannot create KAVIRON.CFG");
+    RestoreScreen(s);  // the start-up picture again
+  }
 }
 
 void LoadConfig(ShellState& s) {
@@ -40,6 +44,7 @@ void LoadConfig(ShellState& s) {
       // There but unreadable: keep the user's file, work with the defaults.
       SetDefaultPaths(s);
       ShowMessage("Cannot read KAVIRON.CFG");
+      RestoreScreen(s);
       return;
     }
     WriteDefaultConfig(s);
@@ -49,6 +54,7 @@ void LoadConfig(ShellState& s) {
   SetDefaultPaths(s);
   if (platform::dos::ReadTextLines(kConfigName, lines) != 0) {
     ShowMessage("Cannot read KAVIRON.CFG");
+    RestoreScreen(s);
     return;
   }
   std::vector<std::string> items = ReadConfigItems(lines, 3);

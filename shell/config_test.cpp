@@ -96,20 +96,24 @@ TEST_F(ConfigTest, ConfigThatCannotBeCreatedIsReportedAndDefaultsStay) {
   std::filesystem::current_path(drive.root);
   std::filesystem::remove(drive.Path("GONE"));  // the working directory vanished
   auto& h = static_cast<testing::RecordingBackend&>(platform::Host());
+  SaveScreen(s);
   LoadConfig(s);
   EXPECT_EQ(s.FsPath, "C:\\FS4\\");
   EXPECT_EQ(s.KelPath, "C:\\GONE\\");
   EXPECT_TRUE(testing::EverShown(h, 20, 27, "Cannot create KAVIRON.CFG"));
+  EXPECT_EQ(Text(20), std::string(80, ' '));  // the box does not stay
 }
 
 TEST_F(ConfigTest, UnreadableConfigIsKeptNotOverwritten) {
   std::filesystem::create_directory(drive.Path("KAVIRON.CFG"));
   StartIn("");
   auto& h = static_cast<testing::RecordingBackend&>(platform::Host());
+  SaveScreen(s);
   LoadConfig(s);
   EXPECT_EQ(s.FsPath, "C:\\FS4\\");
   EXPECT_TRUE(std::filesystem::is_directory(drive.Path("KAVIRON.CFG")));
   EXPECT_TRUE(testing::EverShown(h, 20, 28, "Cannot read KAVIRON.CFG"));
+  EXPECT_EQ(Text(20), std::string(80, ' '));
 }
 
 TEST_F(ConfigTest, SaveConfigWritesThreeLines) {

@@ -82,10 +82,10 @@ struct Engine {
     PointerTo(a.row, menus[current].start);
   }
 
-  // Returns false when the menu has no entries (nothing is pulled down).
+  // Returns false when the menu has no pull-down (no entries, or entry 1 empty).
   bool Open() {
     Menu& m = menus[current];
-    if (m.count == 0) return false;
+    if (m.count == 0 || EntryEmpty(current, 1)) return false;
     open = current;
     SaveRect(underMenu, a.row + 1, m.left, BottomRow(m), m.right, 0, 0);
     RestoreRect(m.picture, a.row + 1, m.left, BottomRow(m), m.right, 0, 0);

@@ -125,6 +125,15 @@ TEST_F(PullDownTest, EmptyEntryIsASeparatorThatIsSkipped) {
   s.PressKey(13, 28).PressKey(0, 80).PressKey(0, 72).PressKey(13, 28);
   MenuArgs a = args;
   EXPECT_EQ(PullDownMenu(a, table), (MenuChoice{1, 1}));
+
+  // Entry 1 empty: no pull-down, the title itself is chosen.
+  table = {{}, {"Menu", "", "B"}};
+  Fresh().PressKey(13, 28);
+  toolkit::PrintAt(std::string(2000, '.'), 1, 1, 0x17, 0, 1);
+  a = args;
+  a.barText.clear();  // Run() above gave args the whole bar
+  EXPECT_EQ(PullDownMenu(a, table), (MenuChoice{1, 0}));
+  for (int row = 2; row <= 25; ++row) EXPECT_EQ(Text(row), std::string(80, '.')) << row;
 }
 
 TEST_F(PullDownTest, TheMouseMovesTheHighlightOneStepPerMove) {
