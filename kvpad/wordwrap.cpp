@@ -144,7 +144,16 @@ void ReformatAll(Edit& e, int n) {
       continue;
     }
     ReformatFrom(e, r);
-    r = FillFrom(e, r) + 1;
+    int stop = FillFrom(e, r);
+    // The fill pass walks over lines without wrapping them: a line it left with
+    // text past the margin starts the next round.
+    for (int k = r + 1; k <= stop; ++k) {
+      if (static_cast<int>(TrimRight(e.Line(k)).size()) > e.w.RightMargin) {
+        stop = k - 1;
+        break;
+      }
+    }
+    r = stop + 1;
   }
 }
 

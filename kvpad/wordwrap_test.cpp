@@ -88,6 +88,12 @@ TEST_F(Wrap, ReformatAllRewrapsEveryParagraph) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{"aaaa bbbb cccc dddd", "eeee ffff", "",
                                                "gggg hhhh iiii jjjj", "kkkk"}));
   EXPECT_EQ(w.LineCount, 5);
+
+  // A long line after a full one is wrapped too, though the fill pass steps over it.
+  Edit after = Text({"aaaa bbbb cccc dddd", "eeee ffff gggg hhhh iiii jjjj kkkk", "llll"}, 20, 20);
+  ReformatAll(after, 1);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"aaaa bbbb cccc dddd", "eeee ffff gggg hhhh",
+                                               "iiii jjjj kkkk llll"}));
 }
 
 }  // namespace
