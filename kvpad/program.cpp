@@ -56,7 +56,16 @@ void WriteKeyHelp() {
 
 void ClearNote(PadProgram& pad) {
   if (pad.noteRow == StatusRow) {
-    if (!FrameCovers(pad, StatusRow)) WriteKeyHelp();
+    if (!FrameCovers(pad, StatusRow)) {
+      WriteKeyHelp();
+    } else {
+      // The window came over the note: clear what is left of it beside the frame.
+      const Rect& f = pad.editor.frame;
+      CellBuffer frameCells;
+      SaveCells(StatusRow, f.left, StatusRow, f.right, frameCells);
+      WriteKeyHelp();
+      RestoreCells(StatusRow, f.left, StatusRow, f.right, frameCells);
+    }
   } else if (pad.noteRow == ScreenRowCount) {
     if (pad.editor.haveScreenCopy)
       RestoreStrip(ScreenRowCount, 1, ScreenRowCount, platform::kScreenCols, platform::kScreenCols,

@@ -182,6 +182,24 @@ TEST_F(Program, ANoteGoneOnceDoesNotComeBackFromUnderTheWindow) {
   EXPECT_EQ(ScreenText(24, 8, 64), KeyHelp);
 }
 
+TEST_F(Program, ANoteHalfUnderANarrowWindowIsClearedBesideIt) {
+  const std::string path = Put("c/RO.TXT", "read only\r\n");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  headless->mouseAvailable = true;
+  constexpr int kStep = 100000;
+  // Narrowed to columns 5-40 by the lower-right corner; a failed save; then the
+  // window dragged down by its top border over the note on row 24.
+  headless->MouseMove(23, 76).MouseDown(23, 76).Delay(kStep);
+  headless->MouseMove(23, 40).Delay(kStep).MouseUp(23, 40).Delay(kStep);
+  Key(kF2);
+  headless->Delay(kStep).MouseMove(3, 20).MouseDown(3, 20).Delay(kStep);
+  headless->MouseMove(4, 20).Delay(kStep).MouseUp(4, 20);
+  RunUntilIdle("ro.txt");
+  EXPECT_EQ(Char(24, 5), 192);
+  EXPECT_EQ(Char(24, 40), 4);
+  EXPECT_EQ(ScreenText(24, 41, 31), std::string(KeyHelp).substr(33)) << Row(24);
+}
+
 TEST_F(Program, AFailedSaveKeepsTheFileAndTheText) {
   const std::string path = Put("c/RO.TXT", "read only\r\n");
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
