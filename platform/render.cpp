@@ -216,34 +216,54 @@ bool Renderer::Frame(const VideoMemory& video, int pointerRow, int pointerCol, s
     body += "\x1b[?25l";
     cursorShown_ = 0;
   }
+  // Cells are drawn pen by pen (the pen in use first, then in order of first
+  // appearance), so a frame that touches a few scattered cells in two colours
+  // changes colours once rather than at every cell; cursor moves are cheaper.
+  std::array<bool, kScreenCells> pending{};
+  int left = 0;
   for (int r = 1; r <= rows; ++r) {
-    int c = 1;
-    while (c <= cols) {
+    for (int c = 1; c <= cols; ++c) {
       int i = (r - 1) * kScreenCols + (c - 1);
-      if (valid_ && looks[i] == shown_[i]) {
-        ++c;
-        continue;
+      if (!valid_ || !(looks[i] == shown_[i])) {
+        pending[i] = true;
+        ++left;
       }
-      // Jump here, or rewrite a short stretch of unchanged cells in the same pen.
-      if (curRow_ == r && curCol_ > 0 && curCol_ < c && c - curCol_ <= kMaxRewrite && pen_.known) {
-        bool samePen = true;
-        for (int k = curCol_; k < c && samePen; ++k) {
-          const Look& l = looks[(r - 1) * kScreenCols + (k - 1)];
-          samePen = l.fg == pen_.look.fg && l.bg == pen_.look.bg && l.flags == pen_.look.flags;
+    }
+  }
+  auto samePen = [](const Look& a, const Look& b) { return a.fg == b.fg && a.bg == b.bg && a.flags == b.flags; };
+  while (left > 0) {
+    int first = -1;
+    for (int i = 0; i < kScreenCells && first < 0; ++i)
+      if (pending[i] && pen_.known && samePen(looks[i], pen_.look)) first = i;
+    for (int i = 0; i < kScreenCells && first < 0; ++i)
+      if (pending[i]) first = i;
+    const Look pen = looks[first];
+    for (int r = 1; r <= rows; ++r) {
+      for (int c = 1; c <= cols; ++c) {
+        int i = (r - 1) * kScreenCols + (c - 1);
+        if (!pending[i] || !samePen(looks[i], pen)) continue;
+        // Jump here, or rewrite a short stretch of cells already right in this pen.
+        if (curRow_ == r && curCol_ > 0 && curCol_ < c && c - curCol_ <= kMaxRewrite && pen_.known) {
+          bool rewrite = true;
+          for (int k = curCol_; k < c && rewrite; ++k) {
+            const int j = (r - 1) * kScreenCols + (k - 1);
+            rewrite = !pending[j] && samePen(shown_[j], pen_.look);
+          }
+          if (rewrite) {
+            for (int k = curCol_; k < c; ++k) body += Cp437ToUtf8(shown_[(r - 1) * kScreenCols + (k - 1)].ch);
+            curCol_ = c;
+          }
         }
-        if (samePen) {
-          for (int k = curCol_; k < c; ++k) body += Cp437ToUtf8(looks[(r - 1) * kScreenCols + (k - 1)].ch);
-          curCol_ = c;
-        }
+        MoveTo(r, c, body);
+        SetPen(looks[i], body);
+        body += Cp437ToUtf8(looks[i].ch);
+        shown_[i] = looks[i];
+        pending[i] = false;
+        --left;
+        // Without auto-wrap the cursor stays on the last column.
+        curCol_ = c < termCols_ ? c + 1 : 0;
+        if (curCol_ == 0) curRow_ = 0;
       }
-      MoveTo(r, c, body);
-      SetPen(looks[i], body);
-      body += Cp437ToUtf8(looks[i].ch);
-      shown_[i] = looks[i];
-      // Without auto-wrap the cursor stays on the last column.
-      curCol_ = c < termCols_ ? c + 1 : 0;
-      if (curCol_ == 0) curRow_ = 0;
-      ++c;
     }
   }
   if (tooSmall && !noticeShown_) {

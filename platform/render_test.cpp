@@ -76,6 +76,33 @@ TEST(Renderer, ShortGapsAreRewrittenInsteadOfJumpedOver) {
   EXPECT_TRUE(Has(out, "\x1b[36CC")) << out;  // a far cell: one forward move
 }
 
+TEST(Renderer, ScatteredCellsAreDrawnPenByPenStartingWithThePenInUse) {
+  Screen s(ColorMode::kTrueColor);
+  s.Frame();
+  s.v.at(3, 10) = {'a', 0x70};
+  s.v.at(23, 10) = {'7', 0x3F};
+  s.v.at(23, 70) = {'b', 0x70};
+  s.Frame();  // ends in one of the two pens
+  s.v.at(3, 11) = {'c', 0x70};
+  s.v.at(23, 11) = {'8', 0x3F};
+  s.v.at(23, 71) = {'d', 0x70};
+  std::string out = s.Frame();
+  EXPECT_EQ(Count(out, "m"), 1) << out;  // one colour change for the two pens
+  const std::string black_on_grey = "38;2;0;0;0;48;2;170;170;170";
+  const std::string white_on_cyan = "38;2;255;255;255;48;2;0;170;170";
+  const size_t c = out.find('c'), d = out.find('d'), eight = out.find('8');
+  const size_t grey = out.find(black_on_grey), cyan = out.find(white_on_cyan);
+  // The colour switch lies between the cells of one pen and those of the other.
+  if (grey != std::string::npos) {
+    EXPECT_LT(grey, std::min(c, d));
+    EXPECT_LT(eight, grey);
+  } else {
+    ASSERT_NE(cyan, std::string::npos) << out;
+    EXPECT_LT(std::max(c, d), cyan);
+    EXPECT_LT(cyan, eight);
+  }
+}
+
 TEST(Renderer, SixteenColourMapping) {
   struct Case {
     uint8_t attr;
