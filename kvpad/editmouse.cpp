@@ -32,6 +32,12 @@ void LimitForMove(Edit& e, int row, int col) {
         platform::kScreenCols - (f.right - col));
 }
 
+// The rightmost column the mouse puts the cursor on: the window's last, at most
+// 255 (unless the window already starts past it, after End on an overlong line).
+int LastMouseCol(const Edit& e) {
+  return std::max(e.w.FirstCol, std::min(e.w.FirstCol + e.w.Width - 1, 255));
+}
+
 void StartRepeat(Edit& e, RepeatTarget target, double delay) {
   e.s.drag = DragMode::Arrow;
   e.s.repeat = target;
@@ -122,9 +128,9 @@ void Press(Edit& e, std::string& key, int row, int col) {
 
   if (row >= T && row < T + H && col >= L && col < L + W) {
     s.drag = DragMode::Mark;
-    // A window that reaches past the last line keeps the cursor on it.
+    // A window that reaches past the last line or column keeps the cursor on it.
     w.CursorLine = std::min(w.TopLine + row - T, MaxLines);
-    w.CursorCol = std::min(w.FirstCol + col - L, 255);
+    w.CursorCol = std::min(w.FirstCol + col - L, LastMouseCol(e));
     // The pressed cell anchors the next drag; a press while marking also
     // captures the block marked so far.
     key = s.marking ? MouseMarkKey : MouseEventKey;
@@ -203,7 +209,7 @@ void DragMark(Edit& e, std::string& key, int row, int col, bool changed) {
       w.BlockShown = -1;
     }
     w.CursorLine = std::clamp(w.TopLine + row - T, w.TopLine, std::min(w.TopLine + H - 1, MaxLines));
-    w.CursorCol = std::clamp(w.FirstCol + col - L, w.FirstCol, std::min(w.FirstCol + W - 1, 255));
+    w.CursorCol = std::clamp(w.FirstCol + col - L, w.FirstCol, LastMouseCol(e));
     key = MouseEventKey;
   }
   const bool onFrame = row == T - 1 || row == T + H || col == L - 1 || col == L + W;

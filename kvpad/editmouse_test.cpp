@@ -130,6 +130,19 @@ TEST_F(MouseTest, AWindowReachingPastTheLastLineKeepsTheCursorOnIt) {
   EXPECT_EQ(lines.size(), static_cast<size_t>(MaxLines + 1));
 }
 
+TEST_F(MouseTest, AMarkInAWindowScrolledPastColumn255StaysInTheWindow) {
+  Start();
+  lines[1] = std::string(400, 'a');  // longer than a wrap can leave it, as after a full text
+  Put(1, 1);
+  Press(kEnd);
+  Run();
+  ASSERT_GT(w.FirstCol, 255);
+  Drag({{4, 10}, {4, 20}});
+  Run();
+  EXPECT_GE(w.CursorCol, w.FirstCol);
+  EXPECT_LT(w.CursorCol, w.FirstCol + w.Width);
+}
+
 TEST_F(MouseTest, ResizeFromTheTopLeftCorner) {
   Start();
   Drag({{3, 5}, {10, 20}});
