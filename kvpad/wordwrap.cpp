@@ -102,9 +102,11 @@ int FillFrom(Edit& e, int n) {
     const int length = static_cast<int>(line.size());
     const int nextLength = static_cast<int>(next.size());
     auto room = [&](int m) { return m - length - g + 1; };
+    // space counts one column past what fits (where a word's end needs a blank),
+    // so a whole next line must be shorter than it.
     auto fit = [&](int space) {
       if (space <= 0) return 0;
-      if (nextLength <= space) return nextLength;
+      if (nextLength < space) return nextLength;
       const int q = next[space - 1] == ' ' ? space : FindBack(space, next, " ");
       if (q == 0) return 0;
       return static_cast<int>(TrimRight(Left(next, q)).size());

@@ -54,6 +54,11 @@ TEST_F(Wrap, FillPullsUpWhatFitsButLeavesUnfilledParagraphs) {
       {{"aaaa bbbb cccc dd", "eeee ffff gggg"}, 30, 20, {"aaaa bbbb cccc dd eeee ffff", "gggg"}},
       // ...and leaves one of short lines as it is.
       {{"aa bb", "cc dd ee"}, 30, 20, {"aa bb", "cc dd ee"}},
+      // A next line pulled up whole never takes a line past the margin.
+      {{"aaaa bbbb cccc dddd", "eeee ffff gggg", "hhhhhh"}, 20, 20,
+       {"aaaa bbbb cccc dddd", "eeee ffff gggg", "hhhhhh"}},
+      {{"aaaa bbbb cccc dddd", "eeee ffff gggg", "hhhhh"}, 20, 20,
+       {"aaaa bbbb cccc dddd", "eeee ffff gggg hhhhh"}},
       // A sentence end gets two blanks; a line pulled up whole goes.
       {{"one two.", "three four five six", "x"}, 15, 20, {"one two.  three", "four five six x"}},
   };
