@@ -24,33 +24,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 5;
 constexpr int kQuietMs = 50;
 
-struct Step {
-  size_t bytes = 0;
-  double settleMs = 0;  // from sending the input to the last byte of the answer
-};
+using Step = e2e::Terminal::StepMeasure;
+
+Step Measure(e2e::Terminal& t, const std::string& input) { return t.MeasureStep(input, kQuietMs); }
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-Step Measure(e2e::Terminal& t, const std::string& input) {
-  t.Settle(kQuietMs);
-  t.ResetBytes();
-  const auto sent = Clock::now();
-  auto last = sent;
-  size_t seen = 0;
-  t.Send(input);
-  for (;;) {
-    t.Pump(1);
-    const auto now = Clock::now();
-    if (t.BytesReceived() != seen) {
-      seen = t.BytesReceived();
-      last = now;
-    } else if (now - last > std::chrono::milliseconds(kQuietMs)) {
-      break;
-    }
-    if (now - sent > std::chrono::seconds(5)) break;
-  }
-  return {seen, seen ? Ms(last - sent) : 0};
-}
 
 // Bytes of the first run, median settle time of kRuns runs (setup sent before each).
 Step Repeated(e2e::Terminal& t, const std::string& setup, const std::string& input) {

@@ -192,10 +192,9 @@ long PeakRssKb(pid_t pid) {
 // Pumps until the output has been quiet for quietMs (or maxMs passed).
 void AwaitQuiet(e2e::Terminal& t, int quietMs, int maxMs = 10000) { t.Settle(quietMs, maxMs); }
 
-struct StepResult {
-  size_t bytes = 0;
-  double settleMs = 0;
-};
+using StepResult = e2e::Terminal::StepMeasure;
+
+StepResult RunStep(e2e::Terminal& t, const Step& step, int quietMs) { return t.MeasureStep(step.keys, quietMs); }
 
 std::string Escaped(const std::string& raw) {
   std::string out;
@@ -213,19 +212,6 @@ std::string Escaped(const std::string& raw) {
   return out;
 }
 
-StepResult RunStep(e2e::Terminal& t, const Step& step, int quietMs) {
-  AwaitQuiet(t, quietMs);
-  t.ResetBytes();
-  auto before = t.LastOutputTime();
-  auto sent = Clock::now();
-  t.Send(step.keys);
-  AwaitQuiet(t, quietMs);
-  StepResult r;
-  r.bytes = t.BytesReceived();
-  auto last = t.LastOutputTime();
-  r.settleMs = (r.bytes > 0 && last != before) ? Ms(last - sent) : 0;
-  return r;
-}
 
 }  // namespace
 

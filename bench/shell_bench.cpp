@@ -15,32 +15,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Step {
-  size_t bytes = 0;
-  double settleMs = 0;  // from sending the input to the last byte of the answer
-};
+using Step = e2e::Terminal::StepMeasure;
 
-// Sends input and pumps until nothing more has arrived for quietMs.
-Step Measure(e2e::Terminal& t, const std::string& input, int quietMs = 60) {
-  t.Settle(quietMs);
-  t.ResetBytes();
-  const auto sent = Clock::now();
-  auto last = sent;
-  size_t seen = 0;
-  t.Send(input);
-  for (;;) {
-    t.Pump(1);
-    const auto now = Clock::now();
-    if (t.BytesReceived() != seen) {
-      seen = t.BytesReceived();
-      last = now;
-    } else if (now - last > std::chrono::milliseconds(quietMs)) {
-      break;
-    }
-    if (now - sent > std::chrono::seconds(5)) break;
-  }
-  return {seen, std::chrono::duration<double, std::milli>(last - sent).count()};
-}
+Step Measure(e2e::Terminal& t, const std::string& input) { return t.MeasureStep(input, 60); }
+
 
 void Report(const char* name, const Step& s) {
   std::printf("%-32s %8zu bytes %8.2f ms\n", name, s.bytes, s.settleMs);

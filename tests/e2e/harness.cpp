@@ -1,5 +1,7 @@
 #include "tests/e2e/harness.h"
 
+#include "platform/cp437.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -26,23 +28,6 @@ int64_t MillisSince(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 std::string SgrMouse(int code, int row, int col, bool release) {
   return "\x1b[<" + std::to_string(code) + ";" + std::to_string(col) + ";" + std::to_string(row) +
@@ -292,7 +277,7 @@ Cell Terminal::CellAt(int row, int col) const {
 
 std::string Terminal::RowText(int row) const {
   std::string out;
-  for (int col = 1; col <= cols_; ++col) AppendUtf8(out, CellAt(row, col).ch);
+  for (int col = 1; col <= cols_; ++col) platform::AppendUtf8(out, CellAt(row, col).ch);
   return out;
 }
 
@@ -376,6 +361,25 @@ bool Terminal::CookedAfterExit() const {
   termios t = Modes();
   return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG) && (t.c_iflag & ICRNL) &&
          (t.c_oflag & OPOST);
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+Terminal::StepMeasure Terminal::MeasureStep(const std::string& input, int quietMs) {
+  Settle(quietMs);
+  ResetBytes();
+  const auto before = LastOutputTime();
+  const auto sent = std::chrono::steady_clock::now();
+  Send(input);
+  Settle(quietMs);
+  StepMeasure m;
+  m.bytes = BytesReceived();
+  const auto last = LastOutputTime();
+  if (m.bytes > 0 && last != before)
+    m.settleMs = std::chrono::duration<double, std::milli>(last - sent).count();
+  return m;
 }
 
 }  // namespace e2e

@@ -143,6 +143,15 @@ class Terminal {
   // When the last output byte arrived (for settle times).
   std::chrono::steady_clock::time_point LastOutputTime() const { return lastOutput_; }
 
+  // For benchmarks: waits until the screen is quiet, sends input and pumps until
+  // nothing more has arrived for quietMs; the bytes of the answer and the time
+  // from sending to its last byte.
+  struct StepMeasure {
+    size_t bytes = 0;
+    double settleMs = 0;
+  };
+  StepMeasure MeasureStep(const std::string& input, int quietMs = 50);
+
   void Resize(int rows, int cols);
   void Signal(int sig);
   pid_t Pid() const { return pid_; }
