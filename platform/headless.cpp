@@ -33,33 +33,24 @@ HeadlessBackend& HeadlessBackend::Type(const std::string& text) {
   return *this;
 }
 
-HeadlessBackend& HeadlessBackend::MouseMove(int row, int col) {
+HeadlessBackend& HeadlessBackend::MouseEvent(ScriptEvent::Kind kind, int row, int col, int button) {
   ScriptEvent e;
-  e.kind = ScriptEvent::kMouseMove;
-  e.row = row;
-  e.col = col;
-  script.push_back(e);
-  return *this;
-}
-
-HeadlessBackend& HeadlessBackend::MouseDown(int row, int col, int button) {
-  ScriptEvent e;
-  e.kind = ScriptEvent::kMouseDown;
+  e.kind = kind;
   e.row = row;
   e.col = col;
   e.button = button;
   script.push_back(e);
   return *this;
+}
+
+HeadlessBackend& HeadlessBackend::MouseMove(int row, int col) { return MouseEvent(ScriptEvent::kMouseMove, row, col, 0); }
+
+HeadlessBackend& HeadlessBackend::MouseDown(int row, int col, int button) {
+  return MouseEvent(ScriptEvent::kMouseDown, row, col, button);
 }
 
 HeadlessBackend& HeadlessBackend::MouseUp(int row, int col, int button) {
-  ScriptEvent e;
-  e.kind = ScriptEvent::kMouseUp;
-  e.row = row;
-  e.col = col;
-  e.button = button;
-  script.push_back(e);
-  return *this;
+  return MouseEvent(ScriptEvent::kMouseUp, row, col, button);
 }
 
 HeadlessBackend& HeadlessBackend::Click(int row, int col, int button) {

@@ -87,6 +87,7 @@ class HeadlessBackend : public Backend {
   void Shutdown() override {}
 
  private:
+  HeadlessBackend& MouseEvent(ScriptEvent::Kind kind, int row, int col, int button);
   int64_t idleSince_ = 0;
 };
 
