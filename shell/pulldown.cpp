@@ -213,9 +213,10 @@ void Engine::MakePicture(int m) {
 
 }  // namespace
 
-MenuChoice PullDownMenu(MenuArgs& args, const MenuTable& menuTable) {
-  Engine e{args, menuTable};
-  if (e.table.size() < 2) return {};
+namespace {
+
+MenuChoice RunEngine(Engine& e) {
+  MenuArgs& args = e.a;
   e.Setup();
   e.current = 1;
   e.HighlightTitle();
@@ -242,6 +243,18 @@ MenuChoice PullDownMenu(MenuArgs& args, const MenuTable& menuTable) {
     } else if (right > 0 && e.open) e.Close();
     else if (ch == 27 && e.open) e.Close();
   }
+}
+
+}  // namespace
+
+MenuChoice PullDownMenu(MenuArgs& args, const MenuTable& menuTable) {
+  Engine e{args, menuTable};
+  if (e.table.size() < 2) return {};
+  const MenuChoice choice = RunEngine(e);
+  // The pointer was confined to the bar or a pull-down; the caller's dialogs need
+  // the whole screen.
+  if (args.mouseFlag) MouseLimits(1, 1, ScreenRows(), 80);
+  return choice;
 }
 
 }  // namespace shell

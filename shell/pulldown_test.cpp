@@ -5,6 +5,7 @@
 #include "platform/mouse.h"
 #include "shell/commandloop.h"
 #include "shell/dialogs/test_support.h"
+#include "toolkit/input.h"
 #include "toolkit/screen.h"
 
 namespace shell {
@@ -157,6 +158,34 @@ TEST_F(PullDownTest, MouseAboveTheEntriesClosesAndRightButtonCloses) {
   h.Click(1, 3).Delay(100000).Click(5, 5, 1).Delay(100000);    // open, right button: closed
   h.PressKey(27, 1);
   EXPECT_EQ(Run(), (MenuChoice{0, 0}));
+}
+
+// The dialog run after a choice (the file picker on rows 6-18 from column 50) must
+// be able to put the pointer outside the pull-down and the bar.
+TEST_F(PullDownTest, ThePointerIsFreeAgainAfterTheEngineReturns) {
+  h.mouseAvailable = true;
+  platform::MouseDriverReset();
+  args.mouseFlag = 2;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> keys;
+  };
+  const Case cases[] = {
+      {"entry chosen", {{13, 28}, {13, 28}}},
+      {"menu without entries", {{0, 77}, {0, 77}, {0, 77}, {13, 28}}},
+      {"Esc on the bar", {{27, 1}}},
+  };
+  for (const Case& c : cases) {
+    for (auto [ch, scan] : c.keys) h.PressKey(ch, scan);
+    args.barText.clear();  // the engine hands back the complete bar
+    Run();
+    toolkit::MouseMoveTo(18, 60);
+    int row = 0, col = 0;
+    toolkit::MouseWhere(row, col);
+    EXPECT_EQ(row, 18) << c.name;
+    EXPECT_EQ(col, 60) << c.name;
+    h.Delay(100000);
+  }
 }
 
 }  // namespace

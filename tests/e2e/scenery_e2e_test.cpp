@@ -112,4 +112,44 @@ TEST(SceneryE2E, SelectSaveAndCreateAndViewTheReport) {
   fs::remove_all(dir);
 }
 
+// The picker opens right after a pull-down has held the pointer; keys must still
+// reach the names below the pull-down's last row.
+TEST(SceneryE2E, PickerReachesNamesBelowThePullDown) {
+  const std::string dir = MakeWorkspace();
+  ASSERT_FALSE(dir.empty());
+  const fs::path drive = fs::path(dir) / "C";
+  for (const char* name : {"TOWN1", "TOWN2", "TOWN3", "TOWN4"}) {
+    const std::string cmd = "'" + e2e::Bin("standins/mkscenery") + "' --title " + name +
+                            " --size 2000 '" + (drive / "FS4" / name).string() + ".SC1'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+  }
+
+  e2e::Terminal t;
+  e2e::Options o;
+  o.program = e2e::Bin("kaviron");
+  o.cwd = (drive / "KAV").string();
+  o.env = {{"KAVIRON_DRIVES", "C=" + drive.string()}};
+  ASSERT_TRUE(t.Start(o));
+  ASSERT_TRUE(t.WaitForText("Files"));
+  t.Settle();
+
+  // Files / Select Scenery; the eighth name, TOWN3.SC1, is on row 13.
+  Menu(t, 0, 0);
+  ASSERT_TRUE(t.WaitForText("TOWN4.SC1")) << t.ScreenText();
+  t.Settle();
+  for (int i = 0; i < 7; ++i) {
+    t.Send(e2e::keys::kDown);
+    t.Settle();
+  }
+  EXPECT_NE(t.RowText(11).find("TOWN3"), std::string::npos) << t.ScreenText();  // its title
+  t.Send(e2e::keys::kEnter);
+  ASSERT_TRUE(t.WaitForText("C:\\KAV\\TOWN3.DAT")) << t.ScreenText();
+
+  t.Send(e2e::keys::kEnter);
+  t.Send(e2e::keys::kUp);
+  t.Send(e2e::keys::kEnter);
+  ASSERT_TRUE(t.WaitExit());
+  fs::remove_all(dir);
+}
+
 }  // namespace
