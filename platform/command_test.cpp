@@ -37,13 +37,13 @@ void Install(const std::string& path, const std::string& bytes, mode_t mode = 07
 
 TEST_F(Command, FindsProgramsByNameThenByLowerCaseBase) {
   std::string c = root + "/c/";
-  Install(c + "Tool.Exe", "#!/bin/sh\n");
-  Install(c + "kel03", "#!/bin/sh\n");
+  Install(c + "Tool.Exe", "program\n");
+  Install(c + "kel03", "program\n");
   Install(c + "Q.EXE", "MZ\x90\x00", 0755);  // the DOS program itself
-  Install(c + "q", "#!/bin/sh\n");
+  Install(c + "q", "program\n");
   Install(c + "PLANAR.EXE", "MZ", 0755);     // only the DOS program
-  Install(c + "notexec", "#!/bin/sh\n", 0644);
-  Install(c + "Bin/Helper", "#!/bin/sh\n");
+  Install(c + "notexec", "program\n", 0644);
+  Install(c + "Bin/Helper", "program\n");
 
   struct Case {
     const char* name;
@@ -77,7 +77,7 @@ TEST_F(Command, FindsProgramsByNameThenByLowerCaseBase) {
   std::string me;
   ASSERT_TRUE(FindProgram(dosName, me));
   EXPECT_EQ(me, self + "/" + exe);
-  Install(c + exe, "#!/bin/sh\n");
+  Install(c + exe, "program\n");
   ASSERT_TRUE(FindProgram(dosName, me));
   EXPECT_EQ(me, c + exe);
 }
@@ -114,7 +114,7 @@ TEST_F(Command, DriveAndCdBuiltInsStartNothing) {
 }
 
 TEST_F(Command, ProgramsStartInTheCurrentDirectoryWithTheirWords) {
-  Install(root + "/d/Fs4/shiftsc", "#!/bin/sh\n");
+  Install(root + "/d/Fs4/shiftsc", "program\n");
   headless->onSpawn = [](const StartedProgram&) { return 3; };
   // The sequence the shell runs for a utility on another drive.
   for (const char* line : {"D:", "CD\\FS4"}) ASSERT_EQ(RunCommandLine(line).error, 0) << line;
@@ -133,7 +133,7 @@ TEST_F(Command, ProgramsStartInTheCurrentDirectoryWithTheirWords) {
   EXPECT_EQ(headless->started.size(), 1u);
   EXPECT_EQ(ReplaceWithCommandLine("FS4.EXE").error, dos::kFileNotFound);
 
-  Install(root + "/d/Fs4/fs4", "#!/bin/sh\n");
+  Install(root + "/d/Fs4/fs4", "program\n");
   EXPECT_THROW(ReplaceWithCommandLine("FS4.EXE /X"), HeadlessReplaced);
   ASSERT_EQ(headless->started.size(), 2u);
   EXPECT_TRUE(headless->started[1].replaced);

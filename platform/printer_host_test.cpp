@@ -63,11 +63,12 @@ TEST_F(Printer, UnsetUsesLpFromPath) {
   EXPECT_FALSE(HostPrinterReady());
   EXPECT_FALSE(HostPrinterJob("lost"));
 
-  Put("bin/lp", "#!/bin/sh\necho request id is lp-1\nexec /bin/cat > " + root + "/spool.txt\n");
-  chmod((bin + "/lp").c_str(), 0755);
+  std::filesystem::create_symlink(SPAWN_PROBE, bin + "/lp");  // a spooler that talks
+  setenv("SPAWN_PROBE_SPOOL", (root + "/spool.txt").c_str(), 1);
   EXPECT_TRUE(HostPrinterReady());
   ASSERT_TRUE(HostPrinterJob("report\r\n"));
   EXPECT_EQ(Slurp("spool.txt"), "report\r\n");
+  unsetenv("SPAWN_PROBE_SPOOL");
 }
 
 }  // namespace

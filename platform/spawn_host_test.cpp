@@ -20,21 +20,14 @@ TEST_F(Spawn, RunsInTheGivenDirectoryAndReportsTheExitCode) {
   struct sigaction ignore {}, old {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, &old);
-  SpawnResult r = HostSpawn(
-      "/bin/sh",
-      {"sh", "-c", "pwd > out.txt; grep SigIgn /proc/self/status >> out.txt; exit 7"},
-      root + "/d/Work");
+  SpawnResult r = HostSpawn(SPAWN_PROBE, {"spawn_probe", "report", "out.txt", "7"}, root + "/d/Work");
   sigaction(SIGINT, &old, nullptr);
   EXPECT_EQ(r.error, 0);
   EXPECT_EQ(r.exitCode, 7);
-  std::string out = Slurp("d/Work/out.txt");
-  EXPECT_EQ(out.substr(0, out.find('\n')), root + "/d/Work");
-  unsigned long long ignored = 0;
-  ASSERT_EQ(std::sscanf(out.c_str() + out.find("SigIgn:") + 7, "%llx", &ignored), 1);
-  EXPECT_EQ(ignored & (1ULL << (SIGINT - 1)), 0u);
+  EXPECT_EQ(Slurp("d/Work/out.txt"), root + "/d/Work\nSIGINT ignored: no\n");
   EXPECT_EQ(Cwd(), root + "/c");  // our own directory is untouched
 
-  r = HostSpawn("/bin/sh", {"sh", "-c", "kill -TERM $$"}, "");
+  r = HostSpawn(SPAWN_PROBE, {"spawn_probe", "kill-self"}, "");
   EXPECT_EQ(r.error, 0);
   EXPECT_EQ(r.exitCode, 128 + SIGTERM);
 }
@@ -53,8 +46,7 @@ TEST_F(Spawn, ExecReplacesTheProcess) {
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    HostExec("/bin/sh", {"sh", "-c", "[ \"$(pwd)\" = \"$1\" ] && exit 9; exit 1", "sh", root + "/d"},
-             root + "/d");
+    HostExec(SPAWN_PROBE, {"spawn_probe", "cwd-is", root + "/d"}, root + "/d");
     _exit(2);
   }
   int status = 0;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/dosfs.h"
+#include "platform/spawn_host.h"
 #include "standins/kel_standin.h"
 #include "standins/scenery_image.h"
 #include "standins/standin_log.h"
@@ -177,15 +178,25 @@ TEST(StandinPrograms, GenericStandinLogsAndGeneratorWritesFiles) {
   fs::create_directories(dir);
   fs::create_symlink(fs::path(bin) / "standins" / "standin", dir / "PLANAR.EXE");
   std::string log = (dir / "log.txt").string();
-  std::string cmd = "cd '" + dir.string() + "' && KAVIRON_DRIVES='D=" + dir.string() +
-                    "' KAVIRON_STANDIN_LOG='" + log + "' ./PLANAR.EXE TOWN.SC1 >/dev/null";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  // Started as the command interpreter starts programs: no shell, arguments as given.
+  setenv("KAVIRON_DRIVES", ("D=" + dir.string()).c_str(), 1);
+  setenv("KAVIRON_STANDIN_LOG", log.c_str(), 1);
+  const platform::SpawnResult run =
+      platform::HostSpawn((dir / "PLANAR.EXE").string(), {"PLANAR.EXE", "TOWN.SC1"}, dir.string());
+  unsetenv("KAVIRON_STANDIN_LOG");
+  unsetenv("KAVIRON_DRIVES");
+  ASSERT_EQ(run.error, 0);
+  EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(Slurp(log), "PLANAR.EXE started in D:\\ with: TOWN.SC1\n");
 
-  std::string gen = (fs::path(bin) / "standins" / "mkscenery").string() +
-                    " --title 'LAKE - SHORE' --north 17000 --east 21000 --size 2000 --dy1 300 '" +
-                    (dir / "LAKE.SC1").string() + "'";
-  ASSERT_EQ(std::system(gen.c_str()), 0);
+  const std::string generator = (fs::path(bin) / "standins" / "mkscenery").string();
+  const platform::SpawnResult made = platform::HostSpawn(
+      generator,
+      {"mkscenery", "--title", "LAKE - SHORE", "--north", "17000", "--east", "21000", "--size", "2000",
+       "--dy1", "300", (dir / "LAKE.SC1").string()},
+      "");
+  ASSERT_EQ(made.error, 0);
+  EXPECT_EQ(made.exitCode, 0);
   SceneryImage image;
   ASSERT_TRUE(ParseScenery(Slurp(dir / "LAKE.SC1"), image));
   EXPECT_EQ(image.size, 2000);

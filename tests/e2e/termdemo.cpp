@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/command.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -26,6 +27,9 @@ void Put(int row, int col, const std::string& text, uint8_t attr) {
   for (size_t i = 0; i < text.size() && col + static_cast<int>(i) <= platform::kScreenCols; ++i)
     Video().at(row, col + static_cast<int>(i)) = {static_cast<uint8_t>(text[i]), attr};
 }
+
+// This program's own file, started again as "another program".
+std::string Self() { return platform::ExecutableDir() + "/termdemo"; }
 
 void Line(int row, const std::string& text) {
   std::string padded = text;
@@ -49,6 +53,11 @@ void Draw(bool blink) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Started by itself as the other program: says its text and ends with the code.
+  if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
+    std::printf("%s\n", argv[2]);
+    return std::atoi(argv[3]);
+  }
   bool blink = argc > 1 && std::strcmp(argv[1], "--blink") == 0;
   platform::Session session;
   Draw(blink);
@@ -69,12 +78,12 @@ int main(int argc, char** argv) {
       if (k.ch == 'H') Video().cursorVisible = true;
       if (k.ch == 'm') platform::MouseDriverShow();
       if (k.ch == 'r') {
-        platform::SpawnResult r = platform::Host().Replace("/bin/sh", {"sh", "-c", "echo replaced; exit 5"}, "");
+        platform::SpawnResult r = platform::Host().Replace(Self(), {"termdemo", "--child", "replaced", "5"}, "");
         std::snprintf(text, sizeof text, "replace failed %d", r.error);
         Line(6, text);
       }
       if (k.ch == 's') {
-        platform::SpawnResult r = platform::Host().Spawn("/bin/sh", {"sh", "-c", "echo child; exit 7"}, "");
+        platform::SpawnResult r = platform::Host().Spawn(Self(), {"termdemo", "--child", "child", "7"}, "");
         std::snprintf(text, sizeof text, "spawn %d %d", r.error, r.exitCode);
         Line(6, text);
       }
