@@ -1,12 +1,15 @@
 // Select Scenery, Save & Create NEW and View Reports in the real shell, with the
-// stand-in compiler, in a workspace made by the demo script.
+// stand-in compiler, in a workspace laid out like the demo's.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "platform/spawn_host.h"
 #include "tests/e2e/harness.h"
 
 namespace fs = std::filesystem;
@@ -20,15 +23,47 @@ std::string Slurp(const fs::path& p) {
   return s.str();
 }
 
-// The workspace of the demo (drive C with FS4, KAV and LIB) in a temporary directory.
+// Runs a helper program (no shell); true when it ended with 0.
+bool Run(const std::string& program, const std::vector<std::string>& argv) {
+  const platform::SpawnResult r = platform::HostSpawn(program, argv, "");
+  return r.error == 0 && r.exitCode == 0;
+}
+
+// Generates a scenery file with the generator of the stand-ins.
+bool MakeScenery(const fs::path& file, const std::string& title, int north, int east, int size,
+                 int dynamicSize = 0) {
+  std::vector<std::string> argv = {"mkscenery", "--title", title, "--north", std::to_string(north),
+                                   "--east", std::to_string(east), "--size", std::to_string(size)};
+  if (dynamicSize > 0) argv.insert(argv.end(), {"--dy1", std::to_string(dynamicSize)});
+  argv.push_back(file.string());
+  return Run(e2e::Bin("standins/mkscenery"), argv);
+}
+
+// A workspace laid out like the demo's: drive C with FS4 (sceneries), KAV (the
+// shell's directory with KAVIRON.CFG and the compiler stand-in) and LIB.
 std::string MakeWorkspace() {
-  std::string dir = e2e::MakeTempDir("kaviron-scenery");
-  fs::path repo = fs::path(__FILE__).parent_path().parent_path().parent_path();
-  fs::path build = fs::path(e2e::Bin("kaviron")).parent_path().parent_path();
-  std::string cmd = "KAVIRON_DEMO_DIR='" + dir + "' KAVIRON_DEMO_NORUN=1 bash '" +
-                    (repo / "standins" / "make_demo.sh").string() + "' '" + build.string() +
-                    "' >/dev/null";
-  return std::system(cmd.c_str()) == 0 ? dir : "";
+  const std::string dir = e2e::MakeTempDir("kaviron-scenery");
+  const fs::path c = fs::path(dir) / "C";
+  for (const char* sub : {"FS4", "KAV", "LIB"}) fs::create_directories(c / sub);
+  struct Scenery {
+    const char* name;
+    const char* title;
+    int north, east, size, dynamicSize;
+  };
+  const Scenery sceneries[] = {
+      {"CHICAGO", "CHICAGO O'HARE AREA", 17225, 16545, 48000, 12000},
+      {"MEIGSFLD", "MEIGS FIELD", 17175, 16639, 21000, 0},
+      {"NEWYORK", "NEW YORK - LA GUARDIA", 17097, 21103, 36500, 0},
+      {"LAKESHOR", "LAKE - SHORE", 17300, 16600, 9000, 0},
+      {"HONOLULU", "HONOLULU INTERNATIONAL", 13370, 60937, 27000, 0}};
+  for (const Scenery& s : sceneries) {
+    if (!MakeScenery(c / "FS4" / (std::string(s.name) + ".SC1"), s.title, s.north, s.east, s.size,
+                     s.dynamicSize))
+      return "";
+  }
+  fs::create_symlink(e2e::Bin("standins/kel03"), c / "KAV" / "KEL03.EXE");
+  std::ofstream(c / "KAV" / "KAVIRON.CFG", std::ios::binary) << "C:\\FS4\\\r\nC:\\KAV\\\r\nC:\\LIB\\\r\n";
+  return dir;
 }
 
 bool WaitForFile(e2e::Terminal& t, const fs::path& p, int maxMs = 5000) {
@@ -118,11 +153,8 @@ TEST(SceneryE2E, PickerReachesNamesBelowThePullDown) {
   const std::string dir = MakeWorkspace();
   ASSERT_FALSE(dir.empty());
   const fs::path drive = fs::path(dir) / "C";
-  for (const char* name : {"TOWN1", "TOWN2", "TOWN3", "TOWN4"}) {
-    const std::string cmd = "'" + e2e::Bin("standins/mkscenery") + "' --title " + name +
-                            " --size 2000 '" + (drive / "FS4" / name).string() + ".SC1'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-  }
+  for (const char* name : {"TOWN1", "TOWN2", "TOWN3", "TOWN4"})
+    ASSERT_TRUE(MakeScenery(drive / "FS4" / (std::string(name) + ".SC1"), name, 17000, 17000, 2000));
 
   e2e::Terminal t;
   e2e::Options o;
