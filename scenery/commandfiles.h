@@ -60,6 +60,11 @@ void PickOnPattern(shell::ShellState& s, const std::string& pattern);
 // directory, not "." or "..".
 bool PlainFileName(const std::string& name);
 
+// Every run of the compiler: KEL03.EXE from KelPath with the arguments, in white
+// on blue, waited for, bright backgrounds again afterwards. When KEL03.EXE is not in
+// KelPath: the error beep and false.
+bool RunCompiler(shell::ShellState& s, const std::string& arguments);
+
 // The error beep: 1600 Hz for 0.6 clock ticks.
 void ErrorBeep();
 

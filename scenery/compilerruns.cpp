@@ -11,9 +11,21 @@
 #include "toolkit/screen.h"
 
 namespace scenery {
-namespace {
 
 using namespace toolkit;
+
+bool RunCompiler(shell::ShellState& s, const std::string& arguments) {
+  if (!FileExists(s.KelPath + "KEL03.EXE")) {
+    ErrorBeep();
+    return false;
+  }
+  platform::SetConsoleColours(15, 1);
+  platform::RunCommandLine("KEL03.EXE " + arguments);
+  SetBlinkMode(0);
+  return true;
+}
+
+namespace {
 
 void RunKel(shell::ShellState& s, bool save) {
   if (!NeedScenery(s)) return;
@@ -32,13 +44,7 @@ void RunKel(shell::ShellState& s, bool save) {
   CenterText(10, "Running KEL03 with " + s.EditFileName, MakeAttribute(15, 57));
   if (!save) CenterText(12, "REPORT only GENERATED", MakeAttribute(15, 57));
 
-  if (FileExists(s.KelPath + "KEL03.EXE")) {
-    platform::SetConsoleColours(15, 1);
-    platform::RunCommandLine("KEL03.EXE " + s.EditFileName);
-    SetBlinkMode(0);
-  } else {
-    ErrorBeep();
-  }
+  RunCompiler(s, s.EditFileName);
 }
 
 }  // namespace
