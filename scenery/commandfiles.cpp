@@ -53,6 +53,17 @@ const std::string kDashLine(kCommandWidth, '-');
 
 void ErrorBeep() { platform::Tone(1600, 0.6); }
 
+std::string ErrorReason(int dosError) {
+  switch (dosError) {
+    case platform::dos::kFileNotFound: return "Not Found";
+    case platform::dos::kPathNotFound: return "No Such Path";
+    case platform::dos::kTooManyOpenFiles: return "Too Many Files";
+    case platform::dos::kAccessDenied: return "Access Denied";
+    case platform::dos::kDriveNotReady: return "Drive Not Ready";
+    default: return "Error " + std::to_string(dosError);
+  }
+}
+
 bool NeedScenery(ShellState& s) {
   s.Cancelled = 0;
   if (s.LoadState != 0) return true;

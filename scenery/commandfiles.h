@@ -68,4 +68,7 @@ bool RunCompiler(shell::ShellState& s, const std::string& arguments);
 // The error beep: 1600 Hz for 0.6 clock ticks.
 void ErrorBeep();
 
+// A DOS error number as the short reason a message box shows ("Access Denied").
+std::string ErrorReason(int dosError);
+
 }  // namespace scenery

@@ -11,11 +11,7 @@ void NotThereYet(ShellState& s) { ShowMessage("It didn't work"); (void)s; }
 
 void SetupPaths(ShellState& s) { NotThereYet(s); }
 void LoadSource(ShellState& s) { NotThereYet(s); }
-void RenameScenery(ShellState& s) { NotThereYet(s); }
 void EditTitle(ShellState& s) { NotThereYet(s); }
-void DeleteScenery(ShellState& s) { NotThereYet(s); }
-void DeleteSource(ShellState& s) { NotThereYet(s); }
-void DeleteReport(ShellState& s) { NotThereYet(s); }
 void ViewCurrent(ShellState& s) { NotThereYet(s); }
 void PrintCurrent(ShellState& s) { NotThereYet(s); }
 void RunEditor(ShellState& s) { NotThereYet(s); }

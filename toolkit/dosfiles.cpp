@@ -178,4 +178,11 @@ int RenameFile(const std::string& oldName, const std::string& newName) {
   return guard.Result(dos::RenameFile(from, to));
 }
 
+int DeleteFile(const std::string& name) {
+  const std::string file = ServiceName(name);
+  if (file.empty()) return dos::kPathNotFound;
+  DeviceErrorGuard guard;
+  return guard.Result(dos::DeleteFile(file));
+}
+
 }  // namespace toolkit

@@ -69,5 +69,7 @@ int32_t GetFoundSize();
 
 // Never replaces an existing file (error 5).
 int RenameFile(const std::string& oldName, const std::string& newName);
+// A read-only file is refused (error 5).
+int DeleteFile(const std::string& name);
 
 }  // namespace toolkit

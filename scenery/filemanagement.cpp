@@ -1,0 +1,135 @@
+// Renaming a scenery with its dynamic companion, and deleting sceneries, source
+// files and reports after a YES/NO question.
+#include <cstring>
+
+#include "scenery/commandfiles.h"
+#include "shell/dialogs/dialogs.h"
+#include "shell/operations.h"
+#include "toolkit/boxes.h"
+#include "toolkit/dosfiles.h"
+#include "toolkit/input.h"
+#include "toolkit/probes.h"
+#include "toolkit/screen.h"
+
+namespace scenery {
+namespace {
+
+using namespace toolkit;
+
+// A name DOS accepts as the base of a file name: 1 to 8 characters, none of them a
+// blank, a dot, a drive colon, a directory separator or a wildcard. Anything else
+// would leave FsPath or make a file that no picker lists.
+bool DosBaseName(const std::string& base) {
+  if (base.empty() || base.size() > 8) return false;
+  for (unsigned char c : base)
+    if (c <= ' ' || std::strchr("\"*+,./:;<=>?[\\]|", c) != nullptr) return false;
+  return true;
+}
+
+std::string BaseOf(const std::string& name) {
+  int start = 0, length = 0;
+  FindField(name, ".", 1, start, length);
+  return length > 0 ? name.substr(start - 1, length) : "";
+}
+
+void Box(int top, int left, int bottom, int right, int fg, int bg, int titleColour,
+         std::string title = "") {
+  int style = 2, explode = 0, shadow = -2;
+  DrawBox(top, left, bottom, right, style, fg, bg, explode, shadow, titleColour, title, 0, 1);
+}
+
+// The YES/NO question before a delete; true only for YES.
+bool ConfirmDelete(const std::string& name, bool pause) {
+  Box(17, 20, 20, 60, 15, 44, 0);
+  const int attr = MakeAttribute(15, 44);
+  CenterText(17, "Delete " + name, attr);
+  if (pause) WaitTicks(2);
+  int answer = 27;
+  shell::AskYesNo(18, answer, attr, "YES    NO ");
+  return answer == 1;
+}
+
+// A delete the system refuses is said, with its reason; nothing else changes.
+void DeleteChosen(const std::string& file) {
+  const int error = toolkit::DeleteFile(file);
+  if (error != 0) shell::ShowMessage("Delete Failed: " + ErrorReason(error));
+}
+
+// Picker on directory + pattern, question, delete.
+void DeleteFrom(shell::ShellState& s, const std::string& directory, const std::string& pattern,
+                bool pause) {
+  PickOnPattern(s, directory + pattern);
+  if (s.PickName.empty()) {
+    s.Cancelled = 1;
+    return;
+  }
+  const std::string name = s.PickName;
+  if (ConfirmDelete(name, pause)) DeleteChosen(directory + name);
+}
+
+}  // namespace
+}  // namespace scenery
+
+namespace shell {
+
+using namespace scenery;
+using namespace toolkit;
+
+void RenameScenery(ShellState& s) {
+  Box(5, 10, 5, 40, 15, 44, 11);
+  PrintAt(" Select a file to RENAME ", 5, 11, MakeAttribute(15, 44), 0, 1);
+  s.PickOnly = 1;
+  SelectScenery(s);
+  s.PickOnly = 0;
+  if (s.Cancelled) return;
+
+  const std::string base = BaseOf(s.InputScenery);
+  const std::string oldStatic = s.FsPath + base + ".SC1";
+  const std::string oldDynamic = s.FsPath + base + ".DY1";
+
+  s.CaptionText = " Rename " + base + ".SC1 ";
+  Box(10, 10, 12, 70, 15, 57, 11, s.CaptionText);
+  const int attr = MakeAttribute(15, 57);
+  CenterText(10, "Use 8 character name. We append ext .SC1", attr);
+  PrintAt(".SC1       ESCape to QUIT", 12, 34, attr, 0, 1);
+  s.FieldPrompt = "Save as ";
+  s.FieldRow = 12;
+  s.FieldCol = 16;
+  s.FieldLength = 8;
+  s.FieldMode = -1;
+  s.TextAttr = attr;
+  EnterField(s);
+  if (s.Cancelled) {
+    ErrorBeep();
+    return;
+  }
+
+  std::string newBase = s.FieldText;
+  TrimText(newBase);
+  const std::string newStatic = s.FsPath + newBase + ".SC1";
+  if (!DosBaseName(newBase) || RenameFile(oldStatic, newStatic) != 0) {
+    ShowMessage("Rename SC1 Failed");
+    return;
+  }
+  if (FileExists(oldDynamic)) {
+    ErrorBeep();
+    PrintAt(" Also Renaming DYNAMIC File", 5, 11, MakeAttribute(15, 44), 0, 1);
+    WaitTicks(9);
+    if (RenameFile(oldDynamic, s.FsPath + newBase + ".DY1") != 0) {
+      // Both files keep matching names: the static file gets its old name back.
+      RenameFile(newStatic, oldStatic);
+      ShowMessage("Rename DY1 Failed");
+    }
+  }
+}
+
+void DeleteScenery(ShellState& s) {
+  Box(11, 10, 13, 44, 15, 57, 11);
+  DeleteFrom(s, s.FsPath, "*.SC1", true);
+}
+
+void DeleteSource(ShellState& s) { DeleteFrom(s, s.KelPath, "*.DAT", false); }
+
+void DeleteReport(ShellState& s) { DeleteFrom(s, s.KelPath, "*.RPT", false); }
+
+}  // namespace shell

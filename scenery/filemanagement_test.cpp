@@ -1,0 +1,177 @@
+#include <filesystem>
+
+#include "scenery/operations_test_support.h"
+#include "shell/operations.h"
+#include "toolkit/probes.h"
+
+namespace scenery {
+namespace {
+
+using testing::kEnter;
+using testing::kEsc;
+
+class FileManagement : public testing::Workspace {
+ protected:
+  // Rename Scenery: Enter picks the first scenery, then the new name and Enter.
+  void Rename(const std::string& typed) {
+    h.PressKey(kEnter).Type(typed).PressKey(kEnter);
+    shell::RenameScenery(s);
+  }
+};
+
+TEST_F(FileManagement, RenamingTownToCityTakesItsDynamicFileAlong) {
+  Scenery("FS4/TOWN.SC1", "TOWN");
+  drive.Write("FS4/TOWN.DY1", "dynamic");
+  const std::string town = drive.Read("FS4/TOWN.SC1");
+  Rename("  CITY ");
+
+  EXPECT_EQ(drive.Read("FS4/CITY.SC1"), town);
+  EXPECT_EQ(drive.Read("FS4/CITY.DY1"), "dynamic");
+  EXPECT_FALSE(Exists("FS4/TOWN.SC1"));
+  EXPECT_FALSE(Exists("FS4/TOWN.DY1"));
+  EXPECT_TRUE(Shown(5, " Select a file to RENAME "));
+  EXPECT_TRUE(Shown(10, "Use 8 character name. We append ext .SC1"));
+  EXPECT_TRUE(Shown(12, "Save as "));
+  EXPECT_TRUE(Shown(12, ".SC1       ESCape to QUIT"));
+  EXPECT_TRUE(Shown(5, " Also Renaming DYNAMIC File"));
+  EXPECT_EQ(Tones(), std::vector<int>{1600});  // the notice's beep, no message
+  EXPECT_EQ(s.CaptionText, " Rename TOWN.SC1 ");
+  EXPECT_EQ(s.PickOnly, 0);
+  EXPECT_EQ(s.LoadState, 0);
+}
+
+TEST_F(FileManagement, RenameWithoutDynamicFileGivesNoNotice) {
+  Scenery("FS4/TOWN.SC1");
+  Rename("CITY");
+  EXPECT_TRUE(Exists("FS4/CITY.SC1"));
+  EXPECT_FALSE(Exists("FS4/CITY.DY1"));
+  EXPECT_FALSE(Shown(5, "Also Renaming"));
+  EXPECT_TRUE(Tones().empty());
+}
+
+// Names that exist, leave FsPath or are no DOS name are refused and nothing changes.
+TEST_F(FileManagement, RefusedNewNamesChangeNothing) {
+  const char* refused[] = {"CITY", "city", "", "   ", "..", ".", "C:X", "..\\UP", "SUB/X",
+                           "X.SC1", "A*", "A?B", "A B"};
+  std::filesystem::create_directory(drive.Path("FS4/SUB"));
+  for (const char* name : refused) {
+    SCOPED_TRACE(std::string("new name '") + name + "'");
+    Scenery("FS4/TOWN.SC1", "TOWN");
+    Scenery("FS4/CITY.SC1", "CITY");
+    drive.Write("FS4/TOWN.DY1", "dynamic");
+    const size_t before = h.shown.size();
+    Rename(name);
+    EXPECT_NE(drive.Read("FS4/TOWN.SC1").find("TOWN"), std::string::npos);
+    EXPECT_NE(drive.Read("FS4/CITY.SC1").find("CITY"), std::string::npos);
+    EXPECT_EQ(drive.Read("FS4/TOWN.DY1"), "dynamic");
+    size_t files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(drive.root)) {
+      (void)e;
+      ++files;
+    }
+    EXPECT_EQ(files, 7u);  // FS4, KAV, LIB, SUB and the three files
+    bool message = false;
+    for (size_t i = before; i < h.shown.size(); ++i)
+      message |= shell::testing::Text(h.shown[i], 20).find("Rename SC1 Failed") != std::string::npos;
+    EXPECT_TRUE(message);
+    std::filesystem::remove(drive.Path("FS4/TOWN.SC1"));
+    std::filesystem::remove(drive.Path("FS4/CITY.SC1"));
+  }
+}
+
+TEST_F(FileManagement, RefusedDynamicRenameGivesTheStaticFileItsNameBack) {
+  Scenery("FS4/TOWN.SC1", "TOWN");
+  drive.Write("FS4/TOWN.DY1", "town dynamic");
+  drive.Write("FS4/CITY.DY1", "city dynamic");  // a leftover without its .SC1
+  Rename("CITY");
+  EXPECT_TRUE(Shown(20, "Rename DY1 Failed"));
+  EXPECT_NE(drive.Read("FS4/TOWN.SC1").find("TOWN"), std::string::npos);
+  EXPECT_EQ(drive.Read("FS4/TOWN.DY1"), "town dynamic");
+  EXPECT_EQ(drive.Read("FS4/CITY.DY1"), "city dynamic");
+  EXPECT_FALSE(Exists("FS4/CITY.SC1"));
+}
+
+TEST_F(FileManagement, EscapeInThePickerOrTheNameChangesNothing) {
+  Scenery("FS4/TOWN.SC1");
+  h.PressKey(kEsc);
+  shell::RenameScenery(s);
+  EXPECT_EQ(s.Cancelled, 1);
+  EXPECT_TRUE(Tones().empty());
+
+  s.Cancelled = 0;
+  h.PressKey(kEnter).Type("CITY").PressKey(kEsc);
+  shell::RenameScenery(s);
+  EXPECT_EQ(s.Cancelled, 1);
+  EXPECT_EQ(Tones(), std::vector<int>{1600});
+  EXPECT_TRUE(Exists("FS4/TOWN.SC1"));
+  EXPECT_FALSE(Exists("FS4/CITY.SC1"));
+}
+
+TEST_F(FileManagement, DeletesOnlyOnYes) {
+  struct Case {
+    const char* name;
+    void (*operation)(shell::ShellState&);
+    const char* file;
+    uint8_t answer;
+    bool deleted;
+  } cases[] = {
+      {"scenery, Y", shell::DeleteScenery, "FS4/TOWN.SC1", 'Y', true},
+      {"scenery, Enter", shell::DeleteScenery, "FS4/TOWN.SC1", kEnter, true},
+      {"scenery, N", shell::DeleteScenery, "FS4/TOWN.SC1", 'n', false},
+      {"scenery, Esc", shell::DeleteScenery, "FS4/TOWN.SC1", kEsc, false},
+      {"source, y", shell::DeleteSource, "KAV/TOWN.DAT", 'y', true},
+      {"source, N", shell::DeleteSource, "KAV/TOWN.DAT", 'N', false},
+      {"report, Y", shell::DeleteReport, "KAV/TOWN.RPT", 'Y', true},
+      {"report, Esc", shell::DeleteReport, "KAV/TOWN.RPT", kEsc, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    drive.Write(c.file, "contents");
+    drive.Write("FS4/TOWN.DY1", "dynamic");
+    // A stray key first: it must never count as an answer.
+    h.PressKey(kEnter).PressKey('x').PressKey(c.answer);
+    c.operation(s);
+    EXPECT_EQ(Exists(c.file), !c.deleted);
+    EXPECT_TRUE(Exists("FS4/TOWN.DY1"));  // a scenery's delete leaves its .DY1
+    EXPECT_TRUE(Shown(17, "Delete TOWN."));
+    EXPECT_TRUE(Shown(18, "YES    NO "));
+    EXPECT_TRUE(h.ScriptEmpty());
+    std::filesystem::remove(drive.Path(c.file));
+  }
+}
+
+TEST_F(FileManagement, RefusedDeleteIsReported) {
+  drive.Write("KAV/KEEP.RPT", "report");
+  std::filesystem::permissions(drive.Path("KAV/KEEP.RPT"), std::filesystem::perms::owner_read);
+  h.PressKey(kEnter).PressKey('Y');
+  shell::DeleteReport(s);
+  EXPECT_TRUE(Shown(20, "Delete Failed: Access Denied"));
+  EXPECT_EQ(drive.Read("KAV/KEEP.RPT"), "report");
+}
+
+TEST_F(FileManagement, NoChoiceCancelsAndNamesOutside83AreNotOffered) {
+  drive.Write("KAV/longreportname.rpt", "long");
+  drive.Write("KAV/TWO.DOTS.RPT", "dots");
+  h.PressKey(kEnter);  // would pick a name if one were offered
+  shell::DeleteReport(s);
+  EXPECT_EQ(s.Cancelled, 1);
+  EXPECT_TRUE(Exists("KAV/longreportname.rpt"));
+  EXPECT_TRUE(Exists("KAV/TWO.DOTS.RPT"));
+  EXPECT_FALSE(Shown(17, "Delete"));
+}
+
+TEST_F(FileManagement, DeleteByMouse) {
+  h.mouseAvailable = true;
+  s.MouseButtonCount = toolkit::MouseReset();
+  drive.Write("KAV/A.DAT", "a");
+  drive.Write("KAV/B.DAT", "b");
+  // The picker ignores its first press; the YES frame is at columns 35-38. The pause
+  // lets the picker return before the pointer goes down to the question.
+  h.Click(6, 55).Click(6, 55).Delay(100000).Click(19, 36);
+  shell::DeleteSource(s);
+  EXPECT_FALSE(Exists("KAV/A.DAT"));
+  EXPECT_TRUE(Exists("KAV/B.DAT"));
+}
+
+}  // namespace
+}  // namespace scenery
