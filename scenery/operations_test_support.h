@@ -1,6 +1,9 @@
 // A fresh shell state over a temporary drive C laid out as the shell expects it:
 // C:\FS4\ (sceneries), C:\KAV\ (the current directory, source files, reports) and
 // C:\LIB\ (the library), with a recording headless back end.
+//   Bench: the plain workspace (one per case of a table), Workspace: the same as a
+//   test fixture, WithSource: a Bench with the source file TEST.DAT current, holding
+//   one line; Appended() gives the lines written after it.
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless.h"
+#include "platform/mouse.h"
+#include "scenery/commandfiles.h"
 #include "shell/dialogs/test_support.h"
 #include "shell/globals.h"
 #include "standins/scenery_image.h"
@@ -16,11 +22,11 @@
 
 namespace scenery::testing {
 
-constexpr uint8_t kEnter = 13, kEsc = 27;
+constexpr uint8_t kEnter = 13, kEnterScan = 28, kEsc = 27, kEscScan = 1;
 
-class Workspace : public ::testing::Test {
- protected:
-  void SetUp() override {
+struct Bench {
+  // mouse: a mouse as the shell's start-up finds it.
+  explicit Bench(bool mouse = false) {
     for (const char* d : {"FS4", "KAV", "LIB"}) std::filesystem::create_directory(drive.Path(d));
     std::filesystem::current_path(drive.Path("KAV"));
     s.FsPath = "C:\\FS4\\";
@@ -28,6 +34,12 @@ class Workspace : public ::testing::Test {
     s.LibPath = "C:\\LIB\\";
     s.ListAttr = toolkit::MakeAttribute(15, 57);
     s.ListHiAttr = toolkit::MakeAttribute(0, 7);
+    s.ObjectKindNames = {"",         "polys   ", "river   ", "road    ", "line    ",
+                         "runway  ", "mountain", "gate    ", "building"};
+    if (mouse) {
+      h.mouseAvailable = true;
+      s.MouseButtonCount = platform::MouseDriverReset();
+    }
   }
 
   // A scenery file (title at offset 42) of the given size.
@@ -49,6 +61,22 @@ class Workspace : public ::testing::Test {
       if (shell::testing::Text(v, row).find(text) != std::string::npos) return true;
     return false;
   }
+  // Some frame shown had text at (row, col).
+  bool Shown(int row, int col, const std::string& text) const {
+    return shell::testing::EverShown(h, row, col, text);
+  }
+  // Some frame shown had text at (row, col) in the attribute.
+  bool ShownIn(int row, int col, const std::string& text, int attr) const {
+    for (const auto& v : h.shown) {
+      if (shell::testing::Text(v, row, col, col + static_cast<int>(text.size()) - 1) != text)
+        continue;
+      bool same = true;
+      for (int c = col; c < col + static_cast<int>(text.size()); ++c)
+        same = same && v.at(row, c).attr == attr;
+      if (same) return true;
+    }
+    return false;
+  }
   // Frequencies of the tones sounded so far.
   std::vector<int> Tones() const {
     std::vector<int> f;
@@ -64,9 +92,60 @@ class Workspace : public ::testing::Test {
     s.InputScenery = base + ".SC1";
   }
 
+  // A click, then a pause: the program reads where the pointer is after the press,
+  // so the next click's move must not come before it has looked.
+  Bench& Click(int row, int col, int button = 0) {
+    h.Click(row, col, button).Delay(100'000);
+    return *this;
+  }
+  // Types text and Enter, or Esc; then a pause, so that a following click does not
+  // arrive before the program waits for it (a mouse reset clears earlier presses).
+  void Enter(const std::string& text) { h.Type(text).PressKey(kEnter, kEnterScan).Delay(100'000); }
+  void Esc() { h.PressKey(kEsc, kEscScan).Delay(100'000); }
+  // True while scripted keys or mouse events are still unread (pauses do not count).
+  bool InputLeft() const {
+    for (const auto& e : h.script)
+      if (e.kind != platform::ScriptEvent::kDelay) return true;
+    return false;
+  }
+
   shell::testing::TempDrive drive;
   shell::testing::RecordingBackend& h = shell::testing::UseRecordingHeadless();
   shell::ShellState s;
+};
+
+class Workspace : public ::testing::Test, public Bench {};
+
+struct WithSource : Bench {
+  explicit WithSource(bool mouse = false) : Bench(mouse) { Loaded("TEST", kStart); }
+
+  // The lines after the first, each without its CR LF; a last line without CR LF
+  // is marked.
+  std::vector<std::string> Appended() const {
+    std::string bytes = drive.Read("KAV/TEST.DAT");
+    EXPECT_EQ(bytes.compare(0, kStart.size(), kStart), 0) << "the first line changed";
+    bytes = bytes.substr(std::min(bytes.size(), kStart.size()));
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+      size_t end = bytes.find("\r\n", pos);
+      if (end == std::string::npos) {
+        lines.push_back(bytes.substr(pos) + "<no CR LF>");
+        break;
+      }
+      lines.push_back(bytes.substr(pos, end - pos));
+      pos = end + 2;
+    }
+    return lines;
+  }
+  // The command lines of the texts, padded to 70.
+  static std::vector<std::string> Lines(const std::vector<std::string>& texts) {
+    std::vector<std::string> lines;
+    for (const auto& t : texts) lines.push_back(CommandLine(t));
+    return lines;
+  }
+
+  inline static const std::string kStart = CommandLine("report") + "\r\n";
 };
 
 }  // namespace scenery::testing

@@ -35,7 +35,6 @@ void SetRanging(ShellState& s) { NotThereYet(s); }
 void AskDeviation(ShellState& s) { NotThereYet(s); }
 void SetDotSpacing(ShellState& s) { NotThereYet(s); }
 void LoadMacro(ShellState& s) { NotThereYet(s); }
-void FindObjects(ShellState& s) { NotThereYet(s); }
 void ViewGuide(ShellState& s) { NotThereYet(s); }
 void RunGuide(ShellState& s) { NotThereYet(s); }
 

@@ -1,0 +1,32 @@
+#include "scenery/entry.h"
+
+#include <cctype>
+
+#include "shell/dialogs/dialogs.h"
+#include "toolkit/boxes.h"
+
+namespace scenery {
+
+void Box(const BoxArgs& b) {
+  int style = b.style, explode = b.explode, shadow = b.shadow;
+  std::string title = b.title;
+  toolkit::DrawBox(b.top, b.left, b.bottom, b.right, style, b.fg, b.bg, explode, shadow,
+                   b.titleColour, title, b.page, b.fast);
+}
+
+void Field(shell::ShellState& s, const FieldArgs& f) {
+  s.FieldPrompt = f.prompt;
+  s.FieldRow = f.row;
+  s.FieldCol = f.col;
+  s.FieldLength = f.length;
+  s.FieldMode = f.mode;
+  s.TextAttr = f.attr;
+  shell::EnterField(s);
+}
+
+std::string Capitals(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace scenery

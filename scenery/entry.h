@@ -1,0 +1,44 @@
+// The boxes and one-line fields of the scenery operations, written like their
+// tables:
+//   Box({.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = 0, .bg = 15,
+//        .explode = 80, .shadow = -2, .titleColour = 1});
+//   Field(s, {.prompt = "Enter VOR frequency", .row = 10, .col = 10, .length = 6, .mode = 6});
+#pragma once
+#include <string>
+
+#include "shell/globals.h"
+#include "toolkit/screen.h"
+
+namespace scenery {
+
+struct BoxArgs {
+  int top = 1, left = 1, bottom = 1, right = 1;
+  int style = 2;
+  int fg = 15, bg = 0;
+  int explode = 0;
+  int shadow = 0;
+  int titleColour = -1;
+  std::string title = {};
+  int page = 0;
+  int fast = 1;
+};
+
+// DrawBox with these arguments.
+void Box(const BoxArgs& b);
+
+struct FieldArgs {
+  std::string prompt;
+  int row = 1, col = 1;
+  int length = 1;
+  int mode = -1;
+  int attr = toolkit::MakeAttribute(0, 15);  // prompt colour
+};
+
+// Sets FieldPrompt, FieldRow, FieldCol, FieldLength, FieldMode and TextAttr, then
+// EnterField: the value comes back in FieldText, Esc sets Cancelled.
+void Field(shell::ShellState& s, const FieldArgs& f);
+
+// Text in capitals.
+std::string Capitals(std::string text);
+
+}  // namespace scenery

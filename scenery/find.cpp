@@ -1,0 +1,187 @@
+// Find Objects: a search kind from a list, its values in " DATA " boxes, and the
+// find, patch and filter lines for the compiler.
+#include "scenery/find.h"
+
+#include <array>
+
+#include "platform/clock.h"
+#include "platform/sound.h"
+#include "scenery/commandfiles.h"
+#include "scenery/entry.h"
+#include "shell/dialogs/dialogs.h"
+#include "shell/operations.h"
+#include "shell/startup.h"
+#include "toolkit/boxes.h"
+#include "toolkit/input.h"
+#include "toolkit/probes.h"
+#include "toolkit/screen.h"
+
+namespace scenery {
+
+using shell::ShellState;
+using namespace toolkit;
+
+namespace {
+
+constexpr int kEsc = 27;
+
+constexpr std::array<const char*, 9> kFindItems = {"ALL     ", "NUMBER  ", "RANGE   ",
+                                                   "HEIGHT  ", "COLOR   ", "OBJECT  ",
+                                                   "EXACT   ", "PATCH   ", "FILTER  "};
+
+// How a list of items in columns 22-30 was left.
+enum class ListEnd { kPicked, kEscaped, kOtherKey, kNoMouse };
+
+// Waits for a click on one of the rows first to last (columns 22-30) with the
+// pointer shown; row is the row clicked.
+ListEnd WaitForListClick(int first, int last, int& row) {
+  const int buttons = MouseReset();
+  if (buttons == 0) {
+    ErrorBeep();
+    return ListEnd::kNoMouse;
+  }
+  MouseShow();
+  for (;;) {
+    const InputEvent in = PollInput(buttons);
+    if (in.left > 0) {
+      int r = 0, c = 0;
+      MouseWhere(r, c);
+      if (r >= first && r <= last && c >= 22 && c <= 30) {
+        MouseHide();
+        row = r;
+        return ListEnd::kPicked;
+      }
+      OutsideTone();
+    }
+    if (in.right > 0 || in.ch == kEsc) {
+      MouseHide();
+      return ListEnd::kEscaped;
+    }
+    if (in.ch != 0 || in.scan != 0) {
+      MouseHide();
+      return ListEnd::kOtherKey;
+    }
+    platform::IdleWait();
+  }
+}
+
+// A value through AskData; false after Esc (then the second error beep).
+bool Value(ShellState& s, const std::string& prompt, std::string& value) {
+  s.FieldPrompt = prompt;
+  AskData(s);
+  if (s.Cancelled) {
+    ErrorBeep();
+    return false;
+  }
+  value = s.FieldText;
+  return true;
+}
+
+}  // namespace
+
+void OutsideTone() { platform::Tone(1800, 0.6); }
+
+void AskData(ShellState& s) {
+  Box({.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = 0, .bg = 15, .shadow = -2,
+       .titleColour = 1, .title = " DATA "});
+  Field(s, {.prompt = s.FieldPrompt, .row = 10, .col = 12, .length = 6, .mode = -1});
+  if (s.Cancelled) {
+    ErrorBeep();
+    return;
+  }
+  TrimText(s.FieldText);
+}
+
+void FindUsingMenu(ShellState& s, std::string& kind) {
+  (void)s;
+  Box({.top = 6, .left = 20, .bottom = 16, .right = 32, .fg = 0, .bg = 46, .shadow = -2,
+       .titleColour = 0, .title = "Find Using"});
+  for (int i = 0; i < static_cast<int>(kFindItems.size()); ++i)
+    PrintAt(kFindItems[i], 7 + i, 22, MakeAttribute(0, 46), 0, 1);
+  int row = 0;
+  switch (WaitForListClick(7, 15, row)) {
+    case ListEnd::kPicked:
+      kind = kFindItems[row - 7];
+      TrimText(kind);
+      break;
+    case ListEnd::kEscaped: kind = "EXT"; break;
+    case ListEnd::kOtherKey:
+    case ListEnd::kNoMouse: break;
+  }
+}
+
+void PickObjectKind(ShellState& s, int& index) {
+  Box({.top = 8, .left = 20, .bottom = 15, .right = 32, .fg = 15, .bg = 57, .shadow = -2,
+       .titleColour = 11, .title = "Select"});
+  for (int k = 1; k <= 8; ++k) PrintAt(s.ObjectKindNames[k], 7 + k, 22, MakeAttribute(15, 57), 0, 1);
+  int row = 0;
+  switch (WaitForListClick(8, 15, row)) {
+    case ListEnd::kPicked: index = row - 7; break;
+    case ListEnd::kEscaped: index = 0; break;
+    case ListEnd::kOtherKey:
+    case ListEnd::kNoMouse: break;
+  }
+}
+
+std::string KindName(const ShellState& s, int index) {
+  if (index < 0 || index >= static_cast<int>(s.ObjectKindNames.size())) return "";
+  std::string name = s.ObjectKindNames[index];
+  TrimText(name);
+  return name;
+}
+
+}  // namespace scenery
+
+namespace shell {
+
+using namespace scenery;
+
+void FindObjects(ShellState& s) {
+  if (!NeedScenery(s)) return;
+  FindUsingMenu(s, s.FindKind);
+  RestoreScreen(s);
+  const std::string kind = s.FindKind;
+  if (kind == "EXT") return;
+
+  std::string value, second;
+  auto pickKind = [&s] {
+    PickObjectKind(s, s.ObjectKindIndex);
+    return KindName(s, s.ObjectKindIndex);
+  };
+  if (kind == "ALL") {
+    AppendCommand(s, "find, all");
+    PickObjectKind(s, s.ObjectKindIndex);
+    if (s.ObjectKindIndex != 0) AppendCommand(s, KindName(s, s.ObjectKindIndex));
+  } else if (kind == "RANGE") {
+    if (!Value(s, "Range Data", value)) return;
+    AppendCommand(s, "find, range, " + value);
+    AppendCommand(s, pickKind());
+  } else if (kind == "HEIGHT") {
+    if (!Value(s, "Set Hazard Height ", value)) return;
+    AppendCommand(s, "find, height, " + value + ",");
+    AppendCommand(s, "hazard");
+  } else if (kind == "COLOR") {
+    if (!Value(s, "Color Data", value) || !Value(s, "Enter criterion", second)) return;
+    AppendCommand(s, "find, color, " + value + ", " + second);
+  } else if (kind == "OBJECT") {
+    AppendCommand(s, "find, object, " + pickKind());
+  } else if (kind == "EXACT") {
+    const std::string name = pickKind();
+    if (!Value(s, "Enter criterion", value)) return;
+    AppendCommand(s, "find, exact, " + name + ", " + value);
+  } else if (kind == "NUMBER") {
+    if (!Value(s, "Enter Object Number", value)) return;
+    AppendCommand(s, "find, number, " + value);
+    AppendCommand(s, pickKind());
+  } else if (kind == "PATCH") {
+    if (!Value(s, "PATCH first color", value) || !Value(s, "PATCH second color", second)) return;
+    AppendCommand(s, "patch, " + value + ", " + second);
+  } else if (kind == "FILTER") {
+    if (!Value(s, "FILTER color", value)) return;
+    AppendCommand(s, "filter, " + value);
+  } else {
+    ShowMessage("It didn't work");
+  }
+}
+
+}  // namespace shell
