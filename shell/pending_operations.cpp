@@ -29,11 +29,6 @@ void RunSimulator(ShellState& s) { NotThereYet(s); }
 void ProColorSelect(ShellState& s) { NotThereYet(s); }
 void ProColorCurrent(ShellState& s) { NotThereYet(s); }
 void SetColours(ShellState& s) { NotThereYet(s); }
-void AskCoordinates(ShellState& s) { NotThereYet(s); }
-void AskHeading(ShellState& s) { NotThereYet(s); }
-void SetRanging(ShellState& s) { NotThereYet(s); }
-void AskDeviation(ShellState& s) { NotThereYet(s); }
-void SetDotSpacing(ShellState& s) { NotThereYet(s); }
 void LoadMacro(ShellState& s) { NotThereYet(s); }
 void ViewGuide(ShellState& s) { NotThereYet(s); }
 void RunGuide(ShellState& s) { NotThereYet(s); }

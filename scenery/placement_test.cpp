@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/keyboard.h"
+#include "scenery/operations_test_support.h"
+#include "shell/operations.h"
+
+namespace scenery {
+namespace {
+
+using testing::WithSource;
+using Script = std::function<void(WithSource&)>;
+
+struct Case {
+  const char* name;
+  Script script;
+  std::vector<std::string> lines;
+  std::vector<int> tones = {};
+};
+
+void RunCases(shell::Operation operation, const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WithSource w;
+    c.script(w);
+    EXPECT_NO_THROW(operation(w.s));
+    EXPECT_EQ(w.Appended(), WithSource::Lines(c.lines));
+    EXPECT_EQ(w.Tones(), c.tones);
+    EXPECT_FALSE(w.InputLeft());
+  }
+}
+
+TEST(Placement, HeadingAcceptsOneTo360AsTyped) {
+  RunCases(shell::AskHeading, {
+      {"360", [](WithSource& t) { t.Enter("360"); }, {"heading, 360"}},
+      {"090 is written as typed", [](WithSource& t) { t.Enter("090"); }, {"heading, 090"}},
+      {"a fraction", [](WithSource& t) { t.Enter("1.5"); }, {"heading, 1.5"}},
+      {"three characters at most", [](WithSource& t) { t.Enter("3605"); }, {"heading, 360"}},
+      {"0, then empty", [](WithSource& t) { t.Enter("0"); t.Enter(""); }, {}, {1600}},
+      // The field is empty again after a refusal: 400 then 9 gives 9, not 4009.
+      {"400, then 9", [](WithSource& t) { t.Enter("400"); t.Enter("9"); }, {"heading, 9"}, {1600}},
+      {"361, -5 and a lone dot", [](WithSource& t) { t.Enter("361"); t.Enter("-5"); t.Enter("."); t.Enter("45"); },
+       {"heading, 45"}, {1600, 1600, 1600}},
+      {"empty", [](WithSource& t) { t.Enter(""); }, {}},
+      {"Esc", [](WithSource& t) { t.h.Type("90"); t.Esc(); }, {}},
+  });
+}
+
+TEST(Placement, HeadingBox) {
+  WithSource w;
+  w.h.Type("12");  // the script ends in the field
+  EXPECT_THROW(shell::AskHeading(w.s), platform::HeadlessTimeout);
+  EXPECT_EQ(shell::testing::Text(15, 20, 28), "[0-360\xF8 ]");
+  EXPECT_EQ(shell::testing::Text(16, 21, 44), "Enter HEADING 0-360  12_");
+  EXPECT_EQ(shell::testing::Attr(16, 21), toolkit::MakeAttribute(0, 15));
+}
+
+TEST(Placement, CoordinatesNorthThenEast) {
+  RunCases(shell::AskCoordinates, {
+      {"north and east", [](WithSource& t) { t.Enter("17000"); t.Enter("-21000.5"); },
+       {"north, 17000", "east, -21000.5"}},
+      {"north, then Esc", [](WithSource& t) { t.Enter("170"); t.Esc(); }, {"north, 170"}},
+      {"north, then empty", [](WithSource& t) { t.Enter("170"); t.Enter(""); }, {"north, 170"}},
+      {"empty north", [](WithSource& t) { t.Enter(""); }, {}},
+      {"Esc at north", [](WithSource& t) { t.Esc(); }, {}},
+  });
+}
+
+TEST(Placement, CoordinatesAskNoEastAfterAFailedAppend) {
+  WithSource w;
+  w.s.EditFile = "C:\\KAV\\GONE.DAT";
+  w.Enter("170");
+  w.Enter("200");
+  EXPECT_NO_THROW(shell::AskCoordinates(w.s));
+  EXPECT_EQ(w.s.AppendError, kOpenFailed);
+  EXPECT_TRUE(w.Shown(20, 34, "Open Failed"));
+  EXPECT_TRUE(platform::KeyWaiting());  // the east value was never asked for
+  EXPECT_FALSE(w.Shown(10, 10, "Enter MSFS East position"));
+  EXPECT_FALSE(std::filesystem::exists(w.drive.Path("KAV/GONE.DAT")));
+}
+
+TEST(Placement, DeviationDotsAndRange) {
+  RunCases(shell::AskDeviation, {
+      {"12", [](WithSource& t) { t.Enter("12"); }, {"fsnorth, 12"}},
+      {"empty", [](WithSource& t) { t.Enter(""); }, {}},
+      {"Esc", [](WithSource& t) { t.Esc(); }, {}},
+  });
+  RunCases(shell::SetDotSpacing, {
+      {"50", [](WithSource& t) { t.Enter("50"); }, {"dayoff, ", "dots, 50,"}},
+      {"empty is written too", [](WithSource& t) { t.Enter(""); }, {"dayoff, ", "dots, ,"}},
+      {"blanks are trimmed", [](WithSource& t) { t.Enter(" 7  "); }, {"dayoff, ", "dots, 7,"}},
+      {"Esc: two error beeps", [](WithSource& t) { t.Esc(); }, {}, {1600, 1600}},
+  });
+  RunCases(shell::SetRanging, {
+      {"5", [](WithSource& t) { t.Enter("5"); }, {"range, 5"}},
+      {"empty", [](WithSource& t) { t.Enter(""); }, {"range, "}},
+      {"Esc: two error beeps", [](WithSource& t) { t.Esc(); }, {}, {1600, 1600}},
+  });
+}
+
+TEST(Placement, PromptsAndBoxes) {
+  struct Box { const char* name; shell::Operation op; int row, col; const char* text; } boxes[] = {
+      {"deviation", shell::AskDeviation, 16, 21, "Enter deviation in FS Units  1__"},
+      {"deviation title", shell::AskDeviation, 15, 20, "[ Relative ]"},
+      {"dots", shell::SetDotSpacing, 10, 12, "Set DOT spacing to  1_____"},
+      {"range", shell::SetRanging, 10, 12, "Set RANGE to  1_____"},
+      {"north", shell::AskCoordinates, 10, 10, "Enter MSFS North position  1_________"},
+  };
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.name);
+    WithSource w;
+    w.h.Type("1");
+    EXPECT_THROW(b.op(w.s), platform::HeadlessTimeout);
+    EXPECT_EQ(shell::testing::Text(b.row, b.col, b.col + static_cast<int>(strlen(b.text)) - 1), b.text);
+  }
+}
+
+TEST(Placement, NothingLoaded) {
+  for (shell::Operation op : {shell::AskHeading, shell::AskCoordinates, shell::AskDeviation,
+                              shell::SetDotSpacing, shell::SetRanging}) {
+    WithSource w;
+    w.s.LoadState = 0;
+    EXPECT_NO_THROW(op(w.s));
+    EXPECT_EQ(w.s.Cancelled, 1);
+    EXPECT_TRUE(w.Shown(20, 29, "Sorry, Nothing Loaded"));
+    EXPECT_TRUE(w.Appended().empty());
+  }
+}
+
+}  // namespace
+}  // namespace scenery
