@@ -1,11 +1,22 @@
 #include <string>
 
 #include "kvpad/program.h"
+#include "platform/cli.h"
 #include "platform/dosfs.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 
 int main(int argc, char** argv) {
+  const platform::OptionsResult options = platform::ReadStandardOptions(
+      argc, argv,
+      {.name = "kvpad",
+       .summary = "kvpad, the word-wrapping full-screen text editor of KAVIRON, with mouse\n"
+                  "support, blocks and a paste buffer. F1 shows its keys.",
+       .usage = "[--] FILE",
+       .arguments = "FILE is the file to edit, a DOS file specification such as\n"
+                    "C:\\KAV\\TOWN.DAT or TOWN.DAT. Put -- before a name that starts with\n"
+                    "a dash."});
+  if (options.exitStatus >= 0) return options.exitStatus;
   platform::Session session;
   if (!platform::dos::InitDrives()) {
     kvpad::CenterLine(12, "The current directory is on no drive (see KAVIRON_DRIVES)");
@@ -13,9 +24,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string commandLine;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) commandLine += ' ';
-    commandLine += argv[i];
+  for (const std::string& arg : options.args) {
+    if (!commandLine.empty()) commandLine += ' ';
+    commandLine += arg;
   }
   kvpad::PadProgram pad;
   return kvpad::RunKvpad(commandLine, pad);

@@ -1,0 +1,54 @@
+// The programs as the Debian package installs them: `make package-test` unpacks
+// the package into a temporary root and runs these with KAVIRON_INSTALLED_ROOT
+// set to it. In the ordinary test run they are skipped.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+std::string InstalledRoot() {
+  const char* root = std::getenv("KAVIRON_INSTALLED_ROOT");
+  return root ? root : "";
+}
+
+#define REQUIRE_INSTALLED_ROOT()                                                   \
+  const std::string root = InstalledRoot();                                        \
+  if (root.empty()) GTEST_SKIP() << "KAVIRON_INSTALLED_ROOT is not set (make package-test)"; \
+  ASSERT_TRUE(std::filesystem::exists(root + "/usr/bin/kaviron")) << root
+
+struct Workspace {
+  std::string dir = e2e::MakeTempDir("kaviron-installed");
+  ~Workspace() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+};
+
+TEST(InstalledE2E, ShellShowsItsTitleAndQuits) {
+  REQUIRE_INSTALLED_ROOT();
+  Workspace w;
+  e2e::Terminal t;
+  e2e::Options o;
+  o.program = root + "/usr/bin/kaviron";
+  o.cwd = w.dir;
+  o.env = {{"KAVIRON_DRIVES", "C=" + w.dir}};
+  ASSERT_TRUE(t.Start(o));
+  ASSERT_TRUE(t.WaitForText("Files  Text  NavAids", 8000)) << t.ScreenText();
+  t.Settle();
+  EXPECT_EQ(t.RowText(3).substr(0, 19), "╬╬╬╬KAVIRON");
+  t.Send(e2e::keys::kEnter);
+  ASSERT_TRUE(t.WaitForText("Select Scenery"));
+  t.Send(e2e::keys::kUp);
+  t.Send(e2e::keys::kEnter);  // Quit
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_TRUE(t.CookedAfterExit());
+  EXPECT_FALSE(t.AltScreen());
+}
+
+}  // namespace
