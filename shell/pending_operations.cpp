@@ -16,10 +16,6 @@ void ViewCurrent(ShellState& s) { NotThereYet(s); }
 void PrintCurrent(ShellState& s) { NotThereYet(s); }
 void RunEditor(ShellState& s) { NotThereYet(s); }
 void RunQEdit(ShellState& s) { NotThereYet(s); }
-void InstallAtis(ShellState& s) { NotThereYet(s); }
-void RadioCom(ShellState& s) { NotThereYet(s); }
-void InstallVor(ShellState& s) { NotThereYet(s); }
-void InstallNdb(ShellState& s) { NotThereYet(s); }
 void SelectLibrary(ShellState& s) { NotThereYet(s); }
 void RunMemoryManager(ShellState& s) { NotThereYet(s); }
 void RunShiftsc(ShellState& s) { NotThereYet(s); }

@@ -1,0 +1,192 @@
+// NavAids: VOR, NDB, COM traffic and ATIS transmitters. The position lines are
+// written at once; the other lines of COM and ATIS only when the whole dialog is done.
+#include "scenery/radioaids.h"
+
+#include <array>
+#include <string>
+
+#include "scenery/commandfiles.h"
+#include "scenery/entry.h"
+#include "shell/operations.h"
+#include "shell/startup.h"
+#include "toolkit/boxes.h"
+#include "toolkit/screen.h"
+
+namespace scenery {
+
+using shell::ShellState;
+using namespace toolkit;
+
+namespace {
+
+constexpr char kQuote = '"';
+
+const BoxArgs kEntryBox{.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = 0, .bg = 15,
+                        .explode = 80, .shadow = -2, .titleColour = 1};
+
+// The frequency in the entry box; false after Esc (now or earlier) or when empty.
+bool AskFrequency(ShellState& s, const std::string& prompt, std::string& line) {
+  Box(kEntryBox);
+  Field(s, {.prompt = prompt, .row = 10, .col = 10, .length = 6, .mode = 6});
+  if (s.Cancelled || s.FieldText.empty()) return false;
+  line = "freq, " + s.FieldText;
+  return true;
+}
+
+// The range in nautical miles; empty (or Esc) gives 10.
+std::string AskRange(ShellState& s) {
+  Box({.top = 10, .left = 10, .bottom = 10, .right = 60, .fg = 0, .bg = 15, .explode = 80,
+       .shadow = -2, .titleColour = 1, .title = " Defaults to 10 NM "});
+  Field(s, {.prompt = " Radio range in Naut Miles", .row = 10, .col = 10, .length = 4, .mode = 6});
+  if (s.FieldText.empty()) s.FieldText = "10";
+  return "range, " + s.FieldText;
+}
+
+// The green summary box: one row per label and line, from row top.
+void Summary(int top, const std::string& title,
+             const std::vector<std::pair<std::string, std::string>>& rows) {
+  Box({.top = top, .left = 10, .bottom = top + static_cast<int>(rows.size()) - 1, .right = 35,
+       .fg = 0, .bg = 46, .explode = 80, .shadow = -2, .titleColour = 0, .title = title});
+  for (size_t i = 0; i < rows.size(); ++i)
+    PrintAt(rows[i].first + rows[i].second, top + static_cast<int>(i), 12, MakeAttribute(0, 46), 0, 1);
+}
+
+void AskVorOrNdb(ShellState& s, const std::string& prompt, const std::string& keyword) {
+  if (!NeedScenery(s)) return;
+  AskTransmitterPosition(s);
+  std::string frequency;
+  if (!AskFrequency(s, prompt, frequency)) return;
+  AppendCommand(s, frequency);
+  AppendCommand(s, keyword);
+}
+
+}  // namespace
+
+void AskTransmitterPosition(ShellState& s) {
+  Box({.top = 4, .left = 10, .bottom = 4, .right = 70, .fg = 15, .bg = 44, .explode = 80,
+       .shadow = -2, .titleColour = 1});
+  CenterText(4, "Enter the coordinates for the radio transmitter.", MakeAttribute(15, 44));
+  shell::AskCoordinates(s);
+  shell::RestoreScreen(s);
+}
+
+void ShowPhonetics() {
+  Box({.top = 18, .left = 4, .bottom = 21, .right = 76, .fg = 0, .bg = 43, .shadow = -2,
+       .titleColour = 2, .title = "   International Phonetics   "});
+  const std::array<const char*, 4> rows = {
+      " A=ALPHA  B=BRAVO   C=CHARLIE   D=DELTA   E=ECHO   F=FOXTROT  G=GOLF    ",
+      " H=HOTEL  I=INDIA   J=JULIETT   K=KILO    L=LIMA   M=MIKE     N=NOVEMBER",
+      " O=OSCAR  P=PAPA    Q=QUEBEC    R=ROMEO   S=SIERRA T=TANGO    U=UNIFORM ",
+      " V=VICTOR W=WHISKEY X=X-RAY     Y=YANKEE  Z=ZULU                        "};
+  for (int i = 0; i < 4; ++i) CenterText(18 + i, rows[i], MakeAttribute(0, 43));
+}
+
+void AskMessages(ShellState& s) {
+  Box({.top = 10, .left = 6, .bottom = 20, .right = 77, .fg = 15, .bg = 7, .shadow = -2,
+       .titleColour = 11});
+  const std::array<int, 3> rows = {11, 15, 19};
+  for (int n = 1; n <= 3; ++n)
+    Box({.top = rows[n - 1], .left = 8, .bottom = rows[n - 1], .right = 75, .fg = 0, .bg = 15,
+         .shadow = 0, .titleColour = 1, .title = " Message " + std::to_string(n) + " "});
+  for (auto& m : s.MessageText) m.clear();
+  for (int n = 1; n <= 3; ++n) {
+    const int row = rows[n - 1];
+    Field(s, {.prompt = "", .row = row, .col = 8, .length = kMessageLength, .mode = -1});
+    if (s.FieldText.empty()) continue;
+    TrimText(s.FieldText);
+    s.MessageText[n] = s.FieldText;
+    PrintAt(std::string(64, ' '), row, 8, MakeAttribute(0, 15), 0, 1);
+    PrintAt(s.MessageText[n], row, 8, MakeAttribute(0, 15), 0, 1);
+  }
+  if (s.MessageText[1].empty() && s.MessageText[2].empty() && s.MessageText[3].empty())
+    s.Cancelled = 1;
+}
+
+void WriteMessages(ShellState& s) {
+  for (int n = 1; n <= 3 && !s.MessageText[n].empty(); ++n)
+    AppendCommand(s, "msg" + std::to_string(n) + ", " + kQuote + s.MessageText[n] + kQuote);
+}
+
+}  // namespace scenery
+
+namespace shell {
+
+using namespace scenery;
+
+void InstallVor(ShellState& s) { AskVorOrNdb(s, "Enter VOR frequency", "vor"); }
+void InstallNdb(ShellState& s) { AskVorOrNdb(s, "Enter NDB Freq Channel", "ndb"); }
+
+void RadioCom(ShellState& s) {
+  if (!NeedScenery(s)) return;
+  AskTransmitterPosition(s);
+  std::string frequency;
+  if (!AskFrequency(s, " Enter COM frequency", frequency)) return;
+  RestoreScreen(s);
+  const std::string range = AskRange(s);
+  RestoreScreen(s);
+  Summary(4, " COM ", {{"FREQUENCY: ", frequency}, {"RANGE    : ", range}});
+  AskMessages(s);
+  if (s.Cancelled) return;
+  AppendCommand(s, frequency);
+  AppendCommand(s, "units, NM");
+  AppendCommand(s, range);
+  WriteMessages(s);
+  AppendCommand(s, "com, ");
+}
+
+void InstallAtis(ShellState& s) {
+  if (!NeedScenery(s)) return;
+  AskTransmitterPosition(s);
+  std::string frequency;
+  if (!AskFrequency(s, " Enter ATIS frequency", frequency)) return;
+
+  Box(kEntryBox);
+  ShowPhonetics();
+  Field(s, {.prompt = " Enter ATIS/COM phonetic ID", .row = 10, .col = 10, .length = 8, .mode = 1});
+  if (s.Cancelled) {
+    ErrorBeep();
+    return;
+  }
+  const std::string identifier = "id, " + std::string(1, kQuote) + Capitals(s.FieldText) + kQuote;
+  RestoreScreen(s);
+
+  Box({.top = 8, .left = 10, .bottom = 11, .right = 50, .fg = 0, .bg = 15, .explode = 80,
+       .shadow = -2, .titleColour = 7, .title = " 1-36 "});
+  const int label = MakeAttribute(0, 15);
+  PrintAt(" Enter NE Runway", 8, 12, label, 0, 1);
+  PrintAt("       SE Runway", 9, 12, label, 0, 1);
+  PrintAt("       SW Runway", 10, 12, label, 0, 1);
+  PrintAt("       NW Runway", 11, 12, label, 0, 1);
+  const std::array<const char*, 4> keywords = {"rwyne, ", "rwyse, ", "rwysw, ", "rwynw, "};
+  std::array<std::string, 4> runways;
+  for (int k = 1; k <= 4; ++k) {
+    for (;;) {
+      Field(s, {.prompt = "  ", .row = 7 + k, .col = 29, .length = 2, .mode = 6});
+      if (s.Cancelled || s.FieldText.empty() || DecimalValue(s.FieldText) < 37) break;
+      ErrorBeep();
+    }
+    if (s.Cancelled || s.FieldText.empty()) break;
+    runways[k - 1] = keywords[k - 1] + s.FieldText;
+  }
+
+  RestoreScreen(s);
+  const std::string range = AskRange(s);
+  RestoreScreen(s);
+  Summary(3, " ATIS ", {{"FREQUENCY: ", frequency}, {"RANGE    : ", range},
+                        {"ATIS ID  : ", identifier}, {"RUNWAY   : ", runways[0]}});
+  AskMessages(s);
+  if (s.Cancelled) return;
+
+  AppendCommand(s, frequency);
+  AppendCommand(s, identifier);
+  for (const std::string& runway : runways) {
+    if (runway.empty()) break;
+    AppendCommand(s, runway);
+  }
+  AppendCommand(s, "units, NM");
+  AppendCommand(s, range);
+  WriteMessages(s);
+  AppendCommand(s, "atis, ");
+}
+
+}  // namespace shell
