@@ -4,15 +4,12 @@
 #include <vector>
 
 #include "kvpad/editor_internal.h"
+#include "platform/keys.h"
 
 namespace kvpad {
 namespace {
 
-constexpr unsigned char kEsc = 27;
-constexpr unsigned char kCtrlY = 25;
-constexpr unsigned char kScanF1 = 59;
-constexpr unsigned char kScanIns = 82;
-constexpr unsigned char kScanDel = 83;
+using namespace platform::keys;
 
 bool IsExtended(const std::string& key, unsigned char scan) {
   return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == scan;
@@ -21,14 +18,14 @@ bool IsExtended(const std::string& key, unsigned char scan) {
 // The extended key that a Shifted keypad digit stands for (0: none).
 unsigned char KeypadScan(char digit) {
   switch (digit) {
-    case '1': return 79;  // End
-    case '2': return 80;  // Down
-    case '3': return 81;  // PgDn
-    case '4': return 75;  // Left
-    case '6': return 77;  // Right
-    case '7': return 71;  // Home
-    case '8': return 72;  // Up
-    case '9': return 73;  // PgUp
+    case '1': return kScanEnd;
+    case '2': return kScanDown;
+    case '3': return kScanPgDn;
+    case '4': return kScanLeft;
+    case '6': return kScanRight;
+    case '7': return kScanHome;
+    case '8': return kScanUp;
+    case '9': return kScanPgUp;
     default: return 0;
   }
 }
@@ -37,7 +34,8 @@ bool IsMarkingKey(const std::string& key) {
   if (key.size() == 1) return KeypadScan(key[0]) != 0;
   if (key.size() != 2 || key[0] != '\0') return false;
   switch (static_cast<unsigned char>(key[1])) {
-    case 72: case 80: case 75: case 77: case 71: case 79: case 73: case 81: case 115: case 116:
+    case kScanUp: case kScanDown: case kScanLeft: case kScanRight: case kScanHome: case kScanEnd:
+    case kScanPgUp: case kScanPgDn: case kScanCtrlLeft: case kScanCtrlRight:
       return true;
     default:
       return false;

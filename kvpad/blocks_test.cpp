@@ -13,10 +13,10 @@ TEST_F(Blocks, ShiftRightThenDownMarksARectangle) {
   SetText({"abcdefghij", "klmnopqrst", "uvwxyz"});
   Start();
   Put(1, 5);
-  Press(kRight, true);
-  Press(kRight, true);
-  h->PressKey('6', 77, true);  // keypad 6 with Shift: Right
-  Press(kDown, true);
+  Press(kScanRight, true);
+  Press(kScanRight, true);
+  h->PressKey('6', kScanRight, true);  // keypad 6 with Shift: Right
+  Press(kScanDown, true);
   Run();
   EXPECT_EQ(s.mode, ColumnMode);
   EXPECT_EQ(w.BlockShown, -1);
@@ -41,8 +41,8 @@ TEST_F(Blocks, ShiftDownThenRightMarksInReadingOrderAndDeleteCuts) {
   SetText({"abcdefghij", "klmnopqrst", "uvwxyz"});
   Start();
   Put(1, 5);
-  Press(kDown, true);
-  Press(kRight, true);
+  Press(kScanDown, true);
+  Press(kScanRight, true);
   Run();
   EXPECT_EQ(s.mode, SentenceMode);
   EXPECT_EQ(Attr(4, ColOf(4)), kText);
@@ -51,7 +51,7 @@ TEST_F(Blocks, ShiftDownThenRightMarksInReadingOrderAndDeleteCuts) {
   EXPECT_EQ(Attr(5, ColOf(1)), kHighlight);
   EXPECT_EQ(Attr(5, ColOf(5)), kHighlight);
   EXPECT_EQ(Attr(5, ColOf(6)), kText);
-  Press(kDel);
+  Press(kScanDel);
   Run();
   EXPECT_EQ(lines[1], "abcdpqrst");
   EXPECT_EQ(lines[2], "uvwxyz");
@@ -67,13 +67,13 @@ TEST_F(Blocks, DeletingASentenceBlockAcrossThreeLines) {
            "line4 aaaaa bbbbb cc", "line5 aaaaa bbbbb cc", "line6 aaaaa bbbbb cc"});
   Start();
   Put(3, 10);
-  Press(kDown, true);
-  Press(kDown, true);
-  for (int i = 0; i < 5; ++i) Press(kLeft, true);
+  Press(kScanDown, true);
+  Press(kScanDown, true);
+  for (int i = 0; i < 5; ++i) Press(kScanLeft, true);
   Run();
   ASSERT_EQ(w.CursorLine, 5);
   ASSERT_EQ(w.CursorCol, 5);
-  Press(kDel);
+  Press(kScanDel);
   Run();
   EXPECT_EQ(lines[3], "line3 aaa" + std::string("5 aaaaa bbbbb cc"));
   EXPECT_EQ(lines[4], "line6 aaaaa bbbbb cc");
@@ -84,10 +84,10 @@ TEST_F(Blocks, DeletingASentenceBlockAcrossThreeLines) {
 TEST_F(Blocks, EscEndsMarkingWithoutCapture) {
   SetText({"abcdefghij"});
   Start();
-  Press(kRight, true);
+  Press(kScanRight, true);
   Run();
   EXPECT_TRUE(s.marking);
-  h->PressKey(27);
+  h->PressKey(kEsc);
   EditText(lines, key, action, w, s);
   EXPECT_EQ(key, NoOpKey);  // the program must not take it as its Esc
   EXPECT_FALSE(s.marking);
@@ -104,7 +104,7 @@ TEST_F(Blocks, CtrlYThenShiftInsInsertsTheLineAtTheCursor) {
   Run();
   EXPECT_EQ(lines[1], "second");
   Put(2, 3);
-  Press(kIns, true);
+  Press(kScanIns, true);
   Run();
   EXPECT_EQ(lines[2], "thfirst lineird");
   EXPECT_EQ(w.InsertMode, -1);  // Shift-Ins did not flip the insert mode
@@ -114,19 +114,19 @@ TEST_F(Blocks, ColumnPasteOfSeveralRows) {
   SetText({"abcdef", "ghijkl", "", "", "xy"});
   Start();
   Put(1, 2);
-  Press(kRight, true);
-  Press(kRight, true);
-  Press(kDown, true);
-  Press(kRight);  // captures, then moves
+  Press(kScanRight, true);
+  Press(kScanRight, true);
+  Press(kScanDown, true);
+  Press(kScanRight);  // captures, then moves
   Run();
   ASSERT_EQ(s.PasteRows, "bchi");
   Put(3, 4);
-  Press(kIns, true);
+  Press(kScanIns, true);
   Run();
   EXPECT_EQ(lines[3], "   bc");
   EXPECT_EQ(lines[4], "   hi");
   Put(5, 1);
-  Press(kIns, true);
+  Press(kScanIns, true);
   Run();
   EXPECT_EQ(lines[5], "bc");
   EXPECT_EQ(lines[6], "hi");
@@ -138,15 +138,15 @@ TEST_F(Blocks, ColumnPasteIntoLongLinesKeepsABlankRowInPlace) {
   SetText({"abcdef", "", "ghijkl", "", "1111111111", "2222222222"});
   Start();
   Put(1, 2);
-  Press(kRight, true);
-  Press(kRight, true);
-  Press(kDown, true);
-  Press(kDown, true);
-  Press(kRight);
+  Press(kScanRight, true);
+  Press(kScanRight, true);
+  Press(kScanDown, true);
+  Press(kScanDown, true);
+  Press(kScanRight);
   Run();
   ASSERT_EQ(s.PasteRows, "bc  hi");
   Put(5, 3);
-  Press(kIns, true);
+  Press(kScanIns, true);
   Run();
   const std::vector<std::string> expected = {"  bc", "", "  hi", "1111111111", "2222222222"};
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.begin() + 10), expected);
@@ -157,15 +157,15 @@ TEST_F(Blocks, SentencePasteJoinsThePieces) {
   SetText({"aaa bbb", "ccc ddd", "eee fff", "zzz"});
   Start();
   Put(1, 5);
-  Press(kDown, true);
-  h->PressKey('2', 80, true);  // keypad 2 with Shift: Down
-  Press(kLeft, true);
-  Press(kRight);
+  Press(kScanDown, true);
+  h->PressKey('2', kScanDown, true);  // keypad 2 with Shift: Down
+  Press(kScanLeft, true);
+  Press(kScanRight);
   Run();
   ASSERT_EQ(s.firstPartial, "bbb");
   ASSERT_EQ(s.lastPartial, "eee");
   Put(4, 2);
-  Press(kIns, true);
+  Press(kScanIns, true);
   Run();
   EXPECT_EQ(lines[4], "zbbb ccc ddd eeezz");
   EXPECT_EQ(lines[1], "aaa bbb");  // a capture without Delete leaves the text
@@ -177,9 +177,9 @@ TEST_F(Blocks, RefusedCaptureEmptiesTheBufferAndDropsTheKey) {
   Ctrl('Y');  // something in the buffer first
   Run();
   s.farMemoryFree = ColumnCaptureHeadroom + 3;
-  Press(kRight, true);
-  Press(kRight, true);
-  Press(kDown, true);
+  Press(kScanRight, true);
+  Press(kScanRight, true);
+  Press(kScanDown, true);
   h->Type("Q");
   Run();
   EXPECT_EQ(w.Status, MemoryLow);
@@ -194,7 +194,7 @@ TEST_F(Blocks, PasteRefusedWhenTextMemoryRunsShort) {
   Ctrl('Y');
   Run();
   s.textMemory = MemoryReserve + 6;
-  Press(kIns, true);
+  Press(kScanIns, true);
   Run();
   EXPECT_EQ(w.Status, MemoryLow);
   EXPECT_EQ(lines[1], "x");

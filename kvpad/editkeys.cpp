@@ -4,15 +4,12 @@
 
 #include "kvpad/editor_internal.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 
 namespace kvpad {
 namespace {
 
-enum Scan : unsigned char {
-  kShiftTab = 15, kF1 = 59, kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77,
-  kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83, kCtrlLeft = 115,
-  kCtrlRight = 116, kCtrlEnd = 117, kCtrlPgDn = 118, kCtrlHome = 119, kCtrlPgUp = 132,
-};
+using namespace platform::keys;
 
 constexpr char kWordDelimiters[] = " ^*()[]-=+,.<>/\\";
 
@@ -280,19 +277,19 @@ void CtrlPgDn(Edit& e) {
 void ControlCharacter(Edit& e, unsigned char k) {
   auto& w = e.w;
   switch (k) {
-    case 8: Backspace(e); break;
-    case 9: Tab(e); break;
-    case 13: Enter(e); break;
-    case 14:  // Ctrl-N
+    case kBackspace: Backspace(e); break;
+    case kTab: Tab(e); break;
+    case kEnter: Enter(e); break;
+    case kCtrlN:
       if (InsertLine(e, w.CursorLine, "")) w.Modified = -1;
       else Beep();
       e.s.redrawDue = true;
       break;
-    case 16:  // Ctrl-P: the next key is taken as text whatever it is
+    case kCtrlP:  // the next key is taken as text whatever it is
       e.s.lowestTextCode = 0;
       MarkLineEdited(e);
       break;
-    case 25:  // Ctrl-Y
+    case kCtrlY:
       if (w.CursorLine <= w.LineCount) {
         const int row = CursorRow(e);
         PaintAttr(row, w.ScreenLeft, row, w.ScreenLeft + w.Width - 1, e.s.highlightAttr);
@@ -311,18 +308,18 @@ void ControlCharacter(Edit& e, unsigned char k) {
 void ExtendedKey(Edit& e, unsigned char scan) {
   auto& w = e.w;
   switch (scan) {
-    case kF1: HelpBox(e); break;
-    case kUp:
-      w.CursorLine -= TakeSameKey(kUp) ? 2 : 1;
+    case kScanF1: HelpBox(e); break;
+    case kScanUp:
+      w.CursorLine -= TakeSameKey(kScanUp) ? 2 : 1;
       ScrollStepUp(e);
       break;
-    case kDown:
-      w.CursorLine += TakeSameKey(kDown) ? 2 : 1;
+    case kScanDown:
+      w.CursorLine += TakeSameKey(kScanDown) ? 2 : 1;
       ScrollStepDown(e);
       break;
-    case kLeft:
+    case kScanLeft:
       if (w.CursorCol > 1) {
-        w.CursorCol -= TakeSameKey(kLeft) ? 2 : 1;
+        w.CursorCol -= TakeSameKey(kScanLeft) ? 2 : 1;
         ScrollStepLeft(e);
       } else if (w.CursorLine > 1) {
         w.CursorCol = w.RightMargin;
@@ -333,9 +330,9 @@ void ExtendedKey(Edit& e, unsigned char scan) {
         SwitchToSentenceMode(e);
       }
       break;
-    case kRight:
+    case kScanRight:
       if (w.CursorCol < 256) {
-        w.CursorCol += TakeSameKey(kRight) ? 2 : 1;
+        w.CursorCol += TakeSameKey(kScanRight) ? 2 : 1;
         ScrollStepRight(e);
       }
       if (w.CursorCol > w.RightMargin) {
@@ -347,23 +344,23 @@ void ExtendedKey(Edit& e, unsigned char scan) {
         SwitchToSentenceMode(e);
       }
       break;
-    case kCtrlLeft: WordLeft(e); break;
-    case kCtrlRight: WordRight(e); break;
-    case kHome: {
+    case kScanCtrlLeft: WordLeft(e); break;
+    case kScanCtrlRight: WordRight(e); break;
+    case kScanHome: {
       const int first = LeadingBlanks(e.CursorLineText()) + 1;
       w.CursorCol = w.CursorCol == first ? 1 : first;
       KeepCursorInView(e);
       break;
     }
-    case kEnd: {
+    case kScanEnd: {
       const std::string& line = e.CursorLineText();
       w.CursorCol = static_cast<int>(line.size()) + SentenceGap(line) + 1;
       KeepCursorInView(e);
       break;
     }
-    case kCtrlHome: w.CursorLine = w.TopLine; break;
-    case kCtrlEnd: w.CursorLine = std::min(w.TopLine + w.Height - 1, MaxLines); break;
-    case kPgUp:
+    case kScanCtrlHome: w.CursorLine = w.TopLine; break;
+    case kScanCtrlEnd: w.CursorLine = std::min(w.TopLine + w.Height - 1, MaxLines); break;
+    case kScanPgUp:
       if (w.TopLine > 1) {
         const int top = std::max(1, w.TopLine - w.Height);
         w.CursorLine -= w.TopLine - top;
@@ -371,7 +368,7 @@ void ExtendedKey(Edit& e, unsigned char scan) {
         e.s.redrawDue = true;
       }
       break;
-    case kPgDn: {
+    case kScanPgDn: {
       const int top = w.TopLine > MaxLines - 2 * w.Height ? MaxLines - w.Height + 1
                                                            : w.TopLine + w.Height;
       w.CursorLine = std::clamp(w.CursorLine + top - w.TopLine, 1, MaxLines);
@@ -379,17 +376,17 @@ void ExtendedKey(Edit& e, unsigned char scan) {
       e.s.redrawDue = true;
       break;
     }
-    case kCtrlPgUp:
+    case kScanCtrlPgUp:
       w.CursorCol = w.CursorLine = w.TopLine = w.FirstCol = 1;
       e.s.redrawDue = true;
       break;
-    case kCtrlPgDn: CtrlPgDn(e); break;
-    case kIns:
+    case kScanCtrlPgDn: CtrlPgDn(e); break;
+    case kScanIns:
       e.s.insertFlag = -e.s.insertFlag;
       SetCursorShape(e);
       break;
-    case kDel: Delete(e); break;
-    case kShiftTab: ShiftTab(e); break;
+    case kScanDel: Delete(e); break;
+    case kScanShiftTab: ShiftTab(e); break;
     default: w.KeyUnused = -1; break;
   }
 }

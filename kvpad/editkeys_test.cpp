@@ -15,7 +15,7 @@ TEST_F(Keys, EndGoesPastTheSentenceGap) {
     lines[1] = c.line;
     Start();
     Put(1, 1);
-    Press(kEnd);
+    Press(kScanEnd);
     Run();
     EXPECT_EQ(w.CursorCol, c.col) << '"' << c.line << '"';
   }
@@ -27,7 +27,7 @@ TEST_F(Keys, HomeTogglesBetweenIndentAndColumnOne) {
   Put(1, 6);
   std::vector<int> seen;
   for (int i = 0; i < 3; ++i) {
-    Press(kHome);
+    Press(kScanHome);
     Run();
     seen.push_back(w.CursorCol);
   }
@@ -38,7 +38,7 @@ TEST_F(Keys, BackspaceAtColumnOneJoinsWithTheSentenceGap) {
   SetText({"Hello.", "world", "next"});
   Start();
   Put(2, 1);
-  h->PressKey(8);
+  h->PressKey(kBackspace);
   Run();
   EXPECT_EQ(lines[1], "Hello.  world");
   EXPECT_EQ(lines[2], "next");
@@ -52,13 +52,13 @@ TEST_F(Keys, BackspaceInsideALine) {
   SetText({"abcdef"});
   Start();
   Put(1, 4);
-  h->PressKey(8);
+  h->PressKey(kBackspace);
   Run();
   EXPECT_EQ(lines[1], "abdef");
   EXPECT_EQ(w.CursorCol, 3);
   // Overwrite mode blanks the character instead.
-  Press(kIns);
-  h->PressKey(8);
+  Press(kScanIns);
+  h->PressKey(kBackspace);
   Run();
   EXPECT_EQ(lines[1], "a def");
   EXPECT_EQ(w.InsertMode, 1);
@@ -120,13 +120,13 @@ TEST_F(Keys, TabAndShiftTabStops) {
   struct Case {
     uint8_t scan;  // 0: Tab
     int from, to;
-  } cases[] = {{0, 1, 5}, {0, 2, 5}, {0, 4, 5}, {0, 5, 9}, {kShiftTab, 5, 1},
-               {kShiftTab, 6, 5}, {kShiftTab, 1, 1}, {kShiftTab, 13, 9}, {kShiftTab, 10, 9}};
+  } cases[] = {{0, 1, 5}, {0, 2, 5}, {0, 4, 5}, {0, 5, 9}, {kScanShiftTab, 5, 1},
+               {kScanShiftTab, 6, 5}, {kScanShiftTab, 1, 1}, {kScanShiftTab, 13, 9}, {kScanShiftTab, 10, 9}};
   Start();
   for (const auto& c : cases) {
     Put(3, c.from);
     if (c.scan) Press(c.scan);
-    else h->PressKey(9);
+    else h->PressKey(kTab);
     Run();
     EXPECT_EQ(w.CursorCol, c.to) << "from " << c.from;
   }
@@ -137,11 +137,11 @@ TEST_F(Keys, TabInsertsAndShiftTabRemovesInsideALine) {
   SetText({"ab cd"});
   Start();
   Put(1, 3);
-  h->PressKey(9);
+  h->PressKey(kTab);
   Run();
   EXPECT_EQ(lines[1], "ab   cd");
   EXPECT_EQ(w.CursorCol, 5);
-  Press(kShiftTab);
+  Press(kScanShiftTab);
   Run();
   EXPECT_EQ(lines[1], " cd");  // characters 1 to 4 go
   EXPECT_EQ(w.CursorCol, 1);
@@ -151,7 +151,7 @@ TEST_F(Keys, EnterKeepsTheIndentation) {
   SetText({"    abc def", "last"});
   Start();
   Put(1, 9);
-  h->PressKey(13);
+  h->PressKey(kEnter);
   Run();
   EXPECT_EQ(lines[1], "    abc");
   EXPECT_EQ(lines[2], "    def");
@@ -160,8 +160,8 @@ TEST_F(Keys, EnterKeepsTheIndentation) {
   EXPECT_EQ(w.CursorCol, 5);
   EXPECT_EQ(w.LineCount, 3);
   // Overwrite mode only moves down.
-  Press(kIns);
-  h->PressKey(13);
+  Press(kScanIns);
+  h->PressKey(kEnter);
   Run();
   EXPECT_EQ(lines[3], "last");
   EXPECT_EQ(w.CursorLine, 3);
@@ -170,18 +170,18 @@ TEST_F(Keys, EnterKeepsTheIndentation) {
 
 TEST_F(Keys, PageKeys) {
   Start();
-  for (int i = 0; i < 30; ++i) Press(kPgDn);
+  for (int i = 0; i < 30; ++i) Press(kScanPgDn);
   Run();
   EXPECT_EQ(w.TopLine, MaxLines - w.Height + 1);
   EXPECT_EQ(w.CursorLine, MaxLines - w.Height + 1);
-  Press(kCtrlEnd);
+  Press(kScanCtrlEnd);
   Run();
   EXPECT_EQ(w.CursorLine, MaxLines);
-  Press(kPgUp);
+  Press(kScanPgUp);
   Run();
   EXPECT_EQ(w.TopLine, MaxLines - 2 * w.Height + 1);
   EXPECT_EQ(w.CursorLine, MaxLines - w.Height);
-  Press(kCtrlPgUp);
+  Press(kScanCtrlPgUp);
   Run();
   EXPECT_EQ(w.TopLine, 1);
   EXPECT_EQ(w.CursorLine, 1);
@@ -190,7 +190,7 @@ TEST_F(Keys, PageKeys) {
 TEST_F(Keys, CtrlPgDnGoesPastTheLastLine) {
   for (int i = 1; i <= 40; ++i) lines[i] = "line " + std::to_string(i);
   Start();
-  Press(kCtrlPgDn);
+  Press(kScanCtrlPgDn);
   Run();
   EXPECT_EQ(w.CursorLine, 40);
   EXPECT_EQ(w.CursorCol, 8);
@@ -201,13 +201,13 @@ TEST_F(Keys, CtrlPgDnGoesPastTheLastLine) {
 TEST_F(Keys, TwoTypedAheadArrowsMoveTwoSteps) {
   Start();
   Put(10, 10);
-  Press(kUp);
-  Press(kUp);
+  Press(kScanUp);
+  Press(kScanUp);
   EditText(lines, key, action, w, s);  // reads the first Up
   EditText(lines, key, action, w, s);  // moves, taking the second along
   EXPECT_EQ(w.CursorLine, 8);
-  Press(kDown);
-  Press(kRight);
+  Press(kScanDown);
+  Press(kScanRight);
   Run();
   EXPECT_EQ(w.CursorLine, 9);
   EXPECT_EQ(w.CursorCol, 11);
@@ -217,11 +217,11 @@ TEST_F(Keys, ArrowsWrapAtTheMarginAndColumnOne) {
   SetText({"abc", "def"});
   Start();
   Put(2, 1);
-  Press(kLeft);
+  Press(kScanLeft);
   Run();
   EXPECT_EQ(w.CursorLine, 1);
   EXPECT_EQ(w.CursorCol, 70);
-  Press(kRight);  // beyond the margin: the start of the next line
+  Press(kScanRight);  // beyond the margin: the start of the next line
   Run();
   EXPECT_EQ(w.CursorLine, 2);
   EXPECT_EQ(w.CursorCol, 1);
@@ -232,7 +232,7 @@ TEST_F(Keys, DownAtTheBottomScrollsByOneLine) {
   for (int i = 1; i <= 30; ++i) lines[i] = "line " + std::to_string(i);
   Start();
   Put(19, 1);
-  Press(kDown);
+  Press(kScanDown);
   Run();
   EXPECT_EQ(w.TopLine, 2);
   EXPECT_EQ(ScreenText(4, 6, 6), "line 2");
@@ -246,14 +246,14 @@ TEST_F(Keys, WordMoves) {
   Put(1, 1);
   std::vector<std::pair<int, int>> seen;
   for (int i = 0; i < 4; ++i) {
-    Press(kCtrlRight);
+    Press(kScanCtrlRight);
     Run();
     seen.push_back({w.CursorLine, w.CursorCol});
   }
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 5}, {1, 9}, {3, 3}, {3, 7}}));
   seen.clear();
   for (int i = 0; i < 3; ++i) {
-    Press(kCtrlLeft);
+    Press(kScanCtrlLeft);
     Run();
     seen.push_back({w.CursorLine, w.CursorCol});
   }
@@ -311,13 +311,13 @@ TEST_F(Keys, DeleteJoinsTheNextLineAtTheEnd) {
   SetText({"abc", "   def", "ghi"});
   Start();
   Put(1, 5);
-  Press(kDel);
+  Press(kScanDel);
   Run();
   EXPECT_EQ(lines[1], "abc def");
   EXPECT_EQ(lines[2], "ghi");
   EXPECT_EQ(w.LineCount, 2);
   Put(1, 2);
-  Press(kDel);
+  Press(kScanDel);
   Run();
   EXPECT_EQ(lines[1], "ac def");
 }
@@ -329,7 +329,7 @@ TEST_F(Keys, TrailingBlanksGoWhenTheCursorLeavesAnEditedLine) {
   h->Type("  ");
   Run();
   EXPECT_EQ(lines[1], "abc  ");
-  Press(kDown);
+  Press(kScanDown);
   Run();
   EXPECT_EQ(lines[1], "abc");
 }
@@ -359,7 +359,7 @@ TEST_F(Keys, NoLineIsPushedOutWhenAllFiveHundredAreInUse) {
   EXPECT_EQ(h->tones.size(), 1u);
   // Enter only moves down.
   Put(10, 3);
-  h->PressKey(13);
+  h->PressKey(kEnter);
   Run();
   EXPECT_EQ(lines[10], "line 10");
   EXPECT_EQ(lines[11], "line 11");

@@ -51,7 +51,7 @@ TEST_F(MouseTest, DraggingUpOrDownFirstMarksASentenceBlock) {
   EXPECT_EQ(Attr(5, 7), 112);
   EXPECT_EQ(Attr(7, 11), 7);
   EXPECT_EQ(Attr(7, 12), 112);
-  Press(kDel);
+  Press(kScanDel);
   Run();
   EXPECT_EQ(lines[2], "kl");
   EXPECT_EQ(lines[3], "");
@@ -112,7 +112,7 @@ TEST_F(MouseTest, ZoomAndTheSmallestWindow) {
 
 TEST_F(MouseTest, AWindowReachingPastTheLastLineKeepsTheCursorOnIt) {
   Start();
-  for (int i = 0; i < 30; ++i) Press(kPgDn);
+  for (int i = 0; i < 30; ++i) Press(kScanPgDn);
   Run();
   ASSERT_EQ(w.TopLine, MaxLines - 18);
   h->Click(3, 76);  // zoom: two rows more than there are lines left
@@ -134,7 +134,7 @@ TEST_F(MouseTest, AMarkInAWindowScrolledPastColumn255StaysInTheWindow) {
   Start();
   lines[1] = std::string(400, 'a');  // longer than a wrap can leave it, as after a full text
   Put(1, 1);
-  Press(kEnd);
+  Press(kScanEnd);
   Run();
   ASSERT_GT(w.FirstCol, 255);
   Drag({{4, 10}, {4, 20}});

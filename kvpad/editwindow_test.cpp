@@ -59,7 +59,7 @@ TEST_F(Window, SizesAreClampedToTheScreen) {
     EditText(lines, key, action, w, s);
     EXPECT_EQ(w.Height, c.wantHeight);
     EXPECT_EQ(w.Width, c.wantWidth);
-    h->PressKey(0, kDown).PressKey(0, kRight);
+    h->PressKey(0, kScanDown).PressKey(0, kScanRight);
     Run();
   }
 }
@@ -102,12 +102,12 @@ TEST_F(Window, TheCursorKeepsInViewHorizontally) {
   Start();
   lines[1] = std::string(120, 'c');  // longer than the window after the start
   Put(1, 1);
-  Press(kEnd);
+  Press(kScanEnd);
   Run();
   EXPECT_EQ(w.CursorCol, 122);
   EXPECT_EQ(w.FirstCol, 122 - 70 + 1);
   EXPECT_EQ(ScreenText(3, 6, 3), "\xC2\xC2\xC5");  // ruler from column 53 on
-  Press(kHome);
+  Press(kScanHome);
   Run();
   EXPECT_EQ(w.CursorCol, 1);
   EXPECT_EQ(w.FirstCol, 1);
@@ -119,12 +119,12 @@ TEST_F(Window, AWordMoveLeftOfTheViewShowsTheCursorInTheRightmostColumn) {
   lines[1] = std::string(75, 'a') + " " + std::string(30, 'b');
   Put(1, 90);
   w.FirstCol = 80;
-  Press(kCtrlLeft);
+  Press(kScanCtrlLeft);
   Run();
   EXPECT_EQ(w.CursorCol, 77);
   EXPECT_EQ(w.FirstCol, 8);
   EXPECT_EQ(platform::Video().cursorCol, 75);
-  Press(kCtrlLeft);
+  Press(kScanCtrlLeft);
   Run();
   EXPECT_EQ(w.CursorCol, 1);
   EXPECT_EQ(w.FirstCol, 1);
@@ -140,7 +140,7 @@ TEST_F(Window, ContinueWithAnEmptyKeyOnlyRedrawsAndPolls) {
   EXPECT_EQ(lines[1], "abc");
   EXPECT_EQ(w.KeyUnused, 0);
   // Keys the window has no use for are marked.
-  Press(kF2);
+  Press(kScanF2);
   EditText(lines, key, action, w, s);
   EXPECT_EQ(key, std::string("\0\x3c", 2));
   EditText(lines, key, action, w, s);

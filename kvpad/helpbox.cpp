@@ -4,9 +4,12 @@
 #include "kvpad/editor_internal.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 
 namespace kvpad {
 namespace {
+
+using namespace platform::keys;
 
 constexpr int kImageRows = 34;
 constexpr int kImageWidth = 57;
@@ -111,13 +114,14 @@ void HelpBox(Edit&) {
       platform::IdleWait();
       continue;
     }
-    if (k == 27) {
+    if (k == kEsc) {
       platform::Key taken;
       platform::TryReadKey(taken);
       break;
     }
-    if (k == -72 || k == -73) p = PreviousPage(p);
-    else if (k == -80 || k == -81) p = NextPage(p);
+    // KeyPeek gives extended keys as minus their scan code.
+    if (k == -kScanUp || k == -kScanPgUp) p = PreviousPage(p);
+    else if (k == -kScanDown || k == -kScanPgDn) p = NextPage(p);
     else break;  // the editor takes this key
     platform::Key taken;
     platform::TryReadKey(taken);

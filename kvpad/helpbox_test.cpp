@@ -12,13 +12,13 @@ TEST_F(Help, PagesTurnRound) {
     std::string secondLine;  // screen row 4 inside the box
   } cases[] = {
       {{}, " Ctrl-Home/End   - M"},
-      {{kDown}, " Use the Shift-Curso"},
-      {{kDown, kDown}, " To mark a block wit"},
-      {{kDown, kDown, kDown}, " bar diamonds at the"},
-      {{kDown, kDown, kDown, kPgDn}, " Ctrl-Home/End   - M"},
-      {{kUp}, " bar diamonds at the"},
-      {{kPgUp, kPgUp}, " To mark a block wit"},
-      {{kPgDn, kUp}, " Ctrl-Home/End   - M"},
+      {{kScanDown}, " Use the Shift-Curso"},
+      {{kScanDown, kScanDown}, " To mark a block wit"},
+      {{kScanDown, kScanDown, kScanDown}, " bar diamonds at the"},
+      {{kScanDown, kScanDown, kScanDown, kScanPgDn}, " Ctrl-Home/End   - M"},
+      {{kScanUp}, " bar diamonds at the"},
+      {{kScanPgUp, kScanPgUp}, " To mark a block wit"},
+      {{kScanPgDn, kScanUp}, " Ctrl-Home/End   - M"},
   };
   for (const auto& c : cases) {
     h = &platform::UseHeadless();
@@ -27,7 +27,7 @@ TEST_F(Help, PagesTurnRound) {
     w = EditWindow{};
     key.clear();
     Start();
-    Press(kF1);
+    Press(kScanF1);
     for (uint8_t scan : c.keys) Press(scan);
     // The box waits for the next key; the empty script ends the run there.
     EXPECT_THROW(Run(), platform::HeadlessTimeout);
@@ -49,9 +49,9 @@ TEST_F(Help, EscClosesTheBoxAndRestoresTheScreen) {
   Start();
   EditText(lines, key, action, w, s);
   const auto before = platform::Video().cells;
-  Press(kF1);
-  Press(kDown);
-  h->PressKey(27);
+  Press(kScanF1);
+  Press(kScanDown);
+  h->PressKey(kEsc);
   Run();
   EXPECT_EQ(platform::Video().cells, before);
   EXPECT_EQ(lines[1], "some text");
@@ -62,7 +62,7 @@ TEST_F(Help, ALetterClosesTheBoxAndIsTyped) {
   SetText({"text"});
   Start();
   Put(1, 5);
-  Press(kF1);
+  Press(kScanF1);
   h->Type("z");
   Run();
   EXPECT_EQ(lines[1], "textz");
@@ -73,7 +73,7 @@ TEST_F(Help, ALeftPressClosesTheBox) {
   h->mouseAvailable = true;
   PadMouseReset();
   Start();
-  Press(kF1);
+  Press(kScanF1);
   h->Delay(100000).Click(20, 40);
   Run();
   EXPECT_EQ(Char(2, 22), ' ');

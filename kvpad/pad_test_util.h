@@ -9,17 +9,12 @@
 #include "kvpad/editwindow.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
+#include "platform/keys.h"
 #include "platform/video.h"
 
 namespace kvpad::testing {
 
-// Extended keys as the keyboard delivers them.
-enum Scan : uint8_t {
-  kShiftTab = 15, kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kHome = 71, kUp = 72,
-  kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83,
-  kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117, kCtrlPgDn = 118, kCtrlHome = 119,
-  kCtrlPgUp = 132,
-};
+using namespace platform::keys;
 
 inline std::string ScreenText(int row, int col, int n) {
   std::string t;

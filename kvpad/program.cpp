@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/printer.h"
 #include "platform/sound.h"
 
@@ -24,10 +25,10 @@ constexpr int kErrorHz = 1600;    // a save that failed
 constexpr double kErrorTicks = 0.6;
 constexpr uint32_t kUsageTicks = 91;  // about five seconds
 
-const std::string kF2("\0\x3c", 2);
-const std::string kF3("\0\x3d", 2);
-const std::string kF4("\0\x3e", 2);
-const std::string kF5("\0\x3f", 2);
+using namespace platform::keys;
+
+// An extended key as the edit window hands it back.
+std::string Extended(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
 // DOS ignores the trailing blanks of a file name.
 std::string DosName(const std::string& fileSpec) { return TrimRight(fileSpec); }
@@ -204,19 +205,19 @@ void ReadYesNoKey(std::string& answer, int& move) {
       answer = std::string(1, static_cast<char>(std::toupper(k.ch)));
       break;
     }
-    if (k.ch == 13 || k.ch == 9) {
+    if (k.ch == kEnter || k.ch == kTab) {
       move = 0;
       break;
     }
-    if (k.ch == 27) {
+    if (k.ch == kEsc) {
       move = 2;
       break;
     }
-    if (k.ch == 0 && (k.scan == 80 || k.scan == 77)) {
+    if (k.ch == 0 && (k.scan == kScanDown || k.scan == kScanRight)) {
       move = 0;
       break;
     }
-    if (k.ch == 0 && (k.scan == 72 || k.scan == 75 || k.scan == 15)) {
+    if (k.ch == 0 && (k.scan == kScanUp || k.scan == kScanLeft || k.scan == kScanShiftTab)) {
       move = 1;
       break;
     }
@@ -276,20 +277,20 @@ int RunKvpad(const std::string& commandLine, PadProgram& pad) {
       if (!polled) ShowNote(pad);
       const std::string& key = pad.EditKey;
       if (!key.empty() && pad.noteRow) ClearNote(pad);
-      if (key == kF2) {
+      if (key == Extended(kScanF2)) {
         SaveText(pad);
-      } else if (key == kF3) {
+      } else if (key == Extended(kScanF3)) {
         pad.window.TextAreaAttr += 1;
         if (pad.window.TextAreaAttr >= 127) pad.window.TextAreaAttr = 1;
         restart = true;
-      } else if (key == kF4) {
+      } else if (key == Extended(kScanF4)) {
         pad.window.TextAreaAttr -= 1;
         if (pad.window.TextAreaAttr <= 0) pad.window.TextAreaAttr = 127;
         restart = true;
-      } else if (key == kF5) {
+      } else if (key == Extended(kScanF5)) {
         PrintFile(pad);
         restart = true;
-      } else if (key == "\x1b") {
+      } else if (key == std::string(1, kEsc)) {
         if (AskSaveOnExit(pad)) return 0;
         restart = true;
       } else if (key.empty() && polled) {

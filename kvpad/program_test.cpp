@@ -20,7 +20,7 @@ class Program : public platform::dos::testing::TempDrives {
     EXPECT_THROW(RunKvpad(commandLine, pad), platform::HeadlessTimeout);
   }
   void Key(uint8_t scan) { headless->PressKey(0, scan); }
-  void Quit(char answer = 'n') { headless->PressKey(27).PressKey(static_cast<uint8_t>(answer)); }
+  void Quit(char answer = 'n') { headless->PressKey(kEsc).PressKey(static_cast<uint8_t>(answer)); }
   static std::string Row(int row) { return ScreenText(row, 1, 80); }
   static bool RowHas(int row, const std::string& text) { return Row(row).find(text) != std::string::npos; }
 
@@ -35,7 +35,7 @@ TEST_F(Program, EmptyCommandLineShowsTheUsage) {
 }
 
 TEST_F(Program, AMissingFileStartsAsOneBlankAndSavesAsSuch) {
-  Key(kF2);
+  Key(kScanF2);
   Quit();
   EXPECT_EQ(Run("  new.txt"), 0);
   EXPECT_EQ(pad.FileSpec, "NEW.TXT");
@@ -65,7 +65,7 @@ TEST_F(Program, SavingDropsTrailingEmptyLines) {
     Put("c/F.TXT", c.before);
     pad = PadProgram{};
     headless = &platform::UseHeadless();
-    Key(kF2);
+    Key(kScanF2);
     Quit();
     Run("f.txt");
     EXPECT_EQ(Slurp("c/F.TXT"), c.after);
@@ -84,7 +84,7 @@ TEST_F(Program, ExitAnswers) {
     Put("c/E.TXT", "old\r\n");
     pad = PadProgram{};
     headless = &platform::UseHeadless();
-    headless->Type("X").PressKey(27);
+    headless->Type("X").PressKey(kEsc);
     for (uint8_t k : c.answer) headless->PressKey(k);
     EXPECT_EQ(Run("e.txt"), 0);
     EXPECT_EQ(Slurp("c/E.TXT"), c.saved ? "Xold\r\n" : "old\r\n") << int(c.answer[0]);
@@ -95,22 +95,22 @@ TEST_F(Program, ExitAnswers) {
 }
 
 TEST_F(Program, ColourKeysCycle) {
-  for (int i = 0; i < 126; ++i) Key(kF3);
+  for (int i = 0; i < 126; ++i) Key(kScanF3);
   Quit();
   Run("c.txt");
   EXPECT_EQ(pad.window.TextAreaAttr, 112);
 
   pad = PadProgram{};
   headless = &platform::UseHeadless();
-  for (int i = 0; i < 15; ++i) Key(kF3);
+  for (int i = 0; i < 15; ++i) Key(kScanF3);
   RunUntilIdle("c.txt");
   EXPECT_EQ(pad.window.TextAreaAttr, 1);
   EXPECT_EQ(Attr(4, 6), 1);
 
   pad = PadProgram{};
   headless = &platform::UseHeadless();
-  for (int i = 0; i < 15; ++i) Key(kF3);
-  Key(kF4);
+  for (int i = 0; i < 15; ++i) Key(kScanF3);
+  Key(kScanF4);
   RunUntilIdle("c.txt");
   EXPECT_EQ(pad.window.TextAreaAttr, 127);
 }
@@ -118,9 +118,9 @@ TEST_F(Program, ColourKeysCycle) {
 TEST_F(Program, ARestartPutsTheWindowBackButKeepsTheCursor) {
   Put("c/R.TXT", "abc\r\ndef\r\n");
   headless->mouseAvailable = true;
-  headless->PressKey(0, kDown).PressKey(0, kRight);
+  headless->PressKey(0, kScanDown).PressKey(0, kScanRight);
   headless->Click(3, 76);  // zoom
-  Key(kF3);
+  Key(kScanF3);
   RunUntilIdle("r.txt");
   EXPECT_EQ(pad.window.Height, 19);
   EXPECT_EQ(pad.window.Width, 70);
@@ -134,14 +134,14 @@ TEST_F(Program, ARestartPutsTheWindowBackButKeepsTheCursor) {
 TEST_F(Program, PrintingSendsTheStoredFile) {
   Put("c/P.TXT", "stored\r\nsecond\r\n");
   headless->Type("unsaved ");
-  Key(kF5);
+  Key(kScanF5);
   Quit();
   Run("p.txt");
   EXPECT_EQ(headless->printed, "stored\r\nsecond\r\n");
 
   pad = PadProgram{};
   headless = &platform::UseHeadless();
-  Key(kF5);
+  Key(kScanF5);
   Quit();
   Run("missing.txt");
   EXPECT_EQ(headless->printed, "");
@@ -153,15 +153,15 @@ TEST_F(Program, PrintingSendsTheStoredFile) {
 TEST_F(Program, APrinterNotReadySaysSoAndEditingGoesOn) {
   Put("c/P.TXT", "stored\r\n");
   headless->printerReady = false;
-  Key(kF5);
+  Key(kScanF5);
   RunUntilIdle("p.txt");
   EXPECT_TRUE(RowHas(24, "Printer not ready")) << Row(24);
   pad = PadProgram{};
   headless = &platform::UseHeadless();
   headless->printerReady = false;
-  Key(kF5);
+  Key(kScanF5);
   headless->Type("more");
-  Key(kF2);
+  Key(kScanF2);
   Quit();
   Run("p.txt");
   EXPECT_EQ(Slurp("c/P.TXT"), "morestored\r\n");
@@ -171,8 +171,8 @@ TEST_F(Program, ANoteGoneOnceDoesNotComeBackFromUnderTheWindow) {
   Put("c/P.TXT", "stored\r\n");
   headless->printerReady = false;
   headless->mouseAvailable = true;
-  Key(kF5);     // a note on row 24, and the window restarted
-  Key(kRight);  // the next key takes the note away
+  Key(kScanF5);     // a note on row 24, and the window restarted
+  Key(kScanRight);  // the next key takes the note away
   // The window moved down over row 24 by its top border and back again.
   constexpr int kStep = 100000;
   headless->MouseMove(3, 20).MouseDown(3, 20).Delay(kStep);
@@ -191,7 +191,7 @@ TEST_F(Program, ANoteHalfUnderANarrowWindowIsClearedBesideIt) {
   // window dragged down by its top border over the note on row 24.
   headless->MouseMove(23, 76).MouseDown(23, 76).Delay(kStep);
   headless->MouseMove(23, 40).Delay(kStep).MouseUp(23, 40).Delay(kStep);
-  Key(kF2);
+  Key(kScanF2);
   headless->Delay(kStep).MouseMove(3, 20).MouseDown(3, 20).Delay(kStep);
   headless->MouseMove(4, 20).Delay(kStep).MouseUp(4, 20);
   RunUntilIdle("ro.txt");
@@ -204,7 +204,7 @@ TEST_F(Program, AFailedSaveKeepsTheFileAndTheText) {
   const std::string path = Put("c/RO.TXT", "read only\r\n");
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   headless->Type("new text");
-  Key(kF2);
+  Key(kScanF2);
   RunUntilIdle("ro.txt");
   EXPECT_TRUE(RowHas(24, "Not saved: access denied")) << Row(24);
   EXPECT_EQ(Slurp("c/RO.TXT"), "read only\r\n");
@@ -231,7 +231,7 @@ TEST_F(Program, AFileOfMoreThan500LinesIsNeverSavedOver) {
   pad = PadProgram{};
   headless = &platform::UseHeadless();
   headless->Type("x");
-  Key(kF2);
+  Key(kScanF2);
   Quit('y');
   Quit('n');
   EXPECT_EQ(Run("big.txt"), 0);

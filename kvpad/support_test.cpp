@@ -6,23 +6,26 @@
 #include "platform/dos_test_util.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 
 namespace kvpad {
 namespace {
 
+using namespace platform::keys;
+
 TEST(Support, KeyPeekLeavesTheKeyInTheBuffer) {
   auto& h = platform::UseHeadless();
   EXPECT_EQ(KeyPeek(), 0);
-  h.PressKey(0, 72).PressKey('a');
-  EXPECT_EQ(KeyPeek(), -72);
-  EXPECT_EQ(KeyPeek(), -72);
+  h.PressKey(0, kScanUp).PressKey('a');
+  EXPECT_EQ(KeyPeek(), -kScanUp);
+  EXPECT_EQ(KeyPeek(), -kScanUp);
   EXPECT_EQ(platform::ReadKey().scan, 72);
   EXPECT_EQ(KeyPeek(), 'a');
 }
 
 TEST(Support, ShiftDownAnswersForTheKeyReadLast) {
   auto& h = platform::UseHeadless();
-  h.PressKey(0, 77, true).PressKey(0, 77);
+  h.PressKey(0, kScanRight, true).PressKey(0, kScanRight);
   platform::ReadKey();
   EXPECT_EQ(ShiftDown(), -1);
   platform::ReadKey();

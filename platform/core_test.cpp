@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/mouse.h"
 #include "platform/printer.h"
 #include "platform/scancodes.h"
@@ -15,7 +16,7 @@ using namespace platform;
 
 TEST(Keyboard, TypedKeysCarryScanCodesAndShift) {
   auto& h = UseHeadless();
-  h.Type("aA1!").PressKey(13).PressKey(0, 72);
+  h.Type("aA1!").PressKey(kEnter).PressKey(0, kScanUp);
   const Key expected[] = {{'a', 30, false}, {'A', 30, true}, {'1', 2, false},
                           {'!', 2, true},   {13, 28, false}, {0, 72, false}};
   for (const Key& want : expected) {
@@ -29,7 +30,7 @@ TEST(Keyboard, TypedKeysCarryScanCodesAndShift) {
 
 TEST(Keyboard, PeekLeavesTheKeyAndInsFlipsInsertState) {
   auto& h = UseHeadless();
-  h.PressKey(0, 82).PressKey(0, 82, true);
+  h.PressKey(0, kScanIns).PressKey(0, kScanIns, true);
   Key k;
   ASSERT_TRUE(PeekKey(k));
   EXPECT_EQ(k.scan, 82);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "platform/scancodes.h"
 #include "platform/video.h"
 
@@ -24,10 +25,13 @@ AsciiKey AsciiScan(uint8_t c) {
   return {scan, shifted};
 }
 
-// Alt with a character key: character 0; the digit row has its own codes 120-131.
+// Scan code of the key that types character c.
+uint8_t ScanOf(uint8_t c) { return AsciiScan(c).scan; }
+
+// Alt with a character key: character 0; the digit row has its own codes.
 uint8_t AltScan(uint8_t c) {
-  uint8_t scan = AsciiScan(c).scan;
-  if (scan >= 2 && scan <= 13) return static_cast<uint8_t>(scan + 118);
+  uint8_t scan = ScanOf(c);
+  if (scan >= kScan1 && scan <= ScanOf('=')) return static_cast<uint8_t>(scan - kScan1 + kScanAlt1);
   return scan;
 }
 
@@ -43,18 +47,18 @@ InputEvent KeyEvent(Key k) {
 // Control characters as keys.
 Key ControlKey(uint8_t b) {
   switch (b) {
-    case 0x00: return K(32, 57);  // Ctrl-Space
-    case 0x08: return K(8, 14);   // Backspace (some terminals send Ctrl-H)
-    case 0x09: return K(9, 15);
-    case 0x0A: return K(10, 36);  // Ctrl-J
-    case 0x0D: return K(13, 28);
-    case 0x1B: return K(27, 1);
-    case 0x1C: return K(28, 43);
-    case 0x1D: return K(29, 27);
-    case 0x1E: return K(30, 7);
-    case 0x1F: return K(31, 12);
-    case 0x7F: return K(8, 14);
-    default:   return K(b, AsciiScan(static_cast<uint8_t>('a' + b - 1)).scan);  // Ctrl-A..Ctrl-Z
+    case 0x00: return K(' ', kScanSpace);              // Ctrl-Space
+    case kBackspace: return K(kBackspace, kScanBackspace);  // some terminals send Ctrl-H
+    case kTab: return K(kTab, kScanTab);
+    case kCtrlJ: return K(kCtrlJ, ScanOf('j'));
+    case kEnter: return K(kEnter, kScanEnter);
+    case kEsc: return K(kEsc, kScanEsc);
+    case kCtrlBackslash: return K(kCtrlBackslash, ScanOf('\\'));
+    case kCtrlRightBracket: return K(kCtrlRightBracket, ScanOf(']'));
+    case kCtrlCaret: return K(kCtrlCaret, ScanOf('6'));
+    case kCtrlUnderscore: return K(kCtrlUnderscore, ScanOf('-'));
+    case 0x7F: return K(kBackspace, kScanBackspace);
+    default: return K(b, ScanOf(static_cast<uint8_t>('a' + b - kCtrlA)));  // Ctrl-A..Ctrl-Z
   }
 }
 
@@ -65,16 +69,16 @@ struct GreyScans {
   uint8_t plain, ctrl, alt;
 };
 constexpr GreyScans kGrey[] = {
-    {72, 141, 152},  // Up
-    {80, 145, 160},  // Down
-    {75, 115, 155},  // Left
-    {77, 116, 157},  // Right
-    {71, 119, 151},  // Home
-    {79, 117, 159},  // End
-    {73, 132, 153},  // PgUp
-    {81, 118, 161},  // PgDn
-    {82, 146, 162},  // Ins
-    {83, 147, 163},  // Del
+    {kScanUp, kScanCtrlUp, kScanAltUp},
+    {kScanDown, kScanCtrlDown, kScanAltDown},
+    {kScanLeft, kScanCtrlLeft, kScanAltLeft},
+    {kScanRight, kScanCtrlRight, kScanAltRight},
+    {kScanHome, kScanCtrlHome, kScanAltHome},
+    {kScanEnd, kScanCtrlEnd, kScanAltEnd},
+    {kScanPgUp, kScanCtrlPgUp, kScanAltPgUp},
+    {kScanPgDn, kScanCtrlPgDn, kScanAltPgDn},
+    {kScanIns, kScanCtrlIns, kScanAltIns},
+    {kScanDel, kScanCtrlDel, kScanAltDel},
 };
 
 // key is a Special; for function keys kF1 + n - 1 (n = 1..12).
@@ -88,10 +92,16 @@ Key SpecialKey(int key, int mods) {
   int n = key - kF1;  // 0-based
   uint8_t scan;
   if (n < 10) {
-    scan = static_cast<uint8_t>((mods & kCtrl) ? 94 + n : (mods & kAlt) ? 104 + n : shift ? 84 + n : 59 + n);
+    scan = static_cast<uint8_t>((mods & kCtrl) ? kScanCtrlF1 + n
+                                : (mods & kAlt) ? kScanAltF1 + n
+                                : shift         ? kScanShiftF1 + n
+                                                : kScanF1 + n);
   } else {
     n -= 10;
-    scan = static_cast<uint8_t>((mods & kCtrl) ? 137 + n : (mods & kAlt) ? 139 + n : shift ? 135 + n : 133 + n);
+    scan = static_cast<uint8_t>((mods & kCtrl) ? kScanCtrlF11 + n
+                                : (mods & kAlt) ? kScanAltF11 + n
+                                : shift         ? kScanShiftF11 + n
+                                                : kScanF11 + n);
   }
   return K(0, scan, shift);
 }
@@ -160,8 +170,8 @@ void KeyDecoder::Feed(std::string_view bytes, int64_t nowMicros, std::vector<Inp
 
 void KeyDecoder::Expire(int64_t nowMicros, std::vector<InputEvent>& out) {
   if (state_ == kGround || nowMicros < Deadline()) return;
-  if (state_ == kEsc) {
-    out.push_back(KeyEvent(K(27, 1)));
+  if (state_ == kAfterEsc) {
+    out.push_back(KeyEvent(K(kEsc, kScanEsc)));
   } else if (state_ == kCsi && seq_.empty() && !overflow_) {
     out.push_back(KeyEvent(K(0, AltScan('['))));  // Esc [ typed as Alt-[
   } else if (state_ == kSs3 && seq_.empty()) {
@@ -173,7 +183,7 @@ void KeyDecoder::Expire(int64_t nowMicros, std::vector<InputEvent>& out) {
 void KeyDecoder::Byte(uint8_t b, std::vector<InputEvent>& out) {
   switch (state_) {
     case kGround: Ground(b, out); break;
-    case kEsc: EscByte(b, out); break;
+    case kAfterEsc: EscByte(b, out); break;
     case kCsi: CsiByte(b, out); break;
     case kSs3: Ss3Byte(b, out); break;
     case kX10Mouse:
@@ -208,7 +218,7 @@ void KeyDecoder::Byte(uint8_t b, std::vector<InputEvent>& out) {
 
 void KeyDecoder::Ground(uint8_t b, std::vector<InputEvent>& out) {
   if (b == 0x1B) {
-    state_ = kEsc;
+    state_ = kAfterEsc;
     return;
   }
   if (b < 0x20 || b == 0x7F) {
@@ -249,13 +259,13 @@ void KeyDecoder::EscByte(uint8_t b, std::vector<InputEvent>& out) {
     return;
   }
   switch (b) {
-    case 0x7F: case 0x08: out.push_back(KeyEvent(K(0, 14))); return;  // Alt-Backspace
-    case 0x0D: out.push_back(KeyEvent(K(0, 28))); return;              // Alt-Enter
-    case 0x09: out.push_back(KeyEvent(K(0, 165))); return;             // Alt-Tab
+    case 0x7F: case kBackspace: out.push_back(KeyEvent(K(0, kScanBackspace))); return;  // Alt-Backspace
+    case kEnter: out.push_back(KeyEvent(K(0, kScanEnter))); return;                     // Alt-Enter
+    case kTab: out.push_back(KeyEvent(K(0, kScanAltTab))); return;
     default: break;
   }
   // Anything else: the Esc was a key of its own.
-  out.push_back(KeyEvent(K(27, 1)));
+  out.push_back(KeyEvent(K(kEsc, kScanEsc)));
   Ground(b, out);
 }
 
@@ -357,7 +367,7 @@ void KeyDecoder::DispatchCsi(uint8_t final, std::vector<InputEvent>& out) {
   }
   switch (final) {
     case 'Z':
-      out.push_back(KeyEvent(K(0, 15, true)));
+      out.push_back(KeyEvent(K(0, kScanShiftTab, true)));
       return;
     case 'a': case 'b': case 'c': case 'd': {  // rxvt Shift-arrows
       static constexpr int kArrows[] = {kUp, kDown, kRight, kLeft};
@@ -402,7 +412,7 @@ void KeyDecoder::DispatchSs3(uint8_t final, std::vector<InputEvent>& out) {
     return;
   }
   if (final == 'M') {  // keypad Enter
-    out.push_back(KeyEvent(K(13, 28)));
+    out.push_back(KeyEvent(K(kEnter, kScanEnter)));
     return;
   }
   // Keypad in application mode: j..y are * + , - . / 0-9; X is =.
@@ -414,14 +424,21 @@ void KeyDecoder::DispatchSs3(uint8_t final, std::vector<InputEvent>& out) {
 void KeyDecoder::TextKey(uint32_t code, int mods, std::vector<InputEvent>& out) {
   bool shift = mods & kShift;
   Key k;
-  if (code == 9) {
-    k = (mods & kCtrl) ? K(0, 148) : (mods & kAlt) ? K(0, 165) : shift ? K(0, 15, true) : K(9, 15);
-  } else if (code == 13) {
-    k = (mods & kCtrl) ? K(10, 28) : (mods & kAlt) ? K(0, 28) : K(13, 28, shift);
-  } else if (code == 27) {
-    k = (mods & kAlt) ? K(0, 1) : K(27, 1);
-  } else if (code == 127 || code == 8) {
-    k = (mods & kCtrl) ? K(127, 14) : (mods & kAlt) ? K(0, 14) : K(8, 14);
+  if (code == kTab) {
+    k = (mods & kCtrl)  ? K(0, kScanCtrlTab)
+        : (mods & kAlt) ? K(0, kScanAltTab)
+        : shift         ? K(0, kScanShiftTab, true)
+                        : K(kTab, kScanTab);
+  } else if (code == kEnter) {
+    k = (mods & kCtrl)  ? K(kCtrlEnter, kScanEnter)
+        : (mods & kAlt) ? K(0, kScanEnter)
+                        : K(kEnter, kScanEnter, shift);
+  } else if (code == kEsc) {
+    k = (mods & kAlt) ? K(0, kScanEsc) : K(kEsc, kScanEsc);
+  } else if (code == 127 || code == kBackspace) {
+    k = (mods & kCtrl)  ? K(kCtrlBackspace, kScanBackspace)
+        : (mods & kAlt) ? K(0, kScanBackspace)
+                        : K(kBackspace, kScanBackspace);
   } else if (code >= 0x20 && code < 0x7F) {
     uint8_t c = static_cast<uint8_t>(code);
     if (shift && c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
@@ -431,13 +448,13 @@ void KeyDecoder::TextKey(uint32_t code, int mods, std::vector<InputEvent>& out) 
         k = K(static_cast<uint8_t>(c & 0x1F), a.scan, shift);
       } else {
         switch (c) {
-          case '[': k = K(27, 26); break;
-          case '\\': k = K(28, 43); break;
-          case ']': k = K(29, 27); break;
-          case '6': case '^': k = K(30, 7); break;
-          case '-': case '_': k = K(31, 12); break;
-          case '2': case '@': k = K(0, 3); break;
-          case ' ': k = K(32, 57); break;
+          case '[': k = K(kEsc, ScanOf('[')); break;
+          case '\\': k = K(kCtrlBackslash, ScanOf('\\')); break;
+          case ']': k = K(kCtrlRightBracket, ScanOf(']')); break;
+          case '6': case '^': k = K(kCtrlCaret, ScanOf('6')); break;
+          case '-': case '_': k = K(kCtrlUnderscore, ScanOf('-')); break;
+          case '2': case '@': k = K(0, kScan2); break;
+          case ' ': k = K(' ', kScanSpace); break;
           default: return;  // no Ctrl form on the PC
         }
       }

@@ -51,7 +51,7 @@ class KeyDecoder {
   void Reset();
 
  private:
-  enum State { kGround, kEsc, kCsi, kSs3, kX10Mouse, kLinuxFn, kUtf8 };
+  enum State { kGround, kAfterEsc, kCsi, kSs3, kX10Mouse, kLinuxFn, kUtf8 };
 
   void Byte(uint8_t b, std::vector<InputEvent>& out);
   void Ground(uint8_t b, std::vector<InputEvent>& out);

@@ -41,6 +41,7 @@ struct KeyCase {
   Key key;
 };
 
+// The BIOS codes are written out here, not taken from keys.h: the table checks the names too.
 TEST(KeyDecoder, OneKeyPerSequence) {
   const KeyCase cases[] = {
       {"a", "a", {'a', 30, false}},

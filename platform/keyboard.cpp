@@ -1,12 +1,11 @@
 #include "platform/keyboard.h"
 
 #include "platform/clock.h"
+#include "platform/keys.h"
 #include "platform/platform_state.h"
 
 namespace platform {
 namespace {
-
-constexpr uint8_t kScanIns = 82;
 
 void Pump() {
   Host().Present();

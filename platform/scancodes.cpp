@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/keys.h"
+
 namespace platform {
 namespace {
 
@@ -15,16 +17,16 @@ constexpr uint8_t kFirstScan[] = {2, 16, 30, 43};
 uint8_t ScanCodeOf(uint8_t c, bool& shifted) {
   shifted = false;
   switch (c) {
-    case 8: case 127: return 14;
-    case 9: return 15;
-    case 13: case 10: return 28;
-    case 27: return 1;
-    case ' ': return 57;
+    case kBackspace: case kCtrlBackspace: return kScanBackspace;
+    case kTab: return kScanTab;
+    case kEnter: case kCtrlEnter: return kScanEnter;
+    case kEsc: return kScanEsc;
+    case ' ': return kScanSpace;
     default: break;
   }
-  if (c >= 1 && c <= 26) {  // Ctrl-letters take the letter's key
+  if (c >= kCtrlA && c <= kCtrlZ) {  // Ctrl-letters take the letter's key
     bool unused;
-    return ScanCodeOf(static_cast<uint8_t>('a' + c - 1), unused);
+    return ScanCodeOf(static_cast<uint8_t>('a' + c - kCtrlA), unused);
   }
   for (int row = 0; row < 4; ++row) {
     if (const char* p = std::strchr(kPlain[row], c); p && c) return kFirstScan[row] + (p - kPlain[row]);

@@ -13,17 +13,18 @@
 #include "standins/kel_standin.h"
 #include "standins/scenery_image.h"
 #include "toolkit/screen.h"
+#include "platform/keys.h"
 
 namespace scenery {
 namespace {
+
+using namespace platform::keys;
 
 using shell::ShellState;
 using shell::testing::EverShown;
 using standins::RawEastFor;
 using standins::RawNorthFor;
 using standins::SceneryBytes;
-
-constexpr uint8_t kEnter = 13, kEnterScan = 28, kEsc = 27, kEscScan = 1;
 
 // Ticks a little after the start of the given second of the day.
 uint32_t TicksAt(int hour, int minute, int second) {
@@ -85,7 +86,7 @@ class CommandFiles : public ::testing::Test {
 
 TEST_F(CommandFiles, SelectSceneryWritesTheChicagoHeaderByteForByte) {
   Scenery("CHICAGO.SC1", 17000, 21000, 1000, "CHICAGO AREA");
-  h.PressKey(kEnter, kEnterScan);
+  h.PressKey(kEnter);
   shell::SelectScenery(s);
 
   const std::string title = "CHICAGO AREA" + std::string(18, ' ');
@@ -121,7 +122,7 @@ TEST_F(CommandFiles, SelectSceneryWritesTheChicagoHeaderByteForByte) {
 
 TEST_F(CommandFiles, EightCharacterBaseIsCutToSevenAndLongLinesAtSeventy) {
   Scenery("ABCDEFGH.SC1", 17000, 21000);
-  h.PressKey(kEnter, kEnterScan);
+  h.PressKey(kEnter);
   shell::SelectScenery(s);
   EXPECT_EQ(s.NewScenery, "ABCDEFG$.SC1");
   auto lines = SplitCrLf(drive.Read("KAV/ABCDEFGH.DAT"));
@@ -140,7 +141,7 @@ TEST_F(CommandFiles, SelectingASceneryWhoseSourceExistsAppendsAndReadsItsHeader)
                                Line("~ EAST        - 21200") + Line("~ LATITUDE    - 40:40") +
                                Line("~ LONGITUDE   - 74:10") + Line("vor");
   drive.Write("KAV/CHICAGO.DAT", existing);
-  h.PressKey(kEnter, kEnterScan);
+  h.PressKey(kEnter);
   shell::SelectScenery(s);
 
   EXPECT_TRUE(RowShows(h, 20, "File Exists - Appending"));
@@ -160,7 +161,7 @@ TEST_F(CommandFiles, PickerLeftOrPickOnlyStopsEarly) {
   Scenery("CHICAGO.SC1", 17000, 21000, 1000, "CHICAGO AREA");
   s.SceneryTitle = "LOADED";
   s.StaticSize = "777";
-  h.PressKey(kEsc, kEscScan);
+  h.PressKey(kEsc);
   shell::SelectScenery(s);
   EXPECT_EQ(s.Cancelled, 1);
   EXPECT_EQ(s.LoadState, 0);
@@ -169,7 +170,7 @@ TEST_F(CommandFiles, PickerLeftOrPickOnlyStopsEarly) {
 
   s.Cancelled = 0;
   s.PickOnly = 1;
-  h.PressKey(kEnter, kEnterScan);
+  h.PressKey(kEnter);
   shell::SelectScenery(s);
   EXPECT_EQ(s.InputScenery, "CHICAGO.SC1");
   EXPECT_EQ(s.SceneryTitle, "CHICAGO AREA" + std::string(18, ' '));
@@ -181,7 +182,7 @@ TEST_F(CommandFiles, PickerLeftOrPickOnlyStopsEarly) {
 TEST_F(CommandFiles, SourceFileThatCannotBeCreatedBeepsAndStaysLoaded) {
   Scenery("CHICAGO.SC1", 17000, 21000);
   s.KelPath = "C:\\NOWHERE\\";
-  h.PressKey(kEnter, kEnterScan);
+  h.PressKey(kEnter);
   shell::SelectScenery(s);
   EXPECT_EQ(s.LoadState, 1);
   EXPECT_EQ(s.EditFile, "C:\\NOWHERE\\CHICAGO.DAT");
@@ -354,7 +355,7 @@ TEST_F(CommandFiles, SaveAndCreateRunsTheCompilerOnTheSourceFile) {
     std::vector<std::string> args(p.argv.begin() + 1, p.argv.end());
     return standins::RunKel(args).exitCode;
   };
-  h.PressKey(kEnter, kEnterScan);
+  h.PressKey(kEnter);
   shell::SelectScenery(s);
   scenery::AppendCommand(s, "vor");
 
@@ -368,7 +369,7 @@ TEST_F(CommandFiles, SaveAndCreateRunsTheCompilerOnTheSourceFile) {
 
   // A fresh source: the first run's "end" would stop the compiler early.
   std::filesystem::remove(drive.Path("KAV/CHICAGO.DAT"));
-  h.PressKey(kEnter, kEnterScan);
+  h.PressKey(kEnter);
   shell::SelectScenery(s);
   shell::SaveAndCreate(s);
   ASSERT_EQ(h.started.size(), 2u);
@@ -382,14 +383,14 @@ TEST_F(CommandFiles, SaveAndCreateRunsTheCompilerOnTheSourceFile) {
 
 TEST_F(CommandFiles, ViewReportsShowsTheChosenReport) {
   drive.Write("KAV/CHICAGO.RPT", "KEL03 report line one\r\n" + std::string(200, 'r') + "\r\n");
-  h.PressKey(kEnter, kEnterScan).PressKey(kEsc, kEscScan);
+  h.PressKey(kEnter).PressKey(kEsc);
   shell::ViewReports(s);
   EXPECT_TRUE(EverShown(h, 5, 6, "KEL03 report line one"));
   EXPECT_TRUE(EverShown(h, 7, 6, std::string(69, 'r')));  // the long line wrapped in two
   EXPECT_TRUE(RowShows(h, 22, " Use arrow keys, PgUp, PgDn to scroll and ESCape to EXIT "));
   EXPECT_EQ(s.Cancelled, 0);
 
-  h.PressKey(kEsc, kEscScan);
+  h.PressKey(kEsc);
   shell::ViewReports(s);
   EXPECT_EQ(s.Cancelled, 1);
 }

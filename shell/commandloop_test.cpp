@@ -5,9 +5,12 @@
 #include "shell/dialogs/test_support.h"
 #include "shell/startup.h"
 #include "toolkit/screen.h"
+#include "platform/keys.h"
 
 namespace shell {
 namespace {
+
+using namespace platform::keys;
 
 using testing::Attr;
 using testing::Text;
@@ -24,8 +27,8 @@ class CommandLoopTest : public ::testing::Test {
     h.Delay(100000);  // the menu flushes the keyboard first
   }
   // One pass with the given keys; returns whether the loop goes on.
-  bool Pass(std::vector<std::pair<int, int>> keys, LoopEnd* end = nullptr) {
-    for (auto [ch, scan] : keys) h.PressKey(static_cast<uint8_t>(ch), static_cast<uint8_t>(scan));
+  bool Pass(std::vector<platform::Key> keys, LoopEnd* end = nullptr) {
+    for (const platform::Key& k : keys) h.PressKey(k.ch, k.scan);
     LoopEnd e = LoopEnd::kQuit;
     bool more = CommandPass(s, e);
     if (end) *end = e;
@@ -57,7 +60,7 @@ TEST_F(CommandLoopTest, MenuTableTextsAndOperations) {
 TEST_F(CommandLoopTest, EscOnTheBarBeepsLowAndChangesNothing) {
   const platform::VideoMemory before = platform::Video();
   h.tones.clear();
-  EXPECT_TRUE(Pass({{27, 1}}));
+  EXPECT_TRUE(Pass({{kEsc}}));
   ASSERT_EQ(h.tones.size(), 1u);
   EXPECT_EQ(h.tones[0].frequency, 100);
   EXPECT_DOUBLE_EQ(h.tones[0].ticks, 1);
@@ -69,20 +72,20 @@ TEST_F(CommandLoopTest, EscOnTheBarBeepsLowAndChangesNothing) {
 
 TEST_F(CommandLoopTest, QuitEndsAtOnce) {
   LoopEnd end = LoopEnd::kRestart;
-  EXPECT_FALSE(Pass({{13, 28}, {0, 72}, {13, 28}}, &end));
+  EXPECT_FALSE(Pass({{kEnter}, {0, kScanUp}, {kEnter}}, &end));
   EXPECT_EQ(end, LoopEnd::kQuit);
 }
 
 TEST_F(CommandLoopTest, OperationsNotThereYetSayItDidntWorkAndTheScreenComesBack) {
   const platform::VideoMemory before = platform::Video();
-  EXPECT_TRUE(Pass({{13, 28}, {0, 80}, {13, 28}}));  // Setup KAVIRON
+  EXPECT_TRUE(Pass({{kEnter}, {0, kScanDown}, {kEnter}}));  // Setup KAVIRON
   EXPECT_TRUE(testing::EverShown(h, 20, 33, "It didn't work"));
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(Text(row), Text(before, row)) << row;
 }
 
 TEST_F(CommandLoopTest, TextEditorGoesBackToTheRestartPoint) {
   LoopEnd end = LoopEnd::kQuit;
-  EXPECT_FALSE(Pass({{0, 77}, {13, 28}, {0, 80}, {0, 80}, {13, 28}}, &end));
+  EXPECT_FALSE(Pass({{0, kScanRight}, {kEnter}, {0, kScanDown}, {0, kScanDown}, {kEnter}}, &end));
   EXPECT_EQ(end, LoopEnd::kRestart);
 }
 
@@ -97,7 +100,7 @@ TEST_F(CommandLoopTest, LoadedSceneryScreenPanels) {
   s.InputScenery = "CHICAGO.SC1";
   s.NewScenery = "CHICAGO$.SC1";
   s.StaticSize = "1000";
-  EXPECT_TRUE(Pass({{27, 1}}));
+  EXPECT_TRUE(Pass({{kEsc}}));
   EXPECT_EQ(s.CaptionText, s.EditFile);
   EXPECT_EQ(Text(5, 9, 20), "\xC9[ Editing ]");
   EXPECT_EQ(Attr(5, 9), 0xAF);
@@ -120,7 +123,7 @@ TEST_F(CommandLoopTest, LoadedSceneryScreenPanels) {
 TEST_F(CommandLoopTest, ForeignSourceScreen) {
   s.LoadState = 99;
   s.EditFile = "C:\\KAVIRON\\OTHER.DAT";
-  EXPECT_TRUE(Pass({{27, 1}}));
+  EXPECT_TRUE(Pass({{kEsc}}));
   EXPECT_EQ(s.CaptionText, "");  // used up as the box title
   EXPECT_EQ(Text(18, 23, 55), "File was NOT created with KAVIRON");
   EXPECT_EQ(Attr(18, 23), 0xE0);
@@ -130,7 +133,7 @@ TEST_F(CommandLoopTest, ForeignSourceScreen) {
 
 TEST_F(CommandLoopTest, CancelledIsClearedBeforeEachCommand) {
   s.Cancelled = 1;
-  Pass({{27, 1}});
+  Pass({{kEsc}});
   EXPECT_EQ(s.Cancelled, 0);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/keys.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
 #include "toolkit/screen.h"
@@ -11,6 +12,7 @@
 namespace shell {
 
 using namespace toolkit;
+using namespace platform::keys;
 
 namespace {
 
@@ -231,17 +233,17 @@ MenuChoice RunEngine(Engine& e) {
       platform::IdleWait();
       continue;
     }
-    const bool enter = ch == 13 || left > 0;
-    if (ch == 27 && !e.open) return {0, 0};
-    if (scan == 80 && e.open) e.StepEntry(1);
-    else if (scan == 72 && e.open) e.StepEntry(-1);
-    else if (scan == 77 && !e.open) e.StepMenu(1);
-    else if (scan == 75 && !e.open) e.StepMenu(-1);
+    const bool enter = ch == kEnter || left > 0;
+    if (ch == kEsc && !e.open) return {0, 0};
+    if (scan == kScanDown && e.open) e.StepEntry(1);
+    else if (scan == kScanUp && e.open) e.StepEntry(-1);
+    else if (scan == kScanRight && !e.open) e.StepMenu(1);
+    else if (scan == kScanLeft && !e.open) e.StepMenu(-1);
     else if (enter && e.open) return {e.open, e.entry};
     else if (enter && !e.open) {
       if (!e.Open()) return {e.current, 0};
     } else if (right > 0 && e.open) e.Close();
-    else if (ch == 27 && e.open) e.Close();
+    else if (ch == kEsc && e.open) e.Close();
   }
 }
 

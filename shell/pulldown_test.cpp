@@ -7,9 +7,12 @@
 #include "shell/dialogs/test_support.h"
 #include "toolkit/input.h"
 #include "toolkit/screen.h"
+#include "platform/keys.h"
 
 namespace shell {
 namespace {
+
+using namespace platform::keys;
 
 using testing::Attr;
 using testing::Text;
@@ -42,7 +45,7 @@ class PullDownTest : public ::testing::Test {
 };
 
 TEST_F(PullDownTest, BarLayoutAndTitleSpans) {
-  h.PressKey(27, 1);
+  h.PressKey(kEsc);
   EXPECT_EQ(Run(), (MenuChoice{0, 0}));
   const std::string bar = "  Files  Text  NavAids  Library  Execute  ProColor  Expert  Help";
   EXPECT_EQ(Text(1, 1, 64), bar);
@@ -55,7 +58,7 @@ TEST_F(PullDownTest, BarLayoutAndTitleSpans) {
 }
 
 TEST_F(PullDownTest, FilesPullDownGeometry) {
-  h.PressKey(13, 28).PressKey(27, 1).PressKey(27, 1);
+  h.PressKey(kEnter).PressKey(kEsc).PressKey(kEsc);
   Run();
   const auto& open = h.shown[h.shown.size() - 3];  // frame with Files pulled down
   EXPECT_EQ(Text(open, 2, 2, 2), "\xD6");
@@ -77,28 +80,28 @@ TEST_F(PullDownTest, FilesPullDownGeometry) {
 TEST_F(PullDownTest, KeysMoveWrapAndChoose) {
   struct Case {
     const char* name;
-    std::vector<std::pair<int, int>> keys;
+    std::vector<platform::Key> keys;
     MenuChoice result;
   };
   const std::vector<Case> cases = {
-      {"Enter Enter chooses the first entry", {{13, 28}, {13, 28}}, {1, 1}},
-      {"Up on entry 1 goes to the last entry", {{13, 28}, {0, 72}, {13, 28}}, {1, 9}},
-      {"Down wraps to entry 1", {{0, 77}, {13, 28}, {0, 80}, {0, 80}, {0, 80}, {0, 80},
-                                 {0, 80}, {13, 28}}, {2, 1}},
-      {"Left from menu 1 wraps to Help", {{0, 75}, {13, 28}, {0, 80}, {13, 28}}, {8, 2}},
+      {"Enter Enter chooses the first entry", {{kEnter}, {kEnter}}, {1, 1}},
+      {"Up on entry 1 goes to the last entry", {{kEnter}, {0, kScanUp}, {kEnter}}, {1, 9}},
+      {"Down wraps to entry 1", {{0, kScanRight}, {kEnter}, {0, kScanDown}, {0, kScanDown}, {0, kScanDown}, {0, kScanDown},
+                                 {0, kScanDown}, {kEnter}}, {2, 1}},
+      {"Left from menu 1 wraps to Help", {{0, kScanLeft}, {kEnter}, {0, kScanDown}, {kEnter}}, {8, 2}},
       {"Right on the last menu goes to menu 1",
-       {{0, 75}, {0, 77}, {13, 28}, {13, 28}}, {1, 1}},
-      {"Library is chosen without a pull-down", {{0, 77}, {0, 77}, {0, 77}, {13, 28}}, {4, 0}},
+       {{0, kScanLeft}, {0, kScanRight}, {kEnter}, {kEnter}}, {1, 1}},
+      {"Library is chosen without a pull-down", {{0, kScanRight}, {0, kScanRight}, {0, kScanRight}, {kEnter}}, {4, 0}},
       {"Left and Right do nothing while open",
-       {{13, 28}, {0, 77}, {0, 75}, {0, 80}, {13, 28}}, {1, 2}},
-      {"Esc closes, a second Esc leaves", {{13, 28}, {27, 1}, {27, 1}}, {0, 0}},
+       {{kEnter}, {0, kScanRight}, {0, kScanLeft}, {0, kScanDown}, {kEnter}}, {1, 2}},
+      {"Esc closes, a second Esc leaves", {{kEnter}, {kEsc}, {kEsc}}, {0, 0}},
       {"Up, Down, letters and F1 on the bar do nothing",
-       {{0, 72}, {0, 80}, {'q', 16}, {0, 59}, {13, 28}, {13, 28}}, {1, 1}},
+       {{0, kScanUp}, {0, kScanDown}, {'q'}, {0, kScanF1}, {kEnter}, {kEnter}}, {1, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto& s = Fresh();
-    for (auto [ch, scan] : c.keys) s.PressKey(static_cast<uint8_t>(ch), static_cast<uint8_t>(scan));
+    for (const platform::Key& k : c.keys) s.PressKey(k.ch, k.scan);
     MenuArgs a = args;
     EXPECT_EQ(PullDownMenu(a, table), c.result);
     EXPECT_TRUE(s.ScriptEmpty());
@@ -106,15 +109,15 @@ TEST_F(PullDownTest, KeysMoveWrapAndChoose) {
 }
 
 TEST_F(PullDownTest, LibraryDrawsNothingBelowTheBar) {
-  for (int i = 0; i < 3; ++i) h.PressKey(0, 77);
-  h.PressKey(13, 28);
+  for (int i = 0; i < 3; ++i) h.PressKey(0, kScanRight);
+  h.PressKey(kEnter);
   EXPECT_EQ(Run(), (MenuChoice{4, 0}));
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(Text(row), std::string(80, '.'));
 }
 
 TEST_F(PullDownTest, EmptyEntryIsASeparatorThatIsSkipped) {
   table = {{}, {"Menu", "A", "", "B"}};
-  h.PressKey(13, 28).PressKey(0, 80).PressKey(13, 28);
+  h.PressKey(kEnter).PressKey(0, kScanDown).PressKey(kEnter);
   EXPECT_EQ(Run(), (MenuChoice{1, 3}));
   const auto& v = Shown();
   EXPECT_EQ(Text(v, 4, 2, 6), "\xC7\xC4\xC4\xC4\xB6");  // style 3 tees, inside width 3
@@ -123,13 +126,13 @@ TEST_F(PullDownTest, EmptyEntryIsASeparatorThatIsSkipped) {
   EXPECT_EQ(Text(v, 6, 2, 6), "\xD3\xC4\xC4\xC4\xBD");
 
   auto& s = Fresh();
-  s.PressKey(13, 28).PressKey(0, 80).PressKey(0, 72).PressKey(13, 28);
+  s.PressKey(kEnter).PressKey(0, kScanDown).PressKey(0, kScanUp).PressKey(kEnter);
   MenuArgs a = args;
   EXPECT_EQ(PullDownMenu(a, table), (MenuChoice{1, 1}));
 
   // Entry 1 empty: no pull-down, the title itself is chosen.
   table = {{}, {"Menu", "", "B"}};
-  Fresh().PressKey(13, 28);
+  Fresh().PressKey(kEnter);
   toolkit::PrintAt(std::string(2000, '.'), 1, 1, 0x17, 0, 1);
   a = args;
   a.barText.clear();  // Run() above gave args the whole bar
@@ -156,7 +159,7 @@ TEST_F(PullDownTest, MouseAboveTheEntriesClosesAndRightButtonCloses) {
   args.mouseFlag = 2;
   h.Click(1, 2).Delay(100000).MouseMove(1, 3).Delay(100000);  // back on the bar: closed
   h.Click(1, 3).Delay(100000).Click(5, 5, 1).Delay(100000);    // open, right button: closed
-  h.PressKey(27, 1);
+  h.PressKey(kEsc);
   EXPECT_EQ(Run(), (MenuChoice{0, 0}));
 }
 
@@ -168,15 +171,15 @@ TEST_F(PullDownTest, ThePointerIsFreeAgainAfterTheEngineReturns) {
   args.mouseFlag = 2;
   struct Case {
     const char* name;
-    std::vector<std::pair<int, int>> keys;
+    std::vector<platform::Key> keys;
   };
   const Case cases[] = {
-      {"entry chosen", {{13, 28}, {13, 28}}},
-      {"menu without entries", {{0, 77}, {0, 77}, {0, 77}, {13, 28}}},
-      {"Esc on the bar", {{27, 1}}},
+      {"entry chosen", {{kEnter}, {kEnter}}},
+      {"menu without entries", {{0, kScanRight}, {0, kScanRight}, {0, kScanRight}, {kEnter}}},
+      {"Esc on the bar", {{kEsc}}},
   };
   for (const Case& c : cases) {
-    for (auto [ch, scan] : c.keys) h.PressKey(ch, scan);
+    for (const platform::Key& k : c.keys) h.PressKey(k.ch, k.scan);
     args.barText.clear();  // the engine hands back the complete bar
     Run();
     toolkit::MouseMoveTo(18, 60);

@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/mouse.h"
 #include "platform/printer.h"
 #include "toolkit/state.h"
@@ -36,7 +37,7 @@ void ReadWaitingKey(InputEvent& e) {
   if (!platform::TryReadKey(key)) return;
   e.ch = key.ch;
   e.scan = key.scan;
-  if (e.ch == 0xE0 && e.scan != 0) e.ch = 0;
+  if (e.ch == platform::kGreyKeyPrefix && e.scan != 0) e.ch = 0;
 }
 
 void CountPresses(const KeyboardState& k, int mouseEnable, InputEvent& e) {

@@ -7,9 +7,12 @@
 #include "platform/mouse.h"
 #include "toolkit/probes.h"
 #include "toolkit/test_support.h"
+#include "platform/keys.h"
 
 namespace toolkit {
 namespace {
+
+using namespace platform::keys;
 
 using InputTest = testing::ToolkitTest;
 
@@ -23,11 +26,11 @@ TEST_F(InputTest, PollInputWithNothingWaiting) {
 }
 
 TEST_F(InputTest, GreyKeysReadAsExtendedButTypedE0Stays) {
-  platform::PushKey({0xE0, 72});
-  platform::PushKey({224, 0});
+  platform::PushKey({kGreyKeyPrefix, kScanUp});
+  platform::PushKey({kGreyKeyPrefix, 0});  // the character 224 typed
   platform::PushKey({'a', 30});
-  EXPECT_TRUE(Same(PollInput(0), 0, 72, 0, 0));
-  EXPECT_TRUE(Same(PollInput(0), 224, 0, 0, 0));
+  EXPECT_TRUE(Same(PollInput(0), 0, kScanUp, 0, 0));
+  EXPECT_TRUE(Same(PollInput(0), kGreyKeyPrefix, 0, 0, 0));
   EXPECT_TRUE(Same(WaitInput(0), 'a', 30, 0, 0));
 }
 
@@ -60,7 +63,7 @@ TEST_F(InputTest, PressesAreLeftForLaterWhenTheMouseIsNotEnabled) {
 }
 
 TEST_F(InputTest, WaitInputWaitsForKey) {
-  h->Delay(2'000'000).PressKey(0, 59);
+  h->Delay(2'000'000).PressKey(0, kScanF1);
   EXPECT_TRUE(Same(WaitInput(2), 0, 59, 0, 0));
   EXPECT_GE(h->now, 2'000'000);
 }
@@ -83,7 +86,7 @@ TEST_F(InputTest, MouseFoundAfterFirstInputIsNotNoticed) {
 TEST_F(InputTest, WaitInputIgnoresPressesWhenDisabled) {
   h->mouseAvailable = true;
   MouseReset();
-  h->Click(7, 7).Delay(100'000).PressKey(13);
+  h->Click(7, 7).Delay(100'000).PressKey(kEnter);
   EXPECT_TRUE(Same(WaitInput(0), 13, 28, 0, 0));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "toolkit/screen.h"
@@ -16,17 +17,7 @@ namespace {
 constexpr int kBellFrequency = 896;
 constexpr double kBellTicks = 2;
 
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
-constexpr int kBackspace = 8;
-constexpr int kDelChar = 127;
-constexpr int kCtrlA = 1, kCtrlC = 3, kCtrlD = 4, kCtrlE = 5, kCtrlF = 6, kCtrlG = 7;
-constexpr int kCtrlQ = 17, kCtrlR = 18, kCtrlS = 19, kCtrlV = 22, kCtrlX = 24, kCtrlY = 25;
-
-constexpr int kScanHome = 0x47, kScanUp = 0x48, kScanPgUp = 0x49, kScanLeft = 0x4B;
-constexpr int kScanRight = 0x4D, kScanEnd = 0x4F, kScanDown = 0x50, kScanPgDn = 0x51;
-constexpr int kScanIns = 0x52, kScanDel = 0x53;
-constexpr int kScanCtrlLeft = 0x73, kScanCtrlRight = 0x74, kScanCtrlEnd = 0x75;
+using namespace platform::keys;
 
 void Beep() { platform::Tone(kBellFrequency, kBellTicks); }
 
@@ -86,7 +77,7 @@ class LineEditor {
  private:
   static platform::Key ReadKey() {
     platform::Key key = platform::ReadKey();
-    if (key.ch == 0xE0 && key.scan != 0) key.ch = 0;
+    if (key.ch == kGreyKeyPrefix && key.scan != 0) key.ch = 0;
     return key;
   }
 
@@ -115,7 +106,7 @@ class LineEditor {
 
   int Character(int ch, bool prefix) {
     if (ch >= 32) {
-      if (ch == kDelChar) {
+      if (ch == kCtrlBackspace) {
         Backspace();
       } else {
         Type(static_cast<unsigned char>(ch));
@@ -125,7 +116,7 @@ class LineEditor {
     switch (ch) {
       case kBackspace: Backspace(); break;
       case kEnter: return kEnter;
-      case kEscape: return kEscape;
+      case kEsc: return kEsc;
       case kCtrlA: return Extended(kScanCtrlLeft);
       case kCtrlS: return Extended(prefix ? kScanHome : kScanLeft);
       case kCtrlD: return Extended(prefix ? kScanEnd : kScanRight);

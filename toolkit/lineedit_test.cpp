@@ -4,9 +4,12 @@
 
 #include "platform/keyboard.h"
 #include "toolkit/test_support.h"
+#include "platform/keys.h"
 
 namespace toolkit {
 namespace {
+
+using namespace platform::keys;
 
 using testing::AttrAt;
 using testing::ScreenText;
@@ -14,12 +17,10 @@ using testing::ScreenText;
 struct K {
   uint8_t ch, scan;
 };
-constexpr K kDel{0, 0x53}, kIns{0, 0x52}, kLeft{0, 0x4B}, kRight{0, 0x4D}, kHome{0, 0x47},
-    kEnd{0, 0x4F}, kCtrlLeft{0, 0x73}, kCtrlRight{0, 0x74}, kCtrlEnd{0, 0x75}, kUp{0, 0x48},
-    kGreyEnd{0xE0, 0x4F}, kF1{0, 59}, kEnter{13, 28}, kEsc{27, 1}, kBack{8, 14}, kTab{9, 15},
-    kRubout{127, 14};
+constexpr K Ext(uint8_t scan) { return K{0, scan}; }
 constexpr K Ctrl(char letter) { return K{static_cast<uint8_t>(letter - 'A' + 1), 0}; }
 constexpr K Ch(char c) { return K{static_cast<uint8_t>(c), 0}; }
+constexpr K Ch(uint8_t c) { return K{c, 0}; }
 
 struct Edited {
   std::string text;  // the field cut to the returned length
@@ -55,10 +56,10 @@ TEST_F(LineEditTest, EmptyFieldShowsFillAndOvertypeTyping) {
   platform::UseHeadless();
   h = &static_cast<platform::HeadlessBackend&>(platform::Host());
   PressText("123");
-  Press({kEnter});
+  Press({Ch(kEnter)});
   const Edited e = Edit("     ", 0);
   EXPECT_EQ(e.text, "123");
-  EXPECT_EQ(e.exitKey, 13);
+  EXPECT_EQ(e.exitKey, kEnter);
   EXPECT_EQ(ScreenText(5, 10, 5), "123__");
 }
 
@@ -69,40 +70,40 @@ TEST_F(LineEditTest, EditingKeys) {
     std::string result;
     size_t beeps;
   } cases[] = {
-      {"hello world ", {kEnd, kBack}, "hello worl", 0},
-      {"hello world ", {kDel}, "ello world", 0},
-      {"hello world ", {kRight, kRight, kDel}, "helo world", 0},
-      {"hello world ", {kEnd, kDel, kRight}, "hello world", 0},
-      {"hello world ", {kCtrlRight, kCtrlEnd}, "hello ", 0},
-      {"hello world ", {kEnd, kCtrlLeft, kCtrlEnd}, "hello ", 0},
+      {"hello world ", {Ext(kScanEnd), Ch(kBackspace)}, "hello worl", 0},
+      {"hello world ", {Ext(kScanDel)}, "ello world", 0},
+      {"hello world ", {Ext(kScanRight), Ext(kScanRight), Ext(kScanDel)}, "helo world", 0},
+      {"hello world ", {Ext(kScanEnd), Ext(kScanDel), Ext(kScanRight)}, "hello world", 0},
+      {"hello world ", {Ext(kScanCtrlRight), Ext(kScanCtrlEnd)}, "hello ", 0},
+      {"hello world ", {Ext(kScanEnd), Ext(kScanCtrlLeft), Ext(kScanCtrlEnd)}, "hello ", 0},
       {"hello world ", {Ctrl('F'), Ctrl('G')}, "hello orld", 0},
       {"hello world ", {Ctrl('Q'), Ctrl('D'), Ctrl('A'), Ctrl('Y'), Ctrl('Q'), Ctrl('Y')},
        "hello ", 1},
-      {"hello world ", {Ctrl('D'), Ctrl('D'), Ctrl('S'), kRubout}, "ello world", 0},
-      {"hello world ", {kEnd, Ctrl('Q'), Ctrl('S'), Ctrl('G')}, "ello world", 0},
-      {"hello world ", {kGreyEnd, Ch('!')}, "hello world!", 0},
+      {"hello world ", {Ctrl('D'), Ctrl('D'), Ctrl('S'), Ch(kCtrlBackspace)}, "ello world", 0},
+      {"hello world ", {Ext(kScanEnd), Ctrl('Q'), Ctrl('S'), Ctrl('G')}, "ello world", 0},
+      {"hello world ", {K{kGreyKeyPrefix, kScanEnd}, Ch('!')}, "hello world!", 0},
       {"hello world ", {Ch('J')}, "Jello world", 0},
       {"hello world ", {Ctrl('V'), Ch('X')}, "Xhello world", 0},
-      {"hello world ", {kIns, Ch('Z')}, "Zhello world", 0},
+      {"hello world ", {Ext(kScanIns), Ch('Z')}, "Zhello world", 0},
       {"hello world ", {Ctrl('Q'), Ch('A')}, "Aello world", 0},
-      {"hello world ", {kTab, Ctrl('B'), Ctrl('Q'), Ctrl('Q')}, "hello world", 3},
-      {"hello world ", {kCtrlLeft, kLeft, kBack, kHome}, "hello world", 1},
-      {"hello world ", {kEnd, kRight, kRight, Ch('x'), Ch('y')}, "hello worldx", 0},
-      {"ab  cd ef", {kCtrlRight, kCtrlRight, kDel}, "ab  cd f", 0},
-      {"ab  cd ef", {kEnd, kCtrlLeft, kCtrlLeft, kDel}, "ab  d ef", 0},
-      {"abcde", {kRight, kRight, Ctrl('Q'), Ctrl('Y')}, "ab", 0},
-      {"abcde", {kHome, kDel, kDel, kDel, kDel, kDel, kDel}, "", 0},
+      {"hello world ", {Ch(kTab), Ctrl('B'), Ctrl('Q'), Ctrl('Q')}, "hello world", 3},
+      {"hello world ", {Ext(kScanCtrlLeft), Ext(kScanLeft), Ch(kBackspace), Ext(kScanHome)}, "hello world", 1},
+      {"hello world ", {Ext(kScanEnd), Ext(kScanRight), Ext(kScanRight), Ch('x'), Ch('y')}, "hello worldx", 0},
+      {"ab  cd ef", {Ext(kScanCtrlRight), Ext(kScanCtrlRight), Ext(kScanDel)}, "ab  cd f", 0},
+      {"ab  cd ef", {Ext(kScanEnd), Ext(kScanCtrlLeft), Ext(kScanCtrlLeft), Ext(kScanDel)}, "ab  d ef", 0},
+      {"abcde", {Ext(kScanRight), Ext(kScanRight), Ctrl('Q'), Ctrl('Y')}, "ab", 0},
+      {"abcde", {Ext(kScanHome), Ext(kScanDel), Ext(kScanDel), Ext(kScanDel), Ext(kScanDel), Ext(kScanDel), Ext(kScanDel)}, "", 0},
   };
   for (const auto& c : cases) {
     h = &platform::UseHeadless();
     ResetToolkit();
     SetEditOptions("_", 0, 1, 0, 1);
     Press(c.keys);
-    Press({kEnter});
+    Press({Ch(kEnter)});
     const int length = static_cast<int>(c.start.find_last_not_of(' ') + 1);
     const Edited e = Edit(c.start, length);
     EXPECT_EQ(e.text, c.result) << "case " << &c - cases;
-    EXPECT_EQ(e.exitKey, 13);
+    EXPECT_EQ(e.exitKey, kEnter);
     EXPECT_EQ(Beeps(), c.beeps) << "case " << &c - cases;
     // The screen shows the text and the fill characters after it.
     const std::string shown = c.result + std::string(c.start.size() - c.result.size(), '_');
@@ -124,7 +125,7 @@ TEST_F(LineEditTest, CharacterClasses) {
     ResetToolkit();
     SetEditOptions("_", 0, 1, 0, 1);
     for (const char ch : c.typed) h->PressKey(static_cast<uint8_t>(ch), ch == '\xE0' ? 0 : 30);
-    Press({kEnter});
+    Press({Ch(kEnter)});
     const Edited e = Edit(std::string(8, ' '), 0, c.allowed);
     EXPECT_EQ(e.text, c.taken) << "allowed " << c.allowed;
     EXPECT_EQ(Beeps(), c.typed.size() - c.taken.size()) << "allowed " << c.allowed;
@@ -133,7 +134,7 @@ TEST_F(LineEditTest, CharacterClasses) {
 
 TEST_F(LineEditTest, RefusedKeysAreSilentWithoutTheOption) {
   PressText("x");
-  Press({kBack, kBack, kTab, kUp, kEnter});
+  Press({Ch(kBackspace), Ch(kBackspace), Ch(kTab), Ext(kScanUp), Ch(kEnter)});
   const Edited e = Edit("   ", 0, 2);
   EXPECT_EQ(e.text, "");
   EXPECT_EQ(Beeps(), 0u);
@@ -150,7 +151,7 @@ TEST_F(LineEditTest, FullField) {
     ResetToolkit();
     SetEditOptions("_", 0, 1, c.beepWhenFull ? 1 : 0, 1);
     platform::SetInsertState(c.insert);
-    Press({c.atEnd ? kEnd : kRight, Ch('x'), kEnter});
+    Press({c.atEnd ? Ext(kScanEnd) : Ext(kScanRight), Ch('x'), Ch(kEnter)});
     const Edited e = Edit("abcd", 4);
     EXPECT_EQ(e.text, c.insert || c.atEnd ? "abcd" : "axcd");
     EXPECT_EQ(Beeps(), c.beeps) << c.insert << c.beepWhenFull << c.atEnd;
@@ -159,25 +160,25 @@ TEST_F(LineEditTest, FullField) {
 
 TEST_F(LineEditTest, MustFillRefusesEveryWayOut) {
   SetEditOptions("_", 1, 1, 0, 1);
-  Press({kEnter, kEsc, kUp, kEnd});
+  Press({Ch(kEnter), Ch(kEsc), Ext(kScanUp), Ext(kScanEnd)});
   PressText("cd");
-  Press({kEsc});
+  Press({Ch(kEsc)});
   const Edited e = Edit("ab  ", 2, 0, 1);
   EXPECT_EQ(e.text, "abcd");
-  EXPECT_EQ(e.exitKey, 27);
+  EXPECT_EQ(e.exitKey, kEsc);
   EXPECT_EQ(Beeps(), 3u);
 
   h = &platform::UseHeadless();
-  Press({kEnter});
-  EXPECT_EQ(Edit("full", 4, 0, 1).exitKey, 13);
+  Press({Ch(kEnter)});
+  EXPECT_EQ(Edit("full", 4, 0, 1).exitKey, kEnter);
 }
 
 TEST_F(LineEditTest, ExtendedKeysEndEditingOnlyWithTheOption) {
   struct Case {
     K key;
     int exitKey;
-  } cases[] = {{kUp, -72},        {kF1, -59},        {Ctrl('E'), -72}, {Ctrl('X'), -80},
-               {Ctrl('R'), -73},  {Ctrl('C'), -81}};
+  } cases[] = {{Ext(kScanUp), -kScanUp}, {Ext(kScanF1), -kScanF1}, {Ctrl('E'), -kScanUp},
+               {Ctrl('X'), -kScanDown},  {Ctrl('R'), -kScanPgUp}, {Ctrl('C'), -kScanPgDn}};
   for (const auto& c : cases) {
     h = &platform::UseHeadless();
     ResetToolkit();
@@ -188,15 +189,15 @@ TEST_F(LineEditTest, ExtendedKeysEndEditingOnlyWithTheOption) {
     h = &platform::UseHeadless();
     ResetToolkit();
     SetEditOptions("_", 0, 1, 0, 1);
-    Press({c.key, kEnter});
-    EXPECT_EQ(Edit("abc", 3).exitKey, 13);
+    Press({c.key, Ch(kEnter)});
+    EXPECT_EQ(Edit("abc", 3).exitKey, kEnter);
     EXPECT_EQ(Beeps(), 1u);
   }
 }
 
 TEST_F(LineEditTest, CursorStaysOnColumn80) {
   PressText("abcd");
-  Press({Ch('e'), kEnter});
+  Press({Ch('e'), Ch(kEnter)});
   const Edited e = Edit("     ", 0, 0, 0, 7, 76);
   EXPECT_EQ(e.text, "abcde");
   EXPECT_EQ(ScreenText(7, 76, 5), "abcde");
@@ -205,7 +206,7 @@ TEST_F(LineEditTest, CursorStaysOnColumn80) {
 }
 
 TEST_F(LineEditTest, CursorFollowsPosition) {
-  Press({kEnd, kLeft});
+  Press({Ext(kScanEnd), Ext(kScanLeft)});
   EXPECT_THROW(Edit("abcdef  ", 6, 0, 0, 3, 20), platform::HeadlessTimeout);
   EXPECT_EQ(platform::Video().cursorRow, 3);
   EXPECT_EQ(platform::Video().cursorCol, 25);
@@ -217,7 +218,7 @@ TEST_F(LineEditTest, CursorShapes) {
     std::vector<K> keys;
     int start, end;
   } cases[] = {{false, {}, 4, 7},          {false, {Ctrl('V')}, 0, 7},
-               {false, {kIns}, 0, 7},      {false, {kIns, kIns}, 4, 7},
+               {false, {Ext(kScanIns)}, 0, 7},      {false, {Ext(kScanIns), Ext(kScanIns)}, 4, 7},
                {true, {}, 10, 13},         {true, {Ctrl('V')}, 0, 13}};
   for (const auto& c : cases) {
     h = &platform::UseHeadless();
@@ -237,7 +238,7 @@ TEST_F(LineEditTest, CursorShapes) {
   v.cursorStart = 6;
   v.cursorEnd = 7;
   v.cursorVisible = false;
-  Press({Ctrl('V'), kEnter});
+  Press({Ctrl('V'), Ch(kEnter)});
   Edit("abc", 0);
   EXPECT_EQ(v.cursorStart, 6);
   EXPECT_EQ(v.cursorEnd, 7);
@@ -247,16 +248,16 @@ TEST_F(LineEditTest, CursorShapes) {
 
 TEST_F(LineEditTest, OptionsPersistAndFillCharacter) {
   SetEditOptions(".", 0, 0, 0, 1);
-  Press({kEnter});
+  Press({Ch(kEnter)});
   Edit("    ", 1);
   EXPECT_EQ(ScreenText(5, 10, 4), " ...");
   SetEditOptions("", 0, 0, 0, 0);  // keeps the fill character
-  Press({kEnter});
+  Press({Ch(kEnter)});
   Edit("ab  ", 2);
   EXPECT_EQ(ScreenText(5, 10, 4), "ab..");
   EXPECT_FALSE(Toolkit().edit.fastWrite);
   platform::Video().monochrome = true;
-  Press({kEnter});
+  Press({Ch(kEnter)});
   Edit("ab  ", 2);
   EXPECT_TRUE(Toolkit().edit.fastWrite);  // forced on for good
 }
@@ -270,7 +271,7 @@ TEST_F(LineEditTest, ZeroWidthFieldReturnsAtOnce) {
 }
 
 TEST_F(LineEditTest, LengthInIsKeptInTheField) {
-  Press({kEnd, Ch('!'), kEnter});
+  Press({Ext(kScanEnd), Ch('!'), Ch(kEnter)});
   const Edited e = Edit("abc", 9);  // more than the width: the whole field is in use
   EXPECT_EQ(e.length, 3);
   EXPECT_EQ(e.text, "abc");

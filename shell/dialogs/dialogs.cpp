@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/clock.h"
+#include "platform/keys.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "toolkit/boxes.h"
@@ -15,6 +16,7 @@
 namespace shell {
 
 using namespace toolkit;
+using namespace platform::keys;
 
 void ShowMessage(const std::string& text) {
   platform::Tone(2000, 0.6);
@@ -42,8 +44,8 @@ void AskYesNo(int row, int& answer, int attr, const std::string& buttonText) {
       if (r >= row && r <= row + 2 && c >= 41 && c <= 44) { answer = 0; break; }
       // A press elsewhere is ignored; a key read in the same poll still counts.
     }
-    if (in.right > 0 || in.ch == 27) { answer = 27; break; }
-    if (in.ch == 'Y' || in.ch == 'y' || in.ch == 13) { answer = 1; break; }
+    if (in.right > 0 || in.ch == kEsc) { answer = 27; break; }
+    if (in.ch == 'Y' || in.ch == 'y' || in.ch == kEnter) { answer = 1; break; }
     if (in.ch == 'N' || in.ch == 'n') { answer = 0; break; }
     // Any other key leaves the question open: a stray key must never delete a file.
     platform::IdleWait();
@@ -62,7 +64,7 @@ void EnterField(DialogState& d) {
   int length = 0, exitKey = 0;
   EditLine(d.FieldText, length, d.FieldMode, 0, d.TextAttr, exitKey);
   video.cursorVisible = false;
-  if (exitKey == 27) {
+  if (exitKey == kEsc) {
     d.FieldText.clear();
     d.Cancelled = 1;
   } else {
@@ -226,9 +228,9 @@ void PickFile(DialogState& d, float& staticBytes, std::string& staticText,
             firstLeftSeen = true;
             --presses;
           }
-          if (presses > 0) ch = 13;
+          if (presses > 0) ch = kEnter;
         } else if (in.right > 0) {
-          ch = 27;
+          ch = kEsc;
         }
       }
       if (ch == 0 && scan == 0) {
@@ -238,26 +240,26 @@ void PickFile(DialogState& d, float& staticBytes, std::string& staticText,
       const int oldFirst = p.first, oldCur = p.cur;
       if (prefix) {
         prefix = false;
-        if (ch == 17) p.Home();
-        else if (ch == 4) p.End();
-      } else if (ch == 27) {
+        if (ch == kCtrlQ) p.Home();
+        else if (ch == kCtrlD) p.End();
+      } else if (ch == kEsc) {
         break;
-      } else if (ch == 13) {
+      } else if (ch == kEnter) {
         name = TrimRight(p.Name(p.first + p.cur - 1));
         break;
-      } else if (ch == 16) {
+      } else if (ch == kCtrlP) {
         prefix = true;
-      } else if ((ch == 0 && scan == 72) || ch == 5) {
+      } else if ((ch == 0 && scan == kScanUp) || ch == kCtrlE) {
         p.Up();
-      } else if ((ch == 0 && scan == 80) || ch == 24) {
+      } else if ((ch == 0 && scan == kScanDown) || ch == kCtrlX) {
         p.Down();
-      } else if ((ch == 0 && scan == 73) || ch == 18) {
+      } else if ((ch == 0 && scan == kScanPgUp) || ch == kCtrlR) {
         p.PageUp();
-      } else if ((ch == 0 && scan == 81) || ch == 3) {
+      } else if ((ch == 0 && scan == kScanPgDn) || ch == kCtrlC) {
         p.PageDown();
-      } else if (ch == 0 && scan == 71) {
+      } else if (ch == 0 && scan == kScanHome) {
         p.Home();
-      } else if (ch == 0 && scan == 79) {
+      } else if (ch == 0 && scan == kScanEnd) {
         p.End();
       }
       if (p.first != oldFirst || p.cur != oldCur) p.Draw();

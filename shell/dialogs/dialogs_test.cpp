@@ -5,9 +5,12 @@
 #include "platform/mouse.h"
 #include "shell/dialogs/test_support.h"
 #include "toolkit/screen.h"
+#include "platform/keys.h"
 
 namespace shell {
 namespace {
+
+using namespace platform::keys;
 
 using testing::Attr;
 using testing::Text;
@@ -48,11 +51,11 @@ TEST_F(DialogsTest, AskYesNoAnswersByKeysAndClickAreas) {
       {"click outside the rows is ignored", [](auto& s) { s.Click(21, 36).PressKey('Y'); }, 1},
       {"n", [](auto& s) { s.PressKey('n'); }, 0},
       {"Y", [](auto& s) { s.PressKey('Y'); }, 1},
-      {"Enter", [](auto& s) { s.PressKey(13, 28); }, 1},
-      {"Esc", [](auto& s) { s.PressKey(27, 1); }, 27},
+      {"Enter", [](auto& s) { s.PressKey(kEnter); }, 1},
+      {"Esc", [](auto& s) { s.PressKey(kEsc); }, 27},
       {"right click", [](auto& s) { s.Click(5, 5, 1); }, 27},
       {"stray keys leave the question open",
-       [](auto& s) { s.PressKey('x').PressKey(' ').PressKey(0, 72).PressKey(27, 1); }, 27},
+       [](auto& s) { s.PressKey('x').PressKey(' ').PressKey(0, kScanUp).PressKey(kEsc); }, 27},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -67,7 +70,7 @@ TEST_F(DialogsTest, AskYesNoAnswersByKeysAndClickAreas) {
 }
 
 TEST_F(DialogsTest, AskYesNoDrawsTwoButtonsUnderTheWords) {
-  h.PressKey(27, 1);
+  h.PressKey(kEsc);
   int answer = 0;
   AskYesNo(18, answer, 0x0F, "YES    NO ");
   EXPECT_EQ(Text(18, 35, 44), "YES    NO ");
@@ -83,14 +86,14 @@ TEST_F(DialogsTest, EnterFieldReturnsTheTypedTextOrCancels) {
   d.FieldLength = 3;
   d.FieldMode = 6;
   d.TextAttr = 0xF0;
-  h.Type("12").PressKey(13, 28);
+  h.Type("12").PressKey(kEnter);
   EnterField(d);
   EXPECT_EQ(d.FieldText, "12");
   EXPECT_EQ(d.Cancelled, 0);
   EXPECT_EQ(Text(10, 12, 19), "Heading:");
   EXPECT_EQ(Text(10, 22, 24), "12_");  // field two columns after the prompt
 
-  h.Type("7").PressKey(27, 1);
+  h.Type("7").PressKey(kEsc);
   EnterField(d);
   EXPECT_EQ(d.FieldText, "");
   EXPECT_EQ(d.Cancelled, 1);
@@ -144,8 +147,8 @@ std::string Padded(int i) {
 TEST_F(PickFileTest, ShowsThirteenSortedNamesAndScrollsWithDown) {
   MakeTwenty();
   std::filesystem::create_directory(drive.Path("SUBDIR.SC1"));
-  for (int i = 0; i < 13; ++i) h.PressKey(0, 80);
-  h.PressKey(13, 28);
+  for (int i = 0; i < 13; ++i) h.PressKey(0, kScanDown);
+  h.PressKey(kEnter);
   EXPECT_EQ(Pick("*.SC1"), "S14.SC1");
   std::vector<std::string> shown = Shown();
   for (int i = 0; i < 13; ++i) EXPECT_EQ(shown[i], Padded(i + 2));
@@ -159,28 +162,28 @@ TEST_F(PickFileTest, PageDownEndAndHomeKeys) {
   MakeTwenty();
   struct Case {
     const char* name;
-    std::vector<std::pair<int, int>> keys;  // (ch, scan)
+    std::vector<platform::Key> keys;
     int firstShown;
     int highlightRow;
     std::string chosen;
   };
   const std::vector<Case> cases = {
-      {"PgDn keeps the highlight on the last name or above", {{0, 80}, {0, 80}, {0, 81}}, 8, 8,
+      {"PgDn keeps the highlight on the last name or above", {{0, kScanDown}, {0, kScanDown}, {0, kScanPgDn}}, 8, 8,
        "S10.SC1"},
-      {"Ctrl-C is PgDn", {{3, 46}}, 8, 6, "S08.SC1"},
-      {"End shows the last page from its first name", {{0, 80}, {0, 79}}, 8, 6, "S08.SC1"},
-      {"Ctrl-P Ctrl-D is End", {{16, 25}, {4, 32}}, 8, 6, "S08.SC1"},
-      {"Ctrl-P Ctrl-Q is Home", {{0, 79}, {0, 80}, {16, 25}, {17, 16}}, 1, 6, "S01.SC1"},
-      {"Ctrl-P then another key does nothing", {{16, 25}, {0, 79}}, 1, 6, "S01.SC1"},
-      {"PgUp goes back to the top", {{0, 81}, {0, 73}}, 1, 6, "S01.SC1"},
-      {"Up at the top does nothing", {{0, 72}, {5, 18}}, 1, 6, "S01.SC1"},
+      {"Ctrl-C is PgDn", {{kCtrlC}}, 8, 6, "S08.SC1"},
+      {"End shows the last page from its first name", {{0, kScanDown}, {0, kScanEnd}}, 8, 6, "S08.SC1"},
+      {"Ctrl-P Ctrl-D is End", {{kCtrlP}, {kCtrlD}}, 8, 6, "S08.SC1"},
+      {"Ctrl-P Ctrl-Q is Home", {{0, kScanEnd}, {0, kScanDown}, {kCtrlP}, {kCtrlQ}}, 1, 6, "S01.SC1"},
+      {"Ctrl-P then another key does nothing", {{kCtrlP}, {0, kScanEnd}}, 1, 6, "S01.SC1"},
+      {"PgUp goes back to the top", {{0, kScanPgDn}, {0, kScanPgUp}}, 1, 6, "S01.SC1"},
+      {"Up at the top does nothing", {{0, kScanUp}, {kCtrlE}}, 1, 6, "S01.SC1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing::UseRecordingHeadless();
     auto& s = static_cast<platform::HeadlessBackend&>(platform::Host());
-    for (auto [ch, scan] : c.keys) s.PressKey(static_cast<uint8_t>(ch), static_cast<uint8_t>(scan));
-    s.PressKey(13, 28);
+    for (const platform::Key& k : c.keys) s.PressKey(k.ch, k.scan);
+    s.PressKey(kEnter);
     EXPECT_EQ(Pick("*.SC1"), c.chosen);
     EXPECT_EQ(Shown().front(), Padded(c.firstShown));
     EXPECT_EQ(Attr(c.highlightRow, 51), 0x70);
@@ -189,7 +192,7 @@ TEST_F(PickFileTest, PageDownEndAndHomeKeys) {
 
 TEST_F(PickFileTest, SceneryDetailsWithoutDynamicFile) {
   drive.Write("DEMO.SC1", Scenery(1000, "DEMO AIRFIELD"));
-  h.PressKey(27, 1);
+  h.PressKey(kEsc);
   EXPECT_EQ(Pick("*.SC1"), "");
   EXPECT_EQ(Text(11, 11, 23), "DEMO AIRFIELD");
   EXPECT_EQ(Attr(11, 11), 0x9B);
@@ -206,7 +209,7 @@ TEST_F(PickFileTest, SceneryDetailsWithoutDynamicFile) {
 TEST_F(PickFileTest, SceneryDetailsWithDynamicFile) {
   drive.Write("DEMO.SC1", Scenery(1000, "DEMO"));
   drive.Write("demo.dy1", std::string(25, 'x'));
-  h.PressKey(13, 28);
+  h.PressKey(kEnter);
   EXPECT_EQ(Pick("*.SC1"), "DEMO.SC1");
   EXPECT_EQ(Text(13, 11, 36), "DYNAMIC SIZE = 25   28    ");  // 27.5 rounds to 28
   EXPECT_EQ(Attr(13, 11), 0x9F);

@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/dosfs.h"
+#include "platform/keys.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
 #include "toolkit/probes.h"
@@ -13,6 +14,7 @@
 namespace shell {
 
 using namespace toolkit;
+using namespace platform::keys;
 
 void LoadTextLines(const std::string& fileName, int width, int wrap, TextLineArray& lines,
                    int& count, int& error) {
@@ -100,31 +102,31 @@ void ScrollViewer(const TextLineArray& lines, int width, int count, int top, int
     const InputEvent in = PollInput(mouse);
     int ch = in.ch, scan = in.scan;
     if (ch == 0 && scan == 0) {
-      if (in.left > 0) scan = 80;
-      else if (in.right > 0) scan = 72;
+      if (in.left > 0) scan = kScanDown;
+      else if (in.right > 0) scan = kScanUp;
       else {
         platform::IdleWait();
         continue;
       }
     }
-    if (ch == 27) break;
+    if (ch == kEsc) break;
     const bool extended = ch == 0;
     const int oldFirst = v.first, oldCol = v.col;
-    if ((extended && scan == 72) || ch == 5) {
+    if ((extended && scan == kScanUp) || ch == kCtrlE) {
       if (v.first >= 2) --v.first;
-    } else if ((extended && scan == 80) || ch == 24) {
+    } else if ((extended && scan == kScanDown) || ch == kCtrlX) {
       if (v.first + v.Rows() - 1 < v.count) ++v.first;
-    } else if ((extended && scan == 75) || ch == 19) {
+    } else if ((extended && scan == kScanLeft) || ch == kCtrlS) {
       if (v.col > 1) --v.col;
-    } else if ((extended && scan == 77) || ch == 4) {
+    } else if ((extended && scan == kScanRight) || ch == kCtrlD) {
       if (v.col + v.Columns() - 1 < width) ++v.col;
-    } else if ((extended && scan == 73) || ch == 18) {
+    } else if ((extended && scan == kScanPgUp) || ch == kCtrlR) {
       v.first = v.first > v.Rows() ? v.first - v.Rows() : 1;
-    } else if ((extended && scan == 81) || ch == 3) {
+    } else if ((extended && scan == kScanPgDn) || ch == kCtrlC) {
       v.first = v.first + v.Rows() < v.count ? v.first + v.Rows() : v.LastTop();
-    } else if (extended && (scan == 71 || scan == 119)) {
+    } else if (extended && (scan == kScanHome || scan == kScanCtrlHome)) {
       v.first = 1;
-    } else if (extended && (scan == 79 || scan == 117)) {
+    } else if (extended && (scan == kScanEnd || scan == kScanCtrlEnd)) {
       v.first = v.LastTop();
     }
     if (v.first != oldFirst || v.col != oldCol) v.Draw();

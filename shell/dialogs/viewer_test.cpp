@@ -5,9 +5,12 @@
 #include "platform/mouse.h"
 #include "shell/dialogs/test_support.h"
 #include "toolkit/screen.h"
+#include "platform/keys.h"
 
 namespace shell {
 namespace {
+
+using namespace platform::keys;
 
 using testing::Attr;
 using testing::Text;
@@ -87,7 +90,7 @@ TEST_F(ViewerTest, LoadErrors) {
 
 TEST_F(ViewerTest, ShortFileShowsAndIgnoresScrollingDown) {
   Load("one\r\ntwo\r\nthree\r\n", 0);
-  h.PressKey(0, 80).PressKey(0, 81).PressKey(0, 79).PressKey(27, 1);
+  h.PressKey(0, kScanDown).PressKey(0, kScanPgDn).PressKey(0, kScanEnd).PressKey(kEsc);
   d.BoxAttr = d.ListAttr = d.HintAttr = toolkit::MakeAttribute(1, 15);
   const int framesBefore = h.frames;
   ViewTextLines(d);
@@ -107,8 +110,8 @@ TEST_F(ViewerTest, StandardUseLayoutAndRightScrollingLimit) {
   toolkit::PrintAt(std::string(80, 'x'), 4, 1, 0x07, 0, 1);
   Load(Digits(128) + "\r\n", 0);
   d.BoxAttr = d.ListAttr = d.HintAttr = toolkit::MakeAttribute(1, 15);
-  for (int i = 0; i < 60; ++i) h.PressKey(0, 77);
-  h.PressKey(27, 1);
+  for (int i = 0; i < 60; ++i) h.PressKey(0, kScanRight);
+  h.PressKey(kEsc);
   ViewTextLines(d);
   const auto& frames = h.shown;
   ASSERT_FALSE(frames.empty());
@@ -138,17 +141,17 @@ TEST_F(ViewerTest, KeysAndMouseButtonsScrollByLinesAndPages) {
   const std::vector<Step> steps = {
       {[](auto& s) { s.Click(10, 10); }, "line 2 "},      // left click: down one
       {[](auto& s) { s.Click(10, 10, 1); }, "line 1 "},   // right click: up one
-      {[](auto& s) { s.PressKey(0, 81); }, "line 15"},    // PgDn
-      {[](auto& s) { s.PressKey(3, 46); }, "line 29"},    // Ctrl-C: 29 is before 40
-      {[](auto& s) { s.PressKey(24, 45); }, "line 29"},   // Ctrl-X: 42 not before 40
-      {[](auto& s) { s.PressKey(3, 46); }, "line 27"},    // 43 is not: the last page
-      {[](auto& s) { s.PressKey(0, 73); }, "line 13"},    // PgUp
-      {[](auto& s) { s.PressKey(0, 119); }, "line 1 "},   // Ctrl-Home
-      {[](auto& s) { s.PressKey(0, 117); }, "line 27"},   // Ctrl-End
-      {[](auto& s) { s.PressKey(5, 18); }, "line 26"},    // Ctrl-E
+      {[](auto& s) { s.PressKey(0, kScanPgDn); }, "line 15"},    // PgDn
+      {[](auto& s) { s.PressKey(kCtrlC); }, "line 29"},    // Ctrl-C: 29 is before 40
+      {[](auto& s) { s.PressKey(kCtrlX); }, "line 29"},   // Ctrl-X: 42 not before 40
+      {[](auto& s) { s.PressKey(kCtrlC); }, "line 27"},    // 43 is not: the last page
+      {[](auto& s) { s.PressKey(0, kScanPgUp); }, "line 13"},    // PgUp
+      {[](auto& s) { s.PressKey(0, kScanCtrlHome); }, "line 1 "},   // Ctrl-Home
+      {[](auto& s) { s.PressKey(0, kScanCtrlEnd); }, "line 27"},   // Ctrl-End
+      {[](auto& s) { s.PressKey(kCtrlE); }, "line 26"},    // Ctrl-E
   };
   for (const auto& step : steps) step.act(h);
-  h.PressKey(27, 1);
+  h.PressKey(kEsc);
   // Record the top row after each step by watching the frames.
   ScrollViewer(d.TextLines, 128, d.TextLineCount, 5, 5, 18, 75, 2, 0xF1, 0xF1, 1, "");
   std::vector<std::string> tops;
@@ -165,7 +168,7 @@ TEST_F(ViewerTest, KeysAndMouseButtonsScrollByLinesAndPages) {
 TEST_F(ViewerTest, EmptyFileShowsAnEmptyWindow) {
   Load("", 0);
   EXPECT_EQ(d.TextLineCount, 0);
-  h.PressKey(0, 81).PressKey(0, 79).PressKey(27, 1);
+  h.PressKey(0, kScanPgDn).PressKey(0, kScanEnd).PressKey(kEsc);
   ScrollViewer(d.TextLines, 128, d.TextLineCount, 5, 5, 18, 75, 2, 0xF1, 0xF1, 1, "");
   for (const auto& v : h.shown) EXPECT_EQ(Text(v, 5, 5, 75), std::string(71, ' '));
 }
