@@ -1,7 +1,10 @@
 // Benchmark of the editor on a pseudo-terminal, with nano on the same 500-line
 // file and the same steps as the reference: time to the first settled frame, idle
 // CPU, and the bytes written and settle time of a typed character (appended and
-// inserted at a line start), one Down at the window's bottom and one PgDn.
+// inserted at a line start), one Down at the window's bottom and one PgDn. Then
+// kvpad alone on a 500-line paragraph, where the word wrap and the fill pass run
+// over the whole text: five characters typed at the start of line 1, End, Backspace
+// and Del, and the margin icon dragged to column 10 and back.
 //   kvpad_bench [path to kvpad]   (default: $KAVIRON_BIN/kvpad; nano from PATH)
 #include <unistd.h>
 
@@ -121,6 +124,77 @@ bool Bench(const Editor& e, const std::string& dir) {
   return true;
 }
 
+// SGR mouse reports of the left button: pressed at a cell, moved while held, released.
+std::string Press(int row, int col) {
+  const std::string at = std::to_string(col) + ";" + std::to_string(row);
+  return "\x1b[<35;" + at + "M\x1b[<0;" + at + "M";
+}
+std::string HeldMove(int row, int col) { return "\x1b[<32;" + std::to_string(col) + ";" + std::to_string(row) + "M"; }
+std::string Release(int row, int col) { return "\x1b[<0;" + std::to_string(col) + ";" + std::to_string(row) + "m"; }
+
+// One paragraph of 500 full lines: every wrap runs down to line 500. A step is
+// over when the screen has been quiet for 300 ms, so an answer that comes late
+// (after a tone) is counted in its own step, not in the next one.
+bool BenchParagraph(const std::string& kvpad, const std::string& dir) {
+  std::string text;
+  for (int i = 1; i <= 500; ++i) {
+    char line[96];
+    std::snprintf(line, sizeof line, "Line %03d of the benchmark text, with a few words to wrap and scroll.\r\n", i);
+    text += line;
+  }
+  std::ofstream(dir + "/PARA.TXT", std::ios::binary) << text;
+  e2e::Terminal t;
+  e2e::Options o;
+  o.program = kvpad;
+  o.args = {"PARA.TXT"};
+  o.cwd = dir;
+  o.env = {{"KAVIRON_DRIVES", "C=" + dir}, {"COLORTERM", "truecolor"}};
+  if (!t.Start(o) || !t.WaitForText("ESC - Quit", 5000)) {
+    std::fprintf(stderr, "kvpad did not start on the paragraph\n");
+    return false;
+  }
+  constexpr int kParagraphQuietMs = 300;
+  t.Settle(kParagraphQuietMs);
+  std::printf("\nkvpad on a 500-line paragraph (each step: until 300 ms quiet)\n");
+  // The window's ruler is on row 3 from column 6; the margin icon is at column 75.
+  struct ParagraphStep {
+    const char* name;
+    std::string setup, keys, after;
+  };
+  const ParagraphStep steps[] = {
+      {"type 1st character at line 1 start", "", "a"},
+      {"type 2nd character", "", "b"},
+      {"type 3rd character", "", "c"},
+      {"type 4th character", "", "d"},
+      {"type 5th character", "", "e"},
+      {"End", "", std::string(e2e::keys::kEnd)},
+      {"Backspace at the line's end", "", std::string(e2e::keys::kBackspace)},
+      {"Del at the line's start", std::string(e2e::keys::kHome), std::string(e2e::keys::kDel)},
+      {"drag the margin icon to 10", Press(3, 75), HeldMove(3, 15), Release(3, 15)},
+      {"drag the margin icon back to 70", Press(3, 15), HeldMove(3, 75), Release(3, 75)},
+  };
+  double worst = 0;
+  for (const auto& step : steps) {
+    if (!step.setup.empty()) {
+      t.Send(step.setup);
+      t.Settle(kParagraphQuietMs);
+    }
+    const Step s = t.MeasureStep(step.keys, kParagraphQuietMs);
+    Row("kvpad", step.name, StepText(s));
+    if (!step.after.empty()) {
+      t.Send(step.after);
+      t.Settle(kParagraphQuietMs);
+    }
+    worst = std::max(worst, s.settleMs);
+  }
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%19.2f ms", worst);
+  Row("kvpad", "slowest of these steps", buf);
+  t.Signal(15);
+  t.WaitExit();
+  return true;
+}
+
 std::string Which(const char* name) {
   const char* path = std::getenv("PATH");
   std::istringstream dirs(path ? path : "");
@@ -169,6 +243,7 @@ int main(int argc, char** argv) {
   } else {
     std::printf("nano not found: no reference figures (apt-get install -y nano)\n");
   }
+  ok = BenchParagraph(kvpad, dir) && ok;
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
   return ok ? 0 : 1;

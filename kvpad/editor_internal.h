@@ -2,6 +2,7 @@
 // mouse, help box). Not for the program.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "kvpad/editwindow.h"
 
@@ -47,7 +48,7 @@ void DeleteLine(Edit& e, int n);
 void MarkLineEdited(Edit& e);
 
 // Word wrap (wordwrap.cpp)
-int SentenceGap(const std::string& text);
+int SentenceGap(std::string_view text);
 void ReformatFrom(Edit& e, int n);
 int FillFrom(Edit& e, int n);
 void ReformatAll(Edit& e, int n);

@@ -1,25 +1,77 @@
 // Word wrap: the wrap pass that breaks lines longer than the margin and carries
 // the rest on, and the fill pass that pulls words back up from following lines.
+// Each pass reads every line it touches once and moves the lines after it at most
+// once, so a pass over a whole paragraph costs what the paragraph holds.
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "kvpad/editor_internal.h"
 
 namespace kvpad {
 namespace {
 
-bool HoldsBlank(const std::string& t) { return t.find(' ') != std::string::npos; }
+constexpr char kMark = static_cast<char>(ParagraphMark);
 
-// Removes the first paragraph mark of t; true when there was one.
 bool RemoveMark(std::string& t) {
-  const size_t p = t.find(static_cast<char>(ParagraphMark));
+  const size_t p = t.find(kMark);
   if (p == std::string::npos) return false;
   t.erase(p, 1);
   return true;
 }
 
+int TrimmedLength(std::string_view t) {
+  const size_t end = t.find_last_not_of(' ');
+  return end == std::string_view::npos ? 0 : static_cast<int>(end + 1);
+}
+
+// The line the wrap pass is breaking. What is cut off the front goes to the
+// finished lines; the carried rest stays at the back of one buffer, so a long
+// tail carried over many lines is not copied again for each of them.
+class WrapLine {
+ public:
+  explicit WrapLine(std::string text) : buf_(std::move(text)) {}
+
+  std::string_view Text() const { return std::string_view(buf_).substr(pos_); }
+  int Length() const { return static_cast<int>(buf_.size() - pos_); }
+
+  // Removes the character at position p (1-based), moving the ones before it.
+  void Erase(int p) {
+    const auto first = buf_.begin() + static_cast<std::ptrdiff_t>(pos_);
+    std::copy_backward(first, first + (p - 1), first + p);
+    ++pos_;
+  }
+
+  // Cuts the first n characters off and returns them.
+  std::string Cut(int n) {
+    std::string head = buf_.substr(pos_, static_cast<size_t>(n));
+    pos_ += static_cast<size_t>(n);
+    if (pos_ > 4096 && pos_ * 2 > buf_.size()) {
+      buf_.erase(0, pos_);
+      pos_ = 0;
+    }
+    return head;
+  }
+
+  void Append(int blanks, const std::string& text) {
+    buf_.append(static_cast<size_t>(std::max(blanks, 0)), ' ');
+    buf_ += text;
+  }
+
+  std::string Take() {
+    buf_.erase(0, pos_);
+    pos_ = 0;
+    return std::move(buf_);
+  }
+
+ private:
+  std::string buf_;
+  size_t pos_ = 0;
+};
+
 }  // namespace
 
-int SentenceGap(const std::string& text) {
+int SentenceGap(std::string_view text) {
   if (text.empty()) return 0;
   const char last = text.back();
   if (last == '.' || last == '!' || last == '?') return 2;
@@ -27,113 +79,188 @@ int SentenceGap(const std::string& text) {
   return 1;
 }
 
+// Lines n .. r-1 are finished and wait in `done`, line r is `line`, and the
+// array from index `next` on holds lines r+1 and after; lines are inserted by
+// letting r run ahead of next, and everything is put back in one move at the end.
 void ReformatFrom(Edit& e, int n) {
   auto& w = e.w;
+  auto& lines = e.lines;
   const int M = w.RightMargin;
   int r = n;
-  for (;;) {
-    std::string& line = e.Line(r);
-    const int lengthBefore = static_cast<int>(line.size());
-    if (lengthBefore <= M) break;
+  if (n >= 1 && n <= MaxLines && e.Length(n) > M) {
+    WrapLine line(std::move(lines[n]));
+    std::vector<std::string> done;
+    int next = n + 1;
+    bool counted = false;
+    for (;;) {
+      const int lengthBefore = line.Length();
+      if (lengthBefore <= M) break;
 
-    int b = 0;
-    const size_t mark = line.find(static_cast<char>(ParagraphMark));
-    if (mark != std::string::npos && static_cast<int>(mark) + 1 <= M + 1) {
-      b = static_cast<int>(mark) + 1;
-      line.erase(mark, 1);
-    } else {
-      int s = FindBack(M + 1, line, " ");
-      if (s == 0) s = M + 1;  // a word longer than the margin is cut there
-      b = s;
-      while (b <= static_cast<int>(line.size()) && line[b - 1] == ' ') ++b;
-    }
+      int b = 0;
+      const std::string_view head = line.Text().substr(0, static_cast<size_t>(M) + 1);
+      const size_t mark = head.find(kMark);
+      if (mark != std::string_view::npos) {
+        b = static_cast<int>(mark) + 1;
+        line.Erase(b);
+      } else {
+        const size_t blank = head.rfind(' ');
+        // A word longer than the margin is cut there.
+        b = blank == std::string_view::npos ? M + 1 : static_cast<int>(blank) + 1;
+        const std::string_view text = line.Text();
+        while (b <= static_cast<int>(text.size()) && text[b - 1] == ' ') ++b;
+      }
 
-    if (b > lengthBefore) {  // only blanks follow the break
       if (r + 1 > MaxLines) {
         w.Status = WrapOverflow;
         break;
       }
-      ++r;
-      continue;
-    }
-    if (r + 1 > MaxLines) {
-      w.Status = WrapOverflow;
-      break;
-    }
-    const std::string carried = From(line, b);
-    const int gap = SentenceGap(line);
-    std::string& next = e.Line(r + 1);
-    if (next.empty() || next[0] == static_cast<char>(ParagraphMark) || next[0] == ' ') {
-      if (!InsertLine(e, r + 1, carried)) {
-        // No line left for the carried text: it stays where it is.
-        w.Status = WrapOverflow;
-        break;
+      if (b > lengthBefore) {  // only blanks follow the break: the line keeps them
+        done.push_back(line.Take());
+        line = WrapLine(std::move(lines[next++]));
+        ++r;
+        continue;
       }
-    } else {
-      next = carried + Blanks(gap) + next;
+
+      const int gap = SentenceGap(line.Text());
+      std::string& following = lines[next];
+      const bool join = !(following.empty() || following[0] == kMark || following[0] == ' ');
+      if (!join) {
+        // The carried text goes onto a line of its own before line r + 1.
+        if (!counted) {
+          // Blank lines padded past the count still hold characters: count them in.
+          int last = r;
+          for (int k = MaxLines; k >= next; --k) {
+            if (!lines[k].empty()) {
+              last = k;
+              break;
+            }
+          }
+          w.LineCount = std::max(w.LineCount, last);
+          counted = true;
+        }
+        if (w.LineCount < r + 1) {
+          ++next;  // line r + 1 is past the text and empty: it takes the carried text
+          w.LineCount = r + 1;
+        } else if (w.LineCount >= MaxLines) {
+          // No line left for the carried text: it stays where it is.
+          w.Status = WrapOverflow;
+          break;
+        } else {
+          w.LineCount += 1;
+        }
+      }
+      ++r;
+      if (r - 1 == w.CursorLine && w.CursorCol >= b) {
+        w.CursorCol = w.CursorCol - b + 1;
+        // The page of Width columns that holds the cursor.
+        w.FirstCol = ((w.CursorCol - 1) / w.Width) * w.Width + 1;
+        w.CursorLine = std::min(r, MaxLines);
+        w.TopLine = std::max(w.TopLine, w.CursorLine - w.Height + 1);
+      }
+      std::string cut = line.Cut(b - 1);
+      cut.resize(static_cast<size_t>(TrimmedLength(cut)));
+      done.push_back(std::move(cut));
+      if (join) {
+        line.Append(gap, following);
+        ++next;
+      }
+      e.s.redrawDue = true;
     }
-    ++r;
-    if (r - 1 == w.CursorLine && w.CursorCol >= b) {
-      w.CursorCol = w.CursorCol - b + 1;
-      // The page of Width columns that holds the cursor.
-      w.FirstCol = ((w.CursorCol - 1) / w.Width) * w.Width + 1;
-      w.CursorLine = std::min(r, MaxLines);
-      w.TopLine = std::max(w.TopLine, w.CursorLine - w.Height + 1);
+
+    const int inserted = r + 1 - next;
+    if (inserted > 0) {
+      // Only empty lines past the count fall off the end.
+      std::move_backward(lines.begin() + next, lines.begin() + (MaxLines + 1 - inserted),
+                         lines.begin() + (MaxLines + 1));
     }
-    e.Line(r - 1) = TrimRight(Left(e.Line(r - 1), b - 1));
-    e.s.redrawDue = true;
+    for (size_t k = 0; k < done.size(); ++k) lines[n + static_cast<int>(k)] = std::move(done[k]);
+    lines[r] = line.Take();
   }
-  if (r >= 1 && r <= MaxLines && RemoveMark(e.Line(r))) e.s.redrawDue = true;
+  if (r >= 1 && r <= MaxLines && RemoveMark(lines[r])) e.s.redrawDue = true;
 }
 
+// Lines pulled up whole leave a hole between line r (at index r) and line r + 1
+// (at index next); the hole moves along with r and is closed once at the end.
 int FillFrom(Edit& e, int n) {
   auto& w = e.w;
+  auto& lines = e.lines;
   const int M = w.RightMargin;
   const int oldMargin = e.s.lastWrapMargin;
+  // No room is wider than the wider margin: the next line is looked at up to there.
+  const size_t headSize = static_cast<size_t>(std::max({M, oldMargin, 0})) + 1;
   int r = n;
+  int next = n + 1;
+  auto lineCount = [&] { return w.LineCount - (next - r - 1); };
+  auto advance = [&] {
+    ++r;
+    if (next != r) {
+      lines[r] = std::move(lines[next]);
+      lines[next].clear();
+    }
+    ++next;
+  };
   for (;;) {
-    if (r >= w.LineCount || IsBlank(e.Line(r))) break;
-    std::string next = e.Line(r + 1);
-    RemoveMark(next);
-    if (!next.empty() && (next[0] == ' ' || next[0] == '\0')) break;
+    if (r >= lineCount() || IsBlank(lines[r])) break;
 
-    const std::string& line = e.Line(r);
+    // The next line without its first paragraph mark.
+    std::string& following = lines[next];
+    const size_t markAt = following.find(kMark);
+    const int nextLength =
+        static_cast<int>(following.size()) - (markAt != std::string::npos ? 1 : 0);
+    std::string head = following.substr(0, headSize + 1);
+    if (markAt <= headSize) head.erase(markAt, 1);
+    if (head.size() > headSize) head.resize(headSize);
+    if (!head.empty() && (head[0] == ' ' || head[0] == '\0')) break;
+
+    const std::string& line = lines[r];
     const int g = SentenceGap(line);
     const int length = static_cast<int>(line.size());
-    const int nextLength = static_cast<int>(next.size());
     auto room = [&](int m) { return m - length - g + 1; };
     // space counts one column past what fits (where a word's end needs a blank),
     // so a whole next line must be shorter than it.
     auto fit = [&](int space) {
       if (space <= 0) return 0;
       if (nextLength < space) return nextLength;
-      const int q = next[space - 1] == ' ' ? space : FindBack(space, next, " ");
+      const int q = head[space - 1] == ' ' ? space : FindBack(space, head, " ");
       if (q == 0) return 0;
-      return static_cast<int>(TrimRight(Left(next, q)).size());
+      return TrimmedLength(std::string_view(head).substr(0, static_cast<size_t>(q)));
+    };
+    auto holdsBlank = [&](int f) {
+      return std::string_view(head).substr(0, static_cast<size_t>(std::max(f - 1, 0))).find(' ') !=
+             std::string_view::npos;
     };
 
     if (r == n && M > oldMargin) {
       const int f = fit(room(oldMargin));
-      if (f > 0 && HoldsBlank(Left(next, f - 1))) break;  // the paragraph was not filled
+      if (f > 0 && holdsBlank(f)) break;  // the paragraph was not filled
     }
     const int f = fit(room(M));
     if (f == 0) {
-      ++r;
+      advance();
       continue;
     }
-    if (r == n && M <= oldMargin && (f == nextLength || HoldsBlank(Left(next, f - 1)))) break;
+    if (r == n && M <= oldMargin && (f == nextLength || holdsBlank(f))) break;
 
-    e.Line(r) += Blanks(g) + Left(next, f);
-    std::string rest = From(next, f + 1);
-    rest = From(rest, LeadingBlanks(rest) + 1);
-    e.Line(r + 1) = rest;
+    lines[r] += Blanks(g) + head.substr(0, static_cast<size_t>(f));
+    if (markAt != std::string::npos) following.erase(markAt, 1);
+    size_t cut = static_cast<size_t>(f);
+    while (cut < following.size() && (following[cut] == ' ' || following[cut] == '\0')) ++cut;
+    following.erase(0, cut);
     e.s.redrawDue = true;
-    if (rest.empty()) {
-      DeleteLine(e, r + 1);
-      if (r > w.LineCount) break;
+    if (following.empty()) {
+      ++next;  // pulled up whole: the line goes
+      if (r > lineCount()) break;
     } else {
-      ++r;
+      advance();
     }
+  }
+
+  const int hole = next - r - 1;
+  if (hole > 0) {
+    const int last = w.LineCount;
+    std::move(lines.begin() + next, lines.begin() + last + 1, lines.begin() + r + 1);
+    for (int k = last - hole + 1; k <= last; ++k) lines[k].clear();
+    w.LineCount -= hole;
   }
   return r;
 }
@@ -150,7 +277,7 @@ void ReformatAll(Edit& e, int n) {
     // The fill pass walks over lines without wrapping them: a line it left with
     // text past the margin starts the next round.
     for (int k = r + 1; k <= stop; ++k) {
-      if (static_cast<int>(TrimRight(e.Line(k)).size()) > e.w.RightMargin) {
+      if (TrimmedLength(e.Line(k)) > e.w.RightMargin) {
         stop = k - 1;
         break;
       }

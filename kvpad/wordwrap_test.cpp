@@ -1,3 +1,5 @@
+#include <random>
+
 #include "kvpad/editor_internal.h"
 #include "kvpad/pad_test_util.h"
 
@@ -25,6 +27,153 @@ class Wrap : public PadTest {
     return {lines.begin() + 1, lines.begin() + 1 + LastNonEmpty(lines, MaxLines)};
   }
 };
+
+// The passes as the rules read, one line operation at a time (each inserted or
+// deleted line moves every line after it): the reference for the passes above.
+namespace by_line {
+
+bool HoldsBlank(const std::string& t) { return t.find(' ') != std::string::npos; }
+
+bool RemoveMark(std::string& t) {
+  const size_t p = t.find(static_cast<char>(ParagraphMark));
+  if (p == std::string::npos) return false;
+  t.erase(p, 1);
+  return true;
+}
+
+void ReformatFrom(Edit& e, int n) {
+  auto& w = e.w;
+  const int M = w.RightMargin;
+  int r = n;
+  for (;;) {
+    std::string& line = e.Line(r);
+    const int lengthBefore = static_cast<int>(line.size());
+    if (lengthBefore <= M) break;
+
+    int b = 0;
+    const size_t mark = line.find(static_cast<char>(ParagraphMark));
+    if (mark != std::string::npos && static_cast<int>(mark) + 1 <= M + 1) {
+      b = static_cast<int>(mark) + 1;
+      line.erase(mark, 1);
+    } else {
+      int s = FindBack(M + 1, line, " ");
+      if (s == 0) s = M + 1;  // a word longer than the margin is cut there
+      b = s;
+      while (b <= static_cast<int>(line.size()) && line[b - 1] == ' ') ++b;
+    }
+
+    if (b > lengthBefore) {  // only blanks follow the break
+      if (r + 1 > MaxLines) {
+        w.Status = WrapOverflow;
+        break;
+      }
+      ++r;
+      continue;
+    }
+    if (r + 1 > MaxLines) {
+      w.Status = WrapOverflow;
+      break;
+    }
+    const std::string carried = From(line, b);
+    const int gap = SentenceGap(line);
+    std::string& next = e.Line(r + 1);
+    if (next.empty() || next[0] == static_cast<char>(ParagraphMark) || next[0] == ' ') {
+      if (!InsertLine(e, r + 1, carried)) {
+        // No line left for the carried text: it stays where it is.
+        w.Status = WrapOverflow;
+        break;
+      }
+    } else {
+      next = carried + Blanks(gap) + next;
+    }
+    ++r;
+    if (r - 1 == w.CursorLine && w.CursorCol >= b) {
+      w.CursorCol = w.CursorCol - b + 1;
+      // The page of Width columns that holds the cursor.
+      w.FirstCol = ((w.CursorCol - 1) / w.Width) * w.Width + 1;
+      w.CursorLine = std::min(r, MaxLines);
+      w.TopLine = std::max(w.TopLine, w.CursorLine - w.Height + 1);
+    }
+    e.Line(r - 1) = TrimRight(Left(e.Line(r - 1), b - 1));
+    e.s.redrawDue = true;
+  }
+  if (r >= 1 && r <= MaxLines && RemoveMark(e.Line(r))) e.s.redrawDue = true;
+}
+
+int FillFrom(Edit& e, int n) {
+  auto& w = e.w;
+  const int M = w.RightMargin;
+  const int oldMargin = e.s.lastWrapMargin;
+  int r = n;
+  for (;;) {
+    if (r >= w.LineCount || IsBlank(e.Line(r))) break;
+    std::string next = e.Line(r + 1);
+    RemoveMark(next);
+    if (!next.empty() && (next[0] == ' ' || next[0] == '\0')) break;
+
+    const std::string& line = e.Line(r);
+    const int g = SentenceGap(line);
+    const int length = static_cast<int>(line.size());
+    const int nextLength = static_cast<int>(next.size());
+    auto room = [&](int m) { return m - length - g + 1; };
+    // space counts one column past what fits (where a word's end needs a blank),
+    // so a whole next line must be shorter than it.
+    auto fit = [&](int space) {
+      if (space <= 0) return 0;
+      if (nextLength < space) return nextLength;
+      const int q = next[space - 1] == ' ' ? space : FindBack(space, next, " ");
+      if (q == 0) return 0;
+      return static_cast<int>(TrimRight(Left(next, q)).size());
+    };
+
+    if (r == n && M > oldMargin) {
+      const int f = fit(room(oldMargin));
+      if (f > 0 && HoldsBlank(Left(next, f - 1))) break;  // the paragraph was not filled
+    }
+    const int f = fit(room(M));
+    if (f == 0) {
+      ++r;
+      continue;
+    }
+    if (r == n && M <= oldMargin && (f == nextLength || HoldsBlank(Left(next, f - 1)))) break;
+
+    e.Line(r) += Blanks(g) + Left(next, f);
+    std::string rest = From(next, f + 1);
+    rest = From(rest, LeadingBlanks(rest) + 1);
+    e.Line(r + 1) = rest;
+    e.s.redrawDue = true;
+    if (rest.empty()) {
+      DeleteLine(e, r + 1);
+      if (r > w.LineCount) break;
+    } else {
+      ++r;
+    }
+  }
+  return r;
+}
+
+void ReformatAll(Edit& e, int n) {
+  int r = std::max(n, 1);
+  while (r <= e.w.LineCount && r <= MaxLines) {
+    if (e.Line(r).empty()) {
+      ++r;
+      continue;
+    }
+    by_line::ReformatFrom(e, r);
+    int stop = by_line::FillFrom(e, r);
+    // The fill pass walks over lines without wrapping them: a line it left with
+    // text past the margin starts the next round.
+    for (int k = r + 1; k <= stop; ++k) {
+      if (static_cast<int>(TrimRight(e.Line(k)).size()) > e.w.RightMargin) {
+        stop = k - 1;
+        break;
+      }
+    }
+    r = stop + 1;
+  }
+}
+
+}  // namespace by_line
 
 TEST(SentenceGapTest, Ends) {
   EXPECT_EQ(SentenceGap(""), 0);
@@ -99,6 +248,79 @@ TEST_F(Wrap, ReformatAllRewrapsEveryParagraph) {
   ReformatAll(after, 1);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"aaaa bbbb cccc dddd", "eeee ffff gggg hhhh",
                                                "iiii jjjj kkkk llll"}));
+}
+
+// Random texts of up to 500 lines (paragraphs of words and sentences, long words,
+// indented and empty lines, paragraph marks, trailing blanks, blank lines past the
+// count), every margin change: each pass gives what the line-by-line passes give.
+TEST_F(Wrap, PassesGiveWhatTheLineByLinePassesGive) {
+  std::mt19937 random(20261213);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  const int margins[] = {10, 11, 20, 40, 70, 120, 254, 255};
+  const std::string mark(1, static_cast<char>(ParagraphMark));
+  for (int round = 0; round < 400; ++round) {
+    const int width = margins[pick(0, 7)];
+    const int count = pick(0, 3) == 0 ? MaxLines : pick(1, MaxLines);
+    std::vector<std::string> text;
+    std::string line;
+    while (static_cast<int>(text.size()) < count) {
+      std::string word(static_cast<size_t>(pick(0, 30) == 0 ? pick(20, 300) : pick(1, 9)), 'a' + pick(0, 25));
+      const int kind = pick(0, 99);
+      if (kind < 8) word += '.';
+      else if (kind < 10) word = mark + word;
+      else if (kind < 11) word += std::string(static_cast<size_t>(pick(1, 80)), ' ');
+      else if (kind < 12) word += '\0';
+      if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width + pick(-5, 5)) {
+        text.push_back(line);
+        line.clear();
+        const int start = pick(0, 99);
+        if (start < 3) text.push_back("");
+        else if (start < 6) line = std::string(static_cast<size_t>(pick(1, 6)), ' ');
+      }
+      if (!line.empty() && line.back() != ' ') line += ' ';
+      line += word;
+    }
+    text.resize(static_cast<size_t>(count));
+
+    const int margin = margins[pick(0, 7)];
+    const int oldMargin = pick(0, 1) == 0 ? margin : margins[pick(0, 7)];
+    const int n = pick(0, 1) == 0 ? 1 : pick(1, count);
+    const int pass = round % 3;
+    auto run = [&](bool byLine, LineArray& out, EditWindow& window, EditorState& state) {
+      Edit e = Text(text, margin, oldMargin);
+      if (round % 7 == 0) lines[std::min(count + 2, MaxLines)] = "   ";  // padded past the count
+      if (round % 5 == 0) w.LineCount = std::max(count - pick(0, 3), 0);
+      w.CursorLine = std::clamp(n + pick(-1, 3), 1, MaxLines);
+      w.CursorCol = pick(1, 256);
+      w.TopLine = std::max(w.CursorLine - pick(0, 18), 1);
+      int stop = 0;
+      if (pass == 0) byLine ? by_line::ReformatFrom(e, n) : ReformatFrom(e, n);
+      if (pass == 1) stop = byLine ? by_line::FillFrom(e, n) : FillFrom(e, n);
+      if (pass == 2) byLine ? by_line::ReformatAll(e, n) : ReformatAll(e, n);
+      out = lines;
+      window = w;
+      state = s;
+      return stop;
+    };
+    std::mt19937 saved = random;
+    LineArray wantLines, gotLines;
+    EditWindow want, got;
+    EditorState wantState, gotState;
+    const int wantStop = run(true, wantLines, want, wantState);
+    random = saved;  // the same setup for both
+    const int gotStop = run(false, gotLines, got, gotState);
+    SCOPED_TRACE(::testing::Message() << "round " << round << ", pass " << pass << ", margin "
+                                      << oldMargin << " -> " << margin << ", line " << n);
+    ASSERT_EQ(gotLines, wantLines);
+    EXPECT_EQ(gotStop, wantStop);
+    EXPECT_EQ(got.LineCount, want.LineCount);
+    EXPECT_EQ(got.Status, want.Status);
+    EXPECT_EQ(got.CursorLine, want.CursorLine);
+    EXPECT_EQ(got.CursorCol, want.CursorCol);
+    EXPECT_EQ(got.FirstCol, want.FirstCol);
+    EXPECT_EQ(got.TopLine, want.TopLine);
+    EXPECT_EQ(gotState.redrawDue, wantState.redrawDue);
+  }
 }
 
 }  // namespace
