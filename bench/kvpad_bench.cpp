@@ -162,14 +162,14 @@ bool BenchParagraph(const std::string& kvpad, const std::string& dir) {
     std::string setup, keys, after;
   };
   const ParagraphStep steps[] = {
-      {"type 1st character at line 1 start", "", "a"},
-      {"type 2nd character", "", "b"},
-      {"type 3rd character", "", "c"},
-      {"type 4th character", "", "d"},
-      {"type 5th character", "", "e"},
-      {"End", "", std::string(e2e::keys::kEnd)},
-      {"Backspace at the line's end", "", std::string(e2e::keys::kBackspace)},
-      {"Del at the line's start", std::string(e2e::keys::kHome), std::string(e2e::keys::kDel)},
+      {"type 1st character at line 1 start", "", "a", ""},
+      {"type 2nd character", "", "b", ""},
+      {"type 3rd character", "", "c", ""},
+      {"type 4th character", "", "d", ""},
+      {"type 5th character", "", "e", ""},
+      {"End", "", std::string(e2e::keys::kEnd), ""},
+      {"Backspace at the line's end", "", std::string(e2e::keys::kBackspace), ""},
+      {"Del at the line's start", std::string(e2e::keys::kHome), std::string(e2e::keys::kDel), ""},
       {"drag the margin icon to 10", Press(3, 75), HeldMove(3, 15), Release(3, 15)},
       {"drag the margin icon back to 70", Press(3, 15), HeldMove(3, 75), Release(3, 75)},
   };
