@@ -22,9 +22,6 @@ void RunShiftsc(ShellState& s) { NotThereYet(s); }
 void RunPlanar(ShellState& s) { NotThereYet(s); }
 void RunPadmend(ShellState& s) { NotThereYet(s); }
 void RunSimulator(ShellState& s) { NotThereYet(s); }
-void ProColorSelect(ShellState& s) { NotThereYet(s); }
-void ProColorCurrent(ShellState& s) { NotThereYet(s); }
-void SetColours(ShellState& s) { NotThereYet(s); }
 void LoadMacro(ShellState& s) { NotThereYet(s); }
 void ViewGuide(ShellState& s) { NotThereYet(s); }
 void RunGuide(ShellState& s) { NotThereYet(s); }

@@ -161,6 +161,26 @@ TEST_F(KelWorkspace, ColouringRunReportsOnTheSceneryAndLeavesItAlone) {
   EXPECT_EQ(Slurp(root_ / "FS4" / "TOWN.SC1"), scenery);
 }
 
+// A bare scenery name is the colouring form too: the file is found in the current
+// directory, the name in any case.
+TEST_F(KelWorkspace, ColouringRunOnABareSceneryName) {
+  const std::string scenery = SceneryBytes({"HERE", RawNorthFor(17000), RawEastFor(21000), 300});
+  Spit(root_ / "KAV" / "HERE.SC1", scenery);
+  for (const char* name : {"HERE.SC1", "here.sc1"}) {
+    SCOPED_TRACE(name);
+    fs::remove(root_ / "KAV" / "HERE.RPT");
+    KelRun run = RunKel({name});
+    EXPECT_EQ(run.exitCode, 0) << run.summary;
+    EXPECT_EQ(run.reportName, "HERE.RPT");
+    EXPECT_NE(Slurp(root_ / "KAV" / "HERE.RPT").find(std::string("colouring run for ") + name),
+              std::string::npos);
+    EXPECT_NE(run.summary.find("colouring run on"), std::string::npos);
+  }
+  EXPECT_EQ(Slurp(root_ / "KAV" / "HERE.SC1"), scenery);
+  EXPECT_EQ(RunKel({"GONE.SC1"}).exitCode, 1);
+  EXPECT_NE(Slurp(root_ / "KAV" / "GONE.RPT").find("*** cannot read GONE.SC1"), std::string::npos);
+}
+
 TEST(StandinLog, StartLineAndProgramName) {
   EXPECT_EQ(ProgramName("/x/y/fs4"), "FS4.EXE");
   EXPECT_EQ(ProgramName("/x/PADMEND.EXE"), "PADMEND.EXE");

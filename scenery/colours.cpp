@@ -1,0 +1,174 @@
+// Colours and ProColor: day, dusk and night colours picked on a chart and written
+// as a color or map line; the compiler's professional colouring of a scenery file.
+#include "scenery/colours.h"
+
+#include <string>
+
+#include "platform/clock.h"
+#include "scenery/commandfiles.h"
+#include "scenery/entry.h"
+#include "scenery/find.h"
+#include "shell/dialogs/dialogs.h"
+#include "shell/operations.h"
+#include "toolkit/input.h"
+#include "toolkit/probes.h"
+#include "toolkit/screen.h"
+
+namespace scenery {
+
+using shell::ShellState;
+using namespace toolkit;
+
+const std::array<ColourName, 15> ColourNames = {{
+    {"0 = Black     ", 15, 0},
+    {"1 = Dark Green", 0, 2},
+    {"2 = Dark Blue ", 0, 1},
+    {"3 = Lite Blue ", 1, 11},
+    {"4 = Orange    ", 15, 44},
+    {"5 = Lite Grey ", 15, 7},
+    {"6 = Royl Blue ", 15, 1},
+    {"7 = Sky Blue  ", 15, 57},
+    {"8 = Khaki      ", 15, 6},
+    {"9 = Yellow     ", 0, 14},
+    {"10 = Dark Grey ", 0, 7},
+    {"11 = Lite Green", 2, 42},
+    {"12 = Red       ", 15, 4},
+    {"13 = Gold      ", 6, 14},
+    {"14 = White     ", 0, 15},
+}};
+
+namespace {
+
+constexpr int kEsc = 27;
+
+int ChartAttr(int n) { return MakeAttribute(ColourNames[n].fg, ColourNames[n].bg); }
+
+// The chart entry under a cell, -1 for none: 0-7 in columns 25-38 of rows 10-17,
+// 8-14 in columns 43-56 of rows 10-16.
+int ChartEntryAt(int row, int col) {
+  if (row >= 10 && row <= 17 && col >= 25 && col <= 38) return row - 10;
+  if (row >= 10 && row <= 16 && col >= 43 && col <= 56) return row - 2;
+  return -1;
+}
+
+void DrawChart() {
+  Box({.top = 10, .left = 20, .bottom = 17, .right = 60, .fg = 1, .bg = 15, .shadow = -2,
+       .titleColour = 11});
+  for (int n = 0; n <= 7; ++n) PrintAt(ColourNames[n].text, 10 + n, 25, ChartAttr(n), 0, 1);
+  for (int n = 8; n <= 14; ++n) PrintAt(ColourNames[n].text, n + 2, 43, ChartAttr(n), 0, 1);
+}
+
+}  // namespace
+
+void PickColours(ShellState& s, int& day, int& dusk, int& night, int& status) {
+  (void)s;
+  DrawChart();
+  Box({.top = 4, .left = 10, .bottom = 5, .right = 70, .fg = 15, .bg = 57, .shadow = -2,
+       .titleColour = 11});
+  const int prompt = MakeAttribute(15, 57);
+  CenterText(4, "Color changes require modifying DAY/DUSK/NITE", prompt);
+
+  struct Pass { const char* prompt; const char* title; int& value; };
+  const Pass passes[] = {{"First, select DAY color", "DAY", day},
+                         {"Now, select the DUSK color", "DUSK", dusk},
+                         {"Finally, select the NITE color", "NIGHT", night}};
+  for (const Pass& pass : passes) {
+    CenterText(5, pass.prompt, prompt);
+    const int buttons = MouseReset();
+    if (buttons == 0) {
+      ErrorBeep();
+      return;
+    }
+    MouseMoveTo(10, 23);
+    MouseShow();
+    WaitTicks(9);
+    int picked = -1;
+    while (picked < 0) {
+      const InputEvent in = PollInput(buttons);
+      if (in.left > 0) {
+        int r = 0, c = 0;
+        MouseWhere(r, c);
+        picked = ChartEntryAt(r, c);
+        if (picked >= 0) break;
+        OutsideTone();
+      }
+      if (in.right > 0 || in.ch == kEsc) {
+        MouseHide();
+        status = kChartCancelled;
+        return;
+      }
+      if (in.ch != 0 || in.scan != 0) {
+        MouseHide();
+        return;
+      }
+      platform::IdleWait();
+    }
+    pass.value = picked;
+    CenterText(5, std::string(50, ' '), prompt);
+    const ColourName& name = ColourNames[picked];
+    Box({.top = 22, .left = 25, .bottom = 22, .right = 55, .fg = name.fg, .bg = name.bg,
+         .shadow = -2, .titleColour = name.fg, .title = pass.title});
+    CenterText(22, "The color is " + std::to_string(picked), ChartAttr(picked));
+    WaitTicks(4);
+  }
+  WaitTicks(9);
+}
+
+}  // namespace scenery
+
+namespace shell {
+
+using namespace scenery;
+
+void SetColours(ShellState& s) {
+  if (!NeedScenery(s)) return;
+  WaitTicks(2);
+  int status = 0;
+  PickColours(s, s.DayColour, s.DuskColour, s.NightColour, status);
+  if (status == kChartCancelled) {
+    ErrorBeep();
+    return;
+  }
+  const std::string values = std::to_string(s.DayColour) + "," + std::to_string(s.DuskColour) +
+                             "," + std::to_string(s.NightColour);
+  MouseHide();
+  Box({.top = 17, .left = 20, .bottom = 20, .right = 60, .fg = 15, .bg = 46, .shadow = -2,
+       .titleColour = 0});
+  CenterText(17, "Save as MAP or COLOR ?", MakeAttribute(0, 46));
+  WaitTicks(6);
+  int answer = 27;
+  AskYesNo(18, answer, MakeAttribute(0, 46), "COLOR  MAP");
+  if (answer != 1 && answer != 0) return;
+  AppendCommand(s, (answer == 1 ? "color, " : "map, ") + values);
+  MouseHide();
+}
+
+void ProColorSelect(ShellState& s) {
+  Box({.top = 5, .left = 10, .bottom = 6, .right = 40, .fg = 15, .bg = 44, .shadow = -2,
+       .titleColour = 11});
+  PrintAt(" Professionally colorize ", 5, 11, MakeAttribute(15, 44), 0, 1);
+  PrintAt(" scenery file you select.", 6, 11, MakeAttribute(15, 44), 0, 1);
+  s.PickOnly = 1;
+  SelectScenery(s);
+  s.PickOnly = 0;
+  if (s.Cancelled || s.InputScenery.empty()) return;
+
+  int start = 0, length = 0;
+  FindField(s.InputScenery, ".", 2, start, length);
+  if (length <= 0 || s.InputScenery.substr(start - 1, length) != "SC1") {
+    ShowMessage("Not a SC1 file");
+    return;
+  }
+  Box({.top = 10, .left = 10, .bottom = 12, .right = 70, .fg = 15, .bg = 57, .shadow = -2,
+       .titleColour = 11});
+  CenterText(10, "Professionally Colorizing " + s.InputScenery, MakeAttribute(15, 57));
+  WaitTicks(9);
+  if (RunCompiler(s, s.FsPath + s.InputScenery)) s.LoadState = 0;
+}
+
+void ProColorCurrent(ShellState& s) {
+  if (!NeedScenery(s)) return;
+  AppendCommand(s, "macro, EZC.DAT");
+}
+
+}  // namespace shell
