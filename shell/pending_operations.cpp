@@ -9,9 +9,6 @@ namespace {
 void NotThereYet(ShellState& s) { ShowMessage("It didn't work"); (void)s; }
 }  // namespace
 
-void SetupPaths(ShellState& s) { NotThereYet(s); }
-void LoadSource(ShellState& s) { NotThereYet(s); }
-void EditTitle(ShellState& s) { NotThereYet(s); }
 void ViewCurrent(ShellState& s) { NotThereYet(s); }
 void PrintCurrent(ShellState& s) { NotThereYet(s); }
 void RunEditor(ShellState& s) { NotThereYet(s); }
@@ -22,7 +19,6 @@ void RunShiftsc(ShellState& s) { NotThereYet(s); }
 void RunPlanar(ShellState& s) { NotThereYet(s); }
 void RunPadmend(ShellState& s) { NotThereYet(s); }
 void RunSimulator(ShellState& s) { NotThereYet(s); }
-void LoadMacro(ShellState& s) { NotThereYet(s); }
 void ViewGuide(ShellState& s) { NotThereYet(s); }
 void RunGuide(ShellState& s) { NotThereYet(s); }
 
