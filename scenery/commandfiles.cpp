@@ -131,6 +131,8 @@ std::string HeaderLine(const ShellState& s, int number, const std::string& date,
   }
 }
 
+std::string BaseName(const std::string& name) { return Field(name, ".", 1); }
+
 bool PlainFileName(const std::string& name) {
   if (name == "." || name == "..") return false;
   return name.find_first_of(":\\/") == std::string::npos;

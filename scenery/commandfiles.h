@@ -56,6 +56,9 @@ void PickOnPattern(shell::ShellState& s, const std::string& pattern, std::string
                    std::string& staticText);
 void PickOnPattern(shell::ShellState& s, const std::string& pattern);
 
+// The text before the first "." of a file name (CHICAGO for CHICAGO.SC1).
+std::string BaseName(const std::string& name);
+
 // A value read from a source header that is used as a file name: no drive, no
 // directory, not "." or "..".
 bool PlainFileName(const std::string& name);

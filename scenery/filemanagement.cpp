@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "scenery/commandfiles.h"
+#include "scenery/entry.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/operations.h"
 #include "toolkit/boxes.h"
@@ -26,21 +27,10 @@ bool DosBaseName(const std::string& base) {
   return true;
 }
 
-std::string BaseOf(const std::string& name) {
-  int start = 0, length = 0;
-  FindField(name, ".", 1, start, length);
-  return length > 0 ? name.substr(start - 1, length) : "";
-}
-
-void Box(int top, int left, int bottom, int right, int fg, int bg, int titleColour,
-         std::string title = "") {
-  int style = 2, explode = 0, shadow = -2;
-  DrawBox(top, left, bottom, right, style, fg, bg, explode, shadow, titleColour, title, 0, 1);
-}
-
 // The YES/NO question before a delete; true only for YES.
 bool ConfirmDelete(const std::string& name, bool pause) {
-  Box(17, 20, 20, 60, 15, 44, 0);
+  Box({.top = 17, .left = 20, .bottom = 20, .right = 60, .fg = 15, .bg = 44, .shadow = -2,
+       .titleColour = 0});
   const int attr = MakeAttribute(15, 44);
   CenterText(17, "Delete " + name, attr);
   if (pause) WaitTicks(2);
@@ -76,29 +66,25 @@ using namespace scenery;
 using namespace toolkit;
 
 void RenameScenery(ShellState& s) {
-  Box(5, 10, 5, 40, 15, 44, 11);
+  Box({.top = 5, .left = 10, .bottom = 5, .right = 40, .fg = 15, .bg = 44, .shadow = -2,
+       .titleColour = 11});
   PrintAt(" Select a file to RENAME ", 5, 11, MakeAttribute(15, 44), 0, 1);
   s.PickOnly = 1;
   SelectScenery(s);
   s.PickOnly = 0;
   if (s.Cancelled) return;
 
-  const std::string base = BaseOf(s.InputScenery);
+  const std::string base = BaseName(s.InputScenery);
   const std::string oldStatic = s.FsPath + base + ".SC1";
   const std::string oldDynamic = s.FsPath + base + ".DY1";
 
   s.CaptionText = " Rename " + base + ".SC1 ";
-  Box(10, 10, 12, 70, 15, 57, 11, s.CaptionText);
+  Box({.top = 10, .left = 10, .bottom = 12, .right = 70, .fg = 15, .bg = 57, .shadow = -2,
+       .titleColour = 11, .title = s.CaptionText});
   const int attr = MakeAttribute(15, 57);
   CenterText(10, "Use 8 character name. We append ext .SC1", attr);
   PrintAt(".SC1       ESCape to QUIT", 12, 34, attr, 0, 1);
-  s.FieldPrompt = "Save as ";
-  s.FieldRow = 12;
-  s.FieldCol = 16;
-  s.FieldLength = 8;
-  s.FieldMode = -1;
-  s.TextAttr = attr;
-  EnterField(s);
+  Field(s, {.prompt = "Save as ", .row = 12, .col = 16, .length = 8, .mode = -1, .attr = attr});
   if (s.Cancelled) {
     ErrorBeep();
     return;
@@ -124,7 +110,8 @@ void RenameScenery(ShellState& s) {
 }
 
 void DeleteScenery(ShellState& s) {
-  Box(11, 10, 13, 44, 15, 57, 11);
+  Box({.top = 11, .left = 10, .bottom = 13, .right = 44, .fg = 15, .bg = 57, .shadow = -2,
+       .titleColour = 11});
   DeleteFrom(s, s.FsPath, "*.SC1", true);
 }
 

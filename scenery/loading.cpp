@@ -1,8 +1,7 @@
 // Which files the other operations work with: loading a source or macro file,
 // macro and library references, the three paths, and the scenery's title.
-#include <cctype>
-
 #include "scenery/commandfiles.h"
+#include "scenery/entry.h"
 #include "shell/config.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/operations.h"
@@ -20,34 +19,9 @@ using namespace toolkit;
 constexpr int kTitlePosition = 43;  // 1-based: offset 42
 constexpr int kTitleLength = 30;
 
-std::string BaseOf(const std::string& name) {
-  int start = 0, length = 0;
-  FindField(name, ".", 1, start, length);
-  return length > 0 ? name.substr(start - 1, length) : "";
-}
-
-void Box(int top, int left, int bottom, int right, int fg, int bg, int explode, int titleColour,
-         std::string title = "") {
-  int style = 2, shadow = -2;
-  DrawBox(top, left, bottom, right, style, fg, bg, explode, shadow, titleColour, title, 0, 1);
-}
-
-// EnterField with the prompt at row, col; the value comes back in FieldText.
-void Field(shell::ShellState& s, const std::string& prompt, int row, int col, int length,
-           int attr) {
-  s.FieldPrompt = prompt;
-  s.FieldRow = row;
-  s.FieldCol = col;
-  s.FieldLength = length;
-  s.FieldMode = -1;
-  s.TextAttr = attr;
-  shell::EnterField(s);
-}
-
 // The path typed (or the old one when nothing was typed) in capitals, ending in "\".
 std::string SetupPath(const std::string& typed, const std::string& old) {
-  std::string path = typed.empty() ? old : typed;
-  for (char& c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string path = Capitals(typed.empty() ? old : typed);
   if (path.empty() || path.back() != '\\') path += '\\';
   return path;
 }
@@ -61,7 +35,8 @@ using namespace scenery;
 using namespace toolkit;
 
 void LoadSource(ShellState& s) {
-  Box(17, 20, 20, 60, 15, 44, 0, 0);
+  Box({.top = 17, .left = 20, .bottom = 20, .right = 60, .fg = 15, .bg = 44, .shadow = -2,
+       .titleColour = 0});
   const int attr = MakeAttribute(15, 44);
   CenterText(17, "Load DAT or MACRO file to edit ", attr);
   WaitTicks(4);
@@ -85,11 +60,25 @@ void LoadMacro(ShellState& s) {
     s.Cancelled = 1;
     return;
   }
-  AppendCommand(s, "macro, " + BaseOf(s.PickName) + ".MAC");
+  AppendCommand(s, "macro, " + BaseName(s.PickName) + ".MAC");
+}
+
+void SelectLibrary(ShellState& s) {
+  if (!NeedScenery(s)) return;
+  PickOnPattern(s, s.LibPath + "*.SC0");
+  if (s.PickName.empty()) {
+    s.Cancelled = 1;
+    return;
+  }
+  const std::string base = BaseName(s.PickName);
+  AskCoordinates(s);
+  AskHeading(s);
+  AppendCommand(s, "library, " + base + ".SC0");
 }
 
 void SetupPaths(ShellState& s) {
-  Box(19, 5, 21, 60, 15, 44, 80, 4, " Current ");
+  Box({.top = 19, .left = 5, .bottom = 21, .right = 60, .fg = 15, .bg = 44, .explode = 80,
+       .shadow = -2, .titleColour = 4, .title = " Current "});
   const int attr = MakeAttribute(15, 44);
   PrintAt("Flight Sim PATH (.SC1) : " + s.FsPath, 19, 6, attr, 0, 1);
   PrintAt("KEL & KAVIRON PATH     : " + s.KelPath, 20, 6, attr, 0, 1);
@@ -102,8 +91,10 @@ void SetupPaths(ShellState& s) {
                 {&s.KelPath, "Enter PATH to KEL & KAVIRON "},
                 {&s.LibPath, "Enter PATH to SC0 LIBRARY "}};
   for (int i = 0; i < 3; ++i) {
-    Box(8, 10, 8, 70, 0, 15, 80, 1);
-    Field(s, fields[i].prompt, 8, 12, 24, MakeAttribute(0, 15));
+    Box({.top = 8, .left = 10, .bottom = 8, .right = 70, .fg = 0, .bg = 15, .explode = 80,
+         .shadow = -2, .titleColour = 1});
+    Field(s, {.prompt = fields[i].prompt, .row = 8, .col = 12, .length = 24, .mode = -1,
+              .attr = MakeAttribute(0, 15)});
     if (s.Cancelled) {
       ErrorBeep();  // the paths accepted so far stay in memory, unsaved
       return;
@@ -130,8 +121,10 @@ void EditTitle(ShellState& s) {
     return;
   }
 
-  Box(11, 10, 11, 47, 15, 57, 0, 15, title);
-  Field(s, "", 11, 12, kTitleLength, MakeAttribute(15, 57));
+  Box({.top = 11, .left = 10, .bottom = 11, .right = 47, .fg = 15, .bg = 57, .shadow = -2,
+       .titleColour = 15, .title = title});
+  Field(s, {.prompt = "", .row = 11, .col = 12, .length = kTitleLength, .mode = -1,
+            .attr = MakeAttribute(15, 57)});
   if (s.Cancelled) {
     ErrorBeep();
     CloseFile(handle);

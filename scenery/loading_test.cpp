@@ -127,6 +127,46 @@ TEST_F(Loading, LoadSourceLeftWithoutAChoiceChangesNothing) {
   }
 }
 
+TEST_F(Loading, LibraryWritesPositionHeadingAndNameInEveryCase) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> typed;  // north, east, heading; "ESC" presses Esc
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"north 170, east 210, heading 90", {"170", "210", "90"},
+       {"north, 170", "east, 210", "heading, 90", "library, HANGAR.SC0"}},
+      {"Esc at east", {"170", "ESC", "90"}, {"north, 170", "heading, 90", "library, HANGAR.SC0"}},
+      {"empty north and heading", {"", ""}, {"library, HANGAR.SC0"}},
+      {"Esc at north and heading", {"ESC", "ESC"}, {"library, HANGAR.SC0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::WithSource w;
+    w.drive.Write("LIB/HANGAR.SC0", "library");
+    w.h.PressKey(kEnter);
+    for (const std::string& t : c.typed) {
+      if (t == "ESC") w.Esc();
+      else w.Enter(t);
+    }
+    shell::SelectLibrary(w.s);
+    EXPECT_EQ(w.Appended(), testing::WithSource::Lines(c.lines));
+    EXPECT_FALSE(w.InputLeft());
+  }
+}
+
+TEST_F(Loading, LibraryNeedsALoadedSceneryAndAChoice) {
+  drive.Write("LIB/HANGAR.SC0", "library");
+  shell::SelectLibrary(s);
+  EXPECT_EQ(s.Cancelled, 1);
+  EXPECT_TRUE(Shown(20, "Sorry, Nothing Loaded"));
+
+  Loaded("CHICAGO", Line("report"));
+  h.PressKey(kEsc);
+  shell::SelectLibrary(s);
+  EXPECT_EQ(s.Cancelled, 1);
+  EXPECT_EQ(drive.Read("KAV/CHICAGO.DAT"), Line("report"));
+}
+
 class Title : public testing::Workspace {
  protected:
   void SetUp() override {

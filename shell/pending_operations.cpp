@@ -13,7 +13,6 @@ void ViewCurrent(ShellState& s) { NotThereYet(s); }
 void PrintCurrent(ShellState& s) { NotThereYet(s); }
 void RunEditor(ShellState& s) { NotThereYet(s); }
 void RunQEdit(ShellState& s) { NotThereYet(s); }
-void SelectLibrary(ShellState& s) { NotThereYet(s); }
 void RunMemoryManager(ShellState& s) { NotThereYet(s); }
 void RunShiftsc(ShellState& s) { NotThereYet(s); }
 void RunPlanar(ShellState& s) { NotThereYet(s); }
