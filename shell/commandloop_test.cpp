@@ -76,10 +76,10 @@ TEST_F(CommandLoopTest, QuitEndsAtOnce) {
   EXPECT_EQ(end, LoopEnd::kQuit);
 }
 
-TEST_F(CommandLoopTest, OperationsNotThereYetSayItDidntWorkAndTheScreenComesBack) {
+TEST_F(CommandLoopTest, TheScreenComesBackAfterAnOperation) {
   const platform::VideoMemory before = platform::Video();
-  EXPECT_TRUE(Pass({{kEnter}, {0, kScanDown}, {kEnter}}));  // Setup KAVIRON
-  EXPECT_TRUE(testing::EverShown(h, 20, 33, "It didn't work"));
+  EXPECT_TRUE(Pass({{kEnter}, {0, kScanDown}, {kEnter}, {kEsc}}));  // Setup KAVIRON, Esc
+  EXPECT_TRUE(testing::EverShown(h, 8, 12, "Enter PATH to Flight Simulator"));
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(Text(row), Text(before, row)) << row;
 }
 
