@@ -138,17 +138,13 @@ bool PlainFileName(const std::string& name) {
   return name.find_first_of(":\\/") == std::string::npos;
 }
 
-void PickOnPattern(ShellState& s, const std::string& pattern, std::string& titleText,
-                   std::string& staticText) {
+shell::PickResult PickOnPattern(ShellState& s, const std::string& pattern) {
   s.PickName = pattern;
-  PickFile(s, s.StaticSizeBytes, staticText, titleText, s.FsPath, s.MouseButtonCount,
-           s.PickName, 0, 6, 50, 18, 2, MakeAttribute(15, 57), s.ListAttr, s.ListHiAttr, 14,
-           s.CaptionText, -1);
-}
-
-void PickOnPattern(ShellState& s, const std::string& pattern) {
-  std::string title, size;
-  PickOnPattern(s, pattern, title, size);
+  shell::PickResult picked =
+      PickFile(s, {.pattern = s.PickName, .directory = s.FsPath, .mouseFlag = s.MouseButtonCount,
+                   .listAttr = s.ListAttr, .listHiAttr = s.ListHiAttr, .boxTitle = s.CaptionText});
+  s.PickName = picked.name;
+  return picked;
 }
 
 void ReadSourceHeader(ShellState& s) {
@@ -158,7 +154,9 @@ void ReadSourceHeader(ShellState& s) {
     for (const std::string& line : lines) {
       std::string t = Trimmed(line);
       std::string u = Upper(t);
-      auto starts = [&u](const char* key) { return u.compare(0, std::char_traits<char>::length(key), key) == 0; };
+      auto starts = [&u](const char* key) {
+        return u.compare(0, std::char_traits<char>::length(key), key) == 0;
+      };
       if (starts("~ TITLE")) s.SceneryTitle = Trimmed(Field(t, "-", 2));
       if (starts("~ STATIC")) s.StaticSize = Trimmed(Field(t, "-", 2));
       // File names from the header: only plain names, never a drive or directory.
@@ -179,9 +177,8 @@ void ReadSourceHeader(ShellState& s) {
       if (starts("~ LONGI")) s.SceneryLong = Trimmed(Field(t, "-", 2));
     }
   }
-  int style = 2, explode = 0, shadow = -2;
-  std::string title;
-  DrawBox(4, 10, 4, 70, style, 15, 44, explode, shadow, 11, title, 0, 1);
+  DrawBox({.top = 4, .left = 10, .bottom = 4, .right = 70, .style = 2, .fg = 15, .bg = 44,
+           .shadow = -2, .titleColour = 11});
   CenterText(4, "Remember to remove SAVE and END before editing.", MakeAttribute(14, 44));
   WaitSeconds(1);
 }
@@ -193,24 +190,22 @@ namespace shell {
 using namespace scenery;
 
 void SelectScenery(ShellState& s) {
-  int style = 2, explode = 0, shadow = -2;
-  std::string boxTitle;
-  DrawBox(11, 10, 13, 44, style, 15, 57, explode, shadow, 11, boxTitle, 0, 1);
+  DrawBox({.top = 11, .left = 10, .bottom = 13, .right = 44, .style = 2, .fg = 15, .bg = 57,
+           .shadow = -2, .titleColour = 11});
 
   // The picker shows every file it passes over; only the chosen one's title and
   // size become the scenery's.
-  std::string title, size;
-  PickOnPattern(s, s.FsPath + "*.SC1", title, size);
+  const PickResult picked = PickOnPattern(s, s.FsPath + "*.SC1");
   if (s.PickName.empty()) {
     s.Cancelled = 1;
     return;
   }
   s.InputScenery = s.PickName;
-  s.SceneryTitle = title;
+  s.SceneryTitle = picked.titleText;
   // A pick for another operation leaves the loaded scenery's size alone.
   if (s.PickOnly == 1) return;
 
-  s.StaticSize = size;
+  s.StaticSize = picked.staticText;
   s.LoadState = 1;
   int start = 0, length = 0;
   FindField(s.InputScenery, ".", 1, start, length);

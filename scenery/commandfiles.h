@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 
+#include "shell/dialogs/dialogs.h"
 #include "shell/globals.h"
 
 namespace scenery {
@@ -50,11 +51,9 @@ std::string FormatDegMin(float value);
 float DecimalValue(const std::string& text);
 
 // PickFile with the shell's standard arguments on a pattern: PickName is set to the
-// pattern and comes back as the chosen name (empty when none). The title and static
-// size of the last scenery file shown come back in titleText and staticText.
-void PickOnPattern(shell::ShellState& s, const std::string& pattern, std::string& titleText,
-                   std::string& staticText);
-void PickOnPattern(shell::ShellState& s, const std::string& pattern);
+// pattern and comes back as the chosen name (empty when none). The result also holds
+// the title and static size text of the last scenery file shown.
+shell::PickResult PickOnPattern(shell::ShellState& s, const std::string& pattern);
 
 // The text before the first "." of a file name (CHICAGO for CHICAGO.SC1).
 std::string BaseName(const std::string& name);

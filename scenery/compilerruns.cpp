@@ -38,9 +38,8 @@ void RunKel(shell::ShellState& s, bool save) {
   if (save) AppendCommand(s, "save");
   AppendCommand(s, "end");
 
-  int style = 2, explode = 0, shadow = -2;
-  std::string title;
-  DrawBox(10, 20, 12, 60, style, 15, 57, explode, shadow, 11, title, 0, 1);
+  DrawBox({.top = 10, .left = 20, .bottom = 12, .right = 60, .style = 2, .fg = 15, .bg = 57,
+           .shadow = -2, .titleColour = 11});
   CenterText(10, "Running KEL03 with " + s.EditFileName, MakeAttribute(15, 57));
   if (!save) CenterText(12, "REPORT only GENERATED", MakeAttribute(15, 57));
 

@@ -7,12 +7,7 @@
 
 namespace scenery {
 
-void Box(const BoxArgs& b) {
-  int style = b.style, explode = b.explode, shadow = b.shadow;
-  std::string title = b.title;
-  toolkit::DrawBox(b.top, b.left, b.bottom, b.right, style, b.fg, b.bg, explode, shadow,
-                   b.titleColour, title, b.page, b.fast);
-}
+void Box(const BoxArgs& b) { toolkit::DrawBox(b); }
 
 void Field(shell::ShellState& s, const FieldArgs& f) {
   s.FieldPrompt = f.prompt;

@@ -7,21 +7,12 @@
 #include <string>
 
 #include "shell/globals.h"
+#include "toolkit/boxes.h"
 #include "toolkit/screen.h"
 
 namespace scenery {
 
-struct BoxArgs {
-  int top = 1, left = 1, bottom = 1, right = 1;
-  int style = 2;
-  int fg = 15, bg = 0;
-  int explode = 0;
-  int shadow = 0;
-  int titleColour = -1;
-  std::string title = {};
-  int page = 0;
-  int fast = 1;
-};
+using toolkit::BoxArgs;
 
 // DrawBox with these arguments.
 void Box(const BoxArgs& b);

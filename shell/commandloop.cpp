@@ -1,5 +1,7 @@
 #include "shell/commandloop.h"
 
+#include <utility>
+
 #include "platform/sound.h"
 #include "shell/pulldown.h"
 #include "shell/startup.h"
@@ -70,9 +72,8 @@ const MenuEntry kMenuTable[] = {
 };
 
 void Panel(int top, int left, int bottom, int right, int fg, int bg, const std::string& title) {
-  int style = 2, explode = 0, shadow = -2;
-  std::string t = title;
-  DrawBox(top, left, bottom, right, style, fg, bg, explode, shadow, 7, t, 0, 1);
+  DrawBox({.top = top, .left = left, .bottom = bottom, .right = right, .style = 2, .fg = fg,
+           .bg = bg, .shadow = -2, .titleColour = 7, .title = title});
 }
 
 void DrawSceneryPanels(const ShellState& s) {
@@ -104,8 +105,9 @@ void DrawSceneryPanels(const ShellState& s) {
 }
 
 void DrawNotMadeHere(ShellState& s) {
-  int style = 2, explode = 0, shadow = -2;
-  DrawBox(18, 10, 18, 70, style, 0, 46, explode, shadow, 1, s.CaptionText, 0, 1);
+  // The caption is this box's title and is used up by it.
+  DrawBox({.top = 18, .left = 10, .bottom = 18, .right = 70, .style = 2, .fg = 0, .bg = 46,
+           .shadow = -2, .titleColour = 1, .title = std::exchange(s.CaptionText, {})});
   CenterText(18, "File was NOT created with KAVIRON", MakeAttribute(0, 46));
 }
 

@@ -189,12 +189,11 @@ void Engine::MakePicture(int m) {
 
   const int width = menu.right - menu.left + 1;  // frame to frame
   const int height = menu.count + 2;
-  int style = a.boxStyle, explode = 0, shadow = 0;
-  int fg = (a.boxAttr & 15) + ((a.boxAttr & 0x80) ? 16 : 0);
-  int bg = (a.boxAttr >> 4) & 7;
-  std::string title;
+  const int fg = (a.boxAttr & 15) + ((a.boxAttr & 0x80) ? 16 : 0);
+  const int bg = (a.boxAttr >> 4) & 7;
   ClearImage(image, a.barAttr);
-  DrawBoxInImage(image, 2, 2, height - 1, width - 1, style, fg, bg, explode, shadow, -1, title);
+  DrawBoxInImage(image, {.top = 2, .left = 2, .bottom = height - 1, .right = width - 1,
+                         .style = a.boxStyle, .fg = fg, .bg = bg});
   static const char kTees[5][2] = {{' ', ' '}, {'\xC3', '\xB4'}, {'\xC7', '\xB6'},
                                    {'\xC7', '\xB6'}, {'\xC3', '\xB4'}};
   const int teeStyle = (a.boxStyle >= 0 && a.boxStyle <= 4) ? a.boxStyle : 0;

@@ -117,32 +117,23 @@ void DrawAnimated(const Target& t, int top, int left, int bottom, int right, con
 
 }  // namespace
 
-void DrawBox(int top, int left, int bottom, int right, int& style, int fg, int bg, int& explode,
-             int& shadow, int titleColour, std::string& title, int page, int fast) {
+void DrawBox(const BoxArgs& box) {
   platform::Video().cursorVisible = false;
-  if (style < 0 || style > 4) style = 0;
-  const BoxLook look{style, fg, bg, shadow, titleColour, title};
-  const Target target{nullptr, page, fast};
-  if (explode != 0) {
-    DrawAnimated(target, top, left, bottom, right, look, explode);
+  const int style = (box.style < 0 || box.style > 4) ? 0 : box.style;
+  const BoxLook look{style, box.fg, box.bg, box.shadow, box.titleColour, box.title};
+  const Target target{nullptr, box.page, box.fast};
+  if (box.explode != 0) {
+    DrawAnimated(target, box.top, box.left, box.bottom, box.right, look, box.explode);
   } else {
-    DrawOneBox(target, top, left, bottom, right, look);
+    DrawOneBox(target, box.top, box.left, box.bottom, box.right, look);
   }
-  title.clear();
-  shadow = 0;
-  explode = 0;
 }
 
-void DrawBoxInImage(ScreenImage& image, int top, int left, int bottom, int right, int& style,
-                    int fg, int bg, int& explode, int& shadow, int titleColour,
-                    std::string& title) {
+void DrawBoxInImage(ScreenImage& image, const BoxArgs& box) {
   platform::Video().cursorVisible = false;
-  if (style < 0 || style > 4) style = 0;
-  const BoxLook look{style, fg, bg, shadow, titleColour, title};
-  DrawOneBox(Target{&image}, top, left, bottom, right, look);
-  title.clear();
-  shadow = 0;
-  explode = 0;
+  const int style = (box.style < 0 || box.style > 4) ? 0 : box.style;
+  const BoxLook look{style, box.fg, box.bg, box.shadow, box.titleColour, box.title};
+  DrawOneBox(Target{&image}, box.top, box.left, box.bottom, box.right, look);
 }
 
 void TrimText(std::string& text) {

@@ -7,22 +7,36 @@
 
 namespace toolkit {
 
-// Frame styles 0 (blanks) to 4; shadow 0 none, > 0 light-shade characters in
-// that attribute, -1 black, -2 dark grey (both below left), -3 or less dark grey
-// below right. titleColour -1: frame colours; < 32 a foreground on bg; else the
-// attribute itself.
-// The frame lies one cell outside top/left/bottom/right. On return: style is
-// 0 when it was not 0-4, title is empty, explode and shadow are 0 (one-shot
-// settings the caller sets before every call). Hides the text cursor.
-// explode: 0 draws at once; otherwise the box grows from its centre, waiting
-// explode retrace lines after each step when positive.
-void DrawBox(int top, int left, int bottom, int right, int& style, int fg, int bg, int& explode,
-             int& shadow, int titleColour, std::string& title, int page, int fast);
+// A box as the caller writes it:
+//   DrawBox({.top = 6, .left = 10, .bottom = 6, .right = 47, .style = 2, .fg = 15, .bg = 42,
+//            .shadow = -2, .titleColour = 7, .title = " Editing "});
+// The frame lies one cell outside top/left/bottom/right.
+struct BoxArgs {
+  int top = 1, left = 1, bottom = 1, right = 1;
+  // Frame styles 0 (blanks) to 4; any other value draws style 0. Most boxes of
+  // the system have the double frame.
+  int style = 2;
+  int fg = 15, bg = 0;
+  // 0 draws at once; otherwise the box grows from its centre, waiting explode
+  // retrace lines after each step when positive.
+  int explode = 0;
+  // 0 none, > 0 light-shade characters in that attribute, -1 black, -2 dark grey
+  // (both below left), -3 or less dark grey below right.
+  int shadow = 0;
+  // -1: frame colours; < 32 a foreground on bg; else the attribute itself.
+  int titleColour = -1;
+  std::string title = {};  // shown in brackets in the top border when it fits
+  int page = 0;
+  int fast = 1;
+};
 
-// The same box drawn at full size into a ScreenImage.
-void DrawBoxInImage(ScreenImage& image, int top, int left, int bottom, int right, int& style,
-                    int fg, int bg, int& explode, int& shadow, int titleColour,
-                    std::string& title);
+// Draws the box on the screen and hides the text cursor. The settings are the
+// caller's own: a title meant to be used up once (the shell's CaptionText) is
+// handed over with std::exchange(title, {}).
+void DrawBox(const BoxArgs& box);
+
+// The same box drawn at full size into a ScreenImage (explode, page and fast unused).
+void DrawBoxInImage(ScreenImage& image, const BoxArgs& box);
 
 // Removes leading and trailing characters with codes of 32 or less.
 void TrimText(std::string& text);

@@ -12,19 +12,9 @@ using BoxesTest = testing::ToolkitTest;
 
 constexpr uint8_t kShade = 176;
 
-// Draws a box with literal settings; returns the written-back one-shot values.
-struct Drawn {
-  int style, explode, shadow;
-  std::string title;
-};
-Drawn Box(int top, int left, int bottom, int right, int style, int fg, int bg, int explode,
-          int shadow, int titleColour, std::string title) {
-  DrawBox(top, left, bottom, right, style, fg, bg, explode, shadow, titleColour, title, 0, 1);
-  return {style, explode, shadow, title};
-}
-
 TEST_F(BoxesTest, EditingExampleCellByCell) {
-  const Drawn d = Box(6, 10, 6, 47, 2, 15, 42, 0, -2, 7, " Editing ");
+  DrawBox({.top = 6, .left = 10, .bottom = 6, .right = 47, .style = 2, .fg = 15, .bg = 42,
+           .shadow = -2, .titleColour = 7, .title = " Editing "});
   const uint8_t frame = 0xAF, title = 0xA7, dark = 0x08;
   // Top border from column 9.
   EXPECT_EQ(AttrAt(5, 9), frame);
@@ -60,29 +50,43 @@ TEST_F(BoxesTest, EditingExampleCellByCell) {
   for (int col = 7; col <= 46; ++col) EXPECT_EQ(AttrAt(8, col), dark) << col;
   EXPECT_EQ(AttrAt(8, 47), 0x07);
   EXPECT_EQ(AttrAt(8, 6), 0x07);
-  // One-shot settings written back.
-  EXPECT_EQ(d.title, "");
-  EXPECT_EQ(d.shadow, 0);
-  EXPECT_EQ(d.explode, 0);
-  EXPECT_EQ(d.style, 2);
   EXPECT_FALSE(platform::Video().cursorVisible);
+}
+
+TEST_F(BoxesTest, TheSameRecordDrawsTheSameBoxAgain) {
+  // Title, shadow and animation belong to the caller's record: nothing is used up.
+  const BoxArgs box{.top = 6, .left = 10, .bottom = 6, .right = 47, .style = 2, .fg = 15,
+                    .bg = 42, .explode = -1, .shadow = -2, .titleColour = 7,
+                    .title = " Editing "};
+  DrawBox(box);
+  const auto first = platform::Video().cells;
+  platform::Video().cells.fill(platform::Cell{' ', 0x07});
+  DrawBox(box);
+  EXPECT_EQ(platform::Video().cells, first);
+  EXPECT_EQ(ScreenText(5, 11, 9), " Editing ");
+  EXPECT_EQ(AttrAt(8, 7), 0x08);  // the shadow
 }
 
 TEST_F(BoxesTest, TitleLengthLimit) {
   // Inside width 10: titles of up to 7 characters fit.
-  Box(3, 3, 4, 12, 1, 7, 0, 0, 0, -1, "1234567");
+  DrawBox({.top = 3, .left = 3, .bottom = 4, .right = 12, .style = 1, .fg = 7, .bg = 0,
+           .title = "1234567"});
   EXPECT_EQ(ScreenText(2, 2, 12), "\xDA[1234567]\xC4\xBF");
-  Box(3, 3, 4, 12, 1, 7, 0, 0, 0, -1, "12345678");
+  DrawBox({.top = 3, .left = 3, .bottom = 4, .right = 12, .style = 1, .fg = 7, .bg = 0,
+           .title = "12345678"});
   EXPECT_EQ(ScreenText(2, 2, 12), "\xDA" + std::string(10, '\xC4') + "\xBF");
 }
 
 TEST_F(BoxesTest, TitleColours) {
-  Box(3, 3, 4, 20, 1, 14, 1, 0, 0, -1, "T");
+  DrawBox({.top = 3, .left = 3, .bottom = 4, .right = 20, .style = 1, .fg = 14, .bg = 1,
+           .title = "T"});
   EXPECT_EQ(AttrAt(2, 4), 0x1E);  // frame colours
-  Box(3, 3, 4, 20, 1, 14, 1, 0, 0, 12, "T");
+  DrawBox({.top = 3, .left = 3, .bottom = 4, .right = 20, .style = 1, .fg = 14, .bg = 1,
+           .titleColour = 12, .title = "T"});
   EXPECT_EQ(AttrAt(2, 4), 0x1C);  // foreground on the box background
   EXPECT_EQ(AttrAt(2, 3), 0x1E);  // the bracket keeps the frame colours
-  Box(3, 3, 4, 20, 1, 14, 1, 0, 0, 0x4F, "T");
+  DrawBox({.top = 3, .left = 3, .bottom = 4, .right = 20, .style = 1, .fg = 14, .bg = 1,
+           .titleColour = 0x4F, .title = "T"});
   EXPECT_EQ(AttrAt(2, 4), 0x4F);  // an attribute byte as it is
 }
 
@@ -90,23 +94,21 @@ TEST_F(BoxesTest, FrameStyles) {
   struct Case {
     int style;
     std::string top, middle, bottom;
-    int styleAfter;
   } cases[] = {
-      {0, "   ", "   ", "   ", 0},
-      {1, "\xDA\xC4\xBF", "\xB3 \xB3", "\xC0\xC4\xD9", 1},
-      {2, "\xC9\xCD\xBB", "\xBA \xBA", "\xC8\xCD\xBC", 2},
-      {3, "\xD6\xC4\xB7", "\xBA \xBA", "\xD3\xC4\xBD", 3},
-      {4, "\xD5\xCD\xB8", "\xB3 \xB3", "\xD4\xCD\xBE", 4},
-      {7, "   ", "   ", "   ", 0},
-      {-1, "   ", "   ", "   ", 0},
+      {0, "   ", "   ", "   "},
+      {1, "\xDA\xC4\xBF", "\xB3 \xB3", "\xC0\xC4\xD9"},
+      {2, "\xC9\xCD\xBB", "\xBA \xBA", "\xC8\xCD\xBC"},
+      {3, "\xD6\xC4\xB7", "\xBA \xBA", "\xD3\xC4\xBD"},
+      {4, "\xD5\xCD\xB8", "\xB3 \xB3", "\xD4\xCD\xBE"},
+      {7, "   ", "   ", "   "},  // out of range: blanks
+      {-1, "   ", "   ", "   "},
   };
   for (const auto& c : cases) {
     testing::FillPattern();
-    const Drawn d = Box(10, 10, 10, 10, c.style, 7, 0, 0, 0, -1, "");
+    DrawBox({.top = 10, .left = 10, .bottom = 10, .right = 10, .style = c.style, .fg = 7, .bg = 0});
     EXPECT_EQ(ScreenText(9, 9, 3), c.top) << c.style;
     EXPECT_EQ(ScreenText(10, 9, 3), c.middle) << c.style;
     EXPECT_EQ(ScreenText(11, 9, 3), c.bottom) << c.style;
-    EXPECT_EQ(d.style, c.styleAfter);
   }
 }
 
@@ -122,7 +124,8 @@ TEST_F(BoxesTest, ShadowKinds) {
   for (const auto& c : cases) {
     testing::FillPattern();
     const auto before = platform::Video().cells;
-    Box(5, 10, 6, 20, 1, 7, 1, 0, c.shadow, -1, "");
+    DrawBox({.top = 5, .left = 10, .bottom = 6, .right = 20, .style = 1, .fg = 7, .bg = 1,
+             .shadow = c.shadow});
     for (int row = 1; row <= 25; ++row) {
       for (int col = 1; col <= 80; ++col) {
         const bool frame = row >= 4 && row <= 7 && col >= 9 && col <= 21;
@@ -145,29 +148,32 @@ TEST_F(BoxesTest, ShadowKinds) {
 }
 
 TEST_F(BoxesTest, AnimationEndsWithTheSameBoxAndWaitsPerStep) {
-  Box(5, 10, 9, 29, 2, 15, 1, 0, -2, 14, "Grow");
+  DrawBox({.top = 5, .left = 10, .bottom = 9, .right = 29, .style = 2, .fg = 15, .bg = 1,
+           .shadow = -2, .titleColour = 14, .title = "Grow"});
   const auto still = platform::Video().cells;
 
   auto& animated = platform::UseHeadless();
   const int frames = animated.frames;
   const int64_t start = animated.now;
-  const Drawn d = Box(5, 10, 9, 29, 2, 15, 1, 80, -2, 14, "Grow");
+  DrawBox({.top = 5, .left = 10, .bottom = 9, .right = 29, .style = 2, .fg = 15, .bg = 1,
+           .explode = 80, .shadow = -2, .titleColour = 14, .title = "Grow"});
   EXPECT_EQ(platform::Video().cells, still);
   // Half-width 10 closes in 4 steps of three columns; half-height 2 in 2 rows.
   EXPECT_EQ(animated.frames - frames, 4);
   EXPECT_EQ(animated.now - start, 4 * 80 * 635 / 10);
-  EXPECT_EQ(d.explode, 0);
 
   auto& unwaited = platform::UseHeadless();
   const int64_t startNegative = unwaited.now;
-  Box(5, 10, 9, 29, 2, 15, 1, -1, -2, 14, "Grow");
+  DrawBox({.top = 5, .left = 10, .bottom = 9, .right = 29, .style = 2, .fg = 15, .bg = 1,
+           .explode = -1, .shadow = -2, .titleColour = 14, .title = "Grow"});
   EXPECT_EQ(platform::Video().cells, still);
   EXPECT_EQ(unwaited.now, startNegative);  // negative: no waiting
 }
 
 TEST_F(BoxesTest, OneCellAnimatedBoxIsOneStep) {
   const int frames = h->frames;
-  Box(12, 40, 12, 40, 1, 7, 0, 80, 0, -1, "");
+  DrawBox({.top = 12, .left = 40, .bottom = 12, .right = 40, .style = 1, .fg = 7, .bg = 0,
+           .explode = 80});
   EXPECT_EQ(h->frames - frames, 1);
   EXPECT_EQ(ScreenText(11, 39, 3), "\xDA\xC4\xBF");
   EXPECT_EQ(ScreenText(13, 39, 3), "\xC0\xC4\xD9");
@@ -175,16 +181,14 @@ TEST_F(BoxesTest, OneCellAnimatedBoxIsOneStep) {
 
 TEST_F(BoxesTest, BoxInImageMatchesScreenBox) {
   platform::Video().cells.fill(platform::Cell{' ', 0x17});
-  Box(4, 8, 10, 30, 3, 0, 7, 0, -1, 4, "File");
+  DrawBox({.top = 4, .left = 8, .bottom = 10, .right = 30, .style = 3, .fg = 0, .bg = 7,
+           .shadow = -1, .titleColour = 4, .title = "File"});
   ScreenImage image;
   ClearImage(image, 0x17);
-  int style = 3, explode = 80, shadow = -1;
-  std::string title = "File";
-  DrawBoxInImage(image, 4, 8, 10, 30, style, 0, 7, explode, shadow, 4, title);
+  DrawBoxInImage(image, {.top = 4, .left = 8, .bottom = 10, .right = 30, .style = 3, .fg = 0,
+                         .bg = 7, .explode = 80, .shadow = -1, .titleColour = 4,
+                         .title = "File"});
   EXPECT_EQ(image, platform::Video().cells);
-  EXPECT_EQ(title, "");
-  EXPECT_EQ(explode, 0);
-  EXPECT_EQ(shadow, 0);
 }
 
 TEST_F(BoxesTest, TrimText) {

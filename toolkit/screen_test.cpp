@@ -89,9 +89,8 @@ TEST_F(ScreenTest, SaveRestoreRoundTrip) {
   EXPECT_EQ(buffer[0], platform::Video().at(4, 10));
   EXPECT_EQ(buffer[51], platform::Video().at(5, 10));  // rows follow each other
 
-  int style = 2, explode = 0, shadow = -2;
-  std::string title = "Box";
-  DrawBox(5, 11, 11, 59, style, 15, 1, explode, shadow, -1, title, 0, 1);
+  DrawBox({.top = 5, .left = 11, .bottom = 11, .right = 59, .style = 2, .fg = 15, .bg = 1,
+           .shadow = -2, .title = "Box"});
   PaintRect(4, 10, 12, 60, 0x70, 0, 1);
   ASSERT_NE(platform::Video().cells, before);
   RestoreRect(buffer, 4, 10, 12, 60, 0, 0);
@@ -107,17 +106,14 @@ TEST_F(ScreenTest, RestoreRectOfWholeScreenAfterBoxRestoresEverything) {
   const auto before = platform::Video().cells;
   CellBuffer screen;
   SaveRect(screen, 1, 1, 25, 80, 0, 0);
-  int style = 1, explode = 0, shadow = 3;
-  std::string title;
-  DrawBox(3, 5, 20, 70, style, 14, 4, explode, shadow, -1, title, 0, 1);
+  DrawBox({.top = 3, .left = 5, .bottom = 20, .right = 70, .style = 1, .fg = 14, .bg = 4,
+           .shadow = 3});
   RestoreRect(screen, 1, 1, 25, 80, 0, 0);
   EXPECT_EQ(platform::Video().cells, before);
 }
 
 TEST_F(ScreenTest, PaintRectKeepsCharacters) {
-  int style = 1, explode = 0, shadow = 0;
-  std::string title;
-  DrawBox(5, 5, 7, 20, style, 15, 1, explode, shadow, -1, title, 0, 1);
+  DrawBox({.top = 5, .left = 5, .bottom = 7, .right = 20, .style = 1, .fg = 15, .bg = 1});
   const auto before = platform::Video().cells;
   PaintRect(4, 4, 8, 21, 0x4E, 0, 0);
   for (int row = 1; row <= 25; ++row) {

@@ -20,9 +20,8 @@ using namespace platform::keys;
 
 void ShowMessage(const std::string& text) {
   platform::Tone(2000, 0.6);
-  int style = 1, explode = 80, shadow = -2;
-  std::string title;
-  DrawBox(20, 25, 20, 55, style, 44, 15, explode, shadow, 14, title, 0, 0);
+  DrawBox({.top = 20, .left = 25, .bottom = 20, .right = 55, .style = 1, .fg = 44, .bg = 15,
+           .explode = 80, .shadow = -2, .titleColour = 14, .fast = 0});
   CenterText(20, text, MakeAttribute(44, 15));
   WaitSeconds(1);
 }
@@ -92,9 +91,7 @@ std::string TrimRight(std::string text) {
 // Everything the picker keeps while it runs.
 struct Picker {
   DialogState& d;
-  float& staticBytes;
-  std::string& staticText;
-  std::string& titleText;
+  PickResult& result;
   const std::string& directory;
   int mouseFlag;
   int top, left, bottom, listAttr, listHiAttr;
@@ -135,14 +132,14 @@ struct Picker {
     std::string title(30, ' ');
     int read = 0;
     ReadBytes(handle, title, read);
-    titleText = title;
-    PrintAt(titleText, 11, 11, MakeAttribute(11, 57), 0, 1);
+    result.titleText = title;
+    PrintAt(result.titleText, 11, 11, MakeAttribute(11, 57), 0, 1);
     CloseFile(handle);
 
-    staticBytes = static_cast<float>(size);
-    staticText = std::to_string(size);
-    PrintAt("STATIC SIZE  = " + staticText + "   " +
-                std::to_string(GrownSize(staticBytes)) + "  ",
+    d.StaticSizeBytes = static_cast<float>(size);
+    result.staticText = std::to_string(size);
+    PrintAt("STATIC SIZE  = " + result.staticText + "   " +
+                std::to_string(GrownSize(d.StaticSizeBytes)) + "  ",
             12, 11, MakeAttribute(15, 57), 0, 1);
 
     if (OpenFile(directory + base + ".DY1", 0, 0, handle) != 0) {
@@ -188,23 +185,20 @@ struct Picker {
 
 }  // namespace
 
-void PickFile(DialogState& d, float& staticBytes, std::string& staticText,
-              std::string& titleText, const std::string& directory, int mouseFlag,
-              std::string& name, int attribute, int top, int left, int bottom,
-              int frameStyle, int /*boxAttr*/, int listAttr, int listHiAttr, int titleColour,
-              std::string boxTitle, int explode) {
-  Picker p{d, staticBytes, staticText, titleText, directory, mouseFlag,
-           top, left, bottom, listAttr, listHiAttr};
-  p.List(name, attribute);
+PickResult PickFile(DialogState& d, const PickArgs& args) {
+  PickResult result;
+  const int mouseFlag = args.mouseFlag, top = args.top;
+  Picker p{d, result, args.directory, mouseFlag, top, args.left, args.bottom, args.listAttr,
+           args.listHiAttr};
+  p.List(args.pattern, args.attribute);
   p.cur = p.count > 0 ? 1 : 0;
   if (mouseFlag) MouseHide();
-  int shadow = -2;
-  DrawBox(top, left, bottom, left + 13, frameStyle, 15, 57, explode, shadow, titleColour,
-          boxTitle, 0, 0);
+  DrawBox({.top = top, .left = args.left, .bottom = args.bottom, .right = args.left + 13,
+           .style = args.frameStyle, .fg = 15, .bg = 57, .explode = args.explode,
+           .shadow = -2, .titleColour = args.titleColour, .title = args.boxTitle, .fast = 0});
   if (mouseFlag) MouseShow();
   p.Draw();
 
-  name.clear();
   if (p.count > 0) {
     bool firstLeftSeen = false;
     bool prefix = false;  // Ctrl-P pending
@@ -245,7 +239,7 @@ void PickFile(DialogState& d, float& staticBytes, std::string& staticText,
       } else if (ch == kEsc) {
         break;
       } else if (ch == kEnter) {
-        name = TrimRight(p.Name(p.first + p.cur - 1));
+        result.name = TrimRight(p.Name(p.first + p.cur - 1));
         break;
       } else if (ch == kCtrlP) {
         prefix = true;
@@ -267,6 +261,7 @@ void PickFile(DialogState& d, float& staticBytes, std::string& staticText,
   }
   MouseHide();
   MouseShow();
+  return result;
 }
 
 }  // namespace shell

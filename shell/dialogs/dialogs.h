@@ -21,17 +21,34 @@ void AskYesNo(int row, int& answer, int attr, const std::string& buttonText);
 // TextAttr; result in FieldText; Esc empties it and sets Cancelled.
 void EnterField(DialogState& d);
 
-// Scrolling list of the names matching the pattern in name, in a box 14 columns
-// wide inside (left to left + 13), rows top to bottom. name comes back as the chosen
-// file name (no path) or empty (Esc, nothing matched). While the highlight rests on
-// a .SC1 name, its title and sizes are shown on rows 11-13 from column 11 and kept
-// in titleText, staticBytes, staticText and d.DynamicSizeBytes. boxAttr is not used
-// (the box is always white on light blue).
-void PickFile(DialogState& d, float& staticBytes, std::string& staticText,
-              std::string& titleText, const std::string& directory, int mouseFlag,
-              std::string& name, int attribute, int top, int left, int bottom,
-              int frameStyle, int boxAttr, int listAttr, int listHiAttr,
-              int titleColour, std::string boxTitle, int explode);
+// The file picker as the caller writes it; the defaults are the shell's own:
+//   PickFile(s, {.pattern = s.FsPath + "*.SC1", .directory = s.FsPath,
+//                .mouseFlag = s.MouseButtonCount, .boxTitle = s.CaptionText});
+struct PickArgs {
+  std::string pattern;    // e.g. "C:\KAV\*.SC1"
+  std::string directory;  // where the .SC1 and .DY1 files of the details are read
+  int mouseFlag = 0;
+  int attribute = 0;      // search attribute
+  int top = 6, left = 50, bottom = 18;  // list rows and the box's left inside column
+  int frameStyle = 2;
+  int listAttr = 0x9F;    // white on light blue
+  int listHiAttr = 0x70;  // black on light grey
+  int titleColour = 14;
+  std::string boxTitle = {};
+  int explode = -1;
+};
+
+struct PickResult {
+  std::string name;        // chosen file name without path; empty: Esc or nothing matched
+  std::string titleText;   // title of the .SC1 file shown last (empty when none was)
+  std::string staticText;  // its size as decimal text
+};
+
+// Scrolling list of the names matching the pattern, in a box 14 columns wide inside
+// (left to left + 13), rows top to bottom; the box is always white on light blue.
+// While the highlight rests on a .SC1 name, its title and sizes are shown on rows
+// 11-13 from column 11 and its sizes kept in d.StaticSizeBytes and d.DynamicSizeBytes.
+PickResult PickFile(DialogState& d, const PickArgs& args);
 
 // Size plus ten per cent as the picker shows it: single precision, rounded to the
 // nearest whole number, halves to the even neighbour.

@@ -115,10 +115,8 @@ std::string Scenery(size_t size, const std::string& title) {
 class PickFileTest : public DialogsTest {
  protected:
   std::string Pick(const std::string& pattern) {
-    std::string name = pattern;
-    PickFile(d, staticBytes, staticText, titleText, "C:\\", 0, name, 0, 6, 50, 18, 2, 0,
-             0x9F, 0x70, 14, "", -1);
-    return name;
+    picked = PickFile(d, {.pattern = pattern, .directory = "C:\\"});
+    return picked.name;
   }
   // The names shown on the 13 list rows.
   std::vector<std::string> Shown() {
@@ -134,8 +132,7 @@ class PickFileTest : public DialogsTest {
     }
   }
   DialogState d;
-  float staticBytes = 0;
-  std::string staticText, titleText;
+  PickResult picked;
 };
 
 std::string Padded(int i) {
@@ -168,12 +165,15 @@ TEST_F(PickFileTest, PageDownEndAndHomeKeys) {
     std::string chosen;
   };
   const std::vector<Case> cases = {
-      {"PgDn keeps the highlight on the last name or above", {{0, kScanDown}, {0, kScanDown}, {0, kScanPgDn}}, 8, 8,
+      {"PgDn keeps the highlight on the last name or above",
+       {{0, kScanDown}, {0, kScanDown}, {0, kScanPgDn}}, 8, 8,
        "S10.SC1"},
       {"Ctrl-C is PgDn", {{kCtrlC}}, 8, 6, "S08.SC1"},
-      {"End shows the last page from its first name", {{0, kScanDown}, {0, kScanEnd}}, 8, 6, "S08.SC1"},
+      {"End shows the last page from its first name", {{0, kScanDown}, {0, kScanEnd}}, 8, 6,
+       "S08.SC1"},
       {"Ctrl-P Ctrl-D is End", {{kCtrlP}, {kCtrlD}}, 8, 6, "S08.SC1"},
-      {"Ctrl-P Ctrl-Q is Home", {{0, kScanEnd}, {0, kScanDown}, {kCtrlP}, {kCtrlQ}}, 1, 6, "S01.SC1"},
+      {"Ctrl-P Ctrl-Q is Home", {{0, kScanEnd}, {0, kScanDown}, {kCtrlP}, {kCtrlQ}}, 1, 6,
+       "S01.SC1"},
       {"Ctrl-P then another key does nothing", {{kCtrlP}, {0, kScanEnd}}, 1, 6, "S01.SC1"},
       {"PgUp goes back to the top", {{0, kScanPgDn}, {0, kScanPgUp}}, 1, 6, "S01.SC1"},
       {"Up at the top does nothing", {{0, kScanUp}, {kCtrlE}}, 1, 6, "S01.SC1"},
@@ -200,9 +200,9 @@ TEST_F(PickFileTest, SceneryDetailsWithoutDynamicFile) {
   EXPECT_EQ(Attr(12, 11), 0x9F);
   EXPECT_EQ(Text(13, 11, 39), "DYNAMIC SIZE = No File       ");
   EXPECT_EQ(Attr(13, 11), 0x91);
-  EXPECT_EQ(staticBytes, 1000.0f);
-  EXPECT_EQ(staticText, "1000");
-  EXPECT_EQ(titleText, "DEMO AIRFIELD" + std::string(17, '\0'));
+  EXPECT_EQ(d.StaticSizeBytes, 1000.0f);
+  EXPECT_EQ(picked.staticText, "1000");
+  EXPECT_EQ(picked.titleText, "DEMO AIRFIELD" + std::string(17, '\0'));
   EXPECT_EQ(d.DynamicSizeBytes, 0.0f);
 }
 
@@ -228,10 +228,8 @@ TEST_F(PickFileTest, MouseIgnoresTheFirstLeftPressAndFollowsThePointer) {
   // First click ignored; pointer moved two rows down -> Down per poll until it
   // sits on the highlighted row again; second click chooses.
   h.Click(6, 1).MouseMove(7, 1).Click(7, 1);
-  std::string name = "*.SC1";
-  PickFile(d, staticBytes, staticText, titleText, "C:\\", 2, name, 0, 6, 50, 18, 2, 0, 0x9F,
-           0x70, 14, "", -1);
-  EXPECT_EQ(name, "S02.SC1");
+  EXPECT_EQ(PickFile(d, {.pattern = "*.SC1", .directory = "C:\\", .mouseFlag = 2}).name,
+            "S02.SC1");
 }
 
 }  // namespace

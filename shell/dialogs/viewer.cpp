@@ -91,8 +91,8 @@ void ScrollViewer(const TextLineArray& lines, int width, int count, int top, int
   SaveRect(saved, top - 1, left - 1, bottom + 1, right + 1, 0, 0);
   const int fg = (boxAttr & 15) + ((boxAttr & 0x80) ? 16 : 0);
   const int bg = (boxAttr >> 4) & 7;
-  int explode = 0, shadow = -2;
-  DrawBox(top, left, bottom, right, frameStyle, fg, bg, explode, shadow, titleColour, title, 0, 1);
+  DrawBox({.top = top, .left = left, .bottom = bottom, .right = right, .style = frameStyle,
+           .fg = fg, .bg = bg, .shadow = -2, .titleColour = titleColour, .title = title});
   PrintAt("\x18", bottom - 4, right + 1, textAttr, 0, 1);
   PrintAt("\x19", bottom - 3, right + 1, textAttr, 0, 1);
   v.Draw();
