@@ -15,17 +15,9 @@ using namespace toolkit;
 
 namespace {
 
-struct MenuEntry {
-  int menu;
-  int entry;
-  const char* text;
-  Operation operation;
-};
-
-// Entry 0 is the title; Quit has no operation: the loop ends.
 const MenuEntry kMenuTable[] = {
     {1, 0, "Files", nullptr},
-    {1, 1, "Select Scenery", SelectScenery},
+    {1, 1, "Select Scenery", SelectScenery, kHidesPointer},
     {1, 2, "Setup KAVIRON", SetupPaths},
     {1, 3, "Load DAT/MACRO", LoadSource},
     {1, 4, "Rename Scenery", RenameScenery},
@@ -33,13 +25,13 @@ const MenuEntry kMenuTable[] = {
     {1, 6, "Delete Scenery", DeleteScenery},
     {1, 7, "Delete DatFiles", DeleteSource},
     {1, 8, "Delete Reports", DeleteReport},
-    {1, 9, "Quit", nullptr},
+    {1, 9, "Quit", nullptr, kQuits},
     {2, 0, "Text", nullptr},
     {2, 1, "View Current", ViewCurrent},
     {2, 2, "Print Current", PrintCurrent},
-    {2, 3, "Text Editor", RunEditor},
+    {2, 3, "Text Editor", RunEditor, kRestarts},
     {2, 4, "View Reports", ViewReports},
-    {2, 5, "Q-Edit Option", RunQEdit},
+    {2, 5, "Q-Edit Option", RunQEdit, kRestarts},
     {3, 0, "NavAids", nullptr},
     {3, 1, "Install an ATIS", InstallAtis},
     {3, 2, "Radio COM Traffic", RadioCom},
@@ -119,10 +111,36 @@ MenuTable BuildMenuText() {
   return table;
 }
 
-Operation OperationFor(int menu, int entry) {
+const MenuEntry* MenuEntryFor(int menu, int entry) {
   for (const MenuEntry& e : kMenuTable)
-    if (e.menu == menu && e.entry == entry) return e.operation;
+    if (e.menu == menu && e.entry == entry) return &e;
   return nullptr;
+}
+
+Operation OperationFor(int menu, int entry) {
+  const MenuEntry* e = MenuEntryFor(menu, entry);
+  return e ? e->operation : nullptr;
+}
+
+bool RunMenuEntry(ShellState& s, const MenuEntry& e, LoopEnd& end) {
+  if (e.flags & kQuits) {
+    end = LoopEnd::kQuit;
+    return false;
+  }
+  if (e.operation) e.operation(s);
+  if (e.flags & kHidesPointer) MouseHide();
+  if (s.QuitRequested) {
+    end = LoopEnd::kQuit;
+    return false;
+  }
+  if ((e.flags & kRestarts) || s.RestartRequested) {
+    s.RestartRequested = false;
+    RestoreScreen(s);
+    end = LoopEnd::kRestart;
+    return false;
+  }
+  RestoreScreen(s);
+  return true;
 }
 
 void DrawMainScreen(ShellState& s) {
@@ -172,25 +190,12 @@ bool CommandPass(ShellState& s, LoopEnd& end) {
     platform::Tone(100, 1);
     return true;
   }
-  if (choice.menu == 1 && choice.entry == 9) {
-    end = LoopEnd::kQuit;
-    return false;
-  }
-  Operation operation = OperationFor(choice.menu, choice.entry);
-  if (operation) operation(s);
-  if (choice.menu == 1 && choice.entry == 1) MouseHide();
-  if (s.QuitRequested) {
-    end = LoopEnd::kQuit;
-    return false;
-  }
-  if (operation == RunEditor || operation == RunQEdit || s.RestartRequested) {
-    s.RestartRequested = false;
+  const MenuEntry* chosen = MenuEntryFor(choice.menu, choice.entry);
+  if (!chosen) {
     RestoreScreen(s);
-    end = LoopEnd::kRestart;
-    return false;
+    return true;
   }
-  RestoreScreen(s);
-  return true;
+  return RunMenuEntry(s, *chosen, end);
 }
 
 LoopEnd CommandLoop(ShellState& s) {

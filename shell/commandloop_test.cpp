@@ -4,6 +4,9 @@
 
 #include "shell/dialogs/test_support.h"
 #include "shell/startup.h"
+#include "platform/mouse.h"
+#include "toolkit/input.h"
+#include "toolkit/probes.h"
 #include "toolkit/screen.h"
 #include "platform/keys.h"
 
@@ -54,6 +57,68 @@ TEST_F(CommandLoopTest, MenuTableTextsAndOperations) {
         EXPECT_NE(OperationFor(m, k), nullptr) << m << k;
       }
     }
+  }
+}
+
+TEST_F(CommandLoopTest, FlagsSitOnTheEntriesThatNeedThem) {
+  struct Flagged {
+    int menu, entry;
+    unsigned flags;
+  };
+  std::vector<Flagged> flagged;
+  for (int m = 1; m <= 8; ++m)
+    for (int k = 0; k <= 9; ++k)
+      if (const MenuEntry* e = MenuEntryFor(m, k); e && e->flags != kNoFlags)
+        flagged.push_back({m, k, e->flags});
+  ASSERT_EQ(flagged.size(), 4u);
+  const Flagged expected[] = {{1, 1, kHidesPointer}, {1, 9, kQuits}, {2, 3, kRestarts},
+                              {2, 5, kRestarts}};
+  for (size_t i = 0; i < flagged.size(); ++i) {
+    EXPECT_EQ(flagged[i].menu, expected[i].menu) << i;
+    EXPECT_EQ(flagged[i].entry, expected[i].entry) << i;
+    EXPECT_EQ(flagged[i].flags, expected[i].flags) << i;
+  }
+  EXPECT_STREQ(MenuEntryFor(1, 9)->text, "Quit");
+  EXPECT_EQ(MenuEntryFor(9, 1), nullptr);
+}
+
+// An operation that counts its runs in Cancelled and leaves the pointer shown.
+void CountingOperation(ShellState& st) {
+  st.Cancelled += 1;
+  toolkit::MouseShow();
+}
+
+TEST_F(CommandLoopTest, TheFlagsDecideWhatFollowsTheOperation) {
+  // Entries at places where the table has none: only the flags can act.
+  struct Case {
+    unsigned flags;
+    bool goesOn;
+    LoopEnd end;
+    int runs;
+    bool pointerShown;
+  } cases[] = {
+      {kNoFlags, true, LoopEnd::kQuit, 1, true},
+      {kQuits, false, LoopEnd::kQuit, 0, false},
+      {kRestarts, false, LoopEnd::kRestart, 1, true},
+      {kHidesPointer, true, LoopEnd::kQuit, 1, false},
+      {kRestarts | kHidesPointer, false, LoopEnd::kRestart, 1, false},
+  };
+  toolkit::MouseReset();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    s.Cancelled = 0;
+    platform::Mouse().showCount = -1;  // hidden
+    toolkit::PrintAt("       ", 3, 3, 0x07, 0, 1);
+    SaveScreen(s);
+    toolkit::PrintAt("changed", 3, 3, 0x07, 0, 1);
+    LoopEnd end = LoopEnd::kQuit;
+    const MenuEntry e{6, 7, "Test", CountingOperation, c.flags};
+    EXPECT_EQ(RunMenuEntry(s, e, end), c.goesOn);
+    EXPECT_EQ(end, c.end);
+    EXPECT_EQ(s.Cancelled, c.runs);
+    EXPECT_EQ(platform::Mouse().showCount >= 0, c.pointerShown);
+    // The screen comes back unless the program ends.
+    EXPECT_EQ(Text(3, 3, 9) == "changed", c.flags == kQuits);
   }
 }
 
