@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/keys.h"
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
 #include "scenery/find.h"
@@ -17,6 +18,7 @@
 namespace scenery {
 
 using shell::ShellState;
+using namespace platform::keys;
 using namespace toolkit;
 
 const std::array<ColourName, 15> ColourNames = {{
@@ -38,8 +40,6 @@ const std::array<ColourName, 15> ColourNames = {{
 }};
 
 namespace {
-
-constexpr int kEsc = 27;
 
 int ChartAttr(int n) { return MakeAttribute(ColourNames[n].fg, ColourNames[n].bg); }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "scenery/operations_test_support.h"
 #include "shell/operations.h"
@@ -52,7 +53,7 @@ TEST(Colours, PicksWrittenAsColorOrMap) {
        [](WithSource& t) {
          ChartClick(t, 17, 45); ChartClick(t, 10, 24); ChartClick(t, 17, 30);
          ChartClick(t, 9, 30); ChartClick(t, 16, 57); ChartClick(t, 16, 56);
-         ChartClick(t, 10, 39); ChartClick(t, 10, 43); t.h.PressKey(13, 28);
+         ChartClick(t, 10, 39); ChartClick(t, 10, 43); t.h.PressKey(platform::keys::kEnter, platform::keys::kScanEnter);
        },
        {"color, 7,14,8"}, {1800, 1800, 1800, 1800, 1800}},
       {"Esc in the chart: error beep, nothing written", [](WithSource& t) { PickColour(t, 5); t.Esc(); }, {}, {1600}},
@@ -114,7 +115,7 @@ TEST(Colours, QuestionAndValuesKeptBetweenUses) {
   // Without a mouse the next use writes the values picked last.
   w.h.mouseAvailable = false;
   platform::MouseDriverReset();
-  w.h.PressKey(13, 28);
+  w.h.PressKey(platform::keys::kEnter, platform::keys::kScanEnter);
   shell::SetColours(w.s);
   EXPECT_EQ(w.Appended(), WithSource::Lines({"map, 6,7,13", "color, 6,7,13"}));
 }

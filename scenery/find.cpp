@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/clock.h"
+#include "platform/keys.h"
 #include "platform/sound.h"
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
@@ -19,11 +20,10 @@
 namespace scenery {
 
 using shell::ShellState;
+using namespace platform::keys;
 using namespace toolkit;
 
 namespace {
-
-constexpr int kEsc = 27;
 
 constexpr std::array<const char*, 9> kFindItems = {"ALL     ", "NUMBER  ", "RANGE   ",
                                                    "HEIGHT  ", "COLOR   ", "OBJECT  ",

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/headless.h"
+#include "platform/keys.h"
 #include "scenery/operations_test_support.h"
 #include "shell/operations.h"
 
@@ -115,7 +116,7 @@ TEST(FindObjects, KindsAreKeptBetweenUses) {
   EXPECT_EQ(w.s.FindKind, "EXACT");
   EXPECT_EQ(w.s.ObjectKindIndex, 6);
   // A key (here an arrow) in both lists: EXACT with mountain again.
-  use([](WithSource& t) { t.h.PressKey(0, 72).Delay(100'000).PressKey(' ').Delay(100'000); t.Enter("5"); });
+  use([](WithSource& t) { t.h.PressKey(0, platform::keys::kScanUp).Delay(100'000).PressKey(' ').Delay(100'000); t.Enter("5"); });
   use([](WithSource& t) { t.Esc(); });
   EXPECT_EQ(w.s.FindKind, "EXT");
   use([](WithSource& t) { t.h.PressKey('q'); });  // EXT kept: the operation ends at once

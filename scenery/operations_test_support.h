@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/keys.h"
 #include "platform/mouse.h"
 #include "scenery/commandfiles.h"
 #include "shell/dialogs/test_support.h"
@@ -22,7 +23,10 @@
 
 namespace scenery::testing {
 
-constexpr uint8_t kEnter = 13, kEnterScan = 28, kEsc = 27, kEscScan = 1;
+using platform::keys::kEnter;
+using platform::keys::kEsc;
+using platform::keys::kScanEnter;
+using platform::keys::kScanEsc;
 
 struct Bench {
   // mouse: a mouse as the shell's start-up finds it.
@@ -100,8 +104,8 @@ struct Bench {
   }
   // Types text and Enter, or Esc; then a pause, so that a following click does not
   // arrive before the program waits for it (a mouse reset clears earlier presses).
-  void Enter(const std::string& text) { h.Type(text).PressKey(kEnter, kEnterScan).Delay(100'000); }
-  void Esc() { h.PressKey(kEsc, kEscScan).Delay(100'000); }
+  void Enter(const std::string& text) { h.Type(text).PressKey(kEnter, kScanEnter).Delay(100'000); }
+  void Esc() { h.PressKey(kEsc, kScanEsc).Delay(100'000); }
   // True while scripted keys or mouse events are still unread (pauses do not count).
   bool InputLeft() const {
     for (const auto& e : h.script)
