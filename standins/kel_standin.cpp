@@ -87,6 +87,12 @@ const std::set<std::string>& ValueWords() {
   return words;
 }
 
+// Keywords that end a definition and are written with their comma but no value.
+const std::set<std::string>& ClosingWords() {
+  static const std::set<std::string> words = {"com", "atis", "dayoff"};
+  return words;
+}
+
 bool IsComment(const std::string& t) {
   if (t.empty()) return true;
   if (t[0] == '~' || t[0] == '-') return true;
@@ -243,7 +249,8 @@ bool UnderstoodLine(const std::string& line) {
   size_t comma = t.find(',');
   std::string key = Lower(Trim(t.substr(0, comma)));
   if (comma == std::string::npos) return BareWords().count(key) > 0;
-  return ValueWords().count(key) > 0 && !Trim(t.substr(comma + 1)).empty();
+  if (Trim(t.substr(comma + 1)).empty()) return ClosingWords().count(key) > 0;
+  return ValueWords().count(key) > 0;
 }
 
 KelRun RunKel(const std::vector<std::string>& args) {

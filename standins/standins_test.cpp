@@ -90,8 +90,10 @@ TEST(KelStandin, UnderstoodLines) {
       {"               Scenery Title, Center & Current Size", true},
       {"save", true}, {"END", true}, {"vor", true}, {"building", true},
       {"north, 17000", true}, {"find, all", true}, {"units, NM", true}, {"macro, TAXI.MAC", true},
-      {"north,", false}, {"north", false}, {"save, now", false}, {"frobnicate", false},
-      {"hello, world", false}};
+      {"com, ", true}, {"atis,", true}, {"dayoff, ", true}, {"msg1, \"WIND CALM\"", true},
+      {"find, height, 150,", true}, {"color, 5,3,0", true}, {"dots, ,", true},
+      {"north,", false}, {"north", false}, {"range, ", false},
+      {"save, now", false}, {"frobnicate", false}, {"hello, world", false}};
   for (const auto& c : cases) EXPECT_EQ(UnderstoodLine(c.line), c.ok) << "line: " << c.line;
 }
 
