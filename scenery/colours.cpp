@@ -11,6 +11,7 @@
 #include "scenery/find.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/operations.h"
+#include "toolkit/boxes.h"
 #include "toolkit/input.h"
 #include "toolkit/probes.h"
 #include "toolkit/screen.h"
@@ -52,7 +53,7 @@ int ChartEntryAt(int row, int col) {
 }
 
 void DrawChart() {
-  Box({.top = 10, .left = 20, .bottom = 17, .right = 60, .fg = 1, .bg = 15, .shadow = -2,
+  DrawBox({.top = 10, .left = 20, .bottom = 17, .right = 60, .fg = 1, .bg = 15, .shadow = -2,
        .titleColour = 11});
   for (int n = 0; n <= 7; ++n) PrintAt(ColourNames[n].text, 10 + n, 25, ChartAttr(n), 0, 1);
   for (int n = 8; n <= 14; ++n) PrintAt(ColourNames[n].text, n + 2, 43, ChartAttr(n), 0, 1);
@@ -63,7 +64,7 @@ void DrawChart() {
 void PickColours(ShellState& s, int& day, int& dusk, int& night, int& status) {
   (void)s;
   DrawChart();
-  Box({.top = 4, .left = 10, .bottom = 5, .right = 70, .fg = 15, .bg = 57, .shadow = -2,
+  DrawBox({.top = 4, .left = 10, .bottom = 5, .right = 70, .fg = 15, .bg = 57, .shadow = -2,
        .titleColour = 11});
   const int prompt = MakeAttribute(15, 57);
   CenterText(4, "Color changes require modifying DAY/DUSK/NITE", prompt);
@@ -106,7 +107,7 @@ void PickColours(ShellState& s, int& day, int& dusk, int& night, int& status) {
     pass.value = picked;
     CenterText(5, std::string(50, ' '), prompt);
     const ColourName& name = ColourNames[picked];
-    Box({.top = 22, .left = 25, .bottom = 22, .right = 55, .fg = name.fg, .bg = name.bg,
+    DrawBox({.top = 22, .left = 25, .bottom = 22, .right = 55, .fg = name.fg, .bg = name.bg,
          .shadow = -2, .titleColour = name.fg, .title = pass.title});
     CenterText(22, "The color is " + std::to_string(picked), ChartAttr(picked));
     WaitTicks(4);
@@ -132,7 +133,7 @@ void SetColours(ShellState& s) {
   const std::string values = std::to_string(s.DayColour) + "," + std::to_string(s.DuskColour) +
                              "," + std::to_string(s.NightColour);
   MouseHide();
-  Box({.top = 17, .left = 20, .bottom = 20, .right = 60, .fg = 15, .bg = 46, .shadow = -2,
+  DrawBox({.top = 17, .left = 20, .bottom = 20, .right = 60, .fg = 15, .bg = 46, .shadow = -2,
        .titleColour = 0});
   CenterText(17, "Save as MAP or COLOR ?", MakeAttribute(0, 46));
   WaitTicks(6);
@@ -144,7 +145,7 @@ void SetColours(ShellState& s) {
 }
 
 void ProColorSelect(ShellState& s) {
-  Box({.top = 5, .left = 10, .bottom = 6, .right = 40, .fg = 15, .bg = 44, .shadow = -2,
+  DrawBox({.top = 5, .left = 10, .bottom = 6, .right = 40, .fg = 15, .bg = 44, .shadow = -2,
        .titleColour = 11});
   PrintAt(" Professionally colorize ", 5, 11, MakeAttribute(15, 44), 0, 1);
   PrintAt(" scenery file you select.", 6, 11, MakeAttribute(15, 44), 0, 1);
@@ -159,7 +160,7 @@ void ProColorSelect(ShellState& s) {
     ShowMessage("Not a SC1 file");
     return;
   }
-  Box({.top = 10, .left = 10, .bottom = 12, .right = 70, .fg = 15, .bg = 57, .shadow = -2,
+  DrawBox({.top = 10, .left = 10, .bottom = 12, .right = 70, .fg = 15, .bg = 57, .shadow = -2,
        .titleColour = 11});
   CenterText(10, "Professionally Colorizing " + s.InputScenery, MakeAttribute(15, 57));
   WaitTicks(9);

@@ -3,11 +3,8 @@
 #include <cctype>
 
 #include "shell/dialogs/dialogs.h"
-#include "toolkit/boxes.h"
 
 namespace scenery {
-
-void Box(const BoxArgs& b) { toolkit::DrawBox(b); }
 
 void Field(shell::ShellState& s, const FieldArgs& f) {
   s.FieldPrompt = f.prompt;

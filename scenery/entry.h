@@ -1,21 +1,12 @@
-// The boxes and one-line fields of the scenery operations, written like their
-// tables:
-//   Box({.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = 0, .bg = 15,
-//        .explode = 80, .shadow = -2, .titleColour = 1});
+// The one-line fields of the scenery operations, written like their tables:
 //   Field(s, {.prompt = "Enter VOR frequency", .row = 10, .col = 10, .length = 6, .mode = 6});
 #pragma once
 #include <string>
 
 #include "shell/globals.h"
-#include "toolkit/boxes.h"
 #include "toolkit/screen.h"
 
 namespace scenery {
-
-using toolkit::BoxArgs;
-
-// DrawBox with these arguments.
-void Box(const BoxArgs& b);
 
 struct FieldArgs {
   std::string prompt;

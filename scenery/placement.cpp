@@ -4,15 +4,18 @@
 #include "scenery/entry.h"
 #include "scenery/find.h"
 #include "shell/operations.h"
+#include "toolkit/boxes.h"
 
 namespace shell {
 
 using namespace scenery;
+using toolkit::BoxArgs;
+using toolkit::DrawBox;
 
 void AskHeading(ShellState& s) {
   if (!NeedScenery(s)) return;
   for (;;) {
-    Box({.top = 16, .left = 20, .bottom = 16, .right = 60, .fg = 0, .bg = 15, .shadow = 0,
+    DrawBox({.top = 16, .left = 20, .bottom = 16, .right = 60, .fg = 0, .bg = 15, .shadow = 0,
          .titleColour = 1, .title = "0-360\xF8 "});
     Field(s, {.prompt = "Enter HEADING 0-360", .row = 16, .col = 21, .length = 3, .mode = 6});
     if (s.Cancelled || s.FieldText.empty()) return;
@@ -27,12 +30,12 @@ void AskCoordinates(ShellState& s) {
   if (!NeedScenery(s)) return;
   const BoxArgs box{.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = 0, .bg = 15,
                     .explode = 80, .shadow = -2, .titleColour = 1};
-  Box(box);
+  DrawBox(box);
   Field(s, {.prompt = "Enter MSFS North position", .row = 10, .col = 10, .length = 10, .mode = 6});
   if (s.Cancelled || s.FieldText.empty()) return;
   AppendCommand(s, "north, " + s.FieldText);
   if (s.AppendError == kOpenFailed) return;
-  Box(box);
+  DrawBox(box);
   Field(s, {.prompt = "Enter MSFS East position", .row = 10, .col = 10, .length = 10, .mode = 6});
   if (s.Cancelled || s.FieldText.empty()) return;
   AppendCommand(s, "east, " + s.FieldText);
@@ -40,7 +43,7 @@ void AskCoordinates(ShellState& s) {
 
 void AskDeviation(ShellState& s) {
   if (!NeedScenery(s)) return;
-  Box({.top = 16, .left = 20, .bottom = 16, .right = 60, .fg = 0, .bg = 15, .shadow = 0,
+  DrawBox({.top = 16, .left = 20, .bottom = 16, .right = 60, .fg = 0, .bg = 15, .shadow = 0,
        .titleColour = 1, .title = " Relative "});
   Field(s, {.prompt = "Enter deviation in FS Units", .row = 16, .col = 21, .length = 3, .mode = 6});
   if (s.Cancelled || s.FieldText.empty()) return;

@@ -26,7 +26,7 @@ const BoxArgs kEntryBox{.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = 
 
 // The frequency in the entry box; false after Esc (now or earlier) or when empty.
 bool AskFrequency(ShellState& s, const std::string& prompt, std::string& line) {
-  Box(kEntryBox);
+  DrawBox(kEntryBox);
   Field(s, {.prompt = prompt, .row = 10, .col = 10, .length = 6, .mode = 6});
   if (s.Cancelled || s.FieldText.empty()) return false;
   line = "freq, " + s.FieldText;
@@ -35,7 +35,7 @@ bool AskFrequency(ShellState& s, const std::string& prompt, std::string& line) {
 
 // The range in nautical miles; empty (or Esc) gives 10.
 std::string AskRange(ShellState& s) {
-  Box({.top = 10, .left = 10, .bottom = 10, .right = 60, .fg = 0, .bg = 15, .explode = 80,
+  DrawBox({.top = 10, .left = 10, .bottom = 10, .right = 60, .fg = 0, .bg = 15, .explode = 80,
        .shadow = -2, .titleColour = 1, .title = " Defaults to 10 NM "});
   Field(s, {.prompt = " Radio range in Naut Miles", .row = 10, .col = 10, .length = 4, .mode = 6});
   if (s.FieldText.empty()) s.FieldText = "10";
@@ -45,7 +45,7 @@ std::string AskRange(ShellState& s) {
 // The green summary box: one row per label and line, from row top.
 void Summary(int top, const std::string& title,
              const std::vector<std::pair<std::string, std::string>>& rows) {
-  Box({.top = top, .left = 10, .bottom = top + static_cast<int>(rows.size()) - 1, .right = 35,
+  DrawBox({.top = top, .left = 10, .bottom = top + static_cast<int>(rows.size()) - 1, .right = 35,
        .fg = 0, .bg = 46, .explode = 80, .shadow = -2, .titleColour = 0, .title = title});
   for (size_t i = 0; i < rows.size(); ++i)
     PrintAt(rows[i].first + rows[i].second, top + static_cast<int>(i), 12, MakeAttribute(0, 46), 0, 1);
@@ -63,7 +63,7 @@ void AskVorOrNdb(ShellState& s, const std::string& prompt, const std::string& ke
 }  // namespace
 
 void AskTransmitterPosition(ShellState& s) {
-  Box({.top = 4, .left = 10, .bottom = 4, .right = 70, .fg = 15, .bg = 44, .explode = 80,
+  DrawBox({.top = 4, .left = 10, .bottom = 4, .right = 70, .fg = 15, .bg = 44, .explode = 80,
        .shadow = -2, .titleColour = 1});
   CenterText(4, "Enter the coordinates for the radio transmitter.", MakeAttribute(15, 44));
   shell::AskCoordinates(s);
@@ -71,7 +71,7 @@ void AskTransmitterPosition(ShellState& s) {
 }
 
 void ShowPhonetics() {
-  Box({.top = 18, .left = 4, .bottom = 21, .right = 76, .fg = 0, .bg = 43, .shadow = -2,
+  DrawBox({.top = 18, .left = 4, .bottom = 21, .right = 76, .fg = 0, .bg = 43, .shadow = -2,
        .titleColour = 2, .title = "   International Phonetics   "});
   const std::array<const char*, 4> rows = {
       " A=ALPHA  B=BRAVO   C=CHARLIE   D=DELTA   E=ECHO   F=FOXTROT  G=GOLF    ",
@@ -82,11 +82,11 @@ void ShowPhonetics() {
 }
 
 void AskMessages(ShellState& s) {
-  Box({.top = 10, .left = 6, .bottom = 20, .right = 77, .fg = 15, .bg = 7, .shadow = -2,
+  DrawBox({.top = 10, .left = 6, .bottom = 20, .right = 77, .fg = 15, .bg = 7, .shadow = -2,
        .titleColour = 11});
   const std::array<int, 3> rows = {11, 15, 19};
   for (int n = 1; n <= 3; ++n)
-    Box({.top = rows[n - 1], .left = 8, .bottom = rows[n - 1], .right = 75, .fg = 0, .bg = 15,
+    DrawBox({.top = rows[n - 1], .left = 8, .bottom = rows[n - 1], .right = 75, .fg = 0, .bg = 15,
          .shadow = 0, .titleColour = 1, .title = " Message " + std::to_string(n) + " "});
   for (auto& m : s.MessageText) m.clear();
   for (int n = 1; n <= 3; ++n) {
@@ -140,7 +140,7 @@ void InstallAtis(ShellState& s) {
   std::string frequency;
   if (!AskFrequency(s, " Enter ATIS frequency", frequency)) return;
 
-  Box(kEntryBox);
+  DrawBox(kEntryBox);
   ShowPhonetics();
   Field(s, {.prompt = " Enter ATIS/COM phonetic ID", .row = 10, .col = 10, .length = 8, .mode = 1});
   if (s.Cancelled) {
@@ -150,7 +150,7 @@ void InstallAtis(ShellState& s) {
   const std::string identifier = "id, " + std::string(1, kQuote) + Capitals(s.FieldText) + kQuote;
   RestoreScreen(s);
 
-  Box({.top = 8, .left = 10, .bottom = 11, .right = 50, .fg = 0, .bg = 15, .explode = 80,
+  DrawBox({.top = 8, .left = 10, .bottom = 11, .right = 50, .fg = 0, .bg = 15, .explode = 80,
        .shadow = -2, .titleColour = 7, .title = " 1-36 "});
   const int label = MakeAttribute(0, 15);
   PrintAt(" Enter NE Runway", 8, 12, label, 0, 1);
