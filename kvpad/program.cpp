@@ -245,6 +245,7 @@ bool AskSaveOnExit(PadProgram& pad) {
 }
 
 int RunKvpad(const std::string& commandLine, PadProgram& pad) {
+  SelectBrightBackgrounds();
   const size_t start = commandLine.find_first_not_of(' ');
   if (start == std::string::npos) {
     ShowUsage();

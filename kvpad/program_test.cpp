@@ -4,6 +4,7 @@
 
 #include "kvpad/pad_test_util.h"
 #include "platform/dos_test_util.h"
+#include "platform/render.h"
 
 namespace kvpad {
 namespace {
@@ -50,6 +51,20 @@ TEST_F(Program, TheScreenHasTheWindowAndTheKeyHelp) {
   EXPECT_EQ(Attr(4, 6), 112);
   EXPECT_EQ(Char(3, 5), 4);
   EXPECT_EQ(pad.PadLines[1], "first line");
+}
+
+TEST_F(Program, TheHelpBoxPageMarkIsBlackOnBrightWhite) {
+  Put("c/Notes.txt", "first line\r\n");
+  Key(kScanF1);
+  RunUntilIdle("notes.txt");
+  const platform::Cell mark = platform::Video().at(10, 78);
+  EXPECT_EQ(mark.ch, 18);
+  EXPECT_EQ(mark.attr, 240);
+  EXPECT_FALSE(platform::Video().blinkMode);
+  const auto look = platform::Renderer().LookOf(mark, platform::Video().blinkMode, false);
+  EXPECT_EQ(look.fg, 0);
+  EXPECT_EQ(look.bg, 15);
+  EXPECT_EQ(look.flags & platform::Renderer::kBlink, 0);
 }
 
 TEST_F(Program, SavingDropsTrailingEmptyLines) {

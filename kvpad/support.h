@@ -30,6 +30,8 @@ struct VideoInfo {
 };
 
 int DetectDisplay();
+// Attribute bit 7 gives bright backgrounds instead of blinking.
+void SelectBrightBackgrounds();
 void PrintAtRC(const std::string& text, int row, int col, int attr);
 void PrintAtCursor(const std::string& text, int attr);
 // From the text cursor down: rows consecutive lines starting at element first,

@@ -52,6 +52,8 @@ void ShowSlice(const std::string& text, int row, int col, int firstCol, int widt
 // This host always shows a colour VGA text screen.
 int DetectDisplay() { return 7; }
 
+void SelectBrightBackgrounds() { platform::Video().blinkMode = false; }
+
 void PrintAtRC(const std::string& text, int row, int col, int attr) {
   WriteLinear(text, row, col, attr);
 }
