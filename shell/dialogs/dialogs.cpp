@@ -43,7 +43,7 @@ void AskYesNo(int row, int& answer, int attr, const std::string& buttonText) {
       if (r >= row && r <= row + 2 && c >= 41 && c <= 44) { answer = 0; break; }
       // A press elsewhere is ignored; a key read in the same poll still counts.
     }
-    if (in.right > 0 || in.ch == kEsc) { answer = 27; break; }
+    if (in.right > 0 || in.ch == kEsc) { answer = kEsc; break; }
     if (in.ch == 'Y' || in.ch == 'y' || in.ch == kEnter) { answer = 1; break; }
     if (in.ch == 'N' || in.ch == 'n') { answer = 0; break; }
     // Any other key leaves the question open: a stray key must never delete a file.

@@ -15,6 +15,7 @@
 #include "platform/command.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/mouse.h"
 #include "platform/sound.h"
 #include "platform/video.h"
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
       char text[80];
       std::snprintf(text, sizeof text, "key %d %d %d", k.ch, k.scan, k.shift ? 1 : 0);
       Line(5, text);
-      if (k.ch == 'q' || k.ch == 27) break;
+      if (k.ch == 'q' || k.ch == platform::kEsc) break;
       if (k.ch == 'x') std::exit(3);
       if (k.ch == 'a') std::abort();
       if (k.ch == 'b') platform::Tone(1600, 1);
