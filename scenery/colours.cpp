@@ -54,18 +54,17 @@ int ChartEntryAt(int row, int col) {
 
 void DrawChart() {
   DrawBox({.top = 10, .left = 20, .bottom = 17, .right = 60, .fg = 1, .bg = 15, .shadow = -2,
-       .titleColour = 11});
+           .titleColour = 11});
   for (int n = 0; n <= 7; ++n) PrintAt(ColourNames[n].text, 10 + n, 25, ChartAttr(n), 0, 1);
   for (int n = 8; n <= 14; ++n) PrintAt(ColourNames[n].text, n + 2, 43, ChartAttr(n), 0, 1);
 }
 
 }  // namespace
 
-void PickColours(ShellState& s, int& day, int& dusk, int& night, int& status) {
-  (void)s;
+void PickColours(int& day, int& dusk, int& night, int& status) {
   DrawChart();
   DrawBox({.top = 4, .left = 10, .bottom = 5, .right = 70, .fg = 15, .bg = 57, .shadow = -2,
-       .titleColour = 11});
+           .titleColour = 11});
   const int prompt = MakeAttribute(15, 57);
   CenterText(4, "Color changes require modifying DAY/DUSK/NITE", prompt);
 
@@ -108,7 +107,7 @@ void PickColours(ShellState& s, int& day, int& dusk, int& night, int& status) {
     CenterText(5, std::string(50, ' '), prompt);
     const ColourName& name = ColourNames[picked];
     DrawBox({.top = 22, .left = 25, .bottom = 22, .right = 55, .fg = name.fg, .bg = name.bg,
-         .shadow = -2, .titleColour = name.fg, .title = pass.title});
+             .shadow = -2, .titleColour = name.fg, .title = pass.title});
     CenterText(22, "The color is " + std::to_string(picked), ChartAttr(picked));
     WaitTicks(4);
   }
@@ -125,7 +124,7 @@ void SetColours(ShellState& s) {
   if (!NeedScenery(s)) return;
   WaitTicks(2);
   int status = 0;
-  PickColours(s, s.DayColour, s.DuskColour, s.NightColour, status);
+  PickColours(s.DayColour, s.DuskColour, s.NightColour, status);
   if (status == kChartCancelled) {
     ErrorBeep();
     return;
@@ -134,7 +133,7 @@ void SetColours(ShellState& s) {
                              "," + std::to_string(s.NightColour);
   MouseHide();
   DrawBox({.top = 17, .left = 20, .bottom = 20, .right = 60, .fg = 15, .bg = 46, .shadow = -2,
-       .titleColour = 0});
+           .titleColour = 0});
   CenterText(17, "Save as MAP or COLOR ?", MakeAttribute(0, 46));
   WaitTicks(6);
   int answer = 27;
@@ -146,9 +145,17 @@ void SetColours(ShellState& s) {
 
 void ProColorSelect(ShellState& s) {
   DrawBox({.top = 5, .left = 10, .bottom = 6, .right = 40, .fg = 15, .bg = 44, .shadow = -2,
-       .titleColour = 11});
+           .titleColour = 11});
   PrintAt(" Professionally colorize ", 5, 11, MakeAttribute(15, 44), 0, 1);
   PrintAt(" scenery file you select.", 6, 11, MakeAttribute(15, 44), 0, 1);
+  // The pick names the scenery to colour. While the source file stays current (no
+  // compiler run), the main screen keeps showing its own scenery's name and title.
+  const std::string loadedName = s.InputScenery, loadedTitle = s.SceneryTitle;
+  const auto keepLoaded = [&] {
+    if (s.LoadState == 0) return;
+    s.InputScenery = loadedName;
+    s.SceneryTitle = loadedTitle;
+  };
   s.PickOnly = 1;
   SelectScenery(s);
   s.PickOnly = 0;
@@ -158,13 +165,15 @@ void ProColorSelect(ShellState& s) {
   FindField(s.InputScenery, ".", 2, start, length);
   if (length <= 0 || s.InputScenery.substr(start - 1, length) != "SC1") {
     ShowMessage("Not a SC1 file");
+    keepLoaded();
     return;
   }
   DrawBox({.top = 10, .left = 10, .bottom = 12, .right = 70, .fg = 15, .bg = 57, .shadow = -2,
-       .titleColour = 11});
+           .titleColour = 11});
   CenterText(10, "Professionally Colorizing " + s.InputScenery, MakeAttribute(15, 57));
   WaitTicks(9);
   if (RunCompiler(s, s.FsPath + s.InputScenery)) s.LoadState = 0;
+  else keepLoaded();
 }
 
 void ProColorCurrent(ShellState& s) {

@@ -4,7 +4,6 @@
 #pragma once
 #include <array>
 
-#include "shell/globals.h"
 
 namespace scenery {
 
@@ -22,6 +21,6 @@ constexpr int kChartCancelled = 99;
 // The chart and three passes, each picking one colour with a left click. Without a
 // mouse: the error beep, nothing changes. Esc or the right button: status 99; any
 // other key ends the picking and keeps the values of the passes not done.
-void PickColours(shell::ShellState& s, int& day, int& dusk, int& night, int& status);
+void PickColours(int& day, int& dusk, int& night, int& status);
 
 }  // namespace scenery

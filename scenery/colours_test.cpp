@@ -162,14 +162,20 @@ TEST(ProColor, SelectRunsTheCompilerOnTheChosenScenery) {
   EXPECT_TRUE(w.Tones().empty());
 }
 
+// Without the compiler the source file stays current, and so do its scenery's
+// name and title on the main screen.
 TEST(ProColor, SelectWithoutTheCompilerOrAChoice) {
   WithSource w;
   w.Scenery("FS4/TOWN.SC1", "TOWN");
+  w.s.SceneryTitle = "LOADED TITLE";
   w.Enter("");
   shell::ProColorSelect(w.s);
   EXPECT_TRUE(w.h.started.empty());
+  EXPECT_TRUE(w.Shown(10, "Professionally Colorizing TOWN.SC1"));
   EXPECT_EQ(w.Tones(), std::vector<int>{1600});
   EXPECT_EQ(w.s.LoadState, 1);
+  EXPECT_EQ(w.s.InputScenery, "TEST.SC1");
+  EXPECT_EQ(w.s.SceneryTitle, "LOADED TITLE");
 
   w.h.tones.clear();
   w.Esc();

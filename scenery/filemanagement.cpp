@@ -30,7 +30,7 @@ bool DosBaseName(const std::string& base) {
 // The YES/NO question before a delete; true only for YES.
 bool ConfirmDelete(const std::string& name, bool pause) {
   DrawBox({.top = 17, .left = 20, .bottom = 20, .right = 60, .fg = 15, .bg = 44, .shadow = -2,
-       .titleColour = 0});
+           .titleColour = 0});
   const int attr = MakeAttribute(15, 44);
   CenterText(17, "Delete " + name, attr);
   if (pause) WaitTicks(2);
@@ -67,7 +67,7 @@ using namespace toolkit;
 
 void RenameScenery(ShellState& s) {
   DrawBox({.top = 5, .left = 10, .bottom = 5, .right = 40, .fg = 15, .bg = 44, .shadow = -2,
-       .titleColour = 11});
+           .titleColour = 11});
   PrintAt(" Select a file to RENAME ", 5, 11, MakeAttribute(15, 44), 0, 1);
   s.PickOnly = 1;
   SelectScenery(s);
@@ -80,7 +80,7 @@ void RenameScenery(ShellState& s) {
 
   s.CaptionText = " Rename " + base + ".SC1 ";
   DrawBox({.top = 10, .left = 10, .bottom = 12, .right = 70, .fg = 15, .bg = 57, .shadow = -2,
-       .titleColour = 11, .title = s.CaptionText});
+           .titleColour = 11, .title = s.CaptionText});
   const int attr = MakeAttribute(15, 57);
   CenterText(10, "Use 8 character name. We append ext .SC1", attr);
   PrintAt(".SC1       ESCape to QUIT", 12, 34, attr, 0, 1);
@@ -111,7 +111,7 @@ void RenameScenery(ShellState& s) {
 
 void DeleteScenery(ShellState& s) {
   DrawBox({.top = 11, .left = 10, .bottom = 13, .right = 44, .fg = 15, .bg = 57, .shadow = -2,
-       .titleColour = 11});
+           .titleColour = 11});
   DeleteFrom(s, s.FsPath, "*.SC1", true);
 }
 

@@ -83,7 +83,7 @@ void OutsideTone() { platform::Tone(1800, 0.6); }
 
 void AskData(ShellState& s) {
   DrawBox({.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = 0, .bg = 15, .shadow = -2,
-       .titleColour = 1, .title = " DATA "});
+           .titleColour = 1, .title = " DATA "});
   Field(s, {.prompt = s.FieldPrompt, .row = 10, .col = 12, .length = 6, .mode = -1});
   if (s.Cancelled) {
     ErrorBeep();
@@ -92,10 +92,9 @@ void AskData(ShellState& s) {
   TrimText(s.FieldText);
 }
 
-void FindUsingMenu(ShellState& s, std::string& kind) {
-  (void)s;
+void FindUsingMenu(std::string& kind) {
   DrawBox({.top = 6, .left = 20, .bottom = 16, .right = 32, .fg = 0, .bg = 46, .shadow = -2,
-       .titleColour = 0, .title = "Find Using"});
+           .titleColour = 0, .title = "Find Using"});
   for (int i = 0; i < static_cast<int>(kFindItems.size()); ++i)
     PrintAt(kFindItems[i], 7 + i, 22, MakeAttribute(0, 46), 0, 1);
   int row = 0;
@@ -112,7 +111,7 @@ void FindUsingMenu(ShellState& s, std::string& kind) {
 
 void PickObjectKind(ShellState& s, int& index) {
   DrawBox({.top = 8, .left = 20, .bottom = 15, .right = 32, .fg = 15, .bg = 57, .shadow = -2,
-       .titleColour = 11, .title = "Select"});
+           .titleColour = 11, .title = "Select"});
   for (int k = 1; k <= 8; ++k) PrintAt(s.ObjectKindNames[k], 7 + k, 22, MakeAttribute(15, 57), 0, 1);
   int row = 0;
   switch (WaitForListClick(8, 15, row)) {
@@ -138,7 +137,7 @@ using namespace scenery;
 
 void FindObjects(ShellState& s) {
   if (!NeedScenery(s)) return;
-  FindUsingMenu(s, s.FindKind);
+  FindUsingMenu(s.FindKind);
   RestoreScreen(s);
   const std::string kind = s.FindKind;
   if (kind == "EXT") return;

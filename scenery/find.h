@@ -15,7 +15,7 @@ void AskData(shell::ShellState& s);
 // "EXT" for Esc or the right button; any other key, or no mouse (error beep),
 // leaves it unchanged. A left press outside the items gives the 1800 Hz tone and
 // the list stays open.
-void FindUsingMenu(shell::ShellState& s, std::string& kind);
+void FindUsingMenu(std::string& kind);
 
 // The "Select" list of object kinds: index 1-8 for the kind clicked, 0 for Esc or
 // the right button; unchanged for any other key or without a mouse (error beep).

@@ -36,7 +36,7 @@ using namespace toolkit;
 
 void LoadSource(ShellState& s) {
   DrawBox({.top = 17, .left = 20, .bottom = 20, .right = 60, .fg = 15, .bg = 44, .shadow = -2,
-       .titleColour = 0});
+           .titleColour = 0});
   const int attr = MakeAttribute(15, 44);
   CenterText(17, "Load DAT or MACRO file to edit ", attr);
   WaitTicks(4);
@@ -78,7 +78,7 @@ void SelectLibrary(ShellState& s) {
 
 void SetupPaths(ShellState& s) {
   DrawBox({.top = 19, .left = 5, .bottom = 21, .right = 60, .fg = 15, .bg = 44, .explode = 80,
-       .shadow = -2, .titleColour = 4, .title = " Current "});
+           .shadow = -2, .titleColour = 4, .title = " Current "});
   const int attr = MakeAttribute(15, 44);
   PrintAt("Flight Sim PATH (.SC1) : " + s.FsPath, 19, 6, attr, 0, 1);
   PrintAt("KEL & KAVIRON PATH     : " + s.KelPath, 20, 6, attr, 0, 1);
@@ -92,7 +92,7 @@ void SetupPaths(ShellState& s) {
                 {&s.LibPath, "Enter PATH to SC0 LIBRARY "}};
   for (int i = 0; i < 3; ++i) {
     DrawBox({.top = 8, .left = 10, .bottom = 8, .right = 70, .fg = 0, .bg = 15, .explode = 80,
-         .shadow = -2, .titleColour = 1});
+             .shadow = -2, .titleColour = 1});
     Field(s, {.prompt = fields[i].prompt, .row = 8, .col = 12, .length = 24, .mode = -1,
               .attr = MakeAttribute(0, 15)});
     if (s.Cancelled) {
@@ -122,7 +122,7 @@ void EditTitle(ShellState& s) {
   }
 
   DrawBox({.top = 11, .left = 10, .bottom = 11, .right = 47, .fg = 15, .bg = 57, .shadow = -2,
-       .titleColour = 15, .title = title});
+           .titleColour = 15, .title = title});
   Field(s, {.prompt = "", .row = 11, .col = 12, .length = kTitleLength, .mode = -1,
             .attr = MakeAttribute(15, 57)});
   if (s.Cancelled) {

@@ -16,7 +16,7 @@ void AskHeading(ShellState& s) {
   if (!NeedScenery(s)) return;
   for (;;) {
     DrawBox({.top = 16, .left = 20, .bottom = 16, .right = 60, .fg = 0, .bg = 15, .shadow = 0,
-         .titleColour = 1, .title = "0-360\xF8 "});
+             .titleColour = 1, .title = "0-360\xF8 "});
     Field(s, {.prompt = "Enter HEADING 0-360", .row = 16, .col = 21, .length = 3, .mode = 6});
     if (s.Cancelled || s.FieldText.empty()) return;
     const float heading = DecimalValue(s.FieldText);
@@ -44,7 +44,7 @@ void AskCoordinates(ShellState& s) {
 void AskDeviation(ShellState& s) {
   if (!NeedScenery(s)) return;
   DrawBox({.top = 16, .left = 20, .bottom = 16, .right = 60, .fg = 0, .bg = 15, .shadow = 0,
-       .titleColour = 1, .title = " Relative "});
+           .titleColour = 1, .title = " Relative "});
   Field(s, {.prompt = "Enter deviation in FS Units", .row = 16, .col = 21, .length = 3, .mode = 6});
   if (s.Cancelled || s.FieldText.empty()) return;
   AppendCommand(s, "fsnorth, " + s.FieldText);

@@ -36,7 +36,7 @@ bool AskFrequency(ShellState& s, const std::string& prompt, std::string& line) {
 // The range in nautical miles; empty (or Esc) gives 10.
 std::string AskRange(ShellState& s) {
   DrawBox({.top = 10, .left = 10, .bottom = 10, .right = 60, .fg = 0, .bg = 15, .explode = 80,
-       .shadow = -2, .titleColour = 1, .title = " Defaults to 10 NM "});
+           .shadow = -2, .titleColour = 1, .title = " Defaults to 10 NM "});
   Field(s, {.prompt = " Radio range in Naut Miles", .row = 10, .col = 10, .length = 4, .mode = 6});
   if (s.FieldText.empty()) s.FieldText = "10";
   return "range, " + s.FieldText;
@@ -46,7 +46,7 @@ std::string AskRange(ShellState& s) {
 void Summary(int top, const std::string& title,
              const std::vector<std::pair<std::string, std::string>>& rows) {
   DrawBox({.top = top, .left = 10, .bottom = top + static_cast<int>(rows.size()) - 1, .right = 35,
-       .fg = 0, .bg = 46, .explode = 80, .shadow = -2, .titleColour = 0, .title = title});
+           .fg = 0, .bg = 46, .explode = 80, .shadow = -2, .titleColour = 0, .title = title});
   for (size_t i = 0; i < rows.size(); ++i)
     PrintAt(rows[i].first + rows[i].second, top + static_cast<int>(i), 12, MakeAttribute(0, 46), 0, 1);
 }
@@ -64,7 +64,7 @@ void AskVorOrNdb(ShellState& s, const std::string& prompt, const std::string& ke
 
 void AskTransmitterPosition(ShellState& s) {
   DrawBox({.top = 4, .left = 10, .bottom = 4, .right = 70, .fg = 15, .bg = 44, .explode = 80,
-       .shadow = -2, .titleColour = 1});
+           .shadow = -2, .titleColour = 1});
   CenterText(4, "Enter the coordinates for the radio transmitter.", MakeAttribute(15, 44));
   shell::AskCoordinates(s);
   shell::RestoreScreen(s);
@@ -72,7 +72,7 @@ void AskTransmitterPosition(ShellState& s) {
 
 void ShowPhonetics() {
   DrawBox({.top = 18, .left = 4, .bottom = 21, .right = 76, .fg = 0, .bg = 43, .shadow = -2,
-       .titleColour = 2, .title = "   International Phonetics   "});
+           .titleColour = 2, .title = "   International Phonetics   "});
   const std::array<const char*, 4> rows = {
       " A=ALPHA  B=BRAVO   C=CHARLIE   D=DELTA   E=ECHO   F=FOXTROT  G=GOLF    ",
       " H=HOTEL  I=INDIA   J=JULIETT   K=KILO    L=LIMA   M=MIKE     N=NOVEMBER",
@@ -83,11 +83,11 @@ void ShowPhonetics() {
 
 void AskMessages(ShellState& s) {
   DrawBox({.top = 10, .left = 6, .bottom = 20, .right = 77, .fg = 15, .bg = 7, .shadow = -2,
-       .titleColour = 11});
+           .titleColour = 11});
   const std::array<int, 3> rows = {11, 15, 19};
   for (int n = 1; n <= 3; ++n)
     DrawBox({.top = rows[n - 1], .left = 8, .bottom = rows[n - 1], .right = 75, .fg = 0, .bg = 15,
-         .shadow = 0, .titleColour = 1, .title = " Message " + std::to_string(n) + " "});
+             .shadow = 0, .titleColour = 1, .title = " Message " + std::to_string(n) + " "});
   for (auto& m : s.MessageText) m.clear();
   for (int n = 1; n <= 3; ++n) {
     const int row = rows[n - 1];
@@ -151,7 +151,7 @@ void InstallAtis(ShellState& s) {
   RestoreScreen(s);
 
   DrawBox({.top = 8, .left = 10, .bottom = 11, .right = 50, .fg = 0, .bg = 15, .explode = 80,
-       .shadow = -2, .titleColour = 7, .title = " 1-36 "});
+           .shadow = -2, .titleColour = 7, .title = " 1-36 "});
   const int label = MakeAttribute(0, 15);
   PrintAt(" Enter NE Runway", 8, 12, label, 0, 1);
   PrintAt("       SE Runway", 9, 12, label, 0, 1);
