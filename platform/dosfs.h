@@ -93,6 +93,8 @@ int AppendTextLine(const std::string& name, const std::string& line);
 // Writes through a temporary file in the same directory and a rename that
 // replaces the old file, so a failed write never truncates it.
 int ReplaceTextLines(const std::string& name, const std::vector<std::string>& lines);
+// The same for any bytes: the file holds either all of them or what it held before.
+int ReplaceFileBytes(const std::string& name, const std::string& bytes);
 
 // Maps a host errno to a DOS error number.
 int ErrorFromErrno(int err);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -104,7 +105,12 @@ int ReadTextLines(const std::string& name, std::vector<std::string>& lines) {
   CloseFile(handle);
   if (err) return err;
 
-  text = text.substr(0, text.find('\x1a'));
+  SplitTextLines(text, lines);
+  return kOk;
+}
+
+void SplitTextLines(std::string text, std::vector<std::string>& lines) {
+  text.resize(std::min(text.find('\x1a'), text.size()));
   size_t start = 0;
   while (start < text.size()) {
     size_t lf = text.find('\n', start);
@@ -116,7 +122,6 @@ int ReadTextLines(const std::string& name, std::vector<std::string>& lines) {
     lines.push_back(text.substr(start, end - start));
     start = lf + 1;
   }
-  return kOk;
 }
 
 int WriteTextLines(const std::string& name, const std::vector<std::string>& lines) {
@@ -148,6 +153,10 @@ int AppendTextLine(const std::string& name, const std::string& line) {
 }
 
 int ReplaceTextLines(const std::string& name, const std::vector<std::string>& lines) {
+  return ReplaceFileBytes(name, JoinLines(lines));
+}
+
+int ReplaceFileBytes(const std::string& name, const std::string& bytes) {
   DosTarget t;
   if (int err = Translate(name, t)) return err;
   if (t.leaf.empty()) return kAccessDenied;
@@ -173,7 +182,7 @@ int ReplaceTextLines(const std::string& name, const std::vector<std::string>& li
   std::string tmpl = dir + "." + base + ".kvtmp-XXXXXX";
   UniqueFd fd(mkostemp(tmpl.data(), O_CLOEXEC));
   if (fd.get() < 0) return ErrorFromErrno(errno);
-  int err = WriteAll(fd.get(), JoinLines(lines));
+  int err = WriteAll(fd.get(), bytes);
   if (!err && fchmod(fd.get(), mode) != 0) err = ErrorFromErrno(errno);
   if (!err && t.leafExists && fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
     // Not the owner: the file becomes ours, which is all an unprivileged user can do.

@@ -1,7 +1,6 @@
 // Item reading of the configuration file; no other dependency, so that it can be
 // fuzzed on its own.
-#include <string>
-#include <vector>
+#include "shell/config_items.h"
 
 namespace shell {
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const kPrograms[] = {"kaviron", "kvpad"};
+const char* const kPrograms[] = {"kaviron", "kvpad", "kvmem"};
 
 struct Answer {
   bool exited = false;

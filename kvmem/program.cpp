@@ -1,0 +1,145 @@
+#include "kvmem/program.h"
+
+#include <vector>
+
+#include "kvmem/config_ad1.h"
+#include "platform/dosfs.h"
+#include "platform/sound.h"
+#include "shell/config_items.h"
+#include "toolkit/boxes.h"
+#include "toolkit/dosfiles.h"
+#include "toolkit/probes.h"
+
+namespace kvmem {
+
+using namespace toolkit;
+
+std::string ConfigFileName(const MemState& m) { return m.FsPath + "CONFIG.AD1"; }
+
+std::string NumberText(long value) {
+  return value >= 0 ? " " + std::to_string(value) : std::to_string(value);
+}
+
+namespace {
+
+// The largest size among the entries matching the pattern; 0 when none does.
+int32_t LargestSize(const std::string& pattern) {
+  int32_t largest = 0;
+  for (int error = FindFirst(pattern, 0); error == 0; error = FindNext())
+    largest = std::max(largest, GetFoundSize());
+  return largest;
+}
+
+}  // namespace
+
+bool StartUp(MemState& m) {
+  if (!FileExists(shell::kConfigName)) {
+    platform::Tone(1600, 0.6);
+    return false;
+  }
+  std::vector<std::string> lines;
+  platform::dos::ReadTextLines(shell::kConfigName, lines);
+  const std::vector<std::string> items = shell::ReadConfigItems(lines, 2);
+  m.FsPath = items.empty() ? "" : items[0];
+
+  SetBlinkMode(0);
+  DrawBox(kTitleBarBox);
+  CenterText(3, " KAVIRON A&SD Scenery Memory Management ", MakeAttribute(15, 57));
+
+  if (!FileExists(ConfigFileName(m))) {
+    platform::Tone(1600, 1);
+    DrawBox(kMissingFileBox);
+    const int attr = MakeAttribute(15, 44);
+    CenterText(10, " No CONFIG.AD1 file found ", attr);
+    CenterText(11, " Are you in the MSFS 4.0 directory? ", attr);
+    CenterText(12, " Have you installed A&SD?", attr);
+    WaitSeconds(2);
+    return false;
+  }
+  toolkit::BoxArgs panel = kPathPanelBox;
+  panel.title = " Path = " + m.FsPath + " ";
+  DrawBox(panel);
+
+  m.LargestStatic = LargestSize(m.FsPath + "*.SC1");
+  m.LargestDynamic = LargestSize(m.FsPath + "*.DY1");
+  m.LargestStaticText = std::to_string(m.LargestStatic);
+  m.LargestDynamicText = std::to_string(m.LargestDynamic);
+  m.StaticToWrite = static_cast<float>(m.LargestStatic);
+  m.DynamicToWrite = static_cast<float>(m.LargestDynamic);
+  return true;
+}
+
+bool ShowSettings(MemState& m) {
+  int handle = 0;
+  if (OpenFile(ConfigFileName(m), 0, 0, handle) != 0) {
+    platform::Tone(1600, 2);
+    return false;
+  }
+  // Bytes past the end of a short file keep the blanks the buffers start with.
+  std::string head(kFieldsLength, ' ');
+  std::string part(kNameLength, ' ');
+  int count = 0;
+  SetFilePosition(handle, kNamePosition);
+  ReadBytes(handle, part, count);
+  head.replace(kNamePosition - 1, kNameLength, part);
+  for (int position : {kStaticPosition, kDynamicPosition, kObjectsPosition}) {
+    part.assign(2, ' ');
+    SetFilePosition(handle, position);
+    ReadBytes(handle, part, count);
+    head.replace(position - 1, 2, part);
+  }
+  CloseFile(handle);
+  const Ad1Fields f = ReadFields(head);
+  m.SceneryName = f.SceneryName;
+  m.CurrentStatic = f.Static;
+  m.CurrentDynamic = f.Dynamic;
+  m.CurrentObjects = f.Objects;
+  m.ObjectsToWrite = static_cast<float>(f.Objects);
+
+  const int heading = MakeAttribute(14, 44), value = MakeAttribute(15, 44);
+  PrintAt("Current Settings", 8, 44, heading, 0, 1);
+  PrintAt("Largest ASD requirements", 8, 9, heading, 0, 1);
+  PrintAt("STATIC  " + m.LargestStaticText, 10, 9, value, 0, 1);
+  PrintAt("DYNAMIC " + m.LargestDynamicText, 11, 9, value, 0, 1);
+  PrintAt("NAME    " + m.SceneryName, 9, 44, value, 0, 1);
+  PrintAt("STATIC  " + NumberText(m.CurrentStatic) + "  ", 10, 44, value, 0, 1);
+  PrintAt("DYNAMIC " + NumberText(m.CurrentDynamic) + "  ", 11, 44, value, 0, 1);
+  PrintAt("OBJECTS " + NumberText(m.CurrentObjects) + "  ", 12, 44, value, 0, 1);
+
+  m.ScreenSave.assign(static_cast<size_t>(ScreenRows()) * 80 + 1, platform::Cell{});
+  SaveRect(m.ScreenSave, 1, 1, ScreenRows(), 80, 0, 0);
+  return true;
+}
+
+bool ChooseAction(MemState& m) {
+  const int attr = MakeAttribute(0, 46);
+  for (;;) {
+    m.ReturnToMenu = 0;
+    SetBlinkMode(0);
+    DrawBox(kMenuBox);
+    CenterText(18, "Do you want to EDIT or LOAD ?", attr);
+    CenterText(23, " ESCape to QUIT ", attr);
+    const int choice = ChooseButton(20, kEditLoadMode, attr);
+    if (choice == kChoiceEdit) {
+      EditSettings(m);
+    } else if (choice == kChoiceLoad) {
+      LoadSettings(m);
+    } else if (choice == 0 || choice == kChoiceQuit) {
+      return false;
+    } else {
+      CenterText(18, std::string(40, ' '), attr);
+      CenterText(18, "Exit", attr);
+      return false;
+    }
+    RestoreRect(m.ScreenSave, 1, 1, ScreenRows(), 80, 0, 0);
+    if (m.ReturnToMenu != 1) return true;
+  }
+}
+
+void RunKvmem(MemState& m) {
+  if (!StartUp(m)) return;
+  while (ShowSettings(m) && ChooseAction(m)) {
+  }
+}
+
+}  // namespace kvmem

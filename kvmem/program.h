@@ -1,0 +1,83 @@
+// kvmem: shows and sets the memory settings of CONFIG.AD1 in FsPath, next to the
+// largest scenery requirements found there.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "shell/dialogs/dialog_state.h"
+#include "toolkit/boxes.h"
+#include "toolkit/screen.h"
+
+namespace kvmem {
+
+// The mode value of ChooseButton for the menu: a key that is no choice leaves it
+// as the result, which the menu takes as "Exit".
+constexpr int kEditLoadMode = 3;
+constexpr int kYesNoMode = 4;
+
+// ChooseButton results.
+constexpr int kChoiceEdit = 1;   // also YES
+constexpr int kChoiceLoad = 2;   // also NO
+constexpr int kChoiceQuit = 27;  // Esc and Enter; the right button gives 0
+
+// The boxes of the program (page 0, fast writes).
+inline const toolkit::BoxArgs kTitleBarBox{.top = 3, .left = 20, .bottom = 3, .right = 60,
+                                           .fg = 15, .bg = 57, .shadow = -2, .titleColour = 11};
+inline const toolkit::BoxArgs kPathPanelBox{.top = 7, .left = 7, .bottom = 12, .right = 74,
+                                            .fg = 15, .bg = 44, .shadow = -2, .titleColour = 15};
+inline const toolkit::BoxArgs kMissingFileBox{.top = 10, .left = 20, .bottom = 12, .right = 60,
+                                              .fg = 15, .bg = 44, .shadow = -2,
+                                              .titleColour = 15};
+inline const toolkit::BoxArgs kMenuBox{.top = 18, .left = 20, .bottom = 22, .right = 60,
+                                       .fg = 0, .bg = 46, .shadow = -2, .titleColour = 0};
+inline const toolkit::BoxArgs kEditBox{.top = 18, .left = 20, .bottom = 22, .right = 60,
+                                       .fg = 15, .bg = 57, .shadow = -2, .titleColour = 0};
+inline const toolkit::BoxArgs kLoadBox{.top = 11, .left = 10, .bottom = 13, .right = 44,
+                                       .fg = 15, .bg = 57, .shadow = -2, .titleColour = 11};
+inline const toolkit::BoxArgs kNoDynamicBox{.top = 12, .left = 20, .bottom = 12, .right = 44,
+                                            .fg = 0, .bg = 42, .shadow = -2, .titleColour = 11};
+
+struct MemState {
+  std::string FsPath;
+  int32_t LargestStatic = 0;
+  int32_t LargestDynamic = 0;
+  std::string LargestStaticText;
+  std::string LargestDynamicText;
+
+  // As read by ShowSettings.
+  std::string SceneryName;
+  long CurrentStatic = 0;
+  long CurrentDynamic = 0;
+  long CurrentObjects = 0;
+
+  // What EDIT and LOAD write.
+  float StaticToWrite = 0;
+  float DynamicToWrite = 0;
+  float ObjectsToWrite = 0;
+
+  int ReturnToMenu = 0;
+  toolkit::CellBuffer ScreenSave;
+  shell::DialogState Dialogs;  // for the file picker
+};
+
+// The whole program; returns when it ends.
+void RunKvmem(MemState& m);
+
+// False when the program is to end (KAVIRON.CFG or CONFIG.AD1 missing).
+bool StartUp(MemState& m);
+// False when CONFIG.AD1 cannot be opened for reading.
+bool ShowSettings(MemState& m);
+// The menu until EDIT or LOAD leave settings to read again (true) or the user
+// quits (false).
+bool ChooseAction(MemState& m);
+int ChooseButton(int row, int mode, int attr);
+void EditSettings(MemState& m);
+void WriteSettings(MemState& m);
+void LoadSettings(MemState& m);
+
+// FsPath + "CONFIG.AD1".
+std::string ConfigFileName(const MemState& m);
+// Decimal text with a leading blank for a non-negative number.
+std::string NumberText(long value);
+
+}  // namespace kvmem

@@ -1,0 +1,166 @@
+// EDIT and LOAD: the new settings, written to CONFIG.AD1 all at once.
+#include <string>
+
+#include "kvmem/config_ad1.h"
+#include "kvmem/program.h"
+#include "platform/dosfs.h"
+#include "platform/keys.h"
+#include "platform/sound.h"
+#include "platform/video.h"
+#include "shell/dialogs/dialogs.h"
+#include "toolkit/dosfiles.h"
+#include "toolkit/input.h"
+#include "toolkit/lineedit.h"
+#include "toolkit/probes.h"
+#include "toolkit/screen.h"
+
+namespace kvmem {
+
+using namespace toolkit;
+
+namespace {
+
+constexpr int kFieldWidth = 5;
+constexpr int kReadWrite = 2;
+
+struct Prompt {
+  int row;
+  const char* text;
+  float MemState::*value;
+};
+
+constexpr Prompt kPrompts[] = {
+    {19, "Set STATIC memory to...", &MemState::StaticToWrite},
+    {20, "Set DYNAMIC memory to...", &MemState::DynamicToWrite},
+    {21, "Set OBJECTS active to...", &MemState::ObjectsToWrite},
+};
+
+// Opens the file for reading and writing (the test that it may be changed) and
+// reads it whole. The open's error, or the read's.
+int OpenForUpdate(const std::string& name, std::string& bytes, int& openError) {
+  int handle = 0;
+  openError = OpenFile(name, kReadWrite, 0, handle);
+  if (openError != 0) return openError;
+  const int32_t size = GetFileSize(handle);
+  bytes.assign(static_cast<size_t>(std::max<int32_t>(size, 0)), '\0');
+  int error = 0;
+  if (!bytes.empty()) {
+    int count = 0;
+    SetFilePosition(handle, 1);
+    error = ReadBytes(handle, bytes, count);
+  }
+  CloseFile(handle);
+  return error;
+}
+
+// Replaces the file with its updated bytes in one step: it is either wholly
+// updated or left as it was.
+int Commit(const std::string& name, const std::string& bytes, const Ad1Write& write) {
+  DeviceErrorGuard guard;
+  return guard.Result(platform::dos::ReplaceFileBytes(ServiceName(name), UpdatedFile(bytes, write)));
+}
+
+}  // namespace
+
+void EditSettings(MemState& m) {
+  DrawBox(kEditBox);
+  SetEditOptions("_", 0, 1, 1, 1);
+  const int attr = MakeAttribute(15, 57);
+  auto& video = platform::Video();
+  for (const Prompt& p : kPrompts) {
+    PrintAt(p.text, p.row, 22, attr, 0, 1);
+    video.cursorRow = p.row;
+    video.cursorCol = 46;
+    video.cursorVisible = true;
+    std::string field(kFieldWidth, ' ');
+    int length = 0, exitKey = 0;
+    EditLine(field, length, kAllowDigits, 0, attr, exitKey);
+    video.cursorVisible = false;
+    field.resize(std::max(length, 0));
+    if (field.empty() || exitKey == platform::kEsc) {
+      m.ReturnToMenu = 1;
+      return;
+    }
+    m.*p.value = static_cast<float>(std::stol(field));
+  }
+  WriteSettings(m);
+}
+
+void WriteSettings(MemState& m) {
+  std::string bytes;
+  int openError = 0;
+  int error = OpenForUpdate(ConfigFileName(m), bytes, openError);
+  if (openError != 0) {
+    platform::Tone(60, 2);
+    m.ReturnToMenu = 1;
+    return;
+  }
+  if (error == 0) {
+    error = Commit(ConfigFileName(m), bytes,
+                   {.SceneryName = std::nullopt, .Static = m.StaticToWrite, .Dynamic = m.DynamicToWrite,
+                    .Objects = m.ObjectsToWrite});
+  }
+  if (error != 0) {
+    platform::Tone(1600, 1);
+    CenterText(22, NumberText(error), MakeAttribute(15, 57));
+    m.ReturnToMenu = 1;
+  }
+}
+
+void LoadSettings(MemState& m) {
+  DrawBox(kLoadBox);
+  const int mouse = MouseReset();
+  const std::string name = shell::PickFile(m.Dialogs, {.pattern = m.FsPath + "*.SC1" + '\0',
+                                                       .directory = m.FsPath,
+                                                       .mouseFlag = mouse,
+                                                       .attribute = 0,
+                                                       .top = 6,
+                                                       .left = 50,
+                                                       .bottom = 18,
+                                                       .frameStyle = 2,
+                                                       .listAttr = MakeAttribute(15, 57),
+                                                       .listHiAttr = MakeAttribute(0, 7),
+                                                       .titleColour = 14,
+                                                       .explode = -1})
+                               .name;
+  m.StaticToWrite = m.Dialogs.StaticSizeBytes;
+  m.DynamicToWrite = m.Dialogs.DynamicSizeBytes;
+  if (name.empty()) {
+    m.ReturnToMenu = 1;
+    return;
+  }
+  int start = 1, length = 0;
+  FindField(name, ".", 1, start, length);
+  const std::string base = name.substr(start - 1, std::max(length, 0));
+  const bool dynamicFile = FileExists(m.FsPath + base + ".DY1") != 0;
+
+  std::string bytes;
+  int openError = 0;
+  int error = OpenForUpdate(ConfigFileName(m), bytes, openError);
+  if (openError != 0) {
+    platform::Tone(600, 1);
+    m.ReturnToMenu = 1;
+    return;
+  }
+  m.DynamicToWrite = static_cast<float>(shell::GrownSize(m.DynamicToWrite));
+  m.StaticToWrite = static_cast<float>(shell::GrownSize(m.StaticToWrite));
+  if (!dynamicFile) {
+    platform::Tone(1600, 0.6);
+    DrawBox(kNoDynamicBox);
+    PrintAt("Dynamics left unchanged", 12, 21, MakeAttribute(0, 42), 0, 1);
+    WaitTicks(9);
+    m.DynamicToWrite = static_cast<float>(m.CurrentDynamic);
+  }
+  m.ObjectsToWrite = 20;
+  if (error == 0) {
+    error = Commit(ConfigFileName(m), bytes,
+                   {.SceneryName = name, .Static = m.StaticToWrite,
+                    .Dynamic = m.DynamicToWrite, .Objects = m.ObjectsToWrite});
+  }
+  if (error != 0) {
+    platform::Tone(1600, 1);
+    m.ReturnToMenu = 1;
+  }
+}
+
+}  // namespace kvmem
