@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const kPrograms[] = {"kaviron", "kvpad", "kvmem"};
+const char* const kPrograms[] = {"kaviron", "kvpad", "kvmem", "kvguide"};
 
 struct Answer {
   bool exited = false;

@@ -1,0 +1,129 @@
+#include "kvguide/helpsearch.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "kvguide/keywords.h"
+
+namespace kvguide {
+namespace {
+
+std::string Padded(const std::string& text) {
+  std::string r = text;
+  r.resize(kHelpLineWidth, ' ');
+  return r;
+}
+const std::string kZeroRecord(kHelpLineWidth, '\0');
+
+TEST(HelpSearch, ThreeLineFileGivesATwoLineTopic) {
+  const HelpTopic t = SearchTopic({"!COLOR", "Sets the colour.", "#"}, "COLOR");
+  ASSERT_TRUE(t.found);
+  ASSERT_EQ(t.lineCount, 2);
+  EXPECT_EQ(t.records[0], Padded("Sets the colour."));
+  EXPECT_EQ(t.records[1], kZeroRecord);
+}
+
+TEST(HelpSearch, HeaderKeysMatchTheFirstSixCharacters) {
+  struct Case {
+    const char* header;
+    const char* keyword;
+    bool found;
+  };
+  for (const Case& c : {Case{"!RELATIVE", "RELATIVE", true}, Case{"!RELATI", "RELATIVE", true},
+                        Case{"! COLOR", "COLOR", true}, Case{"!COLOR   extra words", "COLOR", true},
+                        Case{"!color", "COLOR", false}, Case{"!LIGHTC", "LIGHTCOL", true},
+                        Case{"!LIGHTS", "LIGHTCOL", false}, Case{"!ID", "ID", true},
+                        Case{"!IDENT", "ID", false}, Case{"!\tEND\t", "END", true},
+                        Case{" !COLOR", "COLOR", false}}) {
+    const HelpTopic t = SearchTopic({c.header, "text", "#"}, c.keyword);
+    EXPECT_EQ(t.found, c.found) << c.header << " / " << c.keyword;
+  }
+}
+
+TEST(HelpSearch, ChosenKeywordIsTrimmedCutAndUpperCase) {
+  EXPECT_EQ(ChosenKeyword("COLOR   "), "COLOR");
+  EXPECT_EQ(ChosenKeyword(" \tx-plode "), "X-PLODE");
+  EXPECT_EQ(ChosenKeyword("LIGHTCOLOUR"), "LIGHTCOL");
+  EXPECT_EQ(ChosenKeyword(""), "");
+  EXPECT_EQ(HeaderKey("!LIGHTCOL"), "LIGHTC");
+  EXPECT_EQ(HeaderKey("#LIGHTCOL"), "");
+}
+
+TEST(HelpSearch, TopicAtTheEndOfTheFileHasNoExtraLine) {
+  const HelpTopic t = SearchTopic({"!A", "one", "#", "!TAXI", "first", "second"}, "TAXI");
+  ASSERT_TRUE(t.found);
+  ASSERT_EQ(t.lineCount, 2);
+  EXPECT_EQ(t.records[1], Padded("second"));
+}
+
+TEST(HelpSearch, OnlyTheFirstMatchingTopicAndNothingOutsideTopics) {
+  const HelpTopic t = SearchTopic(
+      {"preface", "#", "!MAP", "first topic", "#", "between", "!MAP", "second topic", "#"}, "MAP");
+  ASSERT_EQ(t.lineCount, 2);
+  EXPECT_EQ(t.records[0], Padded("first topic"));
+}
+
+TEST(HelpSearch, AForeignHeaderInsideATopicEndsTheCollecting) {
+  // Shown as a text line; the search goes on without the topic.
+  HelpTopic t = SearchTopic({"!ROAD", "a road", "!RIVER", "a river", "#"}, "ROAD");
+  EXPECT_FALSE(t.found);
+  EXPECT_EQ(t.lineCount, 2);
+  EXPECT_EQ(t.records[1], Padded("!RIVER"));
+
+  // A later topic with the wanted key is collected after the lines already kept.
+  t = SearchTopic({"!ROAD", "a road", "!RIVER", "a river", "#", "!ROAD", "again", "#"}, "ROAD");
+  ASSERT_TRUE(t.found);
+  ASSERT_EQ(t.lineCount, 4);
+  EXPECT_EQ(t.records[2], Padded("again"));
+  EXPECT_EQ(t.records[3], kZeroRecord);
+
+  // A header with the same key stays inside the topic.
+  t = SearchTopic({"!ROAD", "a road", "!ROAD", "more", "#"}, "ROAD");
+  ASSERT_TRUE(t.found);
+  EXPECT_EQ(t.lineCount, 4);
+}
+
+TEST(HelpSearch, LinesAreSixtyEightWideAndATopicAtMost352Long) {
+  std::vector<std::string> lines = {"!LINE", std::string(100, 'x')};
+  for (int i = 0; i < 400; ++i) lines.push_back("line " + std::to_string(i));
+  lines.push_back("#");
+  const HelpTopic t = SearchTopic(lines, "LINE");
+  ASSERT_TRUE(t.found);
+  EXPECT_EQ(t.lineCount, kHelpLineLimit);
+  EXPECT_EQ(t.records[0], std::string(kHelpLineWidth, 'x'));
+  EXPECT_EQ(t.records[351], Padded("line 350"));
+}
+
+TEST(HelpSearch, EveryKeywordFindsItsTopicInTheDeliveredHelpFile) {
+  std::ifstream in(KAVIRON_SOURCE_DIR "/data/KAVIRON.HLP", std::ios::binary);
+  ASSERT_TRUE(in) << "data/KAVIRON.HLP is missing";
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<std::string> lines;
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(text, line)) {
+    ++lineNumber;
+    ASSERT_TRUE(!line.empty() && line.back() == '\r') << "line " << lineNumber << " ends in CR LF";
+    line.pop_back();
+    EXPECT_LE(line.size(), static_cast<size_t>(kHelpLineWidth)) << "line " << lineNumber;
+    lines.push_back(line);
+  }
+  int headers = 0;
+  for (const auto& l : lines) headers += !HeaderKey(l).empty();
+  EXPECT_EQ(headers, kKeywordCount);
+  for (std::string_view keyword : KeywordTable) {
+    const HelpTopic t = SearchTopic(lines, ChosenKeyword(std::string(keyword)));
+    EXPECT_TRUE(t.found) << keyword;
+    // Some text, then the "#" line that ends the topic.
+    EXPECT_GE(t.lineCount, 3) << keyword;
+    if (t.lineCount > 0) {
+      EXPECT_EQ(t.records.back(), kZeroRecord) << keyword;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kvguide

@@ -1,0 +1,26 @@
+// KeywordList: a framed list with a scroll bar in its right frame, driven by keys
+// and by the mouse (clicks, dragging past the edges, the arrows and the track).
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvguide {
+
+struct ListBox {
+  int rows = 25;  // lower limit of the mouse pointer
+  int top = 4, left = 10, bottom = 20;  // inside of the box
+  int style = 2;
+  int trackAttr = 0;      // the scroll-bar cell the thumb leaves
+  int itemAttr = 0;
+  int highlightAttr = 0;  // the highlighted item and the thumb
+  std::string title;
+  int mouseEnable = 0;    // button count from MouseReset; 0: no mouse
+};
+
+// keyword: the item under the highlight when leaving, empty when cancelled (Esc
+// or the right button). armed carries over from one call to the next.
+void KeywordList(int& cancelled, std::string& keyword, const std::vector<std::string_view>& items,
+                 const ListBox& box, int& armed);
+
+}  // namespace kvguide

@@ -1,0 +1,165 @@
+#include "kvguide/program.h"
+
+#include <string_view>
+
+#include "kvguide/helpsearch.h"
+#include "kvguide/keywordlist.h"
+#include "kvguide/keywords.h"
+#include "platform/clock.h"
+#include "platform/datafiles.h"
+#include "platform/dosfs.h"
+#include "platform/keys.h"
+#include "platform/sound.h"
+#include "platform/video.h"
+#include "shell/config_items.h"
+#include "shell/dialogs/viewer.h"
+#include "toolkit/boxes.h"
+#include "toolkit/input.h"
+#include "toolkit/probes.h"
+
+namespace kvguide {
+
+using namespace toolkit;
+
+namespace {
+
+constexpr int kScreenRows = 25;
+
+void SaveRows(GuideState& g) {
+  g.ScreenSave.assign(static_cast<size_t>(kScreenRows) * 80 + 1, platform::Cell{});
+  SaveRect(g.ScreenSave, 1, 1, kScreenRows, 80, 0, 0);
+}
+
+void RestoreRows(const GuideState& g) { RestoreRect(g.ScreenSave, 1, 1, kScreenRows, 80, 0, 0); }
+
+void DrawMessageBox() {
+  DrawBox({.top = 15, .left = 30, .bottom = 15, .right = 50, .style = 1, .fg = 4, .bg = 15,
+           .explode = -1, .shadow = -2, .titleColour = 14, .fast = 0});
+}
+
+}  // namespace
+
+bool StartUp(GuideState& g) {
+  SetBlinkMode(0);
+  if (!FileExists(shell::kConfigName)) {
+    platform::Tone(1600, 0.6);
+    return false;
+  }
+  std::vector<std::string> lines;
+  platform::dos::ReadTextLines(shell::kConfigName, lines);
+  const std::vector<std::string> items = shell::ReadConfigItems(lines, 2);
+  g.KelPath = items.size() >= 2 ? items[1] : "";
+  return true;
+}
+
+void ChooseKeyword(GuideState& g) {
+  SaveRows(g);
+  MouseHide();
+  platform::Video().cursorVisible = false;
+  const int mouse = MouseReset();
+  MouseMoveTo(10, 4);
+  const std::vector<std::string_view> items(KeywordTable.begin(), KeywordTable.end());
+  std::string keyword;
+  KeywordList(g.Cancelled, keyword, items,
+              {.rows = ScreenRows(),
+               .top = 4,
+               .left = 10,
+               .bottom = 20,
+               .style = 2,
+               .trackAttr = MakeAttribute(15, 57),
+               .itemAttr = MakeAttribute(15, 57),
+               .highlightAttr = MakeAttribute(57, 15),
+               .title = "Function",
+               .mouseEnable = mouse},
+              g.Armed);
+  MouseHide();
+  g.ChosenKeyword = kvguide::ChosenKeyword(keyword);
+  RestoreRows(g);
+}
+
+bool ReadHelpFile(const GuideState& g, std::vector<std::string>& lines) {
+  const std::string name = g.KelPath + kHelpFileName;
+  if (FileExists(name)) return platform::dos::ReadTextLines(name, lines) == 0;
+  return platform::ReadInstalledTextLines(kHelpFileName, lines) == 0;
+}
+
+void SearchHelp(GuideState& g) {
+  if (g.Cancelled) {
+    platform::Tone(1600, 0.6);
+    return;
+  }
+  MouseHide();
+  SaveRows(g);
+  std::vector<std::string> lines;
+  if (!ReadHelpFile(g, lines)) return;
+  DrawMessageBox();
+  CenterText(15, "Searching Help", MakeAttribute(4, 15));
+  const HelpTopic topic = SearchTopic(lines, g.ChosenKeyword);
+  if (topic.found) {
+    CenterText(23, " Mouse L-R, Arrow Keys, PgUp, PgDn to scroll. ESCape to QUIT ",
+               MakeAttribute(1, 15));
+    shell::TextLineArray helpLines{.upperBound = kHelpLineWidth * kHelpLineLimit,
+                                   .records = topic.records};
+    shell::ScrollViewer(helpLines, kHelpLineWidth, topic.lineCount, 8, 8, 19, 74, 2,
+                        MakeAttribute(57, 15), MakeAttribute(1, 15), 11, "");
+  } else {
+    DrawMessageBox();
+    CenterText(15, "No Help Found", MakeAttribute(4, 15));
+    WaitTicks(9);
+  }
+  RestoreRows(g);
+  platform::SetConsoleColours(7, 0);
+}
+
+void AskMoreHelp(int row, int& answer, int attr) {
+  using namespace platform::keys;
+  constexpr int kBeside = -99;
+  CenterText(row, "YES    NO ", attr);
+  CenterText(row + 1, "\xDA\xC4\xC4\xBF  \xDA\xC4\xC4\xBF", attr);
+  CenterText(row + 2, "\xC0\xC4\xC4\xD9  \xC0\xC4\xC4\xD9", attr);
+  const int mouse = MouseReset();
+  MouseMoveTo(row + 1, 50);
+  MouseShow();
+  InputEvent in;
+  for (;;) {
+    in = PollInput(mouse);
+    if (in.ch == 0 && in.scan == 0 && in.left <= 0 && in.right <= 0) {
+      platform::IdleWait();
+      continue;
+    }
+    if (in.left <= 0) break;
+    answer = kBeside;
+    int r = 0, c = 0;
+    MouseWhere(r, c);
+    if (r >= row && r <= row + 2) {
+      if (c >= 35 && c <= 38) answer = 1;
+      if (c >= 41 && c <= 44) answer = 0;
+    }
+    if (answer != kBeside) break;
+  }
+  if (in.right > 0) answer = 0;
+  if (in.ch == kEsc) answer = 0;
+  if (in.ch == 'Y' || in.ch == 'y') answer = 1;
+  if (in.ch == 'N' || in.ch == 'n') answer = 0;
+  if (in.ch == kEnter) answer = 1;
+  MouseHide();
+}
+
+void HelpCycle(GuideState& g) {
+  ChooseKeyword(g);
+  SearchHelp(g);
+  DrawBox({.top = 8, .left = 20, .bottom = 12, .right = 60, .style = 2, .fg = 15, .bg = 57,
+           .shadow = -2, .titleColour = 0});
+  const int attr = MakeAttribute(15, 57);
+  CenterText(8, "More Help ?", attr);
+  AskMoreHelp(10, g.Answer, attr);
+}
+
+void RunKvguide(GuideState& g) {
+  if (!StartUp(g)) return;
+  do {
+    HelpCycle(g);
+  } while (g.Answer == 1);
+}
+
+}  // namespace kvguide

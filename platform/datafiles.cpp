@@ -1,0 +1,52 @@
+#include "platform/datafiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/command.h"
+#include "platform/dos_internal.h"
+#include "platform/dosfs.h"
+
+namespace platform {
+
+std::string InstalledDataDir() {
+  if (const char* dir = std::getenv("KAVIRON_DATA")) return dir;
+  const std::string exeDir = ExecutableDir();
+  if (exeDir.empty()) return "";
+  return exeDir + "/../share/kaviron";
+}
+
+int ReadInstalledTextLines(const std::string& name, std::vector<std::string>& lines) {
+  lines.clear();
+  const std::string dir = InstalledDataDir();
+  // A bare file name only: the copy is looked for in the data directory alone.
+  if (dir.empty() || name.empty() || name.find_first_of("/\\:") != std::string::npos ||
+      name == "." || name == "..")
+    return dos::kFileNotFound;
+  std::string hostName;
+  if (!dos::MatchInDir(dir, name, hostName)) return dos::kFileNotFound;
+  dos::UniqueFd fd(open((dir + "/" + hostName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) return dos::ErrorFromErrno(errno);
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0) return dos::ErrorFromErrno(errno);
+  if (!S_ISREG(st.st_mode)) return dos::kAccessDenied;
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = read(fd.get(), buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return dos::ErrorFromErrno(errno);
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  dos::SplitTextLines(text, lines);
+  return dos::kOk;
+}
+
+}  // namespace platform

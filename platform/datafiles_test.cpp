@@ -1,0 +1,54 @@
+#include "platform/datafiles.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dosfs.h"
+
+namespace platform {
+namespace {
+
+class InstalledData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kvdata-XXXXXX";
+    dir = mkdtemp(tmpl);
+    setenv("KAVIRON_DATA", dir.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("KAVIRON_DATA");
+    std::filesystem::remove_all(dir);
+  }
+  std::string dir;
+};
+
+TEST_F(InstalledData, ReadsTheCopyByItsDosNameAsATextFile) {
+  std::ofstream(dir + "/kaviron.hlp", std::ios::binary) << "!COLOR\r\ntext\n#\r\n\x1A" "after";
+  std::vector<std::string> lines;
+  ASSERT_EQ(ReadInstalledTextLines("KAVIRON.HLP", lines), 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"!COLOR", "text", "#"}));
+  EXPECT_EQ(InstalledDataDir(), dir);
+}
+
+TEST_F(InstalledData, OnlyAPlainFileOfTheDirectoryItself) {
+  std::filesystem::create_directory(dir + "/SUB");
+  std::ofstream(dir + "/SUB/KAVIRON.HLP") << "x";
+  std::vector<std::string> lines = {"stale"};
+  for (const char* name : {"MISSING.HLP", "SUB\\KAVIRON.HLP", "SUB/KAVIRON.HLP", "..", "SUB", ""}) {
+    EXPECT_NE(ReadInstalledTextLines(name, lines), 0) << name;
+    EXPECT_TRUE(lines.empty()) << name;
+  }
+}
+
+TEST(InstalledDataDefault, IsBesideTheExecutable) {
+  unsetenv("KAVIRON_DATA");
+  const std::string d = InstalledDataDir();
+  EXPECT_EQ(d.substr(d.size() - 17), "/../share/kaviron") << d;
+}
+
+}  // namespace
+}  // namespace platform

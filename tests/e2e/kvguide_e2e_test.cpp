@@ -1,0 +1,54 @@
+// The help viewer kvguide on a pseudo-terminal: a keyword chosen with the mouse,
+// its topic from the delivered KAVIRON.HLP, "More Help ?" answered NO.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+using namespace e2e;
+
+TEST(KvguideE2E, ATopicChosenByMouse) {
+  const std::string dir = MakeTempDir("kvguide-e2e");
+  // KelPath holds no help file: the copy delivered beside the programs is read.
+  std::filesystem::create_directory(dir + "/KAV");
+  std::ofstream(dir + "/KAVIRON.CFG", std::ios::binary) << "C:\\FS4\\\r\nC:\\KAV\\\r\nC:\\\r\n";
+
+  Terminal t;
+  Options o;
+  o.program = Bin("kvguide");
+  o.cwd = dir;
+  o.env = {{"KAVIRON_DRIVES", "C=" + dir}};
+  ASSERT_TRUE(t.Start(o));
+  ASSERT_TRUE(t.WaitForText("[Function]")) << t.ScreenText();
+  ASSERT_TRUE(t.Settle());
+  EXPECT_NE(t.RowText(4).find(" BUILDING "), std::string::npos) << t.RowText(4);
+
+  // Over the list, a click on COLOR moves the highlight there; a second one chooses it.
+  t.MouseMove(5, 13);
+  t.Settle();
+  t.Click(6, 13);
+  t.Settle();
+  t.MouseMove(6, 14);
+  t.Settle();
+  t.Click(6, 14);
+  ASSERT_TRUE(t.WaitForText("COLOR - the colours of an object")) << t.ScreenText();
+  EXPECT_NE(t.RowText(8).find("COLOR - the colours"), std::string::npos) << t.RowText(8);
+  EXPECT_TRUE(t.Contains("ESCape to QUIT"));
+
+  t.SendEsc();
+  ASSERT_TRUE(t.WaitForText("More Help ?")) << t.ScreenText();
+  t.Send("n");
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_TRUE(t.CookedAfterExit());
+  EXPECT_FALSE(t.AltScreen());
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+
+}  // namespace
