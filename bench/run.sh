@@ -48,6 +48,27 @@ if command -v nano >/dev/null; then
   run nano --cwd "$WORK/pad" "${EDIT_STEPS[@]}" -- "$(command -v nano)" --ignorercfiles NANO.TXT
 fi
 
+# The memory manager on a simulator directory with a few sceneries; the help viewer
+# with the delivered help file: a move in its keyword list, then a topic and one
+# line down in its viewer (the closing Home puts repeated runs back at the top).
+if [ -x "$BIN/kvmem" ]; then
+  mkdir -p "$WORK/mem/FS4"
+  printf 'C:\\FS4\\\r\nC:\\\r\nC:\\\r\n' > "$WORK/mem/KAVIRON.CFG"
+  printf 'CHICAGO.SC1 0123456789\x10\x27\x20\x4e\x0a\x00' > "$WORK/mem/FS4/CONFIG.AD1"
+  for n in CHICAGO MEIGSFLD NEWYORK; do head -c 30000 /dev/zero > "$WORK/mem/FS4/$n.SC1"; done
+  head -c 8000 /dev/zero > "$WORK/mem/FS4/CHICAGO.DY1"
+  run kvmem --cwd "$WORK/mem" --env "KAVIRON_DRIVES=C=$WORK/mem" --env COLORTERM=truecolor \
+    --ready "EDIT  LOAD" -- "$BIN/kvmem"
+fi
+if [ -x "$BIN/kvguide" ]; then
+  mkdir -p "$WORK/guide/KAV"
+  printf 'C:\\\r\nC:\\KAV\\\r\nC:\\\r\n' > "$WORK/guide/KAVIRON.CFG"
+  cp data/KAVIRON.HLP "$WORK/guide/KAV/"
+  run kvguide --cwd "$WORK/guide" --env "KAVIRON_DRIVES=C=$WORK/guide" --env COLORTERM=truecolor \
+    --ready "[Function]" --step "keyword list, one move={Down}" --step "open the topic FIND={Home}$(printf '{Down}%.0s' $(seq 9)){Enter}{Home}" \
+    --step "help viewer, one line={Down}" -- "$BIN/kvguide"
+fi
+
 echo "pseudo-terminal 80x25; idle over ${IDLE} s; step times are the median of 5 runs"
 awk -F'\t' 'BEGIN { printf "%-9s %-32s %s\n", "program", "measure", "value"; }
             { v = $3; if (NF > 3) v = $3 "  " $4; printf "%-9s %-32s %s\n", $1, $2, v; }' "$RESULTS"
