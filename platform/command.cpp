@@ -26,10 +26,13 @@ bool IsDosProgram(const std::string& host) {
   return fd.get() >= 0 && read(fd.get(), magic, 2) == 2 && magic[0] == 'M' && magic[1] == 'Z';
 }
 
-bool IsRunnable(const std::string& host) {
+// 0 when host can be run here; kAccessDenied when it is not an executable file,
+// kInvalidFormat when it is a DOS program.
+int RunnableError(const std::string& host) {
   struct stat st;
-  return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(host.c_str(), X_OK) == 0 &&
-         !IsDosProgram(host);
+  if (stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(host.c_str(), X_OK) != 0)
+    return dos::kAccessDenied;
+  return IsDosProgram(host) ? dos::kInvalidFormat : dos::kOk;
 }
 
 // The name as written, then its lower-case base name without .EXE / .COM.
@@ -118,11 +121,15 @@ std::string ExecutableDir() {
 }
 
 bool FindProgram(const std::string& name, std::string& hostPath) {
+  return LocateProgram(name, hostPath) == dos::kOk;
+}
+
+int LocateProgram(const std::string& name, std::string& hostPath) {
   std::string cut = dos::CutName(name);
   size_t split = cut.find_last_of("\\/");
   if (split == std::string::npos && cut.size() >= 2 && cut[1] == ':') split = 1;
   std::string base = split == std::string::npos ? cut : cut.substr(split + 1);
-  if (base.empty() || base == "." || base == "..") return false;
+  if (base.empty() || base == "." || base == "..") return dos::kFileNotFound;
 
   std::vector<std::string> dirs;
   if (split == std::string::npos) {
@@ -131,21 +138,25 @@ bool FindProgram(const std::string& name, std::string& hostPath) {
     if (!exeDir.empty()) dirs.push_back(exeDir);
   } else {
     dos::DosTarget dir;
-    if (dos::Translate(cut.substr(0, split + 1) + ".", dir) != dos::kOk) return false;
+    if (dos::Translate(cut.substr(0, split + 1) + ".", dir) != dos::kOk) return dos::kFileNotFound;
     dirs.push_back(dir.Host());
   }
+  // The first reason met is the one given: a DOS program before a plain file.
+  int error = dos::kFileNotFound;
   for (const auto& dir : dirs) {
     for (const auto& candidate : Candidates(base)) {
       std::string host;
       if (!dos::MatchInDir(dir, candidate, host)) continue;
       std::string full = dos::JoinHost(dir, {host});
-      if (IsRunnable(full)) {
+      const int e = RunnableError(full);
+      if (e == dos::kOk) {
         hostPath = full;
-        return true;
+        return dos::kOk;
       }
+      if (error == dos::kFileNotFound || e == dos::kInvalidFormat) error = e;
     }
   }
-  return false;
+  return error;
 }
 
 SpawnResult RunCommandLine(const std::string& line) {
@@ -153,7 +164,7 @@ SpawnResult RunCommandLine(const std::string& line) {
   SpawnResult result;
   if (RunBuiltIn(words, result)) return result;
   std::string program;
-  if (!FindProgram(words[0], program)) return {dos::kFileNotFound, 0};
+  if (int error = LocateProgram(words[0], program)) return {error, 0};
   Host().Present();
   return Host().Spawn(program, words, CommandHostDir());
 }
@@ -162,7 +173,7 @@ SpawnResult ReplaceWithCommandLine(const std::string& line) {
   auto words = SplitCommandLine(line);
   if (words.empty()) return {dos::kFileNotFound, 0};
   std::string program;
-  if (!FindProgram(words[0], program)) return {dos::kFileNotFound, 0};
+  if (int error = LocateProgram(words[0], program)) return {error, 0};
   Host().Present();
   return Host().Replace(program, words, CommandHostDir());
 }

@@ -82,6 +82,31 @@ TEST_F(Command, FindsProgramsByNameThenByLowerCaseBase) {
   EXPECT_EQ(me, c + exe);
 }
 
+TEST_F(Command, SaysWhyAProgramCannotBeStarted) {
+  std::string c = root + "/c/";
+  Install(c + "PLAIN.EXE", "text\n", 0644);
+  Install(c + "DOSONLY.EXE", "MZ", 0755);
+  Install(c + "BOTH.EXE", "MZ", 0755);
+  Install(c + "both", "text\n", 0644);
+  std::filesystem::create_directories(c + "DIR.EXE");
+  struct Case {
+    const char* name;
+    int error;
+  } cases[] = {
+      {"MISSING.EXE", dos::kFileNotFound},  {"PLAIN.EXE", dos::kAccessDenied},
+      {"DIR.EXE", dos::kAccessDenied},      {"DOSONLY.EXE", dos::kInvalidFormat},
+      {"BOTH.EXE", dos::kInvalidFormat},
+  };
+  for (const Case& k : cases) {
+    std::string host = "untouched";
+    EXPECT_EQ(LocateProgram(k.name, host), k.error) << k.name;
+    EXPECT_EQ(host, "untouched") << k.name;
+    SpawnResult r = RunCommandLine(std::string(k.name) + " ARG");
+    EXPECT_EQ(r.error, k.error) << k.name;
+  }
+  EXPECT_TRUE(headless->started.empty());
+}
+
 TEST_F(Command, DriveAndCdBuiltInsStartNothing) {
   std::filesystem::create_directories(root + "/c/Kav/Sub");
   std::filesystem::create_directories(root + "/d/Fs4");

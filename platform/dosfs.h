@@ -19,6 +19,7 @@ enum : int {
   kTooManyOpenFiles = 4,
   kAccessDenied = 5,
   kInvalidHandle = 6,
+  kInvalidFormat = 11,
   kInvalidAccess = 12,
   kInvalidDrive = 15,
   kNoMoreFiles = 18,

@@ -16,10 +16,8 @@ extern char** environ;
 namespace platform {
 namespace {
 
-constexpr int kInvalidFormat = 11;
-
 int SpawnError(int err) {
-  return err == ENOEXEC ? kInvalidFormat : dos::ErrorFromErrno(err);
+  return err == ENOEXEC ? dos::kInvalidFormat : dos::ErrorFromErrno(err);
 }
 
 std::vector<char*> ArgvPointers(const std::vector<std::string>& argv, const std::string& prog) {

@@ -62,9 +62,11 @@ std::string BaseName(const std::string& name);
 // directory, not "." or "..".
 bool PlainFileName(const std::string& name);
 
-// Every run of the compiler: KEL03.EXE from KelPath with the arguments, in white
-// on blue, waited for, bright backgrounds again afterwards. When KEL03.EXE is not in
-// KelPath: the error beep and false.
+// Every run of the compiler: KEL03.EXE with the arguments, with KelPath's directory
+// current (and the one before current again afterwards), in white on blue, waited
+// for, bright backgrounds again afterwards. When KEL03.EXE is not in KelPath: the
+// error beep and false; when it cannot be started: a message with the reason and
+// false.
 bool RunCompiler(shell::ShellState& s, const std::string& arguments);
 
 // The error beep: 1600 Hz for 0.6 clock ticks.

@@ -3,8 +3,10 @@
 #include "platform/command.h"
 #include "platform/video.h"
 #include "scenery/commandfiles.h"
+#include "scenery/programs.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/operations.h"
+#include "shell/startup.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
 #include "toolkit/probes.h"
@@ -19,10 +21,13 @@ bool RunCompiler(shell::ShellState& s, const std::string& arguments) {
     ErrorBeep();
     return false;
   }
+  // The compiler runs in its own directory; the shell goes back afterwards.
+  const std::string previous = shell::CurrentStartDir();
+  ChangeToDir(s.KelPath);
   platform::SetConsoleColours(15, 1);
-  platform::RunCommandLine("KEL03.EXE " + arguments);
-  SetBlinkMode(0);
-  return true;
+  const bool started = RunProgram("KEL03.EXE " + arguments);
+  ChangeToDir(previous);
+  return started;
 }
 
 namespace {

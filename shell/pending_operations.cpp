@@ -11,14 +11,6 @@ void NotThereYet(ShellState& s) { ShowMessage("It didn't work"); (void)s; }
 
 void ViewCurrent(ShellState& s) { NotThereYet(s); }
 void PrintCurrent(ShellState& s) { NotThereYet(s); }
-void RunEditor(ShellState& s) { NotThereYet(s); }
-void RunQEdit(ShellState& s) { NotThereYet(s); }
-void RunMemoryManager(ShellState& s) { NotThereYet(s); }
-void RunShiftsc(ShellState& s) { NotThereYet(s); }
-void RunPlanar(ShellState& s) { NotThereYet(s); }
-void RunPadmend(ShellState& s) { NotThereYet(s); }
-void RunSimulator(ShellState& s) { NotThereYet(s); }
 void ViewGuide(ShellState& s) { NotThereYet(s); }
-void RunGuide(ShellState& s) { NotThereYet(s); }
 
 }  // namespace shell

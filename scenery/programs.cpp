@@ -1,0 +1,182 @@
+// The system's other programs, the outside editor and scenery utilities, and the
+// simulator, each started through the command interpreter.
+#include "scenery/programs.h"
+
+#include <cctype>
+
+#include "platform/command.h"
+#include "platform/dosfs.h"
+#include "platform/sound.h"
+#include "scenery/commandfiles.h"
+#include "scenery/entry.h"
+#include "shell/dialogs/dialogs.h"
+#include "shell/operations.h"
+#include "toolkit/input.h"
+#include "toolkit/probes.h"
+#include "toolkit/screen.h"
+
+namespace scenery {
+
+using namespace toolkit;
+
+namespace {
+
+// Why a program did not start, as the message box says it.
+std::string StartFailure(int error) {
+  switch (error) {
+    case platform::dos::kAccessDenied: return "Not Executable";
+    case platform::dos::kInvalidFormat: return "Needs DOSBox";
+    default: return ErrorReason(error);
+  }
+}
+
+std::string ProgramName(const std::string& commandLine) {
+  const std::vector<std::string> words = platform::SplitCommandLine(commandLine);
+  return words.empty() ? "" : words[0];
+}
+
+// A built-in command of the interpreter (drive or directory change).
+void RunBuiltIn(const std::string& command) { platform::RunCommandLine(command); }
+
+// The tone of a missing utility, then its message.
+void NotFound(const std::string& program) {
+  platform::Tone(1600, 1);
+  shell::ShowMessage(program + " Not Found");
+}
+
+}  // namespace
+
+bool ProgramExists(const std::string& name) {
+  std::string host;
+  return platform::LocateProgram(name, host) != platform::dos::kFileNotFound;
+}
+
+bool RunProgram(const std::string& commandLine) {
+  const platform::SpawnResult result = platform::RunCommandLine(commandLine);
+  SetBlinkMode(0);
+  if (result.error != 0) {
+    shell::ShowMessage(ProgramName(commandLine) + " " + StartFailure(result.error));
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> ChangeToDirCommands(const std::string& path, char currentDrive) {
+  std::vector<std::string> commands;
+  std::string directory = path;
+  const size_t colon = path.find(':');
+  if (colon != std::string::npos) {
+    const std::string drive = path.substr(0, colon);
+    directory = path.substr(colon + 1);
+    const bool letter = drive.size() == 1 && std::isalpha(static_cast<unsigned char>(drive[0]));
+    if (letter && std::toupper(static_cast<unsigned char>(drive[0])) !=
+                      std::toupper(static_cast<unsigned char>(currentDrive)))
+      commands.push_back(drive + ":");
+  }
+  if (!directory.empty() && directory.back() == '\\') directory.pop_back();
+  if (directory.empty() || directory[0] == '\\') commands.push_back("CD" + directory);
+  else commands.push_back("CD " + directory);
+  return commands;
+}
+
+void ChangeToDir(const std::string& path) {
+  std::string drive = " ";
+  GetCurrentDrive(drive);
+  for (const std::string& command : ChangeToDirCommands(path, drive[0])) RunBuiltIn(command);
+}
+
+void ReplaceShell(const std::string& commandLine) {
+  const platform::SpawnResult result = platform::ReplaceWithCommandLine(commandLine);
+  SetBlinkMode(0);
+  shell::ShowMessage(ProgramName(commandLine) + " " + StartFailure(result.error));
+}
+
+}  // namespace scenery
+
+namespace shell {
+
+using namespace scenery;
+using namespace toolkit;
+
+namespace {
+
+// Text Editor, Q-Edit Option, A&SD Memory Management, Keyword: a program of the
+// shell's directory; missing, only the error beep.
+void RunBeside(ShellState& s, const std::string& program, const std::string& arguments,
+               bool needScenery) {
+  if (needScenery && !NeedScenery(s)) return;
+  if (!ProgramExists(program)) {
+    ErrorBeep();
+    return;
+  }
+  RunProgram(arguments.empty() ? program : program + " " + arguments);
+  MouseHide();
+}
+
+void EndInBackslash(std::string& path) {
+  if (path.empty() || path.back() != '\\') path += '\\';
+}
+
+struct Utility {
+  const char* program;  // "SHIFTSC.EXE"
+  const char* prompt;   // "SHIFTSC In What Scenery?"
+  const char* pattern;  // "*.SC1"
+  int row;              // of the prompt box
+  bool infoBox;         // the picker's scenery details beside it
+};
+
+// Shell to PADMEND, SHIFTSC, PLANAR: a file of FsPath, the utility run there, then
+// back to KelPath.
+void RunUtility(ShellState& s, const Utility& u) {
+  Box({.top = u.row, .left = 10, .bottom = u.row, .right = 40, .fg = 0, .bg = 46, .shadow = -2,
+       .titleColour = 1, .title = s.CaptionText});
+  PrintAt(u.prompt, u.row, 12, MakeAttribute(0, 46), 0, 1);
+  if (u.infoBox)
+    Box({.top = 11, .left = 10, .bottom = 13, .right = 44, .fg = 15, .bg = 57, .shadow = -2,
+         .titleColour = 11});
+  PickOnPattern(s, s.FsPath + u.pattern);
+  if (s.PickName.empty()) {
+    s.Cancelled = 1;
+    return;
+  }
+  EndInBackslash(s.FsPath);
+  const std::string program = u.program;
+  if (!FileExists(s.FsPath + program)) {
+    NotFound(program);
+    return;
+  }
+  ChangeToDir(s.FsPath);
+  RunProgram(program + " " + s.PickName);
+  ChangeToDir(s.KelPath);
+}
+
+}  // namespace
+
+void RunEditor(ShellState& s) { RunBeside(s, "KVPAD.EXE", s.EditFile, true); }
+void RunQEdit(ShellState& s) { RunBeside(s, "Q.EXE", s.EditFile, true); }
+void RunMemoryManager(ShellState& s) { RunBeside(s, "KVMEM.EXE", "", false); }
+void RunGuide(ShellState& s) { RunBeside(s, "KVGUIDE.EXE", "", false); }
+
+void RunPadmend(ShellState& s) {
+  RunUtility(s, {"PADMEND.EXE", "PADMEND In What Scenery?", "*.SCN", 10, false});
+}
+void RunShiftsc(ShellState& s) {
+  RunUtility(s, {"SHIFTSC.EXE", "SHIFTSC In What Scenery?", "*.SC1", 8, true});
+}
+void RunPlanar(ShellState& s) {
+  RunUtility(s, {"PLANAR.EXE", "PLANAR In What Scenery?", "*.SC1", 8, true});
+}
+
+void RunSimulator(ShellState& s) {
+  EndInBackslash(s.FsPath);
+  if (!FileExists(s.FsPath + "FS4.EXE")) {
+    NotFound("FS4.EXE");
+    ShowMessage("Check KAVIRON Setup");
+    return;
+  }
+  ChangeToDir(s.FsPath);
+  ReplaceShell("FS4.EXE");
+  ChangeToDir(s.KelPath);  // still here: it could not start
+}
+
+}  // namespace shell
