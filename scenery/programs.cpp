@@ -11,6 +11,7 @@
 #include "scenery/entry.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/operations.h"
+#include "toolkit/boxes.h"
 #include "toolkit/input.h"
 #include "toolkit/probes.h"
 #include "toolkit/screen.h"
@@ -128,12 +129,12 @@ struct Utility {
 // Shell to PADMEND, SHIFTSC, PLANAR: a file of FsPath, the utility run there, then
 // back to KelPath.
 void RunUtility(ShellState& s, const Utility& u) {
-  Box({.top = u.row, .left = 10, .bottom = u.row, .right = 40, .fg = 0, .bg = 46, .shadow = -2,
-       .titleColour = 1, .title = s.CaptionText});
+  DrawBox({.top = u.row, .left = 10, .bottom = u.row, .right = 40, .fg = 0, .bg = 46,
+           .shadow = -2, .titleColour = 1, .title = s.CaptionText});
   PrintAt(u.prompt, u.row, 12, MakeAttribute(0, 46), 0, 1);
   if (u.infoBox)
-    Box({.top = 11, .left = 10, .bottom = 13, .right = 44, .fg = 15, .bg = 57, .shadow = -2,
-         .titleColour = 11});
+    DrawBox({.top = 11, .left = 10, .bottom = 13, .right = 44, .fg = 15, .bg = 57,
+             .shadow = -2, .titleColour = 11});
   PickOnPattern(s, s.FsPath + u.pattern);
   if (s.PickName.empty()) {
     s.Cancelled = 1;
