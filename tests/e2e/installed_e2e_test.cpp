@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/e2e/harness.h"
@@ -49,6 +50,34 @@ TEST(InstalledE2E, ShellShowsItsTitleAndQuits) {
   EXPECT_EQ(t.ExitCode(), 0);
   EXPECT_TRUE(t.CookedAfterExit());
   EXPECT_FALSE(t.AltScreen());
+}
+
+TEST(InstalledE2E, KeywordHelpComesFromTheInstalledHelpFile) {
+  REQUIRE_INSTALLED_ROOT();
+  ASSERT_TRUE(std::filesystem::exists(root + "/usr/share/kaviron/KAVIRON.HLP"));
+  Workspace w;
+  // KelPath (C:\KAV\) holds no help file of its own.
+  std::filesystem::create_directory(w.dir + "/KAV");
+  std::ofstream(w.dir + "/KAVIRON.CFG", std::ios::binary) << "C:\\FS4\\\r\nC:\\KAV\\\r\nC:\\\r\n";
+  e2e::Terminal t;
+  e2e::Options o;
+  o.program = root + "/usr/bin/kvguide";
+  o.cwd = w.dir;
+  o.env = {{"KAVIRON_DRIVES", "C=" + w.dir}};
+  ASSERT_TRUE(t.Start(o));
+  ASSERT_TRUE(t.WaitForText(" BUILDING ")) << t.ScreenText();
+  t.Settle();
+  t.Send(e2e::keys::kDown);
+  t.Send(e2e::keys::kDown);
+  t.Send(e2e::keys::kEnter);  // COLOR
+  ASSERT_TRUE(t.WaitForText("COLOR - ")) << t.ScreenText();
+  EXPECT_FALSE(t.Contains("No Help Found"));
+  t.SendEsc();
+  ASSERT_TRUE(t.WaitForText("More Help ?")) << t.ScreenText();
+  t.Send("n");
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_TRUE(t.CookedAfterExit());
 }
 
 }  // namespace
