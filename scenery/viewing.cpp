@@ -1,33 +1,124 @@
-// Viewing reports.
+// Viewing the current source file, reports and the guide, and printing the
+// current source file.
+#include <climits>
+
+#include "platform/printer.h"
 #include "platform/sound.h"
 #include "scenery/commandfiles.h"
+#include "shell/dialogs/dialogs.h"
 #include "shell/dialogs/viewer.h"
 #include "shell/operations.h"
 #include "shell/startup.h"
+#include "toolkit/boxes.h"
+#include "toolkit/dosfiles.h"
 #include "toolkit/input.h"
+#include "toolkit/probes.h"
 #include "toolkit/screen.h"
+
+namespace scenery {
+namespace {
+
+using namespace toolkit;
+
+constexpr int kRecordWidth = 128;
+constexpr int kCut = 0, kWrap = 1;
+constexpr int kPrinterPort = 1;
+constexpr char kFormFeed = '\f';
+
+// The file into TextLines (buffer of that many elements), in the viewer's colours.
+// A file that cannot be read: the error beep and false.
+bool LoadForViewing(shell::ShellState& s, const std::string& file, int elements, int wrap) {
+  s.ListAttr = s.BoxAttr = s.HintAttr = MakeAttribute(1, 15);
+  s.TextLines = shell::TextLineArray{elements, {}};
+  int error = 0;
+  shell::LoadTextLines(file, kRecordWidth, wrap, s.TextLines, s.TextLineCount, error);
+  if (error != 0) {
+    s.TextLines = shell::TextLineArray{};
+    ErrorBeep();
+    return false;
+  }
+  return true;
+}
+
+// A buffer with room for every line of the file: a file of n bytes has at most
+// n + 1 lines. 0 when the file cannot be opened.
+int PrintBufferElements(const std::string& file) {
+  int handle = 0;
+  if (OpenFile(file, 0, 0, handle) != 0) return 0;
+  const long long size = GetFileSize(handle);
+  CloseFile(handle);
+  const long long elements = (size + 1) * kRecordWidth;
+  return elements > INT_MAX ? INT_MAX : static_cast<int>(elements);
+}
+
+void PrinterNotReady() {
+  platform::Tone(50, 2);
+  DrawBox({.top = 10, .left = 15, .bottom = 13, .right = 65, .fg = 44, .bg = 15, .explode = -1,
+           .shadow = -2, .titleColour = 4, .fast = 0});
+  CenterText(12, "Your printer isn't ready.", MakeAttribute(44, 15));
+  WaitSeconds(1);
+}
+
+}  // namespace
+}  // namespace scenery
 
 namespace shell {
 
+using namespace scenery;
+using namespace toolkit;
+
+void ViewCurrent(ShellState& s) {
+  if (!NeedScenery(s)) return;
+  DrawBackground();
+  if (!LoadForViewing(s, s.EditFile, 29000, kCut)) return;
+  ViewTextLines(s);
+}
+
 void ViewReports(ShellState& s) {
-  scenery::PickOnPattern(s, s.KelPath + "*.RPT");
+  PickOnPattern(s, s.KelPath + "*.RPT");
   if (s.PickName.empty()) {
     s.Cancelled = 1;
     return;
   }
   DrawBackground();
-  toolkit::MouseHide();
-  s.ListAttr = s.BoxAttr = s.HintAttr = toolkit::MakeAttribute(1, 15);
-  s.TextLines = TextLineArray{31000, {}};
-  int error = 0;
-  LoadTextLines(s.KelPath + s.PickName, 128, 1, s.TextLines, s.TextLineCount, error);
-  if (error != 0) {
-    s.TextLines = TextLineArray{};
-    scenery::ErrorBeep();
+  MouseHide();
+  if (!LoadForViewing(s, s.KelPath + s.PickName, 31000, kWrap)) return;
+  ViewTextLines(s);
+  MouseHide();
+}
+
+void ViewGuide(ShellState& s) {
+  DrawBackground();
+  CenterText(10, " Reading KEL map file ", MakeAttribute(1, 15));
+  if (!LoadForViewing(s, s.KelPath + "KAVIRON.DOC", 16000, kWrap)) return;
+  ViewTextLines(s);
+}
+
+void PrintCurrent(ShellState& s) {
+  DrawBox({.top = 17, .left = 10, .bottom = 20, .right = 70, .fg = 15, .bg = 42, .shadow = -2,
+           .titleColour = 0});
+  const int attr = MakeAttribute(0, 42);
+  CenterText(17, "Would you like to PRINT " + s.EditFile, attr);
+  int answer = 27;
+  AskYesNo(18, answer, attr, "YES    NO ");
+  if (answer != 1) return;
+  if (!PrinterReady(kPrinterPort)) {
+    PrinterNotReady();
     return;
   }
-  ViewTextLines(s);
-  toolkit::MouseHide();
+
+  // Every line, 128 characters with its trailing blanks, then a form feed.
+  TextLineArray lines{PrintBufferElements(s.EditFile), {}};
+  int count = 0, error = 0;
+  LoadTextLines(s.EditFile, kRecordWidth, kCut, lines, count, error);
+  if (error != 0) {
+    ErrorBeep();
+    return;
+  }
+  std::string job;
+  for (int r = 0; r < count; ++r) job += lines.records[r] + "\r\n";
+  job += std::string(1, kFormFeed) + "\r\n";
+  if (!platform::PrinterSendJob(kPrinterPort, job)) PrinterNotReady();
 }
 
 }  // namespace shell

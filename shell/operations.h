@@ -1,14 +1,8 @@
 // The operations behind the menu entries, one function per operation, each taking
-// the shell's state.
-//
-// How an operation gets its real body: every operation has a placeholder in
-// shell/pending_operations.cpp that shows "It didn't work". The unit that implements
-// an operation (in scenery/ or shell/) defines it in namespace shell with exactly
-// the signature below and deletes its one-line placeholder from
-// pending_operations.cpp in the same commit. Forgetting the deletion is a
-// duplicate-symbol link error, never a silent fallback: kaviron links the whole
-// `scenery` library (a static library target of that name in scenery/, which links
-// shell_core, shell_dialogs and toolkit, never `shell` itself).
+// the shell's state. Each is defined in namespace shell with exactly the signature
+// below by its unit in scenery/; kaviron links the whole `scenery` library (which
+// links shell_core, shell_dialogs and toolkit, never `shell` itself), so a missing
+// operation is a link error.
 #pragma once
 
 #include "shell/globals.h"

@@ -1,0 +1,105 @@
+#include "scenery/commandfiles.h"
+#include "scenery/operations_test_support.h"
+#include "platform/keys.h"
+#include "shell/operations.h"
+
+namespace scenery {
+namespace {
+
+using namespace platform::keys;
+
+std::string Line(const std::string& text) { return CommandLine(text) + "\r\n"; }
+std::string Record(const std::string& text) {
+  return (text + std::string(128, ' ')).substr(0, 128) + "\r\n";
+}
+
+class Viewing : public testing::Workspace {};
+
+TEST_F(Viewing, ViewCurrentShowsCommandLinesOfSeventyAndCutsLongLines) {
+  Loaded("CHICAGO", Line(std::string(69, 'a') + "Z") + std::string(200, 'x') + "\r\nlast\r\n");
+  h.PressKey(0, kScanRight).PressKey(kEsc);
+  shell::ViewCurrent(s);
+  EXPECT_TRUE(Shown(5, 6, std::string(69, 'a')));
+  EXPECT_TRUE(Shown(5, 6, std::string(68, 'a') + "Z"));  // one step right: the 70th
+  EXPECT_TRUE(Shown(6, 6, std::string(69, 'x')));
+  EXPECT_TRUE(Shown(7, 6, "last"));  // the long line was cut, not continued
+  EXPECT_TRUE(Shown(22, " Use arrow keys, PgUp, PgDn to scroll and ESCape to EXIT "));
+  EXPECT_EQ(s.ListAttr, toolkit::MakeAttribute(1, 15));
+  EXPECT_TRUE(s.TextLines.records.empty());
+}
+
+TEST_F(Viewing, NothingToViewBeepsWithoutAViewer) {
+  shell::ViewCurrent(s);  // nothing loaded
+  EXPECT_EQ(s.Cancelled, 1);
+  EXPECT_TRUE(Shown(20, "Sorry, Nothing Loaded"));
+
+  s.LoadState = 1;
+  s.EditFile = "C:\\KAV\\GONE.DAT";  // deleted since
+  h.tones.clear();
+  shell::ViewCurrent(s);
+  shell::ViewGuide(s);  // no KAVIRON.DOC
+  EXPECT_EQ(Tones(), (std::vector<int>{1600, 1600}));
+  EXPECT_FALSE(Shown(22, "ESCape to EXIT"));
+}
+
+TEST_F(Viewing, TheGuideWrapsLongLines) {
+  drive.Write("KAV/KAVIRON.DOC", "KAVIRON user manual\r\n" + std::string(130, 'g') + "END\r\n");
+  h.PressKey(kEsc);
+  shell::ViewGuide(s);
+  // Under the viewer while it is open; there again when it closes.
+  EXPECT_NE(shell::testing::Text(10).find(" Reading KEL map file "), std::string::npos);
+  EXPECT_TRUE(Shown(5, 6, "KAVIRON user manual"));
+  EXPECT_TRUE(Shown(7, 6, "ggEND"));
+}
+
+class Printing : public testing::Workspace {
+ protected:
+  void Ask(uint8_t answer) {
+    h.PressKey(answer);
+    shell::PrintCurrent(s);
+  }
+};
+
+TEST_F(Printing, EveryLineIsPrintedAt128WithAFormFeedAfterIt) {
+  // 19 lines of 72 bytes: a buffer sized from the byte count would hold 11.
+  std::string source, expected;
+  for (int i = 1; i <= 19; ++i) {
+    source += Line("line " + std::to_string(i));
+    expected += Record(CommandLine("line " + std::to_string(i)));
+  }
+  source += std::string(150, 'L') + "\r\n";
+  expected += std::string(128, 'L') + "\r\n";
+  Loaded("CHICAGO", source);
+  Ask('Y');
+  EXPECT_TRUE(Shown(17, "Would you like to PRINT C:\\KAV\\CHICAGO.DAT"));
+  EXPECT_EQ(h.printed, expected + "\f\r\n");
+  EXPECT_TRUE(Tones().empty());
+}
+
+TEST_F(Printing, NoOrEscPrintsNothing) {
+  Loaded("CHICAGO", Line("vor"));
+  for (uint8_t answer : {uint8_t('n'), kEsc}) Ask(answer);
+  EXPECT_EQ(h.printed, "");
+}
+
+TEST_F(Printing, APrinterNotReadyGetsTheLowToneAndTheMessage) {
+  Loaded("CHICAGO", Line("vor"));
+  h.printerReady = false;
+  Ask(kEnter);
+  ASSERT_EQ(h.tones.size(), 1u);
+  EXPECT_EQ(h.tones[0].frequency, 50);
+  EXPECT_DOUBLE_EQ(h.tones[0].ticks, 2);
+  EXPECT_TRUE(Shown(12, "Your printer isn't ready."));
+  EXPECT_EQ(h.printed, "");
+}
+
+TEST_F(Printing, AMissingFileOnlyBeeps) {
+  s.EditFile = "";  // nothing was ever loaded
+  Ask('Y');
+  EXPECT_TRUE(Shown(17, "Would you like to PRINT "));
+  EXPECT_EQ(Tones(), std::vector<int>{1600});
+  EXPECT_EQ(h.printed, "");
+}
+
+}  // namespace
+}  // namespace scenery
