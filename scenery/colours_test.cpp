@@ -186,5 +186,20 @@ TEST(ProColor, SelectWithoutTheCompilerOrAChoice) {
   EXPECT_EQ(w.s.PickOnly, 0);
 }
 
+// A compiler that cannot be started is reported; the source file stays current.
+TEST(ProColor, CompilerThatDoesNotStartLeavesTheSourceFileCurrent) {
+  WithSource w;
+  w.Scenery("FS4/TOWN.SC1", "TOWN");
+  w.drive.Write("KAV/KEL03.EXE", "not a program");  // present, not executable
+  w.s.SceneryTitle = "LOADED TITLE";
+  w.Enter("");
+  shell::ProColorSelect(w.s);
+  EXPECT_TRUE(w.h.started.empty());
+  EXPECT_TRUE(w.Shown(20, "KEL03.EXE Not Executable"));
+  EXPECT_EQ(w.s.LoadState, 1);
+  EXPECT_EQ(w.s.InputScenery, "TEST.SC1");
+  EXPECT_EQ(w.s.SceneryTitle, "LOADED TITLE");
+}
+
 }  // namespace
 }  // namespace scenery
