@@ -8,14 +8,14 @@
 #include "kvguide/keywords.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
-#include "shell/dialogs/test_support.h"
+#include "tests/support/test_support.h"
 #include "toolkit/probes.h"
 #include "toolkit/screen.h"
 
 namespace kvguide {
 namespace {
 
-using shell::testing::Text;
+using test_support::Text;
 
 using namespace platform::keys;
 

@@ -9,13 +9,13 @@
 #include "kvguide/helpsearch.h"
 #include "platform/video.h"
 #include "platform/keys.h"
-#include "shell/dialogs/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace kvguide {
 namespace {
 
-using shell::testing::EverShown;
-using shell::testing::Text;
+using test_support::EverShown;
+using test_support::Text;
 
 using namespace platform::keys;
 
@@ -51,8 +51,8 @@ class KvguideTest : public ::testing::Test {
   void Enter() { h.PressKey(kEnter, kScanEnter); }
   void Esc() { h.PressKey(kEsc, kScanEsc); }
 
-  shell::testing::TempDrive drive;
-  shell::testing::RecordingBackend& h = shell::testing::UseRecordingHeadless();
+  test_support::TempDrives drive;
+  test_support::RecordingBackend& h = test_support::FreshState<test_support::RecordingBackend>();
   GuideState g;
 };
 
@@ -159,7 +159,7 @@ TEST_F(KvguideTest, AskMoreHelpRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto& fresh = shell::testing::UseRecordingHeadless();
+    auto& fresh = test_support::FreshState<test_support::RecordingBackend>();
     fresh.mouseAvailable = true;
     c.script(fresh);
     int answer = c.before;

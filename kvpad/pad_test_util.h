@@ -10,24 +10,20 @@
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
-#include "platform/video.h"
+#include "tests/support/platform_support.h"
 
 namespace kvpad::testing {
 
 using namespace platform::keys;
 
-inline std::string ScreenText(int row, int col, int n) {
-  std::string t;
-  for (int c = col; c < col + n; ++c) t += static_cast<char>(platform::Video().at(row, c).ch);
-  return t;
-}
-inline int Attr(int row, int col) { return platform::Video().at(row, col).attr; }
-inline unsigned char Char(int row, int col) { return platform::Video().at(row, col).ch; }
+using test_support::Attr;
+using test_support::Char;
+using test_support::ScreenText;
 
-class PadTest : public ::testing::Test {
+class PadTest : public test_support::PlatformTest {
  protected:
   void SetUp() override {
-    h = &platform::UseHeadless();
+    PlatformTest::SetUp();
     lines.assign(MaxLines + 1, std::string());
   }
 
@@ -72,7 +68,6 @@ class PadTest : public ::testing::Test {
   int RowOf(int n) const { return w.ScreenTop + n - w.TopLine; }
   int ColOf(int c) const { return w.ScreenLeft + c - w.FirstCol; }
 
-  platform::HeadlessBackend* h = nullptr;
   LineArray lines;
   EditWindow w;
   EditorState s;

@@ -3,15 +3,15 @@
 #include <sys/stat.h>
 
 #include "kvpad/pad_test_util.h"
-#include "platform/dos_test_util.h"
 #include "platform/render.h"
+#include "tests/support/platform_support.h"
 
 namespace kvpad {
 namespace {
 
 using namespace kvpad::testing;
 
-class Program : public platform::dos::testing::TempDrives {
+class Program : public test_support::TwoDriveTest {
  protected:
   // Runs the program to its end on the scripted keys.
   int Run(const std::string& commandLine) { return RunKvpad(commandLine, pad); }
@@ -26,6 +26,7 @@ class Program : public platform::dos::testing::TempDrives {
   static bool RowHas(int row, const std::string& text) { return Row(row).find(text) != std::string::npos; }
 
   PadProgram pad;
+  platform::HeadlessBackend*& headless = h;
 };
 
 TEST_F(Program, EmptyCommandLineShowsTheUsage) {
@@ -40,11 +41,11 @@ TEST_F(Program, AMissingFileStartsAsOneBlankAndSavesAsSuch) {
   Quit();
   EXPECT_EQ(Run("  new.txt"), 0);
   EXPECT_EQ(pad.FileSpec, "NEW.TXT");
-  EXPECT_EQ(Slurp("c/NEW.TXT"), " \r\n");
+  EXPECT_EQ(Read("c/NEW.TXT"), " \r\n");
 }
 
 TEST_F(Program, TheScreenHasTheWindowAndTheKeyHelp) {
-  Put("c/Notes.txt", "first line\r\n");
+  Write("c/Notes.txt", "first line\r\n");
   RunUntilIdle("notes.txt");
   EXPECT_EQ(ScreenText(24, 8, 64), KeyHelp);
   EXPECT_EQ(ScreenText(4, 6, 10), "first line");
@@ -54,7 +55,7 @@ TEST_F(Program, TheScreenHasTheWindowAndTheKeyHelp) {
 }
 
 TEST_F(Program, TheHelpBoxPageMarkIsBlackOnBrightWhite) {
-  Put("c/Notes.txt", "first line\r\n");
+  Write("c/Notes.txt", "first line\r\n");
   Key(kScanF1);
   RunUntilIdle("notes.txt");
   const platform::Cell mark = platform::Video().at(10, 78);
@@ -77,13 +78,13 @@ TEST_F(Program, SavingDropsTrailingEmptyLines) {
       {"lf only\nend", "lf only\r\nend\r\n"},
   };
   for (const auto& c : cases) {
-    Put("c/F.TXT", c.before);
+    Write("c/F.TXT", c.before);
     pad = PadProgram{};
     headless = &platform::UseHeadless();
     Key(kScanF2);
     Quit();
     Run("f.txt");
-    EXPECT_EQ(Slurp("c/F.TXT"), c.after);
+    EXPECT_EQ(Read("c/F.TXT"), c.after);
   }
 }
 
@@ -96,13 +97,13 @@ TEST_F(Program, ExitAnswers) {
       {{'x', 'q', 'y'}, true}, {{27}, false},
   };
   for (const auto& c : cases) {
-    Put("c/E.TXT", "old\r\n");
+    Write("c/E.TXT", "old\r\n");
     pad = PadProgram{};
     headless = &platform::UseHeadless();
     headless->Type("X").PressKey(kEsc);
     for (uint8_t k : c.answer) headless->PressKey(k);
     EXPECT_EQ(Run("e.txt"), 0);
-    EXPECT_EQ(Slurp("c/E.TXT"), c.saved ? "Xold\r\n" : "old\r\n") << int(c.answer[0]);
+    EXPECT_EQ(Read("c/E.TXT"), c.saved ? "Xold\r\n" : "old\r\n") << int(c.answer[0]);
     EXPECT_FALSE(platform::Video().cursorVisible);
     ASSERT_FALSE(headless->tones.empty());
     EXPECT_EQ(headless->tones.back().frequency, 50);
@@ -131,7 +132,7 @@ TEST_F(Program, ColourKeysCycle) {
 }
 
 TEST_F(Program, ARestartPutsTheWindowBackButKeepsTheCursor) {
-  Put("c/R.TXT", "abc\r\ndef\r\n");
+  Write("c/R.TXT", "abc\r\ndef\r\n");
   headless->mouseAvailable = true;
   headless->PressKey(0, kScanDown).PressKey(0, kScanRight);
   headless->Click(3, 76);  // zoom
@@ -147,7 +148,7 @@ TEST_F(Program, ARestartPutsTheWindowBackButKeepsTheCursor) {
 }
 
 TEST_F(Program, PrintingSendsTheStoredFile) {
-  Put("c/P.TXT", "stored\r\nsecond\r\n");
+  Write("c/P.TXT", "stored\r\nsecond\r\n");
   headless->Type("unsaved ");
   Key(kScanF5);
   Quit();
@@ -166,7 +167,7 @@ TEST_F(Program, PrintingSendsTheStoredFile) {
 }
 
 TEST_F(Program, APrinterNotReadySaysSoAndEditingGoesOn) {
-  Put("c/P.TXT", "stored\r\n");
+  Write("c/P.TXT", "stored\r\n");
   headless->printerReady = false;
   Key(kScanF5);
   RunUntilIdle("p.txt");
@@ -179,11 +180,11 @@ TEST_F(Program, APrinterNotReadySaysSoAndEditingGoesOn) {
   Key(kScanF2);
   Quit();
   Run("p.txt");
-  EXPECT_EQ(Slurp("c/P.TXT"), "morestored\r\n");
+  EXPECT_EQ(Read("c/P.TXT"), "morestored\r\n");
 }
 
 TEST_F(Program, ANoteGoneOnceDoesNotComeBackFromUnderTheWindow) {
-  Put("c/P.TXT", "stored\r\n");
+  Write("c/P.TXT", "stored\r\n");
   headless->printerReady = false;
   headless->mouseAvailable = true;
   Key(kScanF5);     // a note on row 24, and the window restarted
@@ -198,7 +199,7 @@ TEST_F(Program, ANoteGoneOnceDoesNotComeBackFromUnderTheWindow) {
 }
 
 TEST_F(Program, ANoteHalfUnderANarrowWindowIsClearedBesideIt) {
-  const std::string path = Put("c/RO.TXT", "read only\r\n");
+  const std::string path = Write("c/RO.TXT", "read only\r\n");
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   headless->mouseAvailable = true;
   constexpr int kStep = 100000;
@@ -216,13 +217,13 @@ TEST_F(Program, ANoteHalfUnderANarrowWindowIsClearedBesideIt) {
 }
 
 TEST_F(Program, AFailedSaveKeepsTheFileAndTheText) {
-  const std::string path = Put("c/RO.TXT", "read only\r\n");
+  const std::string path = Write("c/RO.TXT", "read only\r\n");
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   headless->Type("new text");
   Key(kScanF2);
   RunUntilIdle("ro.txt");
   EXPECT_TRUE(RowHas(24, "Not saved: access denied")) << Row(24);
-  EXPECT_EQ(Slurp("c/RO.TXT"), "read only\r\n");
+  EXPECT_EQ(Read("c/RO.TXT"), "read only\r\n");
   EXPECT_EQ(pad.PadLines[1], "new text ");
 
   // Asked at the exit, a failed save does not end the program either.
@@ -238,7 +239,7 @@ TEST_F(Program, AFailedSaveKeepsTheFileAndTheText) {
 TEST_F(Program, AFileOfMoreThan500LinesIsNeverSavedOver) {
   std::string big;
   for (int i = 1; i <= 600; ++i) big += "line " + std::to_string(i) + "\r\n";
-  Put("c/BIG.TXT", big);
+  Write("c/BIG.TXT", big);
   RunUntilIdle("big.txt");
   EXPECT_TRUE(RowHas(24, "first 500 lines")) << Row(24);
   EXPECT_EQ(pad.PadLines[500], "line 500");
@@ -250,7 +251,7 @@ TEST_F(Program, AFileOfMoreThan500LinesIsNeverSavedOver) {
   Quit('y');
   Quit('n');
   EXPECT_EQ(Run("big.txt"), 0);
-  EXPECT_EQ(Slurp("c/BIG.TXT"), big);
+  EXPECT_EQ(Read("c/BIG.TXT"), big);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/dos_test_util.h"
+#include "tests/support/platform_support.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
@@ -146,11 +146,11 @@ TEST(Support, MouseRoutinesGiveZerosWithoutADriver) {
   EXPECT_EQ(y, 16);
 }
 
-using Files = platform::dos::testing::TempDrives;
+using Files = test_support::TwoDriveTest;
 
 TEST_F(Files, OpenForCheckFailsOnReadOnlyMissingAndBadNames) {
-  const std::string path = Put("c/RO.TXT", "x\r\n");
-  Put("c/RW.TXT", "x\r\n");
+  const std::string path = Write("c/RO.TXT", "x\r\n");
+  Write("c/RW.TXT", "x\r\n");
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   int error = 0;
   EXPECT_EQ(OpenForCheck("RO.TXT", error), -1);

@@ -3,14 +3,14 @@
 
 #include <sys/stat.h>
 
-#include "platform/dos_test_util.h"
+#include "tests/support/platform_support.h"
 #include "platform/dos_internal.h"
 #include "platform/dosfs.h"
 
 namespace platform {
 namespace {
 
-using Command = dos::testing::TempDrives;
+using Command = test_support::TwoDriveTest;
 
 TEST(CommandLine, SplitsAtBlanks) {
   using V = std::vector<std::string>;
@@ -135,19 +135,19 @@ TEST_F(Command, DriveAndCdBuiltInsStartNothing) {
     EXPECT_EQ(dos::CurrentDir(), s.dir) << s.line;
   }
   EXPECT_EQ(Cwd(), root + "/c");
-  EXPECT_TRUE(headless->started.empty());
+  EXPECT_TRUE(h->started.empty());
 }
 
 TEST_F(Command, ProgramsStartInTheCurrentDirectoryWithTheirWords) {
   Install(root + "/d/Fs4/shiftsc", "program\n");
-  headless->onSpawn = [](const StartedProgram&) { return 3; };
+  h->onSpawn = [](const StartedProgram&) { return 3; };
   // The sequence the shell runs for a utility on another drive.
   for (const char* line : {"D:", "CD\\FS4"}) ASSERT_EQ(RunCommandLine(line).error, 0) << line;
   SpawnResult r = RunCommandLine("SHIFTSC.EXE  TOWN.SC1");
   EXPECT_EQ(r.error, 0);
   EXPECT_EQ(r.exitCode, 3);
-  ASSERT_EQ(headless->started.size(), 1u);
-  const StartedProgram& p = headless->started[0];
+  ASSERT_EQ(h->started.size(), 1u);
+  const StartedProgram& p = h->started[0];
   EXPECT_EQ(p.hostProgram, root + "/d/Fs4/shiftsc");
   EXPECT_EQ(p.argv, (std::vector<std::string>{"SHIFTSC.EXE", "TOWN.SC1"}));
   EXPECT_EQ(p.hostCwd, root + "/d/Fs4");
@@ -155,14 +155,14 @@ TEST_F(Command, ProgramsStartInTheCurrentDirectoryWithTheirWords) {
 
   r = RunCommandLine("KEL03.EXE DEMO.DAT");
   EXPECT_EQ(r.error, dos::kFileNotFound);
-  EXPECT_EQ(headless->started.size(), 1u);
+  EXPECT_EQ(h->started.size(), 1u);
   EXPECT_EQ(ReplaceWithCommandLine("FS4.EXE").error, dos::kFileNotFound);
 
   Install(root + "/d/Fs4/fs4", "program\n");
   EXPECT_THROW(ReplaceWithCommandLine("FS4.EXE /X"), HeadlessReplaced);
-  ASSERT_EQ(headless->started.size(), 2u);
-  EXPECT_TRUE(headless->started[1].replaced);
-  EXPECT_EQ(headless->started[1].argv, (std::vector<std::string>{"FS4.EXE", "/X"}));
+  ASSERT_EQ(h->started.size(), 2u);
+  EXPECT_TRUE(h->started[1].replaced);
+  EXPECT_EQ(h->started[1].argv, (std::vector<std::string>{"FS4.EXE", "/X"}));
 }
 
 }  // namespace

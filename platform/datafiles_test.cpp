@@ -8,22 +8,19 @@
 #include <fstream>
 
 #include "platform/dosfs.h"
+#include "tests/support/platform_support.h"
 
 namespace platform {
 namespace {
 
-class InstalledData : public ::testing::Test {
+class InstalledData : public test_support::PlatformTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/kvdata-XXXXXX";
-    dir = mkdtemp(tmpl);
+    PlatformTest::SetUp();
     setenv("KAVIRON_DATA", dir.c_str(), 1);
   }
-  void TearDown() override {
-    unsetenv("KAVIRON_DATA");
-    std::filesystem::remove_all(dir);
-  }
-  std::string dir;
+  const test_support::TempDir tree{"kvdata"};
+  const std::string dir = tree.root;
 };
 
 TEST_F(InstalledData, ReadsTheCopyByItsDosNameAsATextFile) {
@@ -45,6 +42,7 @@ TEST_F(InstalledData, OnlyAPlainFileOfTheDirectoryItself) {
 }
 
 TEST(InstalledDataDefault, IsBesideTheExecutable) {
+  const test_support::SavedEnvironment saved;
   unsetenv("KAVIRON_DATA");
   const std::string d = InstalledDataDir();
   EXPECT_EQ(d.substr(d.size() - 17), "/../share/kaviron") << d;

@@ -4,13 +4,13 @@
 
 #include <ctime>
 
-#include "platform/dos_test_util.h"
+#include "tests/support/platform_support.h"
 #include "platform/dosfs.h"
 
 namespace platform::dos {
 namespace {
 
-using Search_ = testing::TempDrives;
+using Search_ = test_support::TwoDriveTest;
 
 std::vector<std::string> Names(const std::string& pattern, int attribute, int* error = nullptr) {
   Search s;
@@ -31,7 +31,7 @@ TEST_F(Search_, WildcardsFollowDosRules) {
   for (const char* name : {"readme.txt", "README.DOC", "NoExt", "A", "AB", "MiXed.Sc1",
                            "LONGNAME1.TXT", "LongName.Txt", "x.toolong", ".hidden", "two.dots.txt",
                            "with space.txt", "semi;c.txt", "trail.", "DUP.TXT", "dup.txt"})
-    Put(std::string("c/W/") + name, name);
+    Write(std::string("c/W/") + name, name);
   std::filesystem::create_directory(root + "/c/W/SubDir");
   std::filesystem::create_directory(root + "/c/W/Long.Directory");
 
@@ -78,7 +78,7 @@ TEST_F(Search_, WildcardsFollowDosRules) {
 }
 
 TEST_F(Search_, EntriesCarrySizeDateTimeAndAttributes) {
-  std::string path = Put("c/Demo.Sc1", std::string(1000, 'x'));
+  std::string path = Write("c/Demo.Sc1", std::string(1000, 'x'));
   struct tm tm {};
   tm.tm_year = 2001 - 1900;
   tm.tm_mon = 1;

@@ -9,16 +9,15 @@
 #include <csignal>
 #include <ctime>
 
-#include "platform/dos_test_util.h"
+#include "tests/support/platform_support.h"
 
 namespace platform::dos {
 namespace {
 
-using testing::TempDrives;
-using Drives = TempDrives;
+using Drives = test_support::TwoDriveTest;
 
 TEST_F(Drives, CurrentDriveAndDirComeFromTheHostDirectory) {
-  Put("c/Work/Deep/f");
+  Write("c/Work/Deep/f");
   ASSERT_EQ(chdir((root + "/c/Work/Deep").c_str()), 0);
   ASSERT_TRUE(InitDrives());
   EXPECT_EQ(CurrentDrive(), 'C');
@@ -51,11 +50,11 @@ TEST_F(Drives, CurrentDriveAndDirComeFromTheHostDirectory) {
 }
 
 TEST_F(Drives, NamesResolveCaseInsensitivelyExactFirst) {
-  std::string readme = Put("c/Sub/Readme.Txt", "x");
-  Put("c/Sub/abc", "lower");
-  Put("c/Sub/ABC", "upper");
-  Put("c/Sub/aBc", "mixed");
-  Put("d/other.dat");
+  std::string readme = Write("c/Sub/Readme.Txt", "x");
+  Write("c/Sub/abc", "lower");
+  Write("c/Sub/ABC", "upper");
+  Write("c/Sub/aBc", "mixed");
+  Write("d/other.dat");
   struct Case {
     const char* dos;
     bool forCreate;
@@ -93,8 +92,8 @@ TEST_F(Drives, NamesResolveCaseInsensitivelyExactFirst) {
 }
 
 TEST_F(Drives, DotDotNeverLeavesTheDriveRoot) {
-  Put("c/A/B/f.txt");
-  Put("outside.txt");
+  Write("c/A/B/f.txt");
+  Write("outside.txt");
   ASSERT_EQ(ChangeDir("\\A"), kOk);
   std::string host;
   EXPECT_EQ(ResolvePath("..\\A\\B\\F.TXT", host), kOk);
@@ -110,15 +109,15 @@ TEST_F(Drives, DotDotNeverLeavesTheDriveRoot) {
 
 TEST_F(Drives, NamesAreCutTo79Characters) {
   std::string name(76, 'N');
-  Put("c/" + name, "long");
+  Write("c/" + name, "long");
   std::string host;
   EXPECT_EQ(ResolvePath("C:\\" + name + "TAIL", host), kOk);
   EXPECT_EQ(host, root + "/c/" + name);
 }
 
 TEST_F(Drives, ChangeDirAndDriveMoveTheHostDirectory) {
-  Put("c/Kav/x");
-  Put("d/Fs4/y");
+  Write("c/Kav/x");
+  Write("d/Fs4/y");
   ASSERT_EQ(ChangeDir("kav"), kOk);
   EXPECT_EQ(CurrentDir(), "Kav");
   EXPECT_EQ(Cwd(), root + "/c/Kav");
@@ -151,7 +150,7 @@ TEST_F(Drives, MissingDriveRootIsNotReady) {
 }
 
 TEST_F(Drives, OpenFileErrorsAndHandles) {
-  Put("c/data.bin", "0123456789abcdefghijklmnopqrstuvwxyz0123456789");  // 46 bytes
+  Write("c/data.bin", "0123456789abcdefghijklmnopqrstuvwxyz0123456789");  // 46 bytes
   int handle = 77;
   EXPECT_EQ(OpenFile("MISSING.BIN", 0, 0, handle), kFileNotFound);
   EXPECT_EQ(OpenFile(std::string("\0", 1), 0, 0, handle), kPathNotFound);
@@ -206,7 +205,7 @@ TEST_F(Drives, OpenFileErrorsAndHandles) {
 }
 
 TEST_F(Drives, HandleTableRunsOutWithTooManyOpenFiles) {
-  Put("c/f");
+  Write("c/f");
   std::vector<int> open;
   int handle = 0, err = kOk;
   while ((err = OpenFile("F", 0, 0, handle)) == kOk) open.push_back(handle);
@@ -223,13 +222,13 @@ TEST_F(Drives, HandleTableRunsOutWithTooManyOpenFiles) {
 }
 
 TEST_F(Drives, CreateFileTruncatesAndKeepsTheNameAsWritten) {
-  Put("c/Old.Txt", "old contents");
+  Write("c/Old.Txt", "old contents");
   int h = 0;
   int64_t n = 0;
   ASSERT_EQ(CreateFile("OLD.TXT", 0, h), kOk);
   ASSERT_EQ(WriteFile(h, "new", 3, n), kOk);
   CloseFile(h);
-  EXPECT_EQ(Slurp("c/Old.Txt"), "new");
+  EXPECT_EQ(Read("c/Old.Txt"), "new");
   ASSERT_EQ(CreateFile("NewOne.DAT\0", 0, h), kOk);
   CloseFile(h);
   EXPECT_TRUE(std::filesystem::exists(root + "/c/NewOne.DAT"));
@@ -240,17 +239,17 @@ TEST_F(Drives, CreateFileTruncatesAndKeepsTheNameAsWritten) {
   EXPECT_EQ(OpenFile("RO.DAT", 2, 0, h), kAccessDenied);
   EXPECT_EQ(CreateFile("RO.DAT", 0, h), kAccessDenied);
   EXPECT_EQ(DeleteFile("RO.DAT"), kAccessDenied);
-  EXPECT_EQ(Slurp("c/RO.DAT"), "x");
+  EXPECT_EQ(Read("c/RO.DAT"), "x");
 }
 
 TEST_F(Drives, RenameNeverReplacesAFile) {
-  Put("c/A.TXT", "aaa");
-  Put("c/b.txt", "bbb");
-  Put("c/Sub/keep");
+  Write("c/A.TXT", "aaa");
+  Write("c/b.txt", "bbb");
+  Write("c/Sub/keep");
   EXPECT_EQ(RenameFile("A.TXT", "B.TXT"), kAccessDenied);
   EXPECT_EQ(RenameFile("a.txt", "b.txt"), kAccessDenied);
-  EXPECT_EQ(Slurp("c/A.TXT"), "aaa");
-  EXPECT_EQ(Slurp("c/b.txt"), "bbb");
+  EXPECT_EQ(Read("c/A.TXT"), "aaa");
+  EXPECT_EQ(Read("c/b.txt"), "bbb");
 
   EXPECT_EQ(RenameFile("MISSING", "X"), kFileNotFound);
   EXPECT_EQ(RenameFile("A.TXT", "NODIR\\A.TXT"), kPathNotFound);
@@ -260,7 +259,7 @@ TEST_F(Drives, RenameNeverReplacesAFile) {
   // Into another directory of the same drive, under a new name.
   ASSERT_EQ(RenameFile("A.TXT\0", "SUB\\Moved.txt\0"), kOk);
   EXPECT_FALSE(std::filesystem::exists(root + "/c/A.TXT"));
-  EXPECT_EQ(Slurp("c/Sub/Moved.txt"), "aaa");
+  EXPECT_EQ(Read("c/Sub/Moved.txt"), "aaa");
 
   EXPECT_EQ(DeleteFile("SUB\\MOVED.TXT"), kOk);
   EXPECT_FALSE(std::filesystem::exists(root + "/c/Sub/Moved.txt"));
@@ -282,7 +281,7 @@ TEST_F(Drives, TextLinesReadCrLfLoneLfAndStopAtCtrlZ) {
       {"\x1a" "hidden", {}},
   };
   for (const Case& c : cases) {
-    Put("c/t.txt", c.bytes);
+    Write("c/t.txt", c.bytes);
     std::vector<std::string> lines{"stale"};
     ASSERT_EQ(ReadTextLines("T.TXT", lines), kOk);
     EXPECT_EQ(lines, c.lines) << c.bytes;
@@ -291,36 +290,36 @@ TEST_F(Drives, TextLinesReadCrLfLoneLfAndStopAtCtrlZ) {
   EXPECT_EQ(ReadTextLines("NONE.TXT", lines), kFileNotFound);
 
   ASSERT_EQ(WriteTextLines("W.TXT", {"first", "", "last"}), kOk);
-  EXPECT_EQ(Slurp("c/W.TXT"), "first\r\n\r\nlast\r\n");
+  EXPECT_EQ(Read("c/W.TXT"), "first\r\n\r\nlast\r\n");
 }
 
 TEST_F(Drives, AppendTextLineNeverCreatesAFile) {
   EXPECT_EQ(AppendTextLine("SRC.DAT", "line"), kFileNotFound);
   EXPECT_FALSE(std::filesystem::exists(root + "/c/SRC.DAT"));
-  Put("c/src.dat", "head\r\n");
+  Write("c/src.dat", "head\r\n");
   ASSERT_EQ(AppendTextLine("SRC.DAT\0", "one"), kOk);
   ASSERT_EQ(AppendTextLine("src.DAT", ""), kOk);
-  EXPECT_EQ(Slurp("c/src.dat"), "head\r\none\r\n\r\n");
+  EXPECT_EQ(Read("c/src.dat"), "head\r\none\r\n\r\n");
   EXPECT_EQ(AppendTextLine("NOWHERE\\SRC.DAT", "x"), kPathNotFound);
 }
 
 TEST_F(Drives, ReplaceTextLinesSwapsTheWholeFile) {
-  std::string target = Put("c/Doc.Txt", "old\r\n");
+  std::string target = Write("c/Doc.Txt", "old\r\n");
   chmod(target.c_str(), 0640);
   ASSERT_EQ(ReplaceTextLines("DOC.TXT", {"new", "text"}), kOk);
-  EXPECT_EQ(Slurp("c/Doc.Txt"), "new\r\ntext\r\n");
+  EXPECT_EQ(Read("c/Doc.Txt"), "new\r\ntext\r\n");
   struct stat st;
   ASSERT_EQ(stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   ASSERT_EQ(ReplaceTextLines("Fresh.Txt", {"x"}), kOk);
-  EXPECT_EQ(Slurp("c/Fresh.Txt"), "x\r\n");
+  EXPECT_EQ(Read("c/Fresh.Txt"), "x\r\n");
   size_t files = 0;
   for (auto& e : std::filesystem::directory_iterator(root + "/c")) files += e.is_regular_file();
   EXPECT_EQ(files, 2u);  // no temporary left behind
 }
 
 TEST_F(Drives, ReplaceTextLinesKeepsTheOldFileWhenTheWriteFails) {
-  Put("c/Keep.Txt", "precious\r\n");
+  Write("c/Keep.Txt", "precious\r\n");
   std::vector<std::string> big(1000, std::string(60, 'x'));
   // A file size limit makes the write fail part way, even for root.
   pid_t pid = fork();
@@ -334,17 +333,17 @@ TEST_F(Drives, ReplaceTextLinesKeepsTheOldFileWhenTheWriteFails) {
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(Slurp("c/Keep.Txt"), "precious\r\n");
+  EXPECT_EQ(Read("c/Keep.Txt"), "precious\r\n");
   size_t files = 0;
   for (auto& e : std::filesystem::directory_iterator(root + "/c")) files += e.is_regular_file();
   EXPECT_EQ(files, 1u);
 
   if (geteuid() != 0) {  // root ignores directory permissions
     std::filesystem::create_directory(root + "/c/ro");
-    Put("c/ro/f.txt", "kept\r\n");
+    Write("c/ro/f.txt", "kept\r\n");
     chmod((root + "/c/ro").c_str(), 0555);
     EXPECT_EQ(ReplaceTextLines("RO\\F.TXT", {"gone"}), kAccessDenied);
-    EXPECT_EQ(Slurp("c/ro/f.txt"), "kept\r\n");
+    EXPECT_EQ(Read("c/ro/f.txt"), "kept\r\n");
     chmod((root + "/c/ro").c_str(), 0755);
   }
 }

@@ -3,12 +3,12 @@
 
 #include <sys/stat.h>
 
-#include "platform/dos_test_util.h"
+#include "tests/support/platform_support.h"
 
 namespace platform {
 namespace {
 
-using Printer = dos::testing::TempDrives;
+using Printer = test_support::TwoDriveTest;
 
 TEST_F(Printer, FileDestinationAppendsEachJob) {
   std::string out = root + "/prn.txt";
@@ -17,7 +17,7 @@ TEST_F(Printer, FileDestinationAppendsEachJob) {
   EXPECT_FALSE(std::filesystem::exists(out));  // asking does not create it
   ASSERT_TRUE(HostPrinterJob("first\r\n"));
   ASSERT_TRUE(HostPrinterJob(std::string("second\r\n\f\0", 10)));
-  EXPECT_EQ(Slurp("prn.txt"), std::string("first\r\nsecond\r\n\f\0", 17));
+  EXPECT_EQ(Read("prn.txt"), std::string("first\r\nsecond\r\n\f\0", 17));
 
   setenv("KAVIRON_PRINTER", (root + "/nodir/prn.txt").c_str(), 1);
   EXPECT_FALSE(HostPrinterReady());
@@ -33,14 +33,14 @@ TEST_F(Printer, PipeDestinationFeedsTheCommandWithoutAShell) {
   EXPECT_TRUE(HostPrinterReady());
   ASSERT_TRUE(HostPrinterJob("page one\r\n"));
   ASSERT_TRUE(HostPrinterJob("page two\r\n"));
-  EXPECT_EQ(Slurp("piped.txt"), "page one\r\npage two\r\n");
+  EXPECT_EQ(Read("piped.txt"), "page one\r\npage two\r\n");
 
   // Shell syntax is just words: ";" and "rm" reach tee as file names.
   setenv("KAVIRON_PRINTER", ("|tee " + out + " ; rm " + out).c_str(), 1);
   ASSERT_TRUE(HostPrinterJob("again\r\n"));
-  EXPECT_EQ(Slurp("piped.txt"), "again\r\n");
-  EXPECT_EQ(Slurp("c/;"), "again\r\n");
-  EXPECT_EQ(Slurp("c/rm"), "again\r\n");
+  EXPECT_EQ(Read("piped.txt"), "again\r\n");
+  EXPECT_EQ(Read("c/;"), "again\r\n");
+  EXPECT_EQ(Read("c/rm"), "again\r\n");
 
   setenv("KAVIRON_PRINTER", "|false", 1);
   EXPECT_TRUE(HostPrinterReady());
@@ -67,7 +67,7 @@ TEST_F(Printer, UnsetUsesLpFromPath) {
   setenv("SPAWN_PROBE_SPOOL", (root + "/spool.txt").c_str(), 1);
   EXPECT_TRUE(HostPrinterReady());
   ASSERT_TRUE(HostPrinterJob("report\r\n"));
-  EXPECT_EQ(Slurp("spool.txt"), "report\r\n");
+  EXPECT_EQ(Read("spool.txt"), "report\r\n");
   unsetenv("SPAWN_PROBE_SPOOL");
 }
 

@@ -6,13 +6,13 @@
 
 #include <csignal>
 
-#include "platform/dos_test_util.h"
+#include "tests/support/platform_support.h"
 #include "platform/dosfs.h"
 
 namespace platform {
 namespace {
 
-using Spawn = dos::testing::TempDrives;
+using Spawn = test_support::TwoDriveTest;
 
 TEST_F(Spawn, RunsInTheGivenDirectoryAndReportsTheExitCode) {
   std::filesystem::create_directory(root + "/d/Work");
@@ -24,7 +24,7 @@ TEST_F(Spawn, RunsInTheGivenDirectoryAndReportsTheExitCode) {
   sigaction(SIGINT, &old, nullptr);
   EXPECT_EQ(r.error, 0);
   EXPECT_EQ(r.exitCode, 7);
-  EXPECT_EQ(Slurp("d/Work/out.txt"), root + "/d/Work\nSIGINT ignored: no\n");
+  EXPECT_EQ(Read("d/Work/out.txt"), root + "/d/Work\nSIGINT ignored: no\n");
   EXPECT_EQ(Cwd(), root + "/c");  // our own directory is untouched
 
   r = HostSpawn(SPAWN_PROBE, {"spawn_probe", "kill-self"}, "");
@@ -33,7 +33,7 @@ TEST_F(Spawn, RunsInTheGivenDirectoryAndReportsTheExitCode) {
 }
 
 TEST_F(Spawn, FailuresComeBackAsDosErrors) {
-  std::string text = Put("c/notes.txt", "just text\n");
+  std::string text = Write("c/notes.txt", "just text\n");
   EXPECT_EQ(HostSpawn(root + "/c/missing", {"missing"}, "").error, dos::kFileNotFound);
   EXPECT_EQ(HostSpawn(text, {"notes"}, "").error, dos::kAccessDenied);  // not executable
   chmod(text.c_str(), 0755);

@@ -8,7 +8,7 @@
 
 #include "platform/calendar.h"
 #include "platform/dosfs.h"
-#include "shell/dialogs/test_support.h"
+#include "tests/support/test_support.h"
 #include "shell/operations.h"
 #include "standins/kel_standin.h"
 #include "standins/scenery_image.h"
@@ -21,7 +21,7 @@ namespace {
 using namespace platform::keys;
 
 using shell::ShellState;
-using shell::testing::EverShown;
+using test_support::EverShown;
 using standins::RawEastFor;
 using standins::RawNorthFor;
 using standins::SceneryBytes;
@@ -46,9 +46,9 @@ std::vector<std::string> SplitCrLf(const std::string& bytes) {
   return lines;
 }
 
-bool RowShows(const shell::testing::RecordingBackend& h, int row, const std::string& text) {
+bool RowShows(const test_support::RecordingBackend& h, int row, const std::string& text) {
   for (const auto& v : h.shown)
-    if (shell::testing::Text(v, row).find(text) != std::string::npos) return true;
+    if (test_support::Text(v, row).find(text) != std::string::npos) return true;
   return false;
 }
 
@@ -79,8 +79,8 @@ class CommandFiles : public ::testing::Test {
     s.EditFile = s.KelPath + s.EditFileName;
   }
 
-  shell::testing::TempDrive drive;
-  shell::testing::RecordingBackend& h = shell::testing::UseRecordingHeadless();
+  test_support::TempDrives drive;
+  test_support::RecordingBackend& h = test_support::FreshState<test_support::RecordingBackend>();
   ShellState s;
 };
 
@@ -323,7 +323,7 @@ TEST_F(CommandFiles, SaveAndCreateTwiceWithoutKelAppendsAndBeeps) {
   EXPECT_TRUE(h.started.empty());
   ASSERT_EQ(h.tones.size(), 2u);
   EXPECT_EQ(h.tones[1].frequency, 1600);
-  EXPECT_NE(shell::testing::Text(10).find("Running KEL03 with CHICAGO.DAT"), std::string::npos);
+  EXPECT_NE(test_support::Text(10).find("Running KEL03 with CHICAGO.DAT"), std::string::npos);
   EXPECT_EQ(s.LoadState, 1);
 }
 

@@ -72,7 +72,7 @@ TEST_F(FileManagement, RefusedNewNamesChangeNothing) {
     EXPECT_EQ(files, 7u);  // FS4, KAV, LIB, SUB and the three files
     bool message = false;
     for (size_t i = before; i < h.shown.size(); ++i)
-      message |= shell::testing::Text(h.shown[i], 20).find("Rename SC1 Failed") != std::string::npos;
+      message |= test_support::Text(h.shown[i], 20).find("Rename SC1 Failed") != std::string::npos;
     EXPECT_TRUE(message);
     std::filesystem::remove(drive.Path("FS4/TOWN.SC1"));
     std::filesystem::remove(drive.Path("FS4/CITY.SC1"));

@@ -175,8 +175,8 @@ TEST(FindObjects, ListsAndDataBoxLookAsTheyShould) {
   EXPECT_TRUE(w.Shown(5, 20, "[Find Using]"));
   // The DATA box: prompt at column 12, the field two columns after it.
   const auto& v = platform::Video();
-  EXPECT_EQ(shell::testing::Text(v, 9, 10, 17), "[ DATA ]");
-  EXPECT_EQ(shell::testing::Text(v, 10, 12, 37), "Set Hazard Height   77____");
+  EXPECT_EQ(test_support::Text(v, 9, 10, 17), "[ DATA ]");
+  EXPECT_EQ(test_support::Text(v, 10, 12, 37), "Set Hazard Height   77____");
   EXPECT_EQ(v.at(10, 12).attr, toolkit::MakeAttribute(0, 15));
 
   WithSource k(true);

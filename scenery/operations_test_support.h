@@ -16,7 +16,7 @@
 #include "platform/keys.h"
 #include "platform/mouse.h"
 #include "scenery/commandfiles.h"
-#include "shell/dialogs/test_support.h"
+#include "tests/support/test_support.h"
 #include "shell/globals.h"
 #include "standins/scenery_image.h"
 #include "toolkit/screen.h"
@@ -62,17 +62,17 @@ struct Bench {
   // Some frame shown had text somewhere on row.
   bool Shown(int row, const std::string& text) const {
     for (const auto& v : h.shown)
-      if (shell::testing::Text(v, row).find(text) != std::string::npos) return true;
+      if (test_support::Text(v, row).find(text) != std::string::npos) return true;
     return false;
   }
   // Some frame shown had text at (row, col).
   bool Shown(int row, int col, const std::string& text) const {
-    return shell::testing::EverShown(h, row, col, text);
+    return test_support::EverShown(h, row, col, text);
   }
   // Some frame shown had text at (row, col) in the attribute.
   bool ShownIn(int row, int col, const std::string& text, int attr) const {
     for (const auto& v : h.shown) {
-      if (shell::testing::Text(v, row, col, col + static_cast<int>(text.size()) - 1) != text)
+      if (test_support::Text(v, row, col, col + static_cast<int>(text.size()) - 1) != text)
         continue;
       bool same = true;
       for (int c = col; c < col + static_cast<int>(text.size()); ++c)
@@ -113,8 +113,8 @@ struct Bench {
     return false;
   }
 
-  shell::testing::TempDrive drive;
-  shell::testing::RecordingBackend& h = shell::testing::UseRecordingHeadless();
+  test_support::TempDrives drive;
+  test_support::RecordingBackend& h = test_support::FreshState<test_support::RecordingBackend>();
   shell::ShellState s;
 };
 

@@ -51,9 +51,9 @@ TEST(Placement, HeadingBox) {
   WithSource w;
   w.h.Type("12");  // the script ends in the field
   EXPECT_THROW(shell::AskHeading(w.s), platform::HeadlessTimeout);
-  EXPECT_EQ(shell::testing::Text(15, 20, 28), "[0-360\xF8 ]");
-  EXPECT_EQ(shell::testing::Text(16, 21, 44), "Enter HEADING 0-360  12_");
-  EXPECT_EQ(shell::testing::Attr(16, 21), toolkit::MakeAttribute(0, 15));
+  EXPECT_EQ(test_support::Text(15, 20, 28), "[0-360\xF8 ]");
+  EXPECT_EQ(test_support::Text(16, 21, 44), "Enter HEADING 0-360  12_");
+  EXPECT_EQ(test_support::Attr(16, 21), toolkit::MakeAttribute(0, 15));
 }
 
 TEST(Placement, CoordinatesNorthThenEast) {
@@ -112,7 +112,7 @@ TEST(Placement, PromptsAndBoxes) {
     WithSource w;
     w.h.Type("1");
     EXPECT_THROW(b.op(w.s), platform::HeadlessTimeout);
-    EXPECT_EQ(shell::testing::Text(b.row, b.col, b.col + static_cast<int>(strlen(b.text)) - 1), b.text);
+    EXPECT_EQ(test_support::Text(b.row, b.col, b.col + static_cast<int>(strlen(b.text)) - 1), b.text);
   }
 }
 

@@ -198,8 +198,8 @@ TEST(RadioAids, BoxesSummariesAndPhonetics) {
   // The message boxes; the field of 62 characters starts two columns into the box.
   EXPECT_TRUE(w.Shown(10, 8, "[ Message 1 ]"));
   EXPECT_TRUE(w.Shown(18, 8, "[ Message 3 ]"));
-  EXPECT_EQ(shell::testing::Text(11, 8, 73), "  WIND" + std::string(58, '_') + "  ");
-  EXPECT_EQ(shell::testing::Attr(11, 10), toolkit::MakeAttribute(0, 15));
+  EXPECT_EQ(test_support::Text(11, 8, 73), "  WIND" + std::string(58, '_') + "  ");
+  EXPECT_EQ(test_support::Attr(11, 10), toolkit::MakeAttribute(0, 15));
   EXPECT_TRUE(w.Appended() == WithSource::Lines(kPosition));  // nothing more yet
 
   WithSource c;
@@ -211,7 +211,7 @@ TEST(RadioAids, BoxesSummariesAndPhonetics) {
   EXPECT_TRUE(c.Shown(3, 10, "[ COM ]"));
   EXPECT_TRUE(c.Shown(4, 12, "FREQUENCY: freq, 122.8"));
   EXPECT_TRUE(c.Shown(5, 12, "RANGE    : range, 10"));
-  EXPECT_EQ(shell::testing::Text(11, 8, 12), "HI   ");
+  EXPECT_EQ(test_support::Text(11, 8, 12), "HI   ");
 }
 
 TEST(RadioAids, NothingLoaded) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/dialogs/test_support.h"
+#include "tests/support/test_support.h"
 #include "shell/startup.h"
 #include "platform/mouse.h"
 #include "toolkit/input.h"
@@ -15,13 +15,13 @@ namespace {
 
 using namespace platform::keys;
 
-using testing::Attr;
-using testing::Text;
+using test_support::Attr;
+using test_support::Text;
 
 class CommandLoopTest : public ::testing::Test {
  protected:
-  testing::TempDrive drive;
-  testing::RecordingBackend& h = testing::UseRecordingHeadless();
+  test_support::TempDrives drive;
+  test_support::RecordingBackend& h = test_support::FreshState<test_support::RecordingBackend>();
   ShellState s;
   void SetUp() override {
     h.mouseAvailable = true;
@@ -144,7 +144,7 @@ TEST_F(CommandLoopTest, QuitEndsAtOnce) {
 TEST_F(CommandLoopTest, TheScreenComesBackAfterAnOperation) {
   const platform::VideoMemory before = platform::Video();
   EXPECT_TRUE(Pass({{kEnter}, {0, kScanDown}, {kEnter}, {kEsc}}));  // Setup KAVIRON, Esc
-  EXPECT_TRUE(testing::EverShown(h, 8, 12, "Enter PATH to Flight Simulator"));
+  EXPECT_TRUE(test_support::EverShown(h, 8, 12, "Enter PATH to Flight Simulator"));
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(Text(row), Text(before, row)) << row;
 }
 

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/dialogs/test_support.h"
+#include "tests/support/test_support.h"
 #include "shell/startup.h"
 
 namespace shell {
 namespace {
 
-using testing::Text;
+using test_support::Text;
 
 TEST(ReadConfigItems, FollowsTheLineInputRules) {
   struct Case {
@@ -38,11 +38,11 @@ class ConfigTest : public ::testing::Test {
       std::filesystem::create_directory(drive.Path(sub));
       std::filesystem::current_path(drive.Path(sub));
     }
-    testing::UseRecordingHeadless();
+    test_support::FreshState<test_support::RecordingBackend>();
     s.StartDir = CurrentStartDir();
   }
   std::string Read(const std::string& name) { return drive.Read(name); }
-  testing::TempDrive drive;
+  test_support::TempDrives drive;
   ShellState s;
 };
 
@@ -57,8 +57,8 @@ TEST_F(ConfigTest, FirstRunWritesTheDefaults) {
 }
 
 TEST(ConfigRoot, FirstRunInTheRootOfDriveD) {
-  testing::TempDrive drive('D');
-  testing::UseRecordingHeadless();
+  test_support::TempDrives drive({.drives = {{'D', ""}}, .cwd = ""});
+  test_support::FreshState<test_support::RecordingBackend>();
   ShellState s;
   s.StartDir = CurrentStartDir();
   LoadConfig(s);
@@ -95,24 +95,24 @@ TEST_F(ConfigTest, ConfigThatCannotBeCreatedIsReportedAndDefaultsStay) {
   s.StartDir = "C:\\GONE\\";
   std::filesystem::current_path(drive.root);
   std::filesystem::remove(drive.Path("GONE"));  // the working directory vanished
-  auto& h = static_cast<testing::RecordingBackend&>(platform::Host());
+  auto& h = static_cast<test_support::RecordingBackend&>(platform::Host());
   SaveScreen(s);
   LoadConfig(s);
   EXPECT_EQ(s.FsPath, "C:\\FS4\\");
   EXPECT_EQ(s.KelPath, "C:\\GONE\\");
-  EXPECT_TRUE(testing::EverShown(h, 20, 27, "Cannot create KAVIRON.CFG"));
+  EXPECT_TRUE(test_support::EverShown(h, 20, 27, "Cannot create KAVIRON.CFG"));
   EXPECT_EQ(Text(20), std::string(80, ' '));  // the box does not stay
 }
 
 TEST_F(ConfigTest, UnreadableConfigIsKeptNotOverwritten) {
   std::filesystem::create_directory(drive.Path("KAVIRON.CFG"));
   StartIn("");
-  auto& h = static_cast<testing::RecordingBackend&>(platform::Host());
+  auto& h = static_cast<test_support::RecordingBackend&>(platform::Host());
   SaveScreen(s);
   LoadConfig(s);
   EXPECT_EQ(s.FsPath, "C:\\FS4\\");
   EXPECT_TRUE(std::filesystem::is_directory(drive.Path("KAVIRON.CFG")));
-  EXPECT_TRUE(testing::EverShown(h, 20, 28, "Cannot read KAVIRON.CFG"));
+  EXPECT_TRUE(test_support::EverShown(h, 20, 28, "Cannot read KAVIRON.CFG"));
   EXPECT_EQ(Text(20), std::string(80, ' '));
 }
 

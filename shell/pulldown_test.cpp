@@ -4,7 +4,7 @@
 
 #include "platform/mouse.h"
 #include "shell/commandloop.h"
-#include "shell/dialogs/test_support.h"
+#include "tests/support/test_support.h"
 #include "toolkit/input.h"
 #include "toolkit/screen.h"
 #include "platform/keys.h"
@@ -14,19 +14,19 @@ namespace {
 
 using namespace platform::keys;
 
-using testing::Attr;
-using testing::Text;
+using test_support::Attr;
+using test_support::Text;
 
 // A fresh back end whose script starts after the engine has flushed the keyboard.
-testing::RecordingBackend& Fresh() {
-  auto& h = testing::UseRecordingHeadless();
+test_support::RecordingBackend& Fresh() {
+  auto& h = test_support::FreshState<test_support::RecordingBackend>();
   h.Delay(100000);
   return h;
 }
 
 class PullDownTest : public ::testing::Test {
  protected:
-  testing::RecordingBackend& h = Fresh();
+  test_support::RecordingBackend& h = Fresh();
   MenuArgs args;
   MenuTable table = BuildMenuText();
 

@@ -2,19 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/dialogs/test_support.h"
+#include "tests/support/test_support.h"
 #include "toolkit/screen.h"
 
 namespace shell {
 namespace {
 
-using testing::Attr;
-using testing::Text;
+using test_support::Attr;
+using test_support::Text;
 
 class StartupTest : public ::testing::Test {
  protected:
-  testing::TempDrive drive;
-  testing::RecordingBackend& h = testing::UseRecordingHeadless();
+  test_support::TempDrives drive;
+  test_support::RecordingBackend& h = test_support::FreshState<test_support::RecordingBackend>();
   ShellState s;
   void SetUp() override { CreateGlobalTables(s); }
 };
@@ -51,8 +51,8 @@ TEST_F(StartupTest, NoMouseWarningForFourSecondsThenTheTitleAgain) {
   RestartPoint(s);
   ASSERT_FALSE(h.tones.empty());
   EXPECT_EQ(h.tones.front().frequency, 1600);
-  EXPECT_TRUE(testing::EverShown(h, 10, 23, "KAVIRON currently requires a MOUSE"));
-  EXPECT_TRUE(testing::EverShown(h, 11, 30, "for many operations."));
+  EXPECT_TRUE(test_support::EverShown(h, 10, 23, "KAVIRON currently requires a MOUSE"));
+  EXPECT_TRUE(test_support::EverShown(h, 11, 30, "for many operations."));
   EXPECT_GE(h.now - start, 3900000);
   EXPECT_EQ(Text(10, 5, 11), std::string(7, '\xCE'));  // restored afterwards
   EXPECT_EQ(Text(10, 23, 30), std::string(8, '\xCE'));

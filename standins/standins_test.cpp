@@ -11,6 +11,7 @@
 #include "standins/kel_standin.h"
 #include "standins/scenery_image.h"
 #include "standins/standin_log.h"
+#include "tests/support/platform_support.h"
 
 namespace fs = std::filesystem;
 using namespace standins;
@@ -32,21 +33,13 @@ void Spit(const fs::path& p, const std::string& bytes) {
 std::string Padded(const std::string& t) { return (t + std::string(70, ' ')).substr(0, 70) + "\r\n"; }
 
 // A drive C holding FS4\ and KAV\, with KAV\ as the current directory.
-class KelWorkspace : public ::testing::Test {
+class KelWorkspace : public test_support::DriveTest {
  protected:
+  KelWorkspace() : DriveTest({.drives = {{'C', ""}}, .cwd = "KAV", .prefix = "kel_standin"}) {}
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("kel_standin_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
+    DriveTest::SetUp();
     fs::create_directories(root_ / "FS4");
-    fs::create_directories(root_ / "KAV");
-    oldCwd_ = fs::current_path();
-    fs::current_path(root_ / "KAV");
-    ::setenv("KAVIRON_DRIVES", ("C=" + root_.string()).c_str(), 1);
     ASSERT_TRUE(platform::dos::InitDrives());
-  }
-  void TearDown() override {
-    fs::current_path(oldCwd_);
-    fs::remove_all(root_);
   }
   void WriteSource(const std::string& name, const std::vector<std::string>& lines) {
     std::string text;
@@ -60,7 +53,7 @@ class KelWorkspace : public ::testing::Test {
             std::string(15, ' ') + "Scenery Title, Center & Current Size", " ",
             "~ TITLE       - CHICAGO", "~ NORTH       - 17000", std::string(70, '-')};
   }
-  fs::path root_, oldCwd_;
+  const fs::path root_{root};
 };
 
 TEST(SceneryImage, CentreFieldsRoundTripAndZeroBytesGiveTheBiasedValues) {
@@ -195,9 +188,9 @@ TEST(StandinLog, StartLineAndProgramName) {
 TEST(StandinPrograms, GenericStandinLogsAndGeneratorWritesFiles) {
   const char* bin = std::getenv("KAVIRON_BIN");
   ASSERT_NE(bin, nullptr);
-  fs::path dir = fs::temp_directory_path() / ("standin_prog_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const test_support::SavedEnvironment saved;
+  const test_support::TempDir tree("standin_prog");
+  const fs::path dir = tree.root;
   fs::create_symlink(fs::path(bin) / "standins" / "standin", dir / "PLANAR.EXE");
   std::string log = (dir / "log.txt").string();
   // Started as the command interpreter starts programs: no shell, arguments as given.
@@ -226,7 +219,6 @@ TEST(StandinPrograms, GenericStandinLogsAndGeneratorWritesFiles) {
   EXPECT_EQ(NorthOf(image.rawNorth), 17000);
   EXPECT_EQ(EastOf(image.rawEast), 21000);
   EXPECT_EQ(fs::file_size(dir / "LAKE.DY1"), 300u);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 #include "toolkit/boxes.h"
 
-#include "toolkit/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace toolkit {
 namespace {
 
-using testing::AttrAt;
-using testing::CharAt;
-using testing::ScreenText;
-using BoxesTest = testing::ToolkitTest;
+constexpr auto& AttrAt = test_support::Attr;
+constexpr auto& CharAt = test_support::Char;
+using test_support::FillPattern;
+using test_support::ScreenText;
+using BoxesTest = test_support::ToolkitTest;
 
 constexpr uint8_t kShade = 176;
 
@@ -104,7 +105,7 @@ TEST_F(BoxesTest, FrameStyles) {
       {-1, "   ", "   ", "   "},
   };
   for (const auto& c : cases) {
-    testing::FillPattern();
+    FillPattern();
     DrawBox({.top = 10, .left = 10, .bottom = 10, .right = 10, .style = c.style, .fg = 7, .bg = 0});
     EXPECT_EQ(ScreenText(9, 9, 3), c.top) << c.style;
     EXPECT_EQ(ScreenText(10, 9, 3), c.middle) << c.style;
@@ -122,7 +123,7 @@ TEST_F(BoxesTest, ShadowKinds) {
   } cases[] = {{3, true, 3, true}, {-1, true, 0x00, false}, {-2, true, 0x08, false},
                {-3, false, 0x08, false}, {-9, false, 0x08, false}};
   for (const auto& c : cases) {
-    testing::FillPattern();
+    FillPattern();
     const auto before = platform::Video().cells;
     DrawBox({.top = 5, .left = 10, .bottom = 6, .right = 20, .style = 1, .fg = 7, .bg = 1,
              .shadow = c.shadow});

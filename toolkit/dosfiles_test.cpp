@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "toolkit/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace toolkit {
 namespace {
 
-using FilesTest = testing::TempDrive;
+using FilesTest = test_support::ToolkitDriveTest;
 
 std::string Bytes(int n) {
   std::string s;
@@ -78,7 +78,7 @@ TEST_F(FilesTest, CreateWriteAndPatch) {
 
   ASSERT_EQ(CreateFile("NEW.DAT", 0, handle), 0);
   CloseFile(handle);
-  EXPECT_TRUE(std::filesystem::exists(root / "NEW.DAT"));
+  EXPECT_TRUE(std::filesystem::exists(Path("NEW.DAT")));
   EXPECT_EQ(CreateFile("", 0, handle), 3);
 }
 
@@ -96,7 +96,7 @@ TEST_F(FilesTest, DirectoryListing) {
   Write("a.dat", "a");
   Write("C.TXT", "c");
   Write("LONGNAME123.DAT", "x");  // not an 8.3 name
-  std::filesystem::create_directory(root / "SUB.DAT");
+  std::filesystem::create_directory(Path("SUB.DAT"));
 
   std::vector<std::string> names;
   std::vector<int32_t> sizes;
@@ -155,9 +155,9 @@ TEST_F(FilesTest, RenameNeverReplaces) {
   EXPECT_EQ(Read("ONE.DAT"), "one");
   EXPECT_EQ(Read("TWO.DAT"), "two");
 
-  std::filesystem::create_directory(root / "SUB");
+  std::filesystem::create_directory(Path("SUB"));
   EXPECT_EQ(RenameFile("one.dat", "SUB\\THREE.DAT"), 0);
-  EXPECT_FALSE(std::filesystem::exists(root / "ONE.DAT"));
+  EXPECT_FALSE(std::filesystem::exists(Path("ONE.DAT")));
   EXPECT_EQ(Read("SUB/THREE.DAT"), "one");
   EXPECT_EQ(RenameFile("GONE.DAT", "X.DAT"), 2);
   EXPECT_EQ(RenameFile("", "X.DAT"), 3);

@@ -6,7 +6,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "toolkit/probes.h"
-#include "toolkit/test_support.h"
+#include "tests/support/test_support.h"
 #include "platform/keys.h"
 
 namespace toolkit {
@@ -14,7 +14,7 @@ namespace {
 
 using namespace platform::keys;
 
-using InputTest = testing::ToolkitTest;
+using InputTest = test_support::ToolkitTest;
 
 bool Same(const InputEvent& e, int ch, int scan, int left, int right) {
   return e.ch == ch && e.scan == scan && e.left == left && e.right == right;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "toolkit/test_support.h"
+#include "tests/support/test_support.h"
 #include "platform/keys.h"
 
 namespace toolkit {
@@ -11,8 +11,8 @@ namespace {
 
 using namespace platform::keys;
 
-using testing::AttrAt;
-using testing::ScreenText;
+constexpr auto& AttrAt = test_support::Attr;
+using test_support::ScreenText;
 
 struct K {
   uint8_t ch, scan;
@@ -28,7 +28,7 @@ struct Edited {
   int exitKey;
 };
 
-class LineEditTest : public testing::ToolkitTest {
+class LineEditTest : public test_support::ToolkitTest {
  protected:
   void Press(const std::vector<K>& keys) {
     for (const K& k : keys) h->PressKey(k.ch, k.scan);

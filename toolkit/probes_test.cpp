@@ -5,13 +5,13 @@
 #include "platform/clock.h"
 #include "platform/mouse.h"
 #include "toolkit/dosfiles.h"
-#include "toolkit/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace toolkit {
 namespace {
 
-using ProbesTest = testing::ToolkitTest;
-using ProbesOnDrive = testing::TempDrive;
+using ProbesTest = test_support::ToolkitTest;
+using ProbesOnDrive = test_support::ToolkitDriveTest;
 
 TEST_F(ProbesTest, ZeroWaitsReturnAtOnce) {
   const int64_t start = h->now;
@@ -125,8 +125,8 @@ TEST_F(ProbesOnDrive, CurrentDriveAndDirectory) {
   std::string buffer(64, ' ');
   EXPECT_EQ(GetCurrentDir(buffer), 0);  // the drive's root
 
-  std::filesystem::create_directories(root / "KEL" / "SRC");
-  std::filesystem::current_path(root / "KEL" / "SRC");
+  std::filesystem::create_directories(Path("KEL/SRC"));
+  std::filesystem::current_path(Path("KEL/SRC"));
   platform::UseHeadless();
   std::string dir(64, ' ');
   const int length = GetCurrentDir(dir);

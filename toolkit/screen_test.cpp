@@ -1,16 +1,16 @@
 #include "toolkit/screen.h"
 
 #include "toolkit/boxes.h"
-#include "toolkit/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace toolkit {
 namespace {
 
-using testing::AttrAt;
-using testing::CharAt;
-using testing::FillPattern;
-using testing::ScreenText;
-using ScreenTest = testing::ToolkitTest;
+constexpr auto& AttrAt = test_support::Attr;
+constexpr auto& CharAt = test_support::Char;
+using test_support::FillPattern;
+using test_support::ScreenText;
+using ScreenTest = test_support::ToolkitTest;
 
 TEST_F(ScreenTest, MakeAttributeCases) {
   struct Case {

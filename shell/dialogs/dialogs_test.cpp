@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/mouse.h"
-#include "shell/dialogs/test_support.h"
+#include "tests/support/test_support.h"
 #include "toolkit/screen.h"
 #include "platform/keys.h"
 
@@ -12,13 +12,13 @@ namespace {
 
 using namespace platform::keys;
 
-using testing::Attr;
-using testing::Text;
+using test_support::Attr;
+using test_support::Text;
 
 class DialogsTest : public ::testing::Test {
  protected:
-  testing::TempDrive drive;
-  testing::RecordingBackend& h = testing::UseRecordingHeadless();
+  test_support::TempDrives drive;
+  test_support::RecordingBackend& h = test_support::FreshState<test_support::RecordingBackend>();
 };
 
 TEST_F(DialogsTest, ShowMessageBeepsAndShowsTheTextInItsBox) {
@@ -59,7 +59,7 @@ TEST_F(DialogsTest, AskYesNoAnswersByKeysAndClickAreas) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto& fresh = testing::UseRecordingHeadless();
+    auto& fresh = test_support::FreshState<test_support::RecordingBackend>();
     fresh.mouseAvailable = true;
     c.script(fresh);
     int answer = -5;
@@ -180,7 +180,7 @@ TEST_F(PickFileTest, PageDownEndAndHomeKeys) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::UseRecordingHeadless();
+    test_support::FreshState<test_support::RecordingBackend>();
     auto& s = static_cast<platform::HeadlessBackend&>(platform::Host());
     for (const platform::Key& k : c.keys) s.PressKey(k.ch, k.scan);
     s.PressKey(kEnter);

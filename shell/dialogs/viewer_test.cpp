@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/mouse.h"
-#include "shell/dialogs/test_support.h"
+#include "tests/support/test_support.h"
 #include "toolkit/screen.h"
 #include "platform/keys.h"
 
@@ -12,13 +12,13 @@ namespace {
 
 using namespace platform::keys;
 
-using testing::Attr;
-using testing::Text;
+using test_support::Attr;
+using test_support::Text;
 
 class ViewerTest : public ::testing::Test {
  protected:
-  testing::TempDrive drive;
-  testing::RecordingBackend& h = testing::UseRecordingHeadless();
+  test_support::TempDrives drive;
+  test_support::RecordingBackend& h = test_support::FreshState<test_support::RecordingBackend>();
 
   // Loads file text with width 128 into d.TextLines as the viewing operations do.
   void Load(const std::string& text, int wrap, int upperBound = 31000) {

@@ -1,6 +1,7 @@
 #include "tests/e2e/harness.h"
 
 #include "platform/cp437.h"
+#include "tests/support/environment.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,6 +14,7 @@
 #include <vterm.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -72,9 +74,12 @@ std::string Bin(const std::string& name) {
 }
 
 std::string MakeTempDir(const std::string& prefix) {
-  std::string templ = "/tmp/" + prefix + "-XXXXXX";
-  if (!mkdtemp(templ.data())) return "";
-  return templ;
+  try {
+    return test_support::MakeTempDir(prefix);
+  } catch (const test_support::FixtureError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return "";
+  }
 }
 
 namespace keys {

@@ -33,7 +33,8 @@ namespace e2e {
 // Path of a built program: $KAVIRON_BIN/name (the build's bin directory).
 std::string Bin(const std::string& name);
 
-// A fresh empty temporary directory (removed by the caller or left in /tmp).
+// A fresh empty temporary directory, removed by the caller ("" when it cannot be
+// made). Tests use test_support::TempDir, which removes itself and says why it failed.
 std::string MakeTempDir(const std::string& prefix = "kaviron-e2e");
 
 struct Options {

@@ -7,13 +7,15 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/support/environment.h"
 
 namespace {
 
 using namespace e2e;
 
 TEST(KvguideE2E, ATopicChosenByMouse) {
-  const std::string dir = MakeTempDir("kvguide-e2e");
+  const test_support::TempDir tree("kvguide-e2e");
+  const std::string dir = tree.root;
   // KelPath holds no help file: the copy delivered beside the programs is read.
   std::filesystem::create_directory(dir + "/KAV");
   std::ofstream(dir + "/KAVIRON.CFG", std::ios::binary) << "C:\\FS4\\\r\nC:\\KAV\\\r\nC:\\\r\n";
@@ -47,8 +49,6 @@ TEST(KvguideE2E, ATopicChosenByMouse) {
   EXPECT_EQ(t.ExitCode(), 0);
   EXPECT_TRUE(t.CookedAfterExit());
   EXPECT_FALSE(t.AltScreen());
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
 }
 
 }  // namespace

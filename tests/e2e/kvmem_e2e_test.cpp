@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/support/environment.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ std::string Slurp(const std::string& path) {
 }
 
 TEST(KvmemE2E, EditWritesTheSettings) {
-  const std::string dir = MakeTempDir("kvmem-e2e");
+  const test_support::TempDir tree("kvmem-e2e");
+  const std::string dir = tree.root;
   std::filesystem::create_directory(dir + "/FS4");
   std::ofstream(dir + "/KAVIRON.CFG", std::ios::binary) << "C:\\FS4\\\r\nC:\\\r\nC:\\\r\n";
   std::string config = "LAKESHOR.SC1" + std::string(10, '\x55') +
@@ -56,8 +58,6 @@ TEST(KvmemE2E, EditWritesTheSettings) {
 
   config.replace(22, 6, std::string("\xFF\xFF\x2C\x01\x07\x00", 6));
   EXPECT_EQ(Slurp(dir + "/FS4/CONFIG.AD1"), config);
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
 }
 
 }  // namespace

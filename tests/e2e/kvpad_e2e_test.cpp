@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/support/environment.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ std::string Slurp(const std::string& path) {
 
 class KvpadE2E : public ::testing::Test {
  protected:
-  void SetUp() override { dir = MakeTempDir("kvpad-e2e"); }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
   }
@@ -53,7 +49,8 @@ class KvpadE2E : public ::testing::Test {
     }
   }
 
-  std::string dir;
+  const test_support::TempDir tree{"kvpad-e2e"};
+  const std::string dir = tree.root;
   Terminal t;
 };
 

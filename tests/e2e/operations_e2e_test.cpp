@@ -20,8 +20,7 @@ namespace keys = e2e::keys;
 class Operations : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = e2e::MakeWorkspace();
-    ASSERT_FALSE(dir.empty());
+    ASSERT_TRUE(e2e::MakeWorkspace(dir));
     drive = fs::path(dir) / "C";
     source = drive / "KAV" / "CHICAGO.DAT";
     e2e::Options o;
@@ -42,7 +41,6 @@ class Operations : public ::testing::Test {
   void TearDown() override {
     t.Signal(SIGTERM);
     t.WaitExit();
-    fs::remove_all(dir);
   }
 
   // Waits for the text, then for the screen to be quiet, then types.
@@ -74,7 +72,8 @@ class Operations : public ::testing::Test {
     return lines;
   }
 
-  std::string dir;
+  const test_support::TempDir tree{"kaviron-scenery"};
+  const std::string dir = tree.root;
   fs::path drive, source;
   e2e::Terminal t;
 };

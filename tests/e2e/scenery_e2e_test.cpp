@@ -18,8 +18,9 @@ using e2e::Slurp;
 using e2e::WaitForFile;
 
 TEST(SceneryE2E, SelectSaveAndCreateAndViewTheReport) {
-  const std::string dir = MakeWorkspace();
-  ASSERT_FALSE(dir.empty());
+  const test_support::TempDir tree("kaviron-scenery");
+  const std::string dir = tree.root;
+  ASSERT_TRUE(MakeWorkspace(dir));
   const fs::path drive = fs::path(dir) / "C";
   const fs::path log = fs::path(dir) / "standins.log";
 
@@ -80,14 +81,14 @@ TEST(SceneryE2E, SelectSaveAndCreateAndViewTheReport) {
   t.Send(e2e::keys::kEnter);
   ASSERT_TRUE(t.WaitExit());
   EXPECT_TRUE(t.CookedAfterExit());
-  fs::remove_all(dir);
 }
 
 // The picker opens right after a pull-down has held the pointer; keys must still
 // reach the names below the pull-down's last row.
 TEST(SceneryE2E, PickerReachesNamesBelowThePullDown) {
-  const std::string dir = MakeWorkspace();
-  ASSERT_FALSE(dir.empty());
+  const test_support::TempDir tree("kaviron-scenery");
+  const std::string dir = tree.root;
+  ASSERT_TRUE(MakeWorkspace(dir));
   const fs::path drive = fs::path(dir) / "C";
   for (const char* name : {"TOWN1", "TOWN2", "TOWN3", "TOWN4"})
     ASSERT_TRUE(MakeScenery(drive / "FS4" / (std::string(name) + ".SC1"), name, 17000, 17000, 2000));
@@ -117,7 +118,6 @@ TEST(SceneryE2E, PickerReachesNamesBelowThePullDown) {
   t.Send(e2e::keys::kUp);
   t.Send(e2e::keys::kEnter);
   ASSERT_TRUE(t.WaitExit());
-  fs::remove_all(dir);
 }
 
 }  // namespace

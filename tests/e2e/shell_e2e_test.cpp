@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/support/environment.h"
 
 namespace {
 
@@ -17,8 +18,9 @@ constexpr uint32_t kLightGrey = 0xAAAAAA, kLightBlue = 0x5555FF, kBlue = 0x0000A
                    kWhite = 0xFFFFFF, kBlack = 0x000000;
 
 struct Shell {
+  const test_support::TempDir tree{"kaviron-shell"};
+  const std::string dir = tree.root;
   e2e::Terminal t;
-  std::string dir = e2e::MakeTempDir("kaviron-shell");
   explicit Shell(Env env = {}) {
     e2e::Options o;
     o.program = e2e::Bin("kaviron");
@@ -26,10 +28,6 @@ struct Shell {
     o.env = {{"KAVIRON_DRIVES", "C=" + dir}, {"COLORTERM", "truecolor"}};
     o.env.insert(o.env.end(), env.begin(), env.end());
     started = t.Start(o);
-  }
-  ~Shell() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
   }
   // Waits for the menu bar of the command loop.
   bool AtMenu() { return started && t.WaitForText("Files  Text  NavAids", 8000) && t.Settle(); }

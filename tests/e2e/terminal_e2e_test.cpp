@@ -5,19 +5,21 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/support/environment.h"
 
 namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
 struct Demo {
+  const test_support::TempDir cwd{"kaviron-e2e"};
   e2e::Terminal t;
   explicit Demo(Env env = {}, std::vector<std::string> args = {},
                 int rows = 25, int cols = 80) {
     e2e::Options o;
     o.program = e2e::Bin("termdemo");
     o.args = std::move(args);
-    o.cwd = e2e::MakeTempDir();
+    o.cwd = cwd.root;
     o.env = std::move(env);
     o.rows = rows;
     o.cols = cols;

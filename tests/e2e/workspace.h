@@ -10,6 +10,7 @@
 
 #include "platform/spawn_host.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/environment.h"
 
 namespace e2e {
 
@@ -38,10 +39,10 @@ inline bool MakeScenery(const fs::path& file, const std::string& title, int nort
   return Run(Bin("standins/mkscenery"), argv);
 }
 
-// A workspace laid out like the demo's: drive C with FS4 (sceneries), KAV (the
-// shell's directory with KAVIRON.CFG and the compiler stand-in) and LIB.
-inline std::string MakeWorkspace() {
-  const std::string dir = MakeTempDir("kaviron-scenery");
+// A workspace laid out like the demo's in dir (a test_support::TempDir): drive C
+// with FS4 (sceneries), KAV (the shell's directory with KAVIRON.CFG and the
+// compiler stand-in) and LIB. False when a scenery could not be made.
+inline bool MakeWorkspace(const std::string& dir) {
   const fs::path c = fs::path(dir) / "C";
   for (const char* sub : {"FS4", "KAV", "LIB"}) fs::create_directories(c / sub);
   struct Scenery {
@@ -58,11 +59,11 @@ inline std::string MakeWorkspace() {
   for (const Scenery& s : sceneries) {
     if (!MakeScenery(c / "FS4" / (std::string(s.name) + ".SC1"), s.title, s.north, s.east, s.size,
                      s.dynamicSize))
-      return "";
+      return false;
   }
   fs::create_symlink(Bin("standins/kel03"), c / "KAV" / "KEL03.EXE");
   std::ofstream(c / "KAV" / "KAVIRON.CFG", std::ios::binary) << "C:\\FS4\\\r\nC:\\KAV\\\r\nC:\\LIB\\\r\n";
-  return dir;
+  return true;
 }
 
 inline bool WaitForFile(Terminal& t, const fs::path& p, int maxMs = 5000) {

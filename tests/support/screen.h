@@ -1,0 +1,45 @@
+// Fresh platform state and readers of the screen (video memory) for tests.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/host.h"
+#include "platform/video.h"
+
+namespace test_support {
+
+// Installs a new headless back end (or one of the given type) over fresh platform
+// state: video memory, keyboard, mouse and the DOS file layer (which reads the
+// drive map again).
+template <class Backend = platform::HeadlessBackend>
+Backend& FreshPlatform() {
+  auto backend = std::make_unique<Backend>();
+  Backend& ref = *backend;
+  platform::InstallBackend(std::move(backend));
+  platform::ResetState();
+  return ref;
+}
+
+// A headless back end that keeps a copy of video memory at every frame shown.
+class RecordingBackend : public platform::HeadlessBackend {
+ public:
+  std::vector<platform::VideoMemory> shown;
+  void Present() override;
+};
+
+// Characters of row from column first to last.
+std::string Text(const platform::VideoMemory& v, int row, int first = 1, int last = platform::kScreenCols);
+std::string Text(int row, int first = 1, int last = platform::kScreenCols);
+// Characters of n cells from (row, col).
+std::string ScreenText(int row, int col, int n);
+int Attr(int row, int col);
+uint8_t Char(int row, int col);
+// Fills the screen with a pattern in which every cell differs from its neighbours.
+void FillPattern();
+// True when some frame shown had text at (row, col).
+bool EverShown(const RecordingBackend& h, int row, int col, const std::string& text);
+
+}  // namespace test_support
