@@ -166,12 +166,12 @@ TEST_F(FilesTest, RenameNeverReplaces) {
 TEST_F(FilesTest, DeleteRefusesReadOnlyAndMissingFiles) {
   Write("GONE.RPT", "x");
   EXPECT_EQ(DeleteFile("gone.rpt\0"), 0);
-  EXPECT_FALSE(std::filesystem::exists(root / "GONE.RPT"));
+  EXPECT_FALSE(std::filesystem::exists(Path("GONE.RPT")));
   EXPECT_EQ(DeleteFile("GONE.RPT"), 2);
   EXPECT_EQ(DeleteFile("NODIR\\A.RPT"), 3);
   EXPECT_EQ(DeleteFile(""), 3);
   Write("KEEP.RPT", "k");
-  std::filesystem::permissions(root / "KEEP.RPT", std::filesystem::perms::owner_read |
+  std::filesystem::permissions(Path("KEEP.RPT"), std::filesystem::perms::owner_read |
                                                      std::filesystem::perms::group_read);
   EXPECT_EQ(DeleteFile("KEEP.RPT"), 5);
   EXPECT_EQ(Read("KEEP.RPT"), "k");

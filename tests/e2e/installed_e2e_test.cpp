@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/support/environment.h"
 
 namespace {
 
@@ -23,11 +24,8 @@ std::string InstalledRoot() {
   ASSERT_TRUE(std::filesystem::exists(root + "/usr/bin/kaviron")) << root
 
 struct Workspace {
-  std::string dir = e2e::MakeTempDir("kaviron-installed");
-  ~Workspace() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
+  const test_support::TempDir tree{"kaviron-installed"};
+  const std::string dir = tree.root;
 };
 
 TEST(InstalledE2E, ShellShowsItsTitleAndQuits) {
