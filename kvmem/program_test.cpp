@@ -9,13 +9,13 @@
 #include <functional>
 
 #include "platform/keys.h"
-#include "shell/dialogs/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace kvmem {
 namespace {
 
-using shell::testing::EverShown;
-using shell::testing::Text;
+using test_support::EverShown;
+using test_support::Text;
 using namespace platform::keys;
 
 // 40 bytes: a name, ten bytes of the add-on's own, static 0 (read as 65536),
@@ -56,8 +56,8 @@ class KvmemTest : public ::testing::Test {
     Enter();
   }
 
-  shell::testing::TempDrive drive;
-  shell::testing::RecordingBackend& h = shell::testing::UseRecordingHeadless();
+  test_support::TempDrives drive;
+  test_support::RecordingBackend& h = test_support::FreshState<test_support::RecordingBackend>();
   MemState m;
 };
 
@@ -269,7 +269,7 @@ TEST_F(KvmemTest, ChooseButtonRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto& fresh = shell::testing::UseRecordingHeadless();
+    auto& fresh = test_support::FreshState<test_support::RecordingBackend>();
     fresh.mouseAvailable = true;
     c.script(fresh);
     int result = -5;
