@@ -104,7 +104,7 @@ TEST_F(Command, SaysWhyAProgramCannotBeStarted) {
     SpawnResult r = RunCommandLine(std::string(k.name) + " ARG");
     EXPECT_EQ(r.error, k.error) << k.name;
   }
-  EXPECT_TRUE(headless->started.empty());
+  EXPECT_TRUE(h->started.empty());
 }
 
 TEST_F(Command, DriveAndCdBuiltInsStartNothing) {
