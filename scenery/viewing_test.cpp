@@ -47,7 +47,7 @@ TEST_F(Viewing, TheGuideWrapsLongLines) {
   h.PressKey(kEsc);
   shell::ViewGuide(s);
   // Under the viewer while it is open; there again when it closes.
-  EXPECT_NE(shell::testing::Text(10).find(" Reading KEL map file "), std::string::npos);
+  EXPECT_NE(test_support::Text(10).find(" Reading KEL map file "), std::string::npos);
   EXPECT_TRUE(Shown(5, 6, "KAVIRON user manual"));
   EXPECT_TRUE(Shown(7, 6, "ggEND"));
 }
