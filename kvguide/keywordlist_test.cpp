@@ -43,11 +43,7 @@ class TimedBackend : public platform::HeadlessBackend {
 class KeywordListTest : public ::testing::Test {
  protected:
   KeywordListTest() {
-    auto backend = std::make_unique<TimedBackend>();
-    h = backend.get();
-    platform::InstallBackend(std::move(backend));
-    platform::ResetState();
-    toolkit::ResetToolkit();
+    h = &test_support::FreshState<TimedBackend>();
     h->mouseAvailable = true;
     box = {.rows = 25,
            .top = 4,

@@ -5,8 +5,8 @@
 namespace toolkit {
 namespace {
 
-constexpr auto& AttrAt = test_support::Attr;
-constexpr auto& CharAt = test_support::Char;
+using test_support::Attr;
+using test_support::Char;
 using test_support::FillPattern;
 using test_support::ScreenText;
 using BoxesTest = test_support::ToolkitTest;
@@ -18,39 +18,39 @@ TEST_F(BoxesTest, EditingExampleCellByCell) {
            .shadow = -2, .titleColour = 7, .title = " Editing "});
   const uint8_t frame = 0xAF, title = 0xA7, dark = 0x08;
   // Top border from column 9.
-  EXPECT_EQ(AttrAt(5, 9), frame);
-  EXPECT_EQ(CharAt(5, 9), 201);
-  EXPECT_EQ(CharAt(5, 10), '[');
-  EXPECT_EQ(AttrAt(5, 10), frame);
+  EXPECT_EQ(Attr(5, 9), frame);
+  EXPECT_EQ(Char(5, 9), 201);
+  EXPECT_EQ(Char(5, 10), '[');
+  EXPECT_EQ(Attr(5, 10), frame);
   EXPECT_EQ(ScreenText(5, 11, 9), " Editing ");
-  for (int col = 11; col <= 19; ++col) EXPECT_EQ(AttrAt(5, col), title) << col;
-  EXPECT_EQ(CharAt(5, 20), ']');
-  EXPECT_EQ(AttrAt(5, 20), frame);
-  for (int col = 21; col <= 47; ++col) EXPECT_EQ(CharAt(5, col), 205) << col;
-  EXPECT_EQ(CharAt(5, 48), 187);
+  for (int col = 11; col <= 19; ++col) EXPECT_EQ(Attr(5, col), title) << col;
+  EXPECT_EQ(Char(5, 20), ']');
+  EXPECT_EQ(Attr(5, 20), frame);
+  for (int col = 21; col <= 47; ++col) EXPECT_EQ(Char(5, col), 205) << col;
+  EXPECT_EQ(Char(5, 48), 187);
   // Inside row and bottom.
-  EXPECT_EQ(CharAt(6, 9), 186);
+  EXPECT_EQ(Char(6, 9), 186);
   EXPECT_EQ(ScreenText(6, 10, 38), std::string(38, ' '));
-  EXPECT_EQ(AttrAt(6, 30), frame);
-  EXPECT_EQ(CharAt(6, 48), 186);
-  EXPECT_EQ(CharAt(7, 9), 200);
-  EXPECT_EQ(CharAt(7, 30), 205);
-  EXPECT_EQ(CharAt(7, 48), 188);
-  EXPECT_EQ(AttrAt(7, 48), frame);
+  EXPECT_EQ(Attr(6, 30), frame);
+  EXPECT_EQ(Char(6, 48), 186);
+  EXPECT_EQ(Char(7, 9), 200);
+  EXPECT_EQ(Char(7, 30), 205);
+  EXPECT_EQ(Char(7, 48), 188);
+  EXPECT_EQ(Attr(7, 48), frame);
   // Nothing outside the frame but the shadow.
-  EXPECT_EQ(AttrAt(4, 9), 0x07);
-  EXPECT_EQ(AttrAt(6, 49), 0x07);
+  EXPECT_EQ(Attr(4, 9), 0x07);
+  EXPECT_EQ(Attr(6, 49), 0x07);
   // Shadow: columns 7-8 of rows 6-7, row 8 from column 7 to 46; characters kept.
   for (int row = 6; row <= 7; ++row) {
-    EXPECT_EQ(AttrAt(row, 7), dark);
-    EXPECT_EQ(AttrAt(row, 8), dark);
-    EXPECT_EQ(CharAt(row, 7), ' ');
+    EXPECT_EQ(Attr(row, 7), dark);
+    EXPECT_EQ(Attr(row, 8), dark);
+    EXPECT_EQ(Char(row, 7), ' ');
   }
-  EXPECT_EQ(AttrAt(5, 7), 0x07);
-  EXPECT_EQ(AttrAt(6, 6), 0x07);
-  for (int col = 7; col <= 46; ++col) EXPECT_EQ(AttrAt(8, col), dark) << col;
-  EXPECT_EQ(AttrAt(8, 47), 0x07);
-  EXPECT_EQ(AttrAt(8, 6), 0x07);
+  EXPECT_EQ(Attr(5, 7), 0x07);
+  EXPECT_EQ(Attr(6, 6), 0x07);
+  for (int col = 7; col <= 46; ++col) EXPECT_EQ(Attr(8, col), dark) << col;
+  EXPECT_EQ(Attr(8, 47), 0x07);
+  EXPECT_EQ(Attr(8, 6), 0x07);
   EXPECT_FALSE(platform::Video().cursorVisible);
 }
 
@@ -65,7 +65,7 @@ TEST_F(BoxesTest, TheSameRecordDrawsTheSameBoxAgain) {
   DrawBox(box);
   EXPECT_EQ(platform::Video().cells, first);
   EXPECT_EQ(ScreenText(5, 11, 9), " Editing ");
-  EXPECT_EQ(AttrAt(8, 7), 0x08);  // the shadow
+  EXPECT_EQ(Attr(8, 7), 0x08);  // the shadow
 }
 
 TEST_F(BoxesTest, TitleLengthLimit) {
@@ -81,14 +81,14 @@ TEST_F(BoxesTest, TitleLengthLimit) {
 TEST_F(BoxesTest, TitleColours) {
   DrawBox({.top = 3, .left = 3, .bottom = 4, .right = 20, .style = 1, .fg = 14, .bg = 1,
            .title = "T"});
-  EXPECT_EQ(AttrAt(2, 4), 0x1E);  // frame colours
+  EXPECT_EQ(Attr(2, 4), 0x1E);  // frame colours
   DrawBox({.top = 3, .left = 3, .bottom = 4, .right = 20, .style = 1, .fg = 14, .bg = 1,
            .titleColour = 12, .title = "T"});
-  EXPECT_EQ(AttrAt(2, 4), 0x1C);  // foreground on the box background
-  EXPECT_EQ(AttrAt(2, 3), 0x1E);  // the bracket keeps the frame colours
+  EXPECT_EQ(Attr(2, 4), 0x1C);  // foreground on the box background
+  EXPECT_EQ(Attr(2, 3), 0x1E);  // the bracket keeps the frame colours
   DrawBox({.top = 3, .left = 3, .bottom = 4, .right = 20, .style = 1, .fg = 14, .bg = 1,
            .titleColour = 0x4F, .title = "T"});
-  EXPECT_EQ(AttrAt(2, 4), 0x4F);  // an attribute byte as it is
+  EXPECT_EQ(Attr(2, 4), 0x4F);  // an attribute byte as it is
 }
 
 TEST_F(BoxesTest, FrameStyles) {

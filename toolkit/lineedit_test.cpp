@@ -11,7 +11,7 @@ namespace {
 
 using namespace platform::keys;
 
-constexpr auto& AttrAt = test_support::Attr;
+using test_support::Attr;
 using test_support::ScreenText;
 
 struct K {
@@ -51,7 +51,7 @@ class LineEditTest : public test_support::ToolkitTest {
 TEST_F(LineEditTest, EmptyFieldShowsFillAndOvertypeTyping) {
   EXPECT_THROW(Edit("     ", 0), platform::HeadlessTimeout);  // no keys: look at the screen
   EXPECT_EQ(ScreenText(5, 10, 5), "_____");
-  EXPECT_EQ(AttrAt(5, 14), 0x1F);
+  EXPECT_EQ(Attr(5, 14), 0x1F);
 
   platform::UseHeadless();
   h = &static_cast<platform::HeadlessBackend&>(platform::Host());
@@ -95,8 +95,7 @@ TEST_F(LineEditTest, EditingKeys) {
       {"abcde", {Ext(kScanHome), Ext(kScanDel), Ext(kScanDel), Ext(kScanDel), Ext(kScanDel), Ext(kScanDel), Ext(kScanDel)}, "", 0},
   };
   for (const auto& c : cases) {
-    h = &platform::UseHeadless();
-    ResetToolkit();
+    h = &test_support::FreshState();
     SetEditOptions("_", 0, 1, 0, 1);
     Press(c.keys);
     Press({Ch(kEnter)});
@@ -121,8 +120,7 @@ TEST_F(LineEditTest, CharacterClasses) {
       {-1, "a 1.\x82", "a 1.\x82"}, {0, "a 1.\x82", "a 1.\x82"}, {0x102, "a1", "1"},
   };
   for (const auto& c : cases) {
-    h = &platform::UseHeadless();
-    ResetToolkit();
+    h = &test_support::FreshState();
     SetEditOptions("_", 0, 1, 0, 1);
     for (const char ch : c.typed) h->PressKey(static_cast<uint8_t>(ch), ch == '\xE0' ? 0 : 30);
     Press({Ch(kEnter)});
@@ -147,8 +145,7 @@ TEST_F(LineEditTest, FullField) {
   } cases[] = {{true, true, false, 0}, {true, true, true, 0}, {false, true, true, 1},
                {false, false, true, 0}, {false, true, false, 0}};
   for (const auto& c : cases) {
-    h = &platform::UseHeadless();
-    ResetToolkit();
+    h = &test_support::FreshState();
     SetEditOptions("_", 0, 1, c.beepWhenFull ? 1 : 0, 1);
     platform::SetInsertState(c.insert);
     Press({c.atEnd ? Ext(kScanEnd) : Ext(kScanRight), Ch('x'), Ch(kEnter)});
@@ -180,14 +177,12 @@ TEST_F(LineEditTest, ExtendedKeysEndEditingOnlyWithTheOption) {
   } cases[] = {{Ext(kScanUp), -kScanUp}, {Ext(kScanF1), -kScanF1}, {Ctrl('E'), -kScanUp},
                {Ctrl('X'), -kScanDown},  {Ctrl('R'), -kScanPgUp}, {Ctrl('C'), -kScanPgDn}};
   for (const auto& c : cases) {
-    h = &platform::UseHeadless();
-    ResetToolkit();
+    h = &test_support::FreshState();
     SetEditOptions("_", 1, 1, 0, 1);
     Press({c.key});
     EXPECT_EQ(Edit("abc", 3).exitKey, c.exitKey);
 
-    h = &platform::UseHeadless();
-    ResetToolkit();
+    h = &test_support::FreshState();
     SetEditOptions("_", 0, 1, 0, 1);
     Press({c.key, Ch(kEnter)});
     EXPECT_EQ(Edit("abc", 3).exitKey, kEnter);
@@ -221,8 +216,7 @@ TEST_F(LineEditTest, CursorShapes) {
                {false, {Ext(kScanIns)}, 0, 7},      {false, {Ext(kScanIns), Ext(kScanIns)}, 4, 7},
                {true, {}, 10, 13},         {true, {Ctrl('V')}, 0, 13}};
   for (const auto& c : cases) {
-    h = &platform::UseHeadless();
-    ResetToolkit();
+    h = &test_support::FreshState();
     auto& v = platform::Video();
     v.monochrome = c.monochrome;
     v.cursorVisible = false;

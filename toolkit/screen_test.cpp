@@ -6,8 +6,8 @@
 namespace toolkit {
 namespace {
 
-constexpr auto& AttrAt = test_support::Attr;
-constexpr auto& CharAt = test_support::Char;
+using test_support::Attr;
+using test_support::Char;
 using test_support::FillPattern;
 using test_support::ScreenText;
 using ScreenTest = test_support::ToolkitTest;
@@ -63,8 +63,8 @@ TEST_F(ScreenTest, PrintAtWrapsToNextRowAndLeavesCursor) {
   PrintAt("ABCD", 1, 79, 0x1E, 0, 1);
   EXPECT_EQ(ScreenText(1, 79, 2), "AB");
   EXPECT_EQ(ScreenText(2, 1, 2), "CD");
-  EXPECT_EQ(AttrAt(2, 2), 0x1E);
-  EXPECT_EQ(CharAt(2, 3), ' ');
+  EXPECT_EQ(Attr(2, 2), 0x1E);
+  EXPECT_EQ(Char(2, 3), ' ');
   EXPECT_EQ(v.cursorRow, 10);
   EXPECT_EQ(v.cursorCol, 10);
 }
@@ -125,7 +125,7 @@ TEST_F(ScreenTest, PaintRectKeepsCharacters) {
       EXPECT_EQ(cell.attr, inside ? 0x4E : old.attr) << row << "," << col;
     }
   }
-  EXPECT_EQ(CharAt(4, 4), 218);
+  EXPECT_EQ(Char(4, 4), 218);
 }
 
 TEST_F(ScreenTest, CenterTextColumns) {
@@ -137,10 +137,10 @@ TEST_F(ScreenTest, CenterTextColumns) {
     const std::string text(c.length, 'x');
     CenterText(12, text, 0x1F);
     if (c.col > 1) {
-      EXPECT_EQ(CharAt(12, c.col - 1), ' ') << c.length;
+      EXPECT_EQ(Char(12, c.col - 1), ' ') << c.length;
     }
     EXPECT_EQ(ScreenText(12, c.col, c.length), text) << c.length;
-    EXPECT_EQ(AttrAt(12, c.col), 0x1F);
+    EXPECT_EQ(Attr(12, c.col), 0x1F);
   }
 }
 
@@ -161,9 +161,9 @@ TEST_F(ScreenTest, ImageRoutinesBuildAPictureForRestoreRect) {
   ASSERT_EQ(buffer.size(), 6u);
   RestoreRect(buffer, 10, 10, 11, 12, 0, 1);
   EXPECT_EQ(ScreenText(10, 10, 3), "Men");
-  EXPECT_EQ(AttrAt(10, 10), 0x4F);
+  EXPECT_EQ(Attr(10, 10), 0x4F);
   EXPECT_EQ(ScreenText(11, 10, 3), "   ");
-  EXPECT_EQ(AttrAt(11, 12), 0x4F);
+  EXPECT_EQ(Attr(11, 12), 0x4F);
 }
 
 }  // namespace
