@@ -52,20 +52,6 @@ Step Repeated(e2e::Terminal& t, const std::string& setup, const std::string& inp
   return first;
 }
 
-double CpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(in, line);
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string f;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> f; ++i) {
-    if (i == 14) utime = std::stol(f);
-    if (i == 15) stime = std::stol(f);
-  }
-  return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
-}
-
 struct Editor {
   std::string label, program;
   std::vector<std::string> args;
@@ -103,14 +89,10 @@ bool Bench(const Editor& e, const std::string& dir) {
                 t.BytesReceived());
   Row(e.label, "first settled frame", buf);
 
-  const double cpu0 = CpuSeconds(t.Pid());
-  const auto idle0 = Clock::now();
-  t.ResetBytes();
-  t.Pump(3000);
-  const double idle = std::chrono::duration<double>(Clock::now() - idle0).count();
-  std::snprintf(buf, sizeof buf, "%7.3f %%  %zu bytes", 100.0 * (CpuSeconds(t.Pid()) - cpu0) / idle,
-                t.BytesReceived());
-  Row(e.label, "idle CPU over 3 s", buf);
+  const e2e::Terminal::IdleMeasure idle = t.MeasureIdle(3000);
+  std::snprintf(buf, sizeof buf, "%7.3f %%  %.1f wake-ups/s  %zu bytes", idle.cpuPercent, idle.wakeupsPerSecond,
+                idle.bytes);
+  Row(e.label, "idle over 3 s", buf);
 
   Row(e.label, "type a character at a line's end", StepText(Repeated(t, std::string(e2e::keys::kEnd), "x")));
   Row(e.label, "type a character at a line's start",

@@ -2,8 +2,8 @@
 // terminal sees it:
 //   - time to the first settled frame (start to the last byte before the screen
 //     has been quiet for --quiet ms) and the bytes of that frame;
-//   - CPU use over --idle seconds of idling (/proc/<pid>/stat) and bytes written
-//     meanwhile;
+//   - CPU use over --idle seconds of idling (/proc/<pid>/stat), wake-ups per second
+//     meanwhile (context switches, /proc/<pid>/status) and bytes written;
 //   - peak resident memory (VmHWM of /proc/<pid>/status);
 //   - for every --step: the bytes written in answer and the time from sending the
 //     keys to the last byte of the answer.
@@ -162,25 +162,6 @@ Config Parse(int argc, char** argv) {
   return c;
 }
 
-// utime + stime of a process, in seconds.
-double CpuSeconds(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  size_t close = text.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream rest(text.substr(close + 2));
-  std::string field;
-  unsigned long long utime = 0, stime = 0;
-  for (int n = 3; rest >> field; ++n) {  // field 3 is the state
-    if (n == 14) utime = std::stoull(field);
-    if (n == 15) {
-      stime = std::stoull(field);
-      break;
-    }
-  }
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 long PeakRssKb(pid_t pid) {
   std::ifstream f("/proc/" + std::to_string(pid) + "/status");
   std::string line;
@@ -235,13 +216,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  t.ResetBytes();
-  double cpu0 = CpuSeconds(t.Pid());
-  auto idleStart = Clock::now();
-  t.Pump(static_cast<int>(c.idleSeconds * 1000));
-  double idleSeconds = Ms(Clock::now() - idleStart) / 1000;
-  double cpuPercent = (CpuSeconds(t.Pid()) - cpu0) / idleSeconds * 100;
-  size_t idleBytes = t.BytesReceived();
+  const e2e::Terminal::IdleMeasure idle = t.MeasureIdle(static_cast<int>(c.idleSeconds * 1000));
 
   std::vector<std::pair<std::string, StepResult>> steps;
   for (const Step& s : c.steps) {
@@ -264,14 +239,15 @@ int main(int argc, char** argv) {
   if (c.tsv) {
     std::printf("%s\tfirst_frame_ms\t%.2f\n%s\tfirst_frame_bytes\t%zu\n", c.label.c_str(), firstMs, c.label.c_str(),
                 firstBytes);
-    std::printf("%s\tidle_cpu_percent\t%.3f\n%s\tidle_bytes\t%zu\n", c.label.c_str(), cpuPercent, c.label.c_str(),
-                idleBytes);
+    std::printf("%s\tidle_cpu_percent\t%.3f\n%s\tidle_wakeups_per_s\t%.1f\n%s\tidle_bytes\t%zu\n", c.label.c_str(),
+                idle.cpuPercent, c.label.c_str(), idle.wakeupsPerSecond, c.label.c_str(), idle.bytes);
     std::printf("%s\tpeak_rss_kib\t%ld\n", c.label.c_str(), rssKb);
     for (const auto& [name, r] : steps)
       std::printf("%s\tstep:%s\t%zu bytes\t%.2f ms\n", c.label.c_str(), name.c_str(), r.bytes, r.settleMs);
   } else {
-    std::printf("%-10s first frame %8.2f ms %7zu bytes | idle CPU %6.3f %% (%zu bytes in %.1f s) | peak RSS %6.2f MiB\n",
-                c.label.c_str(), firstMs, firstBytes, cpuPercent, idleBytes, idleSeconds, rssKb / 1024.0);
+    std::printf("%-10s first frame %8.2f ms %7zu bytes | idle CPU %6.3f %%, %.1f wake-ups/s (%zu bytes in %.1f s) | peak RSS %6.2f MiB\n",
+                c.label.c_str(), firstMs, firstBytes, idle.cpuPercent, idle.wakeupsPerSecond, idle.bytes, idle.seconds,
+                rssKb / 1024.0);
     for (const auto& [name, r] : steps)
       std::printf("%-10s   step %-24s %7zu bytes  settled in %7.2f ms\n", c.label.c_str(), name.c_str(), r.bytes,
                   r.settleMs);

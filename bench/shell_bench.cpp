@@ -1,6 +1,8 @@
 // Benchmark of the shell's menu and viewer on a pseudo-terminal: bytes written
 // and time until the screen settles for opening a pull-down, ten highlight moves
-// and scrolling the viewer by one line.
+// and scrolling the viewer by one line; and CPU and wake-ups while the shell
+// waits at the menu bar, in a pull-down, in a dialog (the file picker) and in the
+// viewer.
 //   shell_bench [path to kaviron]   (default: $KAVIRON_BIN/kaviron)
 #include <chrono>
 #include <cstdio>
@@ -22,6 +24,14 @@ Step Measure(e2e::Terminal& t, const std::string& input) { return t.MeasureStep(
 
 void Report(const char* name, const Step& s) {
   std::printf("%-32s %8zu bytes %8.2f ms\n", name, s.bytes, s.settleMs);
+}
+
+constexpr int kIdleMs = 3000;
+
+void ReportIdle(const char* where, e2e::Terminal& t) {
+  const e2e::Terminal::IdleMeasure m = t.MeasureIdle(kIdleMs);
+  std::printf("idle %-27s %6.3f %% CPU %5.1f wake-ups/s %zu bytes\n", where, m.cpuPercent, m.wakeupsPerSecond,
+              m.bytes);
 }
 
 }  // namespace
@@ -46,8 +56,11 @@ int main(int argc, char** argv) {
   }
   t.Settle(100);
 
-  std::printf("kaviron menu and viewer (pseudo-terminal, 80x25, 24-bit colour)\n");
+  std::printf("kaviron menu and viewer (pseudo-terminal, 80x25, 24-bit colour; idle over %d s)\n",
+              kIdleMs / 1000);
+  ReportIdle("at the menu bar", t);
   Report("open Files pull-down", Measure(t, "\r"));
+  ReportIdle("in the pull-down", t);
   Step worst, total;
   for (int i = 0; i < 10; ++i) {
     Step s = Measure(t, "\x1b[B");
@@ -68,11 +81,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   t.Settle(100);
+  ReportIdle("in the file picker", t);
   t.Send("\r");
   if (!t.WaitForText("Line 1 of a report", 3000)) {
     std::fprintf(stderr, "the viewer did not open\n");
     return 1;
   }
+  t.Settle(100);
+  ReportIdle("in the viewer", t);
   Report("viewer scroll one line", Measure(t, "\x1b[B"));
   Report("viewer page down", Measure(t, "\x1b[6~"));
   t.Send("\x1b");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/host.h"
+#include "platform/platform_state.h"
 
 namespace platform {
 namespace {
@@ -22,6 +23,7 @@ int64_t MicrosOfTick(int64_t tick) {
 
 uint32_t TickCount() {
   auto& host = Host();
+  State().clockRead = true;
   return static_cast<uint32_t>((host.TickBase() + TicksSinceStart(host.NowMicros())) % kTicksPerDay);
 }
 
@@ -30,7 +32,18 @@ void IdleWait() {
   host.Present();
   const int64_t now = host.NowMicros();
   const int64_t untilNextTick = MicrosOfTick(TicksSinceStart(now) + 1) - now;
-  host.PumpInput(std::clamp<int64_t>(untilNextTick, 1000, 55000));
+  const int64_t timeout = std::clamp<int64_t>(untilNextTick, 1000, 55000);
+  // A loop that handles one event a pass may not have seen all that came since its
+  // last wait; one that read the clock may be timing something. Both look again at
+  // the next tick. Any other loop has nothing to do until input arrives.
+  auto& s = State();
+  const bool timed = s.clockRead || s.inputArrived || !s.keys.empty();
+  s.clockRead = s.inputArrived = false;
+  if (timed) {
+    host.PumpInput(timeout);
+  } else {
+    host.AwaitInput(timeout);
+  }
 }
 
 void WaitRetraceLines(uint32_t count) {

@@ -12,6 +12,9 @@ uint32_t TickCount();
 
 // Called by every loop that waits for the user or the clock: shows the current
 // frame, then sleeps until host input arrives or the tick counter may have moved.
+// A loop that has not read the tick counter since its last wait cannot depend on
+// time, so when no input came since that wait and no key is waiting, the sleep
+// lasts until input arrives (or a resize or a signal).
 // Never returns without giving the CPU away (headless: moves the virtual clock).
 void IdleWait();
 

@@ -2,6 +2,10 @@
 // the headless script.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
@@ -119,6 +123,55 @@ TEST(Clock, TicksRunAtThePcRateAndIdleWaitMovesVirtualTime) {
   }
   // 18 ticks are 0.989 s.
   EXPECT_NEAR(h.now / 1e6, 18 / kTicksPerSecond, 0.06);
+}
+
+// Records which waits the clock layer asks for.
+class WaitRecorder : public HeadlessBackend {
+ public:
+  void PumpInput(int64_t timeoutMicros) override {
+    if (timeoutMicros > 0) waits += "T";
+    HeadlessBackend::PumpInput(timeoutMicros);
+  }
+  void AwaitInput(int64_t timeoutMicros) override {
+    waits += "U";
+    HeadlessBackend::PumpInput(timeoutMicros);
+  }
+  std::string waits;  // T: until the next tick at the latest, U: until input
+};
+
+TEST(Clock, IdleWaitSleepsUntilInputUnlessTheLoopHasSomethingToLookAt) {
+  auto backend = std::make_unique<WaitRecorder>();
+  WaitRecorder& host = *backend;
+  InstallBackend(std::move(backend));
+  ResetState();
+  Key key;
+  struct Step {
+    std::function<void()> before;
+    const char* wait;  // what the IdleWait after it asks for
+    const char* why;
+  } steps[] = {
+      {[] {}, "U", "nothing read, nothing came"},
+      {[] { TickCount(); }, "T", "a loop that watches the clock"},
+      {[] {}, "U", "the read counts for one wait only"},
+      {[] { TickCount(), TickCount(); }, "T", "two reads"},
+      {[&] { TryReadKey(key); }, "U", "polling input is not reading the clock"},
+      {[&] { host.Type("ab"); }, "U", "keys scripted: they come during this wait"},
+      {[&] { TryReadKey(key); }, "T", "one key handled, one still waiting"},
+      {[] {}, "T", "a key is still waiting"},
+      {[&] { TryReadKey(key); }, "U", "both handled"},
+      {[&] { host.MouseMove(3, 3); }, "U", "a mouse report comes during this wait"},
+      {[] {}, "T", "the loop may not have looked at the mouse yet"},
+      {[] {}, "U", "it has now"},
+      {[] { TickCount(), ResetState(); }, "U", "a fresh start forgets the read"},
+  };
+  for (const auto& step : steps) {
+    host.waits.clear();
+    step.before();
+    IdleWait();
+    EXPECT_EQ(host.waits, step.wait) << step.why;
+  }
+  EXPECT_EQ(key.ch, 'b');
+  UseHeadless();
 }
 
 TEST(SoundAndPrinter, AreRecorded) {

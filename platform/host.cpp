@@ -34,6 +34,8 @@ void ResetState() {
   s.insertState = false;
   s.lastKeyShift = false;
   s.mouse = MouseDriver{};
+  s.clockRead = false;
+  s.inputArrived = false;
   dos::ResetDosState();
 }
 

@@ -23,6 +23,11 @@ class Backend {
   // Read and decode pending host input into the key buffer and the mouse model.
   // Waits at most timeoutMicros for something to arrive (0: do not wait).
   virtual void PumpInput(int64_t timeoutMicros) = 0;
+  // As PumpInput, for a caller that has not read the clock since its last wait and
+  // so waits for nothing but input: a back end may wait longer than timeoutMicros,
+  // until input, a resize or a signal arrives. The headless back end (and this
+  // default) lets timeoutMicros pass as PumpInput does.
+  virtual void AwaitInput(int64_t timeoutMicros) { PumpInput(timeoutMicros); }
   // Microseconds since an arbitrary start (monotonic). Ticks are derived from it.
   virtual int64_t NowMicros() = 0;
   // Tick count at NowMicros() == 0 (ticks since midnight when the clock started).

@@ -55,6 +55,7 @@ void PushKey(const Key& key) {
   constexpr size_t kMaxBuffered = 4096;
   auto& keys = State().keys;
   if (keys.size() < kMaxBuffered) keys.push_back(key);
+  State().inputArrived = true;
 }
 
 }  // namespace platform

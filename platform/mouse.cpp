@@ -96,6 +96,7 @@ void MouseDriverYRange(int minY, int maxY) {
 }
 
 void MouseEventMove(int row, int col) {
+  State().inputArrived = true;
   auto& m = State().mouse;
   m.reportedRow = row;
   m.reportedCol = col;
@@ -105,6 +106,7 @@ void MouseEventMove(int row, int col) {
 }
 
 void MouseEventButton(int button, bool down, int row, int col) {
+  State().inputArrived = true;
   auto& m = State().mouse;
   if (row != m.reportedRow || col != m.reportedCol) MouseEventMove(row, col);
   if (button < 0 || button > 1) return;

@@ -17,6 +17,9 @@ struct PlatformState {
   bool insertState = false;
   bool lastKeyShift = false;
   MouseDriver mouse;
+  // Since the last idle wait: the tick counter was read / a key or mouse event came.
+  bool clockRead = false;
+  bool inputArrived = false;
   std::unique_ptr<Backend> backend;
 };
 

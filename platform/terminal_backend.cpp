@@ -119,41 +119,11 @@ class TerminalBackend : public Backend {
     dirty_ = false;
   }
 
-  void PumpInput(int64_t timeoutMicros) override {
+  void PumpInput(int64_t timeoutMicros) override { Pump(std::max<int64_t>(timeoutMicros, 0)); }
+
+  void AwaitInput(int64_t timeoutMicros) override {
     auto& g = Guard();
-    if (!g.entered || g.handedOver) {
-      if (timeoutMicros > 0) SleepPlain(timeoutMicros);
-      return;
-    }
-    if (HandleSignals()) Present();
-    int64_t now = NowMicros();
-    int64_t wait = timeoutMicros < 0 ? 0 : timeoutMicros;
-    if (decoder_.Pending()) wait = std::max<int64_t>(0, std::min(wait, decoder_.Deadline() - now));
-    if (hungUp_) {
-      if (wait > 0) SleepPlain(wait);
-      return;
-    }
-    pollfd fds[2] = {{g.fd, POLLIN, 0}, {g.wakeRead, POLLIN, 0}};
-    int ms = static_cast<int>((wait + 999) / 1000);
-    int n = poll(fds, 2, ms);
-    events_.clear();
-    if (n > 0 && (fds[1].revents & POLLIN)) {
-      char buf[64];
-      while (read(g.wakeRead, buf, sizeof buf) > 0) {
-      }
-    }
-    if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
-      char buf[4096];
-      ssize_t got = read(g.fd, buf, sizeof buf);
-      if (got > 0) {
-        decoder_.Feed(std::string_view(buf, static_cast<size_t>(got)), NowMicros(), events_);
-      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-        hungUp_ = (fds[0].revents & (POLLHUP | POLLERR)) || got < 0;
-      }
-    }
-    decoder_.Expire(NowMicros(), events_);
-    Dispatch();
-    if (HandleSignals()) Present();
+    Pump(g.entered && !g.handedOver ? kUntilInput : timeoutMicros);
   }
 
   int64_t NowMicros() override { return MonotonicMicros() - start_; }
@@ -199,6 +169,48 @@ class TerminalBackend : public Backend {
   }
 
  private:
+  static constexpr int64_t kUntilInput = -1;
+
+  // Reads and decodes what the terminal sent, waiting up to `wait` microseconds
+  // for it (kUntilInput: until input, a resize or a signal; an Esc that may start
+  // a sequence still ends the wait when its time is up).
+  void Pump(int64_t wait) {
+    auto& g = Guard();
+    if (!g.entered || g.handedOver) {
+      if (wait > 0) SleepPlain(wait);
+      return;
+    }
+    if (HandleSignals()) Present();
+    const int64_t now = NowMicros();
+    if (decoder_.Pending()) {
+      const int64_t untilDeadline = std::max<int64_t>(0, decoder_.Deadline() - now);
+      wait = wait == kUntilInput ? untilDeadline : std::min(wait, untilDeadline);
+    }
+    // After a hang-up nothing more can be read: only a signal ends the wait.
+    const nfds_t watched = hungUp_ ? 1 : 2;
+    pollfd fds[2] = {{g.wakeRead, POLLIN, 0}, {g.fd, POLLIN, 0}};
+    const int ms = wait == kUntilInput ? -1 : static_cast<int>((wait + 999) / 1000);
+    int n = poll(fds, watched, ms);
+    events_.clear();
+    if (n > 0 && (fds[0].revents & POLLIN)) {
+      char buf[64];
+      while (read(g.wakeRead, buf, sizeof buf) > 0) {
+      }
+    }
+    if (n > 0 && watched == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+      char buf[4096];
+      ssize_t got = read(g.fd, buf, sizeof buf);
+      if (got > 0) {
+        decoder_.Feed(std::string_view(buf, static_cast<size_t>(got)), NowMicros(), events_);
+      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+        hungUp_ = (fds[1].revents & (POLLHUP | POLLERR)) || got < 0;
+      }
+    }
+    decoder_.Expire(NowMicros(), events_);
+    Dispatch();
+    if (HandleSignals()) Present();
+  }
+
   void SleepPlain(int64_t micros) {
     timespec ts{static_cast<time_t>(micros / 1000000), static_cast<long>((micros % 1000000) * 1000)};
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {

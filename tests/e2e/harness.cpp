@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -371,6 +373,55 @@ bool Terminal::CookedAfterExit() const {
 }  // namespace e2e
 
 namespace e2e {
+
+namespace {
+
+// utime + stime of a process, in seconds.
+double CpuSeconds(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream rest(text.substr(close + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int n = 3; rest >> field; ++n) {  // field 3 is the state
+    if (n == 14) utime = std::stoull(field);
+    if (n == 15) {
+      stime = std::stoull(field);
+      break;
+    }
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Voluntary + involuntary context switches of a process: each is one wake-up.
+long long ContextSwitches(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  long long total = 0;
+  while (std::getline(f, line)) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+      total += std::atoll(line.c_str() + line.find(':') + 1);
+  }
+  return total;
+}
+
+}  // namespace
+
+Terminal::IdleMeasure Terminal::MeasureIdle(int ms) {
+  ResetBytes();
+  const double cpu0 = CpuSeconds(pid_);
+  const long long switches0 = ContextSwitches(pid_);
+  const auto start = std::chrono::steady_clock::now();
+  Pump(ms);
+  IdleMeasure m;
+  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  m.cpuPercent = 100.0 * (CpuSeconds(pid_) - cpu0) / m.seconds;
+  m.wakeupsPerSecond = static_cast<double>(ContextSwitches(pid_) - switches0) / m.seconds;
+  m.bytes = BytesReceived();
+  return m;
+}
 
 Terminal::StepMeasure Terminal::MeasureStep(const std::string& input, int quietMs) {
   Settle(quietMs);

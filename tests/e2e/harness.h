@@ -152,6 +152,16 @@ class Terminal {
     double settleMs = 0;
   };
   StepMeasure MeasureStep(const std::string& input, int quietMs = 50);
+  // For benchmarks: pumps output for ms milliseconds while the program idles; its
+  // CPU use (utime + stime from /proc/<pid>/stat), how often it woke up (voluntary
+  // and involuntary context switches from /proc/<pid>/status) and what it wrote.
+  struct IdleMeasure {
+    double seconds = 0;
+    double cpuPercent = 0;
+    double wakeupsPerSecond = 0;
+    size_t bytes = 0;
+  };
+  IdleMeasure MeasureIdle(int ms);
 
   void Resize(int rows, int cols);
   void Signal(int sig);
