@@ -120,6 +120,8 @@ void AskMoreHelp(int row, int& answer, int attr) {
   const int mouse = MouseReset();
   MouseMoveTo(row + 1, 50);
   MouseShow();
+  // A click beside the buttons answers nothing: a later key that is no choice
+  // leaves the answer as it was before the question.
   InputEvent in;
   for (;;) {
     in = PollInput(mouse);
@@ -128,14 +130,17 @@ void AskMoreHelp(int row, int& answer, int attr) {
       continue;
     }
     if (in.left <= 0) break;
-    answer = kBeside;
+    int clicked = kBeside;
     int r = 0, c = 0;
     MouseWhere(r, c);
     if (r >= row && r <= row + 2) {
-      if (c >= 35 && c <= 38) answer = 1;
-      if (c >= 41 && c <= 44) answer = 0;
+      if (c >= 35 && c <= 38) clicked = 1;
+      if (c >= 41 && c <= 44) clicked = 0;
     }
-    if (answer != kBeside) break;
+    if (clicked != kBeside) {
+      answer = clicked;
+      break;
+    }
   }
   if (in.right > 0) answer = 0;
   if (in.ch == kEsc) answer = 0;

@@ -156,6 +156,12 @@ TEST_F(KvguideTest, AskMoreHelpRules) {
       {"click on NO", 1, [](auto& s) { s.Click(12, 44); }, 0},
       {"click beside, then on YES", 0,
        [](auto& s) { s.Click(11, 40).Click(13, 36).MouseMove(10, 35).MouseDown(10, 35); }, 1},
+      // A click beside the buttons is no answer: a later key that is no choice
+      // still leaves the answer as it was before the question.
+      {"click beside, then another key after a YES", 1,
+       [](auto& s) { s.Click(11, 40).PressKey('x'); }, 1},
+      {"click beside, then another key the first time", 0,
+       [](auto& s) { s.Click(12, 20).PressKey('x'); }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
