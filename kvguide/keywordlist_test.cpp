@@ -168,6 +168,28 @@ TEST_F(KeywordListTest, ClicksOnItemsMoveThenChoose) {
   EXPECT_EQ(keyword, "COLOR   ");
 }
 
+// A terminal may report a press at a cell the pointer was never seen at (no
+// motion reports, or motion, press and release in one read). Just before the
+// press the button was up there, as a pointer followed all along would show.
+TEST_F(KeywordListTest, APressWhereThePointerWasNotSeenBeforeChoosesTheHighlightedItem) {
+  WithMouse();
+  h->Delay(kPause).MouseDown(4, 12).MouseUp(4, 12);
+  const std::vector<std::string_view> items(KeywordTable.begin(), KeywordTable.end());
+  ASSERT_NO_THROW(KeywordList(cancelled, keyword, items, box, armed));
+  EXPECT_EQ(keyword, "BUILDING");
+}
+
+TEST_F(KeywordListTest, APressWhereThePointerWasNotSeenBeforeOnTheTrackPages) {
+  WithMouse();
+  // A click on an item, then one on the track below the thumb.
+  h->Delay(kPause).MouseDown(6, 12).MouseUp(6, 12).Delay(kPause);
+  h->MouseDown(15, 21).MouseUp(15, 21).Delay(kPause);
+  h->MouseMove(23, 40).Delay(kPause).PressKey(kEnter, kScanEnter);
+  Run();
+  EXPECT_EQ(keyword, "IMPORT  ");
+  EXPECT_EQ(Text(4, 11, 18), "IMPORT  ");
+}
+
 TEST_F(KeywordListTest, ScrollBarTrackAndArrows) {
   WithMouse();
   struct Case {

@@ -54,6 +54,21 @@ TEST_F(InputTest, ClickIsCountedOnce) {
   EXPECT_EQ(col, 10);
 }
 
+TEST_F(InputTest, ThePressCellIsThatOfTheLastLeftPress) {
+  h->mouseAvailable = true;
+  MouseReset();
+  // Pressed at one cell, moved and released at another before the reading.
+  h->MouseDown(4, 12).MouseMove(9, 30).MouseUp(9, 30);
+  while (!h->ScriptEmpty()) h->PumpInput(0);
+  const InputEvent e = PollInput(2);
+  EXPECT_EQ(e.left, 1);
+  EXPECT_EQ(e.leftRow, 4);
+  EXPECT_EQ(e.leftCol, 12);
+  int row = 0, col = 0;
+  MouseWhere(row, col);
+  EXPECT_EQ(row, 9);
+}
+
 TEST_F(InputTest, PressesAreLeftForLaterWhenTheMouseIsNotEnabled) {
   h->mouseAvailable = true;
   MouseReset();
