@@ -44,6 +44,19 @@ class KvmemTest : public ::testing::Test {
     ASSERT_NO_THROW(RunKvmem(m));
     EXPECT_TRUE(h.ScriptEmpty());
   }
+  // Runs the program while files may not grow past limit bytes: a write beyond
+  // fails part-way.
+  void RunWithFileSizeLimit(rlim_t limit) {
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_NO_THROW(RunKvmem(m));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+  }
   bool Toned(int frequency, double ticks) const {
     for (const auto& t : h.tones)
       if (t.frequency == frequency && t.ticks == ticks) return true;
@@ -319,16 +332,8 @@ TEST_F(KvmemTest, AWriteFailingPartWayLeavesTheFileUntouched) {
     h.tones.clear();
     keys(*this);
     Esc();
-    // Files may not grow past 26 bytes: a write of byte 27 on fails.
-    struct rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 26;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    EXPECT_NO_THROW(RunKvmem(m));
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    // A write of byte 27 on fails.
+    RunWithFileSizeLimit(26);
     EXPECT_EQ(Config(), SampleConfig());
     EXPECT_TRUE(Toned(1600, 1));
     // No temporary file is left beside it.
@@ -339,6 +344,45 @@ TEST_F(KvmemTest, AWriteFailingPartWayLeavesTheFileUntouched) {
     }
     EXPECT_EQ(files, 3);
   }
+}
+
+TEST_F(KvmemTest, AShortFileFailingPartWayKeepsItsLength) {
+  WriteConfig("ABCDEFGHIJ");
+  h.PressKey('e');
+  TypeField("1");
+  TypeField("2");
+  TypeField("3");
+  Esc();
+  RunWithFileSizeLimit(20);
+  EXPECT_EQ(Config(), "ABCDEFGHIJ");
+  EXPECT_TRUE(Toned(1600, 1));
+}
+
+TEST_F(KvmemTest, EditAndLoadChangeTheFileItself) {
+  // The add-on's file may have other names: every one of them sees the change.
+  WriteFile("TOWN.SC1", std::string(1000, 'x'));
+  WriteConfig(SampleConfig());
+  const std::string file = drive.Path("FS4/CONFIG.AD1"), other = drive.Path("SAVED.AD1");
+  ASSERT_EQ(link(file.c_str(), other.c_str()), 0);
+  struct stat before {};
+  ASSERT_EQ(stat(file.c_str(), &before), 0);
+  h.PressKey('e');
+  TypeField("1");
+  TypeField("2");
+  TypeField("3");
+  h.PressKey('l');
+  Enter();
+  Esc();
+  Run();
+  std::string expected = SampleConfig();
+  expected.replace(0, 12, "TOWN.SC1    ");
+  expected.replace(22, 6, std::string("\x4C\x04\x02\x00\x14\x00", 6));  // 1100, 2 as typed, 20
+  EXPECT_EQ(Config(), expected);
+  EXPECT_EQ(drive.Read("SAVED.AD1"), expected);
+  struct stat after {};
+  ASSERT_EQ(stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
 }
 
 TEST_F(KvmemTest, AReadOnlyFileIsNotWritten) {

@@ -1,4 +1,4 @@
-// EDIT and LOAD: the new settings, written to CONFIG.AD1 all at once.
+// EDIT and LOAD: the new settings, written into CONFIG.AD1 all at once.
 #include <string>
 
 #include "kvmem/config_ad1.h"
@@ -35,29 +35,58 @@ constexpr Prompt kPrompts[] = {
     {21, "Set OBJECTS active to...", &MemState::ObjectsToWrite},
 };
 
-// Opens the file for reading and writing (the test that it may be changed) and
-// reads it whole. The open's error, or the read's.
-int OpenForUpdate(const std::string& name, std::string& bytes, int& openError) {
-  int handle = 0;
-  openError = OpenFile(name, kReadWrite, 0, handle);
-  if (openError != 0) return openError;
-  const int32_t size = GetFileSize(handle);
-  bytes.assign(static_cast<size_t>(std::max<int32_t>(size, 0)), '\0');
-  int error = 0;
-  if (!bytes.empty()) {
-    int count = 0;
+// Puts the file on the disk.
+int Committed(int handle) {
+  DeviceErrorGuard guard;
+  return guard.Result(platform::dos::CommitFile(handle));
+}
+
+// The old first bytes and the old length back after a failed update.
+void PutBack(int handle, const std::string& old, int32_t size) {
+  int count = 0;
+  SetFilePosition(handle, 1);
+  if (!old.empty()) WriteBytes(handle, old, count);
+  if (size < kFieldsLength) {
+    DeviceErrorGuard guard;
+    SetFilePosition(handle, size + 1);
+    platform::dos::TruncateFile(handle);
+  }
+  Committed(handle);
+}
+
+// The file opened for reading and writing: the open's error.
+int OpenForUpdate(const MemState& m, int& handle) {
+  return OpenFile(ConfigFileName(m), kReadWrite, 0, handle);
+}
+
+// Writes the settings into the open file and closes it: its first 28 bytes, built
+// whole, go in one write and are read back. On any failure the old bytes and
+// length are put back, so the file is either wholly updated or as it was; it
+// stays the same file (its other names, owner and permissions stay). The first
+// error, or 0.
+int UpdateAndClose(int handle, const Ad1Write& write) {
+  const int32_t size = std::max<int32_t>(GetFileSize(handle), 0);
+  std::string old(static_cast<size_t>(std::min<int32_t>(size, kFieldsLength)), '\0');
+  int count = 0, error = 0;
+  if (!old.empty()) {
     SetFilePosition(handle, 1);
-    error = ReadBytes(handle, bytes, count);
+    error = ReadBytes(handle, old, count);
+  }
+  if (error == 0) {
+    const std::string updated = UpdatedFile(old, write);
+    SetFilePosition(handle, 1);
+    error = WriteBytes(handle, updated, count);
+    if (error == 0) {
+      std::string back(updated.size(), '\0');
+      SetFilePosition(handle, 1);
+      error = ReadBytes(handle, back, count);
+      if (error == 0 && back != updated) error = platform::dos::kShortTransfer;
+    }
+    if (error == 0) error = Committed(handle);
+    if (error != 0) PutBack(handle, old, size);
   }
   CloseFile(handle);
   return error;
-}
-
-// Replaces the file with its updated bytes in one step: it is either wholly
-// updated or left as it was.
-int Commit(const std::string& name, const std::string& bytes, const Ad1Write& write) {
-  DeviceErrorGuard guard;
-  return guard.Result(platform::dos::ReplaceFileBytes(ServiceName(name), UpdatedFile(bytes, write)));
 }
 
 }  // namespace
@@ -87,19 +116,16 @@ void EditSettings(MemState& m) {
 }
 
 void WriteSettings(MemState& m) {
-  std::string bytes;
-  int openError = 0;
-  int error = OpenForUpdate(ConfigFileName(m), bytes, openError);
-  if (openError != 0) {
+  int handle = 0;
+  if (OpenForUpdate(m, handle) != 0) {
     platform::Tone(60, 2);
     m.ReturnToMenu = 1;
     return;
   }
-  if (error == 0) {
-    error = Commit(ConfigFileName(m), bytes,
-                   {.SceneryName = std::nullopt, .Static = m.StaticToWrite, .Dynamic = m.DynamicToWrite,
-                    .Objects = m.ObjectsToWrite});
-  }
+  const int error = UpdateAndClose(handle, {.SceneryName = std::nullopt,
+                                            .Static = m.StaticToWrite,
+                                            .Dynamic = m.DynamicToWrite,
+                                            .Objects = m.ObjectsToWrite});
   if (error != 0) {
     platform::Tone(1600, 1);
     CenterText(22, NumberText(error), MakeAttribute(15, 57));
@@ -134,10 +160,8 @@ void LoadSettings(MemState& m) {
   const std::string base = name.substr(start - 1, std::max(length, 0));
   const bool dynamicFile = FileExists(m.FsPath + base + ".DY1") != 0;
 
-  std::string bytes;
-  int openError = 0;
-  int error = OpenForUpdate(ConfigFileName(m), bytes, openError);
-  if (openError != 0) {
+  int handle = 0;
+  if (OpenForUpdate(m, handle) != 0) {
     platform::Tone(600, 1);
     m.ReturnToMenu = 1;
     return;
@@ -152,11 +176,10 @@ void LoadSettings(MemState& m) {
     m.DynamicToWrite = static_cast<float>(m.CurrentDynamic);
   }
   m.ObjectsToWrite = 20;
-  if (error == 0) {
-    error = Commit(ConfigFileName(m), bytes,
-                   {.SceneryName = name, .Static = m.StaticToWrite,
-                    .Dynamic = m.DynamicToWrite, .Objects = m.ObjectsToWrite});
-  }
+  const int error = UpdateAndClose(handle, {.SceneryName = name,
+                                            .Static = m.StaticToWrite,
+                                            .Dynamic = m.DynamicToWrite,
+                                            .Objects = m.ObjectsToWrite});
   if (error != 0) {
     platform::Tone(1600, 1);
     m.ReturnToMenu = 1;

@@ -61,6 +61,10 @@ int WriteFile(int handle, const char* data, int64_t size, int64_t& count);
 // whence 0 from the start, 1 from the current position, 2 from the end.
 int SeekFile(int handle, int64_t offset, int whence, int64_t& position);
 int CloseFile(int handle);
+// Cuts the file at the handle's position (a write of no bytes in DOS).
+int TruncateFile(int handle);
+// Puts what the system holds of the file on the disk (DOS commit file).
+int CommitFile(int handle);
 
 struct FoundEntry {
   uint8_t attribute = 0;

@@ -114,6 +114,23 @@ int SeekFile(int handle, int64_t offset, int whence, int64_t& position) {
   return kOk;
 }
 
+int TruncateFile(int handle) {
+  OpenHandle* h = Find(handle);
+  if (!h) return kInvalidHandle;
+  if (h->access == 0) return kAccessDenied;
+  const off_t at = lseek(h->fd.get(), 0, SEEK_CUR);
+  if (at < 0) return ErrorFromErrno(errno);
+  if (ftruncate(h->fd.get(), at) != 0) return ErrorFromErrno(errno);
+  return kOk;
+}
+
+int CommitFile(int handle) {
+  OpenHandle* h = Find(handle);
+  if (!h) return kInvalidHandle;
+  if (fsync(h->fd.get()) != 0) return ErrorFromErrno(errno);
+  return kOk;
+}
+
 int CloseFile(int handle) {
   auto& handles = Dos().handles;
   auto it = handles.find(handle);

@@ -204,6 +204,27 @@ TEST_F(Drives, OpenFileErrorsAndHandles) {
   for (int never : {0, 1, 2, 3, 4}) EXPECT_EQ(CloseFile(never), kInvalidHandle);
 }
 
+TEST_F(Drives, TruncateCutsAtThePositionAndCommitKeepsTheBytes) {
+  Put("c/file.bin", "0123456789");
+  int handle = 0;
+  ASSERT_EQ(OpenFile("FILE.BIN", 2, 0, handle), kOk);
+  int64_t at = 0, count = 0;
+  ASSERT_EQ(SeekFile(handle, 4, 0, at), kOk);
+  EXPECT_EQ(TruncateFile(handle), kOk);
+  EXPECT_EQ(WriteFile(handle, "ab", 2, count), kOk);
+  EXPECT_EQ(CommitFile(handle), kOk);
+  EXPECT_EQ(CloseFile(handle), kOk);
+  EXPECT_EQ(Slurp("c/file.bin"), "0123ab");
+
+  // Read-only handles cut nothing; closed handles are refused.
+  ASSERT_EQ(OpenFile("FILE.BIN", 0, 0, handle), kOk);
+  EXPECT_EQ(TruncateFile(handle), kAccessDenied);
+  EXPECT_EQ(CloseFile(handle), kOk);
+  EXPECT_EQ(TruncateFile(handle), kInvalidHandle);
+  EXPECT_EQ(CommitFile(handle), kInvalidHandle);
+  EXPECT_EQ(Slurp("c/file.bin"), "0123ab");
+}
+
 TEST_F(Drives, HandleTableRunsOutWithTooManyOpenFiles) {
   Write("c/f");
   std::vector<int> open;
