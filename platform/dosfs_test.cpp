@@ -205,7 +205,7 @@ TEST_F(Drives, OpenFileErrorsAndHandles) {
 }
 
 TEST_F(Drives, TruncateCutsAtThePositionAndCommitKeepsTheBytes) {
-  Put("c/file.bin", "0123456789");
+  Write("c/file.bin", "0123456789");
   int handle = 0;
   ASSERT_EQ(OpenFile("FILE.BIN", 2, 0, handle), kOk);
   int64_t at = 0, count = 0;
@@ -214,7 +214,7 @@ TEST_F(Drives, TruncateCutsAtThePositionAndCommitKeepsTheBytes) {
   EXPECT_EQ(WriteFile(handle, "ab", 2, count), kOk);
   EXPECT_EQ(CommitFile(handle), kOk);
   EXPECT_EQ(CloseFile(handle), kOk);
-  EXPECT_EQ(Slurp("c/file.bin"), "0123ab");
+  EXPECT_EQ(Read("c/file.bin"), "0123ab");
 
   // Read-only handles cut nothing; closed handles are refused.
   ASSERT_EQ(OpenFile("FILE.BIN", 0, 0, handle), kOk);
@@ -222,7 +222,7 @@ TEST_F(Drives, TruncateCutsAtThePositionAndCommitKeepsTheBytes) {
   EXPECT_EQ(CloseFile(handle), kOk);
   EXPECT_EQ(TruncateFile(handle), kInvalidHandle);
   EXPECT_EQ(CommitFile(handle), kInvalidHandle);
-  EXPECT_EQ(Slurp("c/file.bin"), "0123ab");
+  EXPECT_EQ(Read("c/file.bin"), "0123ab");
 }
 
 TEST_F(Drives, HandleTableRunsOutWithTooManyOpenFiles) {
