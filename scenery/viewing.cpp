@@ -24,14 +24,20 @@ constexpr int kRecordWidth = 128;
 constexpr int kCut = 0, kWrap = 1;
 constexpr int kPrinterPort = 1;
 constexpr char kFormFeed = '\f';
+constexpr const char* kGuideName = "KAVIRON.DOC";
 
 // The file into TextLines (buffer of that many elements), in the viewer's colours.
 // A file that cannot be read: the error beep and false.
-bool LoadForViewing(shell::ShellState& s, const std::string& file, int elements, int wrap) {
+// installed: the copy installed with the programs, by the file's bare name.
+bool LoadForViewing(shell::ShellState& s, const std::string& file, int elements, int wrap,
+                    bool installed = false) {
   s.ListAttr = s.BoxAttr = s.HintAttr = MakeAttribute(1, 15);
   s.TextLines = shell::TextLineArray{elements, {}};
   int error = 0;
-  shell::LoadTextLines(file, kRecordWidth, wrap, s.TextLines, s.TextLineCount, error);
+  if (installed)
+    shell::LoadInstalledTextLines(file, kRecordWidth, wrap, s.TextLines, s.TextLineCount, error);
+  else
+    shell::LoadTextLines(file, kRecordWidth, wrap, s.TextLines, s.TextLineCount, error);
   if (error != 0) {
     s.TextLines = shell::TextLineArray{};
     ErrorBeep();
@@ -90,7 +96,11 @@ void ViewReports(ShellState& s) {
 void ViewGuide(ShellState& s) {
   DrawBackground();
   CenterText(10, " Reading KEL map file ", MakeAttribute(1, 15));
-  if (!LoadForViewing(s, s.KelPath + "KAVIRON.DOC", 16000, kWrap)) return;
+  // Without a copy in KelPath, the manual installed with the programs.
+  const std::string guide = s.KelPath + kGuideName;
+  const bool loaded = FileExists(guide) ? LoadForViewing(s, guide, 16000, kWrap)
+                                        : LoadForViewing(s, kGuideName, 16000, kWrap, true);
+  if (!loaded) return;
   ViewTextLines(s);
 }
 

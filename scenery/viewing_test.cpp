@@ -13,7 +13,12 @@ std::string Record(const std::string& text) {
   return (text + std::string(128, ' ')).substr(0, 128) + "\r\n";
 }
 
-class Viewing : public testing::Workspace {};
+class Viewing : public testing::Workspace {
+ protected:
+  // The copy installed with the programs: an empty directory unless a test puts
+  // one there.
+  Viewing() { setenv("KAVIRON_DATA", drive.Path("DATA").c_str(), 1); }
+};
 
 TEST_F(Viewing, ViewCurrentShowsCommandLinesOfSeventyAndCutsLongLines) {
   Loaded("CHICAGO", Line(std::string(69, 'a') + "Z") + std::string(200, 'x') + "\r\nlast\r\n");
@@ -50,6 +55,23 @@ TEST_F(Viewing, TheGuideWrapsLongLines) {
   EXPECT_NE(test_support::Text(10).find(" Reading KEL map file "), std::string::npos);
   EXPECT_TRUE(Shown(5, 6, "KAVIRON user manual"));
   EXPECT_TRUE(Shown(7, 6, "ggEND"));
+}
+
+TEST_F(Viewing, WithoutACopyInKelPathTheGuideIsTheInstalledManual) {
+  drive.Write("DATA/kaviron.doc", "The installed manual\r\n" + std::string(130, 'i') + "END\r\n");
+  h.PressKey(kEsc);
+  shell::ViewGuide(s);
+  EXPECT_TRUE(Shown(5, 6, "The installed manual"));
+  EXPECT_TRUE(Shown(7, 6, "iiEND"));
+  EXPECT_TRUE(Tones().empty());
+
+  // A copy in KelPath comes first.
+  drive.Write("KAV/KAVIRON.DOC", "The workspace's own manual\r\n");
+  h.shown.clear();
+  h.PressKey(kEsc);
+  shell::ViewGuide(s);
+  EXPECT_TRUE(Shown(5, 6, "The workspace's own manual"));
+  EXPECT_FALSE(Shown(5, 6, "The installed manual"));
 }
 
 class Printing : public testing::Workspace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/datafiles.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
 #include "toolkit/boxes.h"
@@ -16,18 +17,12 @@ namespace shell {
 using namespace toolkit;
 using namespace platform::keys;
 
-void LoadTextLines(const std::string& fileName, int width, int wrap, TextLineArray& lines,
-                   int& count, int& error) {
-  lines.records.clear();
-  count = 0;
-  error = -1;
-  if (width <= 0) return;
-  const int capacity = lines.upperBound / width;
-  if (capacity <= 0 || !FileExists(fileName)) return;
-  std::vector<std::string> text;
-  if (platform::dos::ReadTextLines(fileName, text) != 0) return;
-  error = 0;
+namespace {
 
+// The lines as records of width characters, up to the capacity.
+void StoreTextLines(const std::vector<std::string>& text, int width, int wrap,
+                    TextLineArray& lines, int& count) {
+  const int capacity = lines.upperBound / width;
   auto store = [&](const std::string& record) {
     if (static_cast<int>(lines.records.size()) < capacity) {
       lines.records.push_back(record);
@@ -46,6 +41,34 @@ void LoadTextLines(const std::string& fileName, int width, int wrap, TextLineArr
     store(line);
   }
   count = static_cast<int>(lines.records.size());
+}
+
+// Clears the records; false when nothing can be stored.
+bool StartLoading(int width, TextLineArray& lines, int& count, int& error) {
+  lines.records.clear();
+  count = 0;
+  error = -1;
+  return width > 0 && lines.upperBound / width > 0;
+}
+
+}  // namespace
+
+void LoadTextLines(const std::string& fileName, int width, int wrap, TextLineArray& lines,
+                   int& count, int& error) {
+  if (!StartLoading(width, lines, count, error) || !FileExists(fileName)) return;
+  std::vector<std::string> text;
+  if (platform::dos::ReadTextLines(fileName, text) != 0) return;
+  error = 0;
+  StoreTextLines(text, width, wrap, lines, count);
+}
+
+void LoadInstalledTextLines(const std::string& name, int width, int wrap, TextLineArray& lines,
+                            int& count, int& error) {
+  if (!StartLoading(width, lines, count, error)) return;
+  std::vector<std::string> text;
+  if (platform::ReadInstalledTextLines(name, text) != 0) return;
+  error = 0;
+  StoreTextLines(text, width, wrap, lines, count);
 }
 
 namespace {

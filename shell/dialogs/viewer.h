@@ -14,6 +14,10 @@ namespace shell {
 // the capacity is 0 or the file cannot be opened.
 void LoadTextLines(const std::string& fileName, int width, int wrap, TextLineArray& lines,
                    int& count, int& error);
+// The same for the copy of a data file installed with the programs, by its bare
+// name (read when the user's directory holds none).
+void LoadInstalledTextLines(const std::string& name, int width, int wrap, TextLineArray& lines,
+                            int& count, int& error);
 
 // Shows the records in a box whose inside is top..bottom, left..right until Esc.
 // Everything but the shadow is put back on return.
