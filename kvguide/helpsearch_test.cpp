@@ -97,6 +97,7 @@ TEST(HelpSearch, LinesAreSixtyEightWideAndATopicAtMost352Long) {
 }
 
 TEST(HelpSearch, EveryKeywordFindsItsTopicInTheDeliveredHelpFile) {
+  constexpr size_t kShownColumns = 65;
   std::ifstream in(KAVIRON_SOURCE_DIR "/data/KAVIRON.HLP", std::ios::binary);
   ASSERT_TRUE(in) << "data/KAVIRON.HLP is missing";
   std::stringstream text;
@@ -108,7 +109,8 @@ TEST(HelpSearch, EveryKeywordFindsItsTopicInTheDeliveredHelpFile) {
     ++lineNumber;
     ASSERT_TRUE(!line.empty() && line.back() == '\r') << "line " << lineNumber << " ends in CR LF";
     line.pop_back();
-    EXPECT_LE(line.size(), static_cast<size_t>(kHelpLineWidth)) << "line " << lineNumber;
+    // Every line reads whole in the viewer, which shows 65 of the 68 columns.
+    EXPECT_LE(line.size(), kShownColumns) << "line " << lineNumber;
     lines.push_back(line);
   }
   int headers = 0;
