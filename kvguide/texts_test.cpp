@@ -7,7 +7,8 @@
 
 namespace {
 
-TEST(DeliveredTexts, ManualLinesAreDosLinesOfAtMost78Characters) {
+// Help / General shows 69 columns of each line: every line reads whole there.
+TEST(DeliveredTexts, ManualLinesAreDosLinesOfAtMost69Characters) {
   std::ifstream in(KAVIRON_SOURCE_DIR "/data/KAVIRON.DOC", std::ios::binary);
   ASSERT_TRUE(in) << "data/KAVIRON.DOC is missing";
   std::stringstream text;
@@ -18,7 +19,7 @@ TEST(DeliveredTexts, ManualLinesAreDosLinesOfAtMost78Characters) {
     ++number;
     ASSERT_TRUE(!line.empty() && line.back() == '\r') << "line " << number << " ends in CR LF";
     line.pop_back();
-    EXPECT_LE(line.size(), 78u) << "line " << number;
+    EXPECT_LE(line.size(), 69u) << "line " << number;
     EXPECT_EQ(line.find('\t'), std::string::npos) << "line " << number;
   }
   EXPECT_GT(number, 100);

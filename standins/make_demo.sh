@@ -45,6 +45,13 @@ scenery HONOLULU "HONOLULU INTERNATIONAL" 13370 60937 27000
 [ -e "$drive/LIB/HANGAR.SC0" ] || "$standins/mkscenery" --title "HANGAR" --size 3000 "$drive/LIB/HANGAR.SC0"
 [ -e "$drive/LIB/TOWER.SC0" ] || "$standins/mkscenery" --title "TOWER" --size 2500 "$drive/LIB/TOWER.SC0"
 
+# A stand-in for the scenery designer add-on's CONFIG.AD1, which kvmem shows and
+# sets: the name CHICAGO.SC1, ten bytes of the add-on's own, then static 52800,
+# dynamic 13200 and 20 objects (16-bit little-endian).
+if [ ! -e "$drive/FS4/CONFIG.AD1" ]; then
+  printf 'CHICAGO.SC1 \0\0\0\0\0\0\0\0\0\0\x40\xCE\x90\x33\x14\x00' > "$drive/FS4/CONFIG.AD1"
+fi
+
 for f in "$repo"/data/*.MAC; do
   [ -e "$drive/KAV/$(basename "$f")" ] || cp "$f" "$drive/KAV/"
 done
