@@ -5,8 +5,9 @@
 # make package-test  build the package, unpack it and run the installed programs
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-DEPS_PKGS := cmake g++ make libgtest-dev libvterm-dev pkg-config tmux
+DEPS_PKGS := cmake g++ make libgtest-dev libvterm-dev pkg-config tmux dosbox nasm
 DEPS_CHECK := command -v cmake >/dev/null && command -v g++ >/dev/null && \
+  command -v dosbox >/dev/null && command -v nasm >/dev/null && \
   test -f /usr/include/gtest/gtest.h && test -f /usr/include/vterm.h
 
 .PHONY: all build test demo deps clean bench fuzz package package-deps package-test

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "platform/dos_internal.h"
+#include "platform/dosbox.h"
 #include "platform/dosfs.h"
 
 #if defined(__APPLE__)
@@ -19,29 +20,59 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-// A DOS executable ("MZ" header) cannot run on the host.
-bool IsDosProgram(const std::string& host) {
+bool HasDosExtension(const std::string& name) {
+  std::string up = dos::UpperAscii(name);
+  return up.size() > 4 && (up.ends_with(".EXE") || up.ends_with(".COM"));
+}
+
+bool IsRegularFile(const std::string& host) {
+  struct stat st;
+  return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The first bytes of a file ("" when it cannot be read).
+std::string Magic(const std::string& host) {
   dos::UniqueFd fd(open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  char magic[2] = {};
-  return fd.get() >= 0 && read(fd.get(), magic, 2) == 2 && magic[0] == 'M' && magic[1] == 'Z';
+  char bytes[4] = {};
+  ssize_t n = fd.get() >= 0 ? read(fd.get(), bytes, sizeof bytes) : 0;
+  return std::string(bytes, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+bool IsHostExecutableStart(const std::string& magic) {
+  static const char* const kStarts[] = {"\x7f" "ELF", "#!", "\xcf\xfa\xed\xfe", "\xce\xfa\xed\xfe",
+                                        "\xca\xfe\xba\xbe"};
+  for (const char* start : kStarts)
+    if (magic.starts_with(start)) return true;
+  return false;
+}
+
+// A DOS executable ("MZ" header), or a .COM / .EXE file that is no host executable.
+bool IsDosProgram(const std::string& host) {
+  std::string magic = Magic(host);
+  if (magic.starts_with("MZ")) return true;
+  std::string leaf = host.substr(host.find_last_of('/') + 1);
+  return HasDosExtension(leaf) && !IsHostExecutableStart(magic);
 }
 
 // 0 when host can be run here; kAccessDenied when it is not an executable file,
 // kInvalidFormat when it is a DOS program.
 int RunnableError(const std::string& host) {
-  struct stat st;
-  if (stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(host.c_str(), X_OK) != 0)
-    return dos::kAccessDenied;
-  return IsDosProgram(host) ? dos::kInvalidFormat : dos::kOk;
+  if (!IsRegularFile(host)) return dos::kAccessDenied;
+  if (IsDosProgram(host)) return dos::kInvalidFormat;
+  return access(host.c_str(), X_OK) == 0 ? dos::kOk : dos::kAccessDenied;
+}
+
+// DOSBox runs it under its own name: a .COM or .EXE file with an 8.3 name.
+bool IsRunnableDos(const std::string& host) {
+  std::string leaf = host.substr(host.find_last_of('/') + 1);
+  return IsRegularFile(host) && HasDosExtension(leaf) && dos::FitsDosName(leaf) && IsDosProgram(host);
 }
 
 // The name as written, then its lower-case base name without .EXE / .COM.
 std::vector<std::string> Candidates(const std::string& base) {
   std::vector<std::string> names{base};
   std::string plain = base;
-  std::string up = dos::UpperAscii(base);
-  if (up.size() > 4 && (up.ends_with(".EXE") || up.ends_with(".COM")))
-    plain.resize(plain.size() - 4);
+  if (HasDosExtension(base)) plain.resize(plain.size() - 4);
   plain = dos::LowerAscii(plain);
   if (plain != base) names.push_back(plain);
   return names;
@@ -125,6 +156,14 @@ bool FindProgram(const std::string& name, std::string& hostPath) {
 }
 
 int LocateProgram(const std::string& name, std::string& hostPath) {
+  ProgramFile found;
+  int error = LocateProgram(name, found);
+  if (error == dos::kOk && found.dos) return dos::kInvalidFormat;
+  if (error == dos::kOk) hostPath = found.host;
+  return error;
+}
+
+int LocateProgram(const std::string& name, ProgramFile& found) {
   std::string cut = dos::CutName(name);
   size_t split = cut.find_last_of("\\/");
   if (split == std::string::npos && cut.size() >= 2 && cut[1] == ':') split = 1;
@@ -150,11 +189,17 @@ int LocateProgram(const std::string& name, std::string& hostPath) {
       std::string full = dos::JoinHost(dir, {host});
       const int e = RunnableError(full);
       if (e == dos::kOk) {
-        hostPath = full;
+        found = {full, false};
         return dos::kOk;
       }
       if (error == dos::kFileNotFound || e == dos::kInvalidFormat) error = e;
     }
+  }
+  // DOSBox finds a DOS program where DOS would: not beside this executable.
+  std::string host;
+  if (dos::MatchInDir(dirs[0], base, host) && IsRunnableDos(dos::JoinHost(dirs[0], {host}))) {
+    found = {dos::JoinHost(dirs[0], {host}), true};
+    return dos::kOk;
   }
   return error;
 }
@@ -163,19 +208,27 @@ SpawnResult RunCommandLine(const std::string& line) {
   auto words = SplitCommandLine(line);
   SpawnResult result;
   if (RunBuiltIn(words, result)) return result;
-  std::string program;
+  ProgramFile program;
   if (int error = LocateProgram(words[0], program)) return {error, 0};
+  if (program.dos)
+    return RunDosProgram({.program = words[0],
+                          .args = {words.begin() + 1, words.end()},
+                          .hostProgram = program.host});
   Host().Present();
-  return Host().Spawn(program, words, CommandHostDir());
+  return Host().Spawn(program.host, words, CommandHostDir());
 }
 
 SpawnResult ReplaceWithCommandLine(const std::string& line) {
   auto words = SplitCommandLine(line);
   if (words.empty()) return {dos::kFileNotFound, 0};
-  std::string program;
+  ProgramFile program;
   if (int error = LocateProgram(words[0], program)) return {error, 0};
+  if (program.dos)
+    return ReplaceWithDosProgram({.program = words[0],
+                                  .args = {words.begin() + 1, words.end()},
+                                  .hostProgram = program.host});
   Host().Present();
-  return Host().Replace(program, words, CommandHostDir());
+  return Host().Replace(program.host, words, CommandHostDir());
 }
 
 }  // namespace platform

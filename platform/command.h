@@ -12,19 +12,31 @@ namespace platform {
 // Splits at blanks.
 std::vector<std::string> SplitCommandLine(const std::string& line);
 
-// Looks a program up: in the current directory the name as written
+// Looks a host program up: in the current directory the name as written
 // (case-insensitive), then its lower-case base name without .EXE/.COM; then the
-// same in the directory of the running executable. A file starting with "MZ" is a
-// DOS program and is not found.
+// same in the directory of the running executable. DOS programs are not found.
 bool FindProgram(const std::string& name, std::string& hostPath);
 // The same lookup with the reason when nothing runnable was found: 0 found,
 // kFileNotFound nothing of that name, kAccessDenied only files that cannot be
 // executed, kInvalidFormat only DOS programs.
 int LocateProgram(const std::string& name, std::string& hostPath);
 
-// Runs one command line and waits for it. The terminal is handed over to the
-// program and taken back (full redraw) afterwards. A program that cannot be
-// started gives the error of LocateProgram.
+struct ProgramFile {
+  std::string host;  // host path
+  bool dos = false;  // a DOS program: it runs in DOSBox
+};
+
+// The same lookup, also finding DOS programs: a .COM or .EXE file (8.3 name, as
+// written) that starts with "MZ" or is no host executable (no ELF, "#!" or Mach-O
+// start), in the current directory or the one named. A host program anywhere in the
+// lookup comes before a DOS program. Errors as above; kInvalidFormat is then a DOS
+// program DOSBox cannot be given (no 8.3 .COM/.EXE name, beside this executable).
+int LocateProgram(const std::string& name, ProgramFile& found);
+
+// Runs one command line and waits for it. A host program gets the terminal, taken
+// back (full redraw) afterwards; a DOS program runs in DOSBox (platform/dosbox.h).
+// A program that cannot be started gives the error of LocateProgram, or of the
+// DOSBox run.
 SpawnResult RunCommandLine(const std::string& line);
 
 // Ends this program in favour of the command line's program (returns on failure).

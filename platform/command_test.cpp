@@ -37,7 +37,7 @@ void Install(const std::string& path, const std::string& bytes, mode_t mode = 07
 
 TEST_F(Command, FindsProgramsByNameThenByLowerCaseBase) {
   std::string c = root + "/c/";
-  Install(c + "Tool.Exe", "program\n");
+  Install(c + "Tool.Exe", "#!program\n");  // a host script under a DOS name
   Install(c + "kel03", "program\n");
   Install(c + "Q.EXE", "MZ\x90\x00", 0755);  // the DOS program itself
   Install(c + "q", "program\n");
@@ -84,7 +84,7 @@ TEST_F(Command, FindsProgramsByNameThenByLowerCaseBase) {
 
 TEST_F(Command, SaysWhyAProgramCannotBeStarted) {
   std::string c = root + "/c/";
-  Install(c + "PLAIN.EXE", "text\n", 0644);
+  Install(c + "plain", "text\n", 0644);  // found as PLAIN.EXE by its base name
   Install(c + "DOSONLY.EXE", "MZ", 0755);
   Install(c + "BOTH.EXE", "MZ", 0755);
   Install(c + "both", "text\n", 0644);
@@ -97,6 +97,9 @@ TEST_F(Command, SaysWhyAProgramCannotBeStarted) {
       {"DIR.EXE", dos::kAccessDenied},      {"DOSONLY.EXE", dos::kInvalidFormat},
       {"BOTH.EXE", dos::kInvalidFormat},
   };
+  // Without DOSBox a DOS program cannot start either.
+  dos::testing::SavedEnv dosbox("KAVIRON_DOSBOX");
+  setenv("KAVIRON_DOSBOX", "off", 1);
   for (const Case& k : cases) {
     std::string host = "untouched";
     EXPECT_EQ(LocateProgram(k.name, host), k.error) << k.name;

@@ -81,6 +81,8 @@ std::string CurrentHostDir();
 void SplitTextLines(std::string text, std::vector<std::string>& lines);
 // A plain file that nobody may write (the DOS read-only attribute).
 bool IsReadOnlyFile(const std::string& host);
+// True when a host name is a valid 8.3 DOS name (any case).
+bool FitsDosName(const std::string& host);
 std::string UpperAscii(std::string s);
 std::string LowerAscii(std::string s);
 

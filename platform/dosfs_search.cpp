@@ -84,6 +84,11 @@ void DosStamp(time_t t, uint16_t& date, uint16_t& time) {
 
 }  // namespace
 
+bool FitsDosName(const std::string& host) {
+  Fcb fcb;
+  return NameFcb(host, fcb);
+}
+
 int FindFirst(const std::string& pattern, int attribute, Search& search, FoundEntry& found) {
   search = Search{};
   std::string name = CutName(pattern);

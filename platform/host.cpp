@@ -36,6 +36,8 @@ void ResetState() {
   s.mouse = MouseDriver{};
   s.clockRead = false;
   s.inputArrived = false;
+  s.dosRunHooks = {};
+  s.toldNoDosBox = false;
   dos::ResetDosState();
 }
 

@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 
+#include "platform/dosbox.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -21,6 +22,8 @@ struct PlatformState {
   bool clockRead = false;
   bool inputArrived = false;
   std::unique_ptr<Backend> backend;
+  DosRunHooks dosRunHooks;
+  bool toldNoDosBox = false;  // the missing-DOSBox message is shown once
 };
 
 PlatformState& State();

@@ -346,7 +346,7 @@ TEST_F(CommandFiles, CompilerRunsAreRefusedWithoutADatFile) {
 // KEL is found in the current directory and run on the source file; the stand-in
 // compiler then writes its report and, on save, the new scenery.
 TEST_F(CommandFiles, SaveAndCreateRunsTheCompilerOnTheSourceFile) {
-  drive.Write("KAV/KEL03.EXE", "stand-in");
+  drive.Write("KAV/KEL03.EXE", "#!stand-in\n");  // a host program under the DOS name
   chmod(drive.Path("KAV/KEL03.EXE").c_str(), 0755);
   Scenery("CHICAGO.SC1", 17000, 21000, 1500, "CHICAGO AREA");
   std::vector<uint8_t> consoleAttrs;
