@@ -97,8 +97,7 @@ TEST_F(Command, SaysWhyAProgramCannotBeStarted) {
       {"DIR.EXE", dos::kAccessDenied},      {"DOSONLY.EXE", dos::kInvalidFormat},
       {"BOTH.EXE", dos::kInvalidFormat},
   };
-  // Without DOSBox a DOS program cannot start either.
-  dos::testing::SavedEnv dosbox("KAVIRON_DOSBOX");
+  // Without DOSBox a DOS program cannot start either (the fixture puts it back).
   setenv("KAVIRON_DOSBOX", "off", 1);
   for (const Case& k : cases) {
     std::string host = "untouched";

@@ -11,10 +11,10 @@
 
 #include "platform/command.h"
 #include "platform/dos_state.h"
-#include "platform/dos_test_util.h"
 #include "platform/dosfs.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "tests/support/platform_support.h"
 
 namespace platform {
 namespace {
@@ -44,19 +44,23 @@ std::string Joined(const std::vector<std::string>& lines) {
   return out;
 }
 
-class DosBoxTest : public dos::testing::TempDrives {
+// Drives C (root/c, current) and D (root/d); no display, DOSBox settings unset,
+// TMPDIR and HOME below the root; the hooks record what the user would see.
+class DosBoxTest : public test_support::TwoDriveTest {
  protected:
   void SetUp() override {
-    TempDrives::SetUp();
+    TwoDriveTest::SetUp();
     for (const char* name : {"KAVIRON_DOSBOX", "KAVIRON_DOSBOX_VIDEO", "DISPLAY", "WAYLAND_DISPLAY",
-                             "SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "XAUTHORITY"})
+                             "SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "XAUTHORITY", "DOSBOX_PROBE_MODE"})
       unsetenv(name);
-    fs::create_directories(root + "/probe");
-    fs::create_directories(root + "/tmp");
-    fs::create_directories(root + "/home");
+    for (const char* dir : {"probe", "tmp", "home"}) fs::create_directories(root + "/" + dir);
     setenv("DOSBOX_PROBE_DIR", (root + "/probe").c_str(), 1);
     setenv("TMPDIR", (root + "/tmp").c_str(), 1);
     setenv("HOME", (root + "/home").c_str(), 1);
+    InstallHooks();
+  }
+
+  void InstallHooks() {
     SetDosRunHooks({.progress = [this](const std::string& program, int seconds) {
                       progress.emplace_back(program, seconds);
                       if (onProgress) onProgress(seconds);
@@ -75,7 +79,7 @@ class DosBoxTest : public dos::testing::TempDrives {
   }
 
   // A DOS program file (an "MZ" header is all the lookup needs).
-  void PutDos(const std::string& rel) { Put(rel, std::string("MZ\x90\x00", 4)); }
+  void PutDos(const std::string& rel) { Write(rel, std::string("MZ\x90\x00", 4)); }
 
   std::map<std::string, std::string> ProbeRun() { return ReadPairs(root + "/probe/run.txt"); }
   bool ProbeRan() { return fs::exists(root + "/probe/run.txt"); }
@@ -84,27 +88,18 @@ class DosBoxTest : public dos::testing::TempDrives {
   std::vector<std::pair<std::string, int>> progress;
   std::vector<std::vector<std::string>> reports;
   std::function<void(int)> onProgress;
-
- private:
-  dos::testing::SavedEnv saved_[11] = {
-      dos::testing::SavedEnv("KAVIRON_DOSBOX"),   dos::testing::SavedEnv("KAVIRON_DOSBOX_VIDEO"),
-      dos::testing::SavedEnv("DISPLAY"),          dos::testing::SavedEnv("WAYLAND_DISPLAY"),
-      dos::testing::SavedEnv("SDL_VIDEODRIVER"),  dos::testing::SavedEnv("SDL_AUDIODRIVER"),
-      dos::testing::SavedEnv("XAUTHORITY"),       dos::testing::SavedEnv("DOSBOX_PROBE_DIR"),
-      dos::testing::SavedEnv("DOSBOX_PROBE_MODE"), dos::testing::SavedEnv("TMPDIR"),
-      dos::testing::SavedEnv("HOME")};
 };
 
 TEST_F(DosBoxTest, FindsDosProgramsBesideHostPrograms) {
   const std::string c = root + "/c/";
   PutDos("c/KEL03.EXE");                                  // "MZ", not executable on the host
-  Put("c/TOOL.COM", "\xb4\x4c\xcd\x21");                  // a .COM image has no header
-  Put("c/NOTES.EXE", "plain text");                       // .EXE and no host executable start
-  Put("c/Script.Exe", "#!/bin/true\n");                   // a host script under a DOS name
+  Write("c/TOOL.COM", "\xb4\x4c\xcd\x21");                  // a .COM image has no header
+  Write("c/NOTES.EXE", "plain text");                       // .EXE and no host executable start
+  Write("c/Script.Exe", "#!/bin/true\n");                   // a host script under a DOS name
   chmod((c + "Script.Exe").c_str(), 0755);
   fs::copy_file(DOSBOX_PROBE, c + "ELF.EXE");             // a host binary under a DOS name
   PutDos("c/Q.EXE");
-  Put("c/q", "#!/bin/true\n");                            // host stand-in wins over the DOS file
+  Write("c/q", "#!/bin/true\n");                            // host stand-in wins over the DOS file
   chmod((c + "q").c_str(), 0755);
   PutDos("c/kel");                                        // "MZ" without .EXE: DOSBox cannot run it
   PutDos("c/LONGNAME1.EXE");                              // not an 8.3 name
@@ -314,7 +309,7 @@ TEST_F(DosBoxTest, EscEndsDosBoxAndReportsTheOutputLog) {
   PutDos("c/KAV/KEL03.EXE");
   ASSERT_EQ(RunCommandLine("CD\\KAV").error, 0);
   // What the DOS program wrote before it was stopped.
-  Put("c/KAV/KEL03.LOG", "KEL03 compiling\r\nline 12\r\n\r\n");
+  Write("c/KAV/KEL03.LOG", "KEL03 compiling\r\nline 12\r\n\r\n");
   PushKey({.ch = 'x'});  // typed before: dropped, not a stop
   onProgress = [this](int) {
     if (fs::exists(root + "/probe/ready.txt")) PushKey({.ch = kEsc, .scan = kScanEsc});
@@ -342,8 +337,8 @@ TEST_F(DosBoxTest, WithoutDosBoxTheUserIsToldOnce) {
       {"/nonexistent/dosbox", "KAVIRON_DOSBOX names no program: /nonexistent/dosbox"},
   };
   for (const Case& k : cases) {
-    UseHeadless();
-    SetDosRunHooks({.report = [this](const std::vector<std::string>& l) { reports.push_back(l); }});
+    h = &test_support::FreshPlatform();  // told once per process: a fresh one for each case
+    InstallHooks();
     reports.clear();
     setenv("KAVIRON_DOSBOX", k.dosbox, 1);
     EXPECT_EQ(RunCommandLine("KEL03.EXE A.DAT").error, kNoDosBox);
@@ -371,15 +366,15 @@ TEST_F(DosBoxTest, ReplacingTheShellHandsDosBoxItsConfigurationThroughADescripto
   PutDos("c/FS4/FS4.EXE");
   ASSERT_EQ(RunCommandLine("CD\\FS4").error, 0);
   std::string conf, home, video;
-  headless->onSpawn = [&](const StartedProgram& p) {
+  h->onSpawn = [&](const StartedProgram& p) {
     conf = ReadFile(p.argv.at(2));
     home = std::getenv("HOME");
     video = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
     return 0;
   };
   EXPECT_THROW(ReplaceWithCommandLine("FS4.EXE"), HeadlessReplaced);
-  ASSERT_EQ(headless->started.size(), 1u);
-  const StartedProgram& p = headless->started[0];
+  ASSERT_EQ(h->started.size(), 1u);
+  const StartedProgram& p = h->started[0];
   EXPECT_TRUE(p.replaced);
   EXPECT_EQ(p.hostProgram, DOSBOX_PROBE);
   EXPECT_EQ(p.argv.at(1), "-conf");

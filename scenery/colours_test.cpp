@@ -190,7 +190,7 @@ TEST(ProColor, SelectWithoutTheCompilerOrAChoice) {
 TEST(ProColor, CompilerThatDoesNotStartLeavesTheSourceFileCurrent) {
   WithSource w;
   w.Scenery("FS4/TOWN.SC1", "TOWN");
-  w.drive.Write("KAV/KEL03.EXE", "not a program");  // present, not executable
+  w.drive.Write("KAV/KEL03.EXE", "#!not a program\n");  // a host file, not executable
   w.s.SceneryTitle = "LOADED TITLE";
   w.Enter("");
   shell::ProColorSelect(w.s);

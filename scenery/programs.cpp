@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/command.h"
+#include "platform/dosbox.h"
 #include "platform/dosfs.h"
 #include "platform/sound.h"
 #include "scenery/commandfiles.h"
@@ -27,6 +28,8 @@ std::string StartFailure(int error) {
   switch (error) {
     case platform::dos::kAccessDenied: return "Not Executable";
     case platform::dos::kInvalidFormat: return "Needs DOSBox";
+    case platform::kRefusedByDosBox: return "Not Run";
+    case platform::kDosBoxFailed: return "DOSBox Failed";
     default: return ErrorReason(error);
   }
 }
