@@ -113,8 +113,10 @@ TEST(SceneryE2E, PickerReachesNamesBelowThePullDown) {
   EXPECT_NE(t.RowText(11).find("TOWN3"), std::string::npos) << t.ScreenText();  // its title
   t.Send(e2e::keys::kEnter);
   ASSERT_TRUE(t.WaitForText("C:\\KAV\\TOWN3.DAT")) << t.ScreenText();
+  t.Settle();  // the menu bar flushes keys typed before it is up
 
   t.Send(e2e::keys::kEnter);
+  ASSERT_TRUE(t.WaitForText("Quit")) << t.ScreenText();
   t.Send(e2e::keys::kUp);
   t.Send(e2e::keys::kEnter);
   ASSERT_TRUE(t.WaitExit());
