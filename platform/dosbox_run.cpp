@@ -307,6 +307,48 @@ std::string StatusText(int status) {
   return "DOSBox ended with code " + std::to_string(WEXITSTATUS(status)) + ".";
 }
 
+// Starts DOSBox in a private directory and waits for it; what the user must read
+// goes to report.
+void Run(const DosBoxSettings& settings, const DosRunRequest& request, const DosRunPlan& plan,
+         SpawnResult& result, std::vector<std::string>& report) {
+  RunDir dir;
+  const std::string conf = dir.path() + "/dosbox.conf";
+  const std::string out = dir.path() + "/dosbox.out";
+  if (dir.path().empty() || !WriteHostFile(conf, plan.config)) {
+    int err = errno;
+    report = {request.program + " was not started.",
+              "No private directory for DOSBox: " + std::string(std::strerror(err))};
+    result = {dos::ErrorFromErrno(err), 0};
+    return;
+  }
+  Host().Present();
+  int error = 0;
+  pid_t pid = StartDosBox({settings.executable, "-conf", conf},
+                          Environment(EnvironmentOverrides(dir.path(), request.window)), dir.path(),
+                          out, error);
+  if (pid < 0) {
+    report = {request.program + " was not started.",
+              "DOSBox (" + settings.executable + ") could not be started: " + std::strerror(error)};
+    result = {dos::ErrorFromErrno(error), 0};
+    return;
+  }
+
+  WaitOutcome outcome = WaitForDosBox(pid, request.program);
+  if (outcome.stopped) {
+    result.stopped = true;
+    result.exitCode = 128 + SIGTERM;
+    report = {request.program + " was stopped after " + std::to_string(outcome.seconds) + " s."};
+    AddLog(report, plan.logName);
+  } else if (!WIFEXITED(outcome.status) || WEXITSTATUS(outcome.status) != 0) {
+    result.error = kDosBoxFailed;
+    result.exitCode = WIFEXITED(outcome.status) ? WEXITSTATUS(outcome.status)
+                                                : 128 + WTERMSIG(outcome.status);
+    report = {request.program + " did not run: " + StatusText(outcome.status)};
+    for (const auto& line : LastLines(out, kReportLines / 2)) report.push_back(line);
+    AddLog(report, plan.logName);
+  }
+}
+
 }  // namespace
 
 void SetDosRunHooks(DosRunHooks hooks) { State().dosRunHooks = std::move(hooks); }
@@ -317,44 +359,10 @@ SpawnResult RunDosProgram(const DosRunRequest& in) {
   DosRunPlan plan;
   SpawnResult result;
   if (!Prepare(in, settings, request, plan, result)) return result;
-
-  RunDir dir;
-  const std::string conf = dir.path() + "/dosbox.conf";
-  const std::string out = dir.path() + "/dosbox.out";
-  if (dir.path().empty() || !WriteHostFile(conf, plan.config)) {
-    int err = errno;
-    Report({request.program + " was not started.",
-            "No private directory for DOSBox: " + std::string(std::strerror(err))});
-    return {dos::ErrorFromErrno(err), 0};
-  }
-  Host().Present();
-  int error = 0;
-  pid_t pid = StartDosBox({settings.executable, "-conf", conf},
-                          Environment(EnvironmentOverrides(dir.path(), request.window)), dir.path(),
-                          out, error);
-  if (pid < 0) {
-    Report({request.program + " was not started.",
-            "DOSBox (" + settings.executable + ") could not be started: " + std::strerror(error)});
-    return {dos::ErrorFromErrno(error), 0};
-  }
-
-  WaitOutcome outcome = WaitForDosBox(pid, request.program);
-  if (outcome.stopped) {
-    result.stopped = true;
-    result.exitCode = 128 + SIGTERM;
-    std::vector<std::string> lines{request.program + " was stopped after " +
-                                   std::to_string(outcome.seconds) + " s."};
-    AddLog(lines, plan.logName);
-    Report(lines);
-  } else if (!WIFEXITED(outcome.status) || WEXITSTATUS(outcome.status) != 0) {
-    result.error = kDosBoxFailed;
-    result.exitCode = WIFEXITED(outcome.status) ? WEXITSTATUS(outcome.status)
-                                                : 128 + WTERMSIG(outcome.status);
-    std::vector<std::string> lines{request.program + " did not run: " + StatusText(outcome.status)};
-    for (const auto& line : LastLines(out, kReportLines / 2)) lines.push_back(line);
-    AddLog(lines, plan.logName);
-    Report(lines);
-  }
+  std::vector<std::string> report;
+  Run(settings, request, plan, result, report);
+  // The run's directory is gone by now; the report may wait for the user.
+  if (!report.empty()) Report(report);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/cli.h"
 #include "platform/dosfs.h"
 #include "platform/host.h"
+#include "shell/dialogs/dosruns.h"
 #include "shell/globals.h"
 #include "shell/commandloop.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform::Session session;
+  shell::InstallDosRunBoxes();
   shell::ShellState state;
   shell::RunShell(state);
   return 0;

@@ -6,7 +6,9 @@
 # system's programs, macro files), C:\LIB\ the scenery library.
 # Files made in an earlier run are kept; KAVIRON_DEMO_FRESH=1 starts over.
 # KAVIRON_DEMO_NORUN=1 only prepares the workspace; KAVIRON_DEMO_DIR puts it
-# somewhere else than <build>/demo.
+# somewhere else than <build>/demo. KAVIRON_DEMO_DOS=1 installs the DOS test
+# programs (run in DOSBox) instead of the host stand-ins: KEL03.EXE writes a report
+# holding its command line, the others write UTILRUN.TXT with theirs.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -61,10 +63,21 @@ done
 
 # The outside programs under their DOS names; the shell looks for the names as
 # written (case-insensitively).
-ln -sfn "$standins/kel03" "$drive/KAV/KEL03.EXE"
-ln -sfn "$standins/standin" "$drive/KAV/Q.EXE"
+compiler="$standins/kel03"
+utility="$standins/standin"
+if [ "${KAVIRON_DEMO_DOS:-}" = 1 ]; then
+  compiler="$bin/dos/KEL03.EXE"
+  utility="$bin/dos/UTIL.EXE"
+  if [ ! -e "$compiler" ] || [ ! -e "$utility" ]; then
+    echo "missing $bin/dos/*.EXE - install nasm and run 'make'" >&2
+    exit 1
+  fi
+  command -v dosbox >/dev/null || echo "note: dosbox is not installed (apt-get install dosbox)" >&2
+fi
+ln -sfn "$compiler" "$drive/KAV/KEL03.EXE"
+ln -sfn "$utility" "$drive/KAV/Q.EXE"
 for prog in FS4 PADMEND SHIFTSC PLANAR; do
-  ln -sfn "$standins/standin" "$drive/FS4/$prog.EXE"
+  ln -sfn "$utility" "$drive/FS4/$prog.EXE"
 done
 # The system's own programs, started by bare name from the shell's directory.
 for prog in kvpad kvmem kvguide; do
