@@ -5,7 +5,6 @@
 #include "kvguide/helpsearch.h"
 #include "kvguide/keywordlist.h"
 #include "kvguide/keywords.h"
-#include "platform/clock.h"
 #include "platform/datafiles.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
@@ -124,11 +123,7 @@ void AskMoreHelp(int row, int& answer, int attr) {
   // leaves the answer as it was before the question.
   InputEvent in;
   for (;;) {
-    in = PollInput(mouse);
-    if (in.ch == 0 && in.scan == 0 && in.left <= 0 && in.right <= 0) {
-      platform::IdleWait();
-      continue;
-    }
+    in = WaitInput(mouse);
     if (in.left <= 0) break;
     int clicked = kBeside;
     int r = 0, c = 0;

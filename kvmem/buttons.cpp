@@ -1,6 +1,5 @@
 // ChooseButton: the program's own two-button prompt.
 #include "kvmem/program.h"
-#include "platform/clock.h"
 #include "platform/keys.h"
 #include "toolkit/input.h"
 #include "toolkit/probes.h"
@@ -31,11 +30,7 @@ int ChooseButton(int row, int mode, int attr) {
   int result = mode;
   InputEvent in;
   for (;;) {
-    in = PollInput(mouse);
-    if (in.ch == 0 && in.scan == 0 && in.left <= 0 && in.right <= 0) {
-      platform::IdleWait();
-      continue;
-    }
+    in = WaitInput(mouse);
     if (in.left <= 0) break;
     result = kBesideButtons;
     int r = 0, c = 0;

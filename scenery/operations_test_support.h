@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,5 +154,27 @@ struct WithSource : Bench {
 
   inline static const std::string kStart = CommandLine("report") + "\r\n";
 };
+
+// One case of an operation's table: a script of keys and mouse events, the lines
+// it appends and the tones it sounds.
+using Script = std::function<void(WithSource&)>;
+struct Case {
+  const char* name;
+  Script script;
+  std::vector<std::string> lines;
+  std::vector<int> tones = {};
+};
+
+inline void RunCases(void (*operation)(shell::ShellState&), const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WithSource w;
+    c.script(w);
+    EXPECT_NO_THROW(operation(w.s));
+    EXPECT_EQ(w.Appended(), WithSource::Lines(c.lines));
+    EXPECT_EQ(w.Tones(), c.tones);
+    EXPECT_FALSE(w.InputLeft());
+  }
+}
 
 }  // namespace scenery::testing

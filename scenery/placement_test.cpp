@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 
 #include "platform/keyboard.h"
 #include "scenery/operations_test_support.h"
@@ -9,27 +8,9 @@
 namespace scenery {
 namespace {
 
+using testing::Case;
+using testing::RunCases;
 using testing::WithSource;
-using Script = std::function<void(WithSource&)>;
-
-struct Case {
-  const char* name;
-  Script script;
-  std::vector<std::string> lines;
-  std::vector<int> tones = {};
-};
-
-void RunCases(shell::Operation operation, const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    WithSource w;
-    c.script(w);
-    EXPECT_NO_THROW(operation(w.s));
-    EXPECT_EQ(w.Appended(), WithSource::Lines(c.lines));
-    EXPECT_EQ(w.Tones(), c.tones);
-    EXPECT_FALSE(w.InputLeft());
-  }
-}
 
 TEST(Placement, HeadingAcceptsOneTo360AsTyped) {
   RunCases(shell::AskHeading, {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 #include "scenery/operations_test_support.h"
 #include "shell/operations.h"
@@ -10,27 +9,9 @@
 namespace scenery {
 namespace {
 
+using testing::Case;
+using testing::RunCases;
 using testing::WithSource;
-using Script = std::function<void(WithSource&)>;
-
-struct Case {
-  const char* name;
-  Script script;
-  std::vector<std::string> lines;
-  std::vector<int> tones = {};
-};
-
-void RunCases(shell::Operation operation, const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    WithSource w;
-    c.script(w);
-    EXPECT_NO_THROW(operation(w.s));
-    EXPECT_EQ(w.Appended(), WithSource::Lines(c.lines));
-    EXPECT_EQ(w.Tones(), c.tones);
-    EXPECT_FALSE(w.InputLeft());
-  }
-}
 
 // North 17000 and east 21000 at the position prompts.
 void Position(WithSource& t) {
