@@ -20,6 +20,8 @@ constexpr std::string_view kEnvironment =
     "  COLORTERM=truecolor   exact VGA colours in 24-bit (otherwise the 16 ANSI colours)\n"
     "  KAVIRON_PRINTER       printer port 1: |command pipes each job to it, any other\n"
     "                        value is a file jobs are appended to (unset: lp)\n"
+    "  KAVIRON_DATA          directory of the installed KAVIRON.HLP and KAVIRON.DOC\n"
+    "                        (unset: share/kaviron beside the programs' bin/)\n"
     "  KAVIRON_DOSBOX        DOSBox executable for DOS programs, or off\n"
     "  KAVIRON_DOSBOX_VIDEO  window or none (unset: window when a display is present)\n";
 
