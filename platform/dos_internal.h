@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_io.h"
+
 namespace platform::dos {
 
 // A host file descriptor that closes itself.
@@ -84,6 +86,9 @@ bool IsReadOnlyFile(const std::string& host);
 // True when a host name is a valid 8.3 DOS name (any case).
 bool FitsDosName(const std::string& host);
 std::string UpperAscii(std::string s);
+// A write of `length` bytes as DOS sees it: kOk, kShortTransfer when it stopped part
+// way or the disk is full, else the error.
+int WriteResult(const Written& w, size_t length);
 std::string LowerAscii(std::string s);
 
 }  // namespace platform::dos

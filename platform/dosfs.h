@@ -19,9 +19,11 @@ enum : int {
   kTooManyOpenFiles = 4,
   kAccessDenied = 5,
   kInvalidHandle = 6,
+  kInsufficientMemory = 8,
   kInvalidFormat = 11,
   kInvalidAccess = 12,
   kInvalidDrive = 15,
+  kNotSameDevice = 17,
   kNoMoreFiles = 18,
   kDriveNotReady = 21,
 };

@@ -369,11 +369,11 @@ int ErrorFromErrno(int err) {
     case EBADF:
       return kInvalidHandle;
     case ENOMEM:
-      return 8;  // insufficient memory
+      return kInsufficientMemory;
     case EINVAL:
       return kInvalidAccess;
     case EXDEV:
-      return 17;  // not the same device
+      return kNotSameDevice;
     case EIO:
     case ENXIO:
     case ENODEV:

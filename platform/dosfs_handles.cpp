@@ -89,18 +89,16 @@ int WriteFile(int handle, const char* data, int64_t size, int64_t& count) {
   if (!h) return kInvalidHandle;
   if (h->access == 0) return kAccessDenied;
   if (size <= 0) return kShortTransfer;
-  while (count < size) {
-    ssize_t n = write(h->fd.get(), data + count, static_cast<size_t>(size - count));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (count > 0 || errno == ENOSPC || errno == EFBIG || errno == EDQUOT)
-        return kShortTransfer;
-      return ErrorFromErrno(errno);
-    }
-    if (n == 0) break;
-    count += n;
-  }
-  return count == size ? kOk : kShortTransfer;
+  const Written w = WriteAll(h->fd.get(), data, static_cast<size_t>(size));
+  count = static_cast<int64_t>(w.count);
+  return WriteResult(w, static_cast<size_t>(size));
+}
+
+int WriteResult(const Written& w, size_t length) {
+  if (w.Complete(length)) return kOk;
+  if (w.count > 0 || w.error == 0 || w.error == ENOSPC || w.error == EFBIG || w.error == EDQUOT)
+    return kShortTransfer;
+  return ErrorFromErrno(w.error);
 }
 
 int SeekFile(int handle, int64_t offset, int whence, int64_t& position) {

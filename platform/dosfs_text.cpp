@@ -15,20 +15,8 @@
 namespace platform::dos {
 namespace {
 
-// Writes everything or reports why not (-1 when the disk filled up part way).
-int WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (done > 0 || errno == ENOSPC || errno == EFBIG || errno == EDQUOT) return kShortTransfer;
-      return ErrorFromErrno(errno);
-    }
-    if (n == 0) return kShortTransfer;
-    done += static_cast<size_t>(n);
-  }
-  return kOk;
+int WriteText(int fd, const std::string& bytes) {
+  return WriteResult(WriteAll(fd, bytes.data(), bytes.size()), bytes.size());
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -68,7 +56,7 @@ int RenameFile(const std::string& oldName, const std::string& newName) {
   if (!from.leafExists || from.leaf.empty()) return kFileNotFound;
   if (int err = Translate(newName, to)) return err;
   if (to.leaf.empty()) return kAccessDenied;
-  if (to.drive != from.drive) return 17;  // not the same device
+  if (to.drive != from.drive) return kNotSameDevice;
   if (to.leafExists) return kAccessDenied;
   return RenameNoReplace(from.Host(), to.Host());
 }
@@ -148,7 +136,7 @@ int AppendTextLine(const std::string& name, const std::string& line) {
   struct stat st;
   if (fstat(fd.get(), &st) != 0) return ErrorFromErrno(errno);
   if (!S_ISREG(st.st_mode)) return kAccessDenied;
-  if (int err = WriteAll(fd.get(), line + "\r\n")) return err;
+  if (int err = WriteText(fd.get(), line + "\r\n")) return err;
   return fd.close() == 0 ? kOk : ErrorFromErrno(errno);
 }
 
@@ -182,7 +170,7 @@ int ReplaceFileBytes(const std::string& name, const std::string& bytes) {
   std::string tmpl = dir + "." + base + ".kvtmp-XXXXXX";
   UniqueFd fd(mkostemp(tmpl.data(), O_CLOEXEC));
   if (fd.get() < 0) return ErrorFromErrno(errno);
-  int err = WriteAll(fd.get(), bytes);
+  int err = WriteText(fd.get(), bytes);
   if (!err && fchmod(fd.get(), mode) != 0) err = ErrorFromErrno(errno);
   if (!err && t.leafExists && fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
     // Not the owner: the file becomes ours, which is all an unprivileged user can do.

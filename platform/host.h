@@ -11,7 +11,7 @@
 namespace platform {
 
 struct SpawnResult {
-  int error = 0;      // 0 started and waited for; else a DOS error number (2 not found ...)
+  int error = 0;      // 0 started and waited for; else a DOS error number (dos::kFileNotFound ...)
   int exitCode = 0;
   bool stopped = false;  // ended by the user (Esc) before it finished
 };

@@ -2,9 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,8 +11,8 @@
 
 #include "platform/command.h"
 #include "platform/dos_internal.h"
-
-extern char** environ;
+#include "platform/host_io.h"
+#include "platform/spawn_host.h"
 
 namespace platform {
 namespace {
@@ -84,13 +82,7 @@ bool FileAppendable(const std::string& path) {
 bool AppendToFile(const std::string& path, const std::string& bytes) {
   dos::UniqueFd fd(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666));
   if (fd.get() < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
+  if (!WriteAll(fd.get(), bytes.data(), bytes.size()).Complete(bytes.size())) return false;
   return fd.close() == 0;
 }
 
@@ -101,56 +93,21 @@ bool PipeToCommand(const Destination& d, const std::string& bytes) {
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
   dos::UniqueFd readEnd(fds[0]), writeEnd(fds[1]);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, readEnd.get(), 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults, empty;
-  sigemptyset(&defaults);
-  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGCHLD}) sigaddset(&defaults, sig);
-  sigemptyset(&empty);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &empty);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-  std::vector<char*> args;
-  for (const auto& a : d.argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, d.program.c_str(), &actions, &attr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
+  int err = StartProgram(
+      {.program = d.program, .argv = d.argv, .stdinFd = readEnd.get(), .discardOutput = true}, pid);
   readEnd.close();
-  if (rc != 0) return false;
+  if (err != 0) return false;
 
   // A command that stops reading early must not kill us with SIGPIPE.
   struct sigaction ignore {}, oldPipe {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, &oldPipe);
-  bool written = true;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(writeEnd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      written = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
+  const bool written = WriteAll(writeEnd.get(), bytes.data(), bytes.size()).Complete(bytes.size());
   writeEnd.close();
   sigaction(SIGPIPE, &oldPipe, nullptr);
-
-  int status = 0;
-  pid_t w;
-  do {
-    w = waitpid(pid, &status, 0);
-  } while (w < 0 && errno == EINTR);
-  return written && w == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return WaitProgram(pid) == 0 && written;
 }
 
 }  // namespace

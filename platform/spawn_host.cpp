@@ -35,20 +35,25 @@ constexpr int kResetSignals[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,  SIGPIPE, SI
 
 }  // namespace
 
-SpawnResult HostSpawn(const std::string& prog, const std::vector<std::string>& argv,
-                      const std::string& cwd) {
+int StartProgram(const StartRequest& request, pid_t& pid) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  std::string savedCwd;
+  if (request.stdinFd >= 0) posix_spawn_file_actions_adddup2(&actions, request.stdinFd, 0);
+  if (request.discardOutput) {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
   dos::UniqueFd here;
+  const std::string& cwd = request.cwd;
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 29))
   if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
 #else
   if (!cwd.empty()) {
     here = dos::UniqueFd(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (chdir(cwd.c_str()) != 0) {
+      int err = errno;
       posix_spawn_file_actions_destroy(&actions);
-      return {dos::ErrorFromErrno(errno), 0};
+      return err;
     }
   }
 #endif
@@ -62,37 +67,42 @@ SpawnResult HostSpawn(const std::string& prog, const std::vector<std::string>& a
   posix_spawnattr_setsigmask(&attr, &empty);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
+  auto args = ArgvPointers(request.argv, request.program);
+  int rc = posix_spawn(&pid, request.program.c_str(), &actions, &attr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (here.get() >= 0 && fchdir(here.get()) != 0) {
+    // The old directory is gone; the caller's next ChangeDir sets one again.
+  }
+  return rc;
+}
+
+int WaitProgram(pid_t pid) {
+  int status = 0;
+  pid_t w;
+  do {
+    w = waitpid(pid, &status, 0);
+  } while (w < 0 && errno == EINTR);
+  if (w < 0) return 255;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return 255;
+}
+
+SpawnResult HostSpawn(const std::string& prog, const std::vector<std::string>& argv,
+                      const std::string& cwd) {
   struct sigaction ignore {}, oldInt {}, oldQuit {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &oldInt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
 
-  auto args = ArgvPointers(argv, prog);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, prog.c_str(), &actions, &attr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  if (here.get() >= 0 && fchdir(here.get()) != 0) {
-    // The old directory is gone; the caller's next ChangeDir sets one again.
-  }
-
   SpawnResult result;
-  if (rc != 0) {
-    result.error = SpawnError(rc);
-  } else {
-    int status = 0;
-    pid_t w;
-    do {
-      w = waitpid(pid, &status, 0);
-    } while (w < 0 && errno == EINTR);
-    if (w < 0)
-      result.exitCode = 255;
-    else if (WIFEXITED(status))
-      result.exitCode = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-      result.exitCode = 128 + WTERMSIG(status);
-  }
+  pid_t pid = 0;
+  if (int err = StartProgram({.program = prog, .argv = argv, .cwd = cwd}, pid))
+    result.error = SpawnError(err);
+  else
+    result.exitCode = WaitProgram(pid);
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
   return result;

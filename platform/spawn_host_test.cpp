@@ -37,7 +37,7 @@ TEST_F(Spawn, FailuresComeBackAsDosErrors) {
   EXPECT_EQ(HostSpawn(root + "/c/missing", {"missing"}, "").error, dos::kFileNotFound);
   EXPECT_EQ(HostSpawn(text, {"notes"}, "").error, dos::kAccessDenied);  // not executable
   chmod(text.c_str(), 0755);
-  EXPECT_EQ(HostSpawn(text, {"notes"}, "").error, 11);  // no format the host can run
+  EXPECT_EQ(HostSpawn(text, {"notes"}, "").error, dos::kInvalidFormat);  // no format the host can run
   EXPECT_EQ(HostExec(root + "/c/missing", {"missing"}, root + "/d").error, dos::kFileNotFound);
   EXPECT_EQ(Cwd(), root + "/c");
 }

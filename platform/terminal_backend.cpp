@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/host_io.h"
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -83,7 +84,7 @@ class TerminalBackend : public Backend {
       return false;
     }
     // Ask whether the terminal knows synchronized output (answered as input).
-    term::WriteAll(Guard().fd, "\x1b[?2026$p", 9);
+    WriteAll(Guard().fd, "\x1b[?2026$p", 9);
     UpdateSize();
     renderer_.Invalidate();
     return true;
@@ -107,7 +108,7 @@ class TerminalBackend : public Backend {
       return;
     frame_.clear();
     renderer_.Frame(v, pointerRow, pointerCol, frame_);
-    if (!frame_.empty()) term::WriteAll(g.fd, frame_.data(), static_cast<long>(frame_.size()));
+    if (!frame_.empty()) WriteAll(g.fd, frame_.data(), frame_.size());
     last_.cells = v.cells;
     last_.cursorRow = v.cursorRow;
     last_.cursorCol = v.cursorCol;
@@ -137,7 +138,7 @@ class TerminalBackend : public Backend {
 
   void Tone(int, double ticks) override {
     Present();
-    if (sound_ && Guard().entered && !Guard().handedOver) term::WriteAll(Guard().fd, "\a", 1);
+    if (sound_ && Guard().entered && !Guard().handedOver) WriteAll(Guard().fd, "\a", 1);
     if (ticks > 0) SleepPlain(static_cast<int64_t>(ticks / kTicksPerSecond * 1e6));
   }
 
@@ -276,7 +277,7 @@ class TerminalBackend : public Backend {
     term::LeaveTerminal();
     g.handedOver = 1;
     const std::string console = renderer_.ConsoleColours(Video().consoleAttr) + "\x1b[2J\x1b[H";
-    term::WriteAll(g.fd, console.data(), static_cast<long>(console.size()));
+    WriteAll(g.fd, console.data(), console.size());
   }
 
   void TakeBack() {

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host_io.h"
+
 namespace platform::term {
 namespace {
 
@@ -18,10 +20,45 @@ constexpr int kTermSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kAllSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGSEGV,  SIGBUS,
                                SIGFPE,  SIGILL,  SIGABRT, SIGTSTP, SIGCONT, SIGWINCH};
-constexpr int kSignalSlots = 32;
-struct sigaction previous[kSignalSlots];
-bool installed[kSignalSlots];
+constexpr int kSignalCount = sizeof kAllSignals / sizeof kAllSignals[0];
+// What was installed before us, by position in kAllSignals.
+struct sigaction previous[kSignalCount];
+bool installed[kSignalCount];
 bool atexitDone = false;
+
+// Position of sig in the tables above, or -1.
+int Slot(int sig) {
+  for (int i = 0; i < kSignalCount; ++i)
+    if (kAllSignals[i] == sig) return i;
+  return -1;
+}
+
+// The signals whose handlers enter or leave the terminal. While one of them runs,
+// or while the terminal is entered or left, the others wait: a SIGTERM arriving in
+// the middle of taking the terminal back after a stop finds it wholly taken and
+// leaves it wholly.
+sigset_t GuardedSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : kTermSignals) sigaddset(&set, s);
+  sigaddset(&set, SIGTSTP);
+  sigaddset(&set, SIGCONT);
+  return set;
+}
+
+class HoldSignals {
+ public:
+  HoldSignals() {
+    sigset_t set = GuardedSignals();
+    sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~HoldSignals() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  HoldSignals(const HoldSignals&) = delete;
+  HoldSignals& operator=(const HoldSignals&) = delete;
+
+ private:
+  sigset_t old_;
+};
 
 size_t Length(const char* s) {
   size_t n = 0;
@@ -29,7 +66,7 @@ size_t Length(const char* s) {
   return n;
 }
 
-void Send(const char* s) { WriteAll(guard.fd, s, static_cast<long>(Length(s))); }
+void Send(const char* s) { WriteAll(guard.fd, s, Length(s)); }
 
 void PushUndo(const char* bytes) {
   if (guard.undoCount >= TerminalGuard::kMaxUndo) return;
@@ -99,7 +136,7 @@ void OnStop(int) {
   sigprocmask(SIG_BLOCK, &set, nullptr);
   struct sigaction sa {};
   sa.sa_handler = OnStop;
-  sigemptyset(&sa.sa_mask);
+  sa.sa_mask = GuardedSignals();
   sa.sa_flags = SA_RESTART;
   sigaction(SIGTSTP, &sa, nullptr);
   TakeBackAfterStop();
@@ -124,9 +161,11 @@ void OnResize(int) {
 }
 
 void Install(int sig, void (*handler)(int), int flags) {
+  const int slot = Slot(sig);
+  if (slot < 0) return;
   struct sigaction sa {};
   sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
+  sa.sa_mask = GuardedSignals();
   sa.sa_flags = flags;
   struct sigaction old {};
   sigaction(sig, nullptr, &old);
@@ -134,7 +173,7 @@ void Install(int sig, void (*handler)(int), int flags) {
   for (int s : kTermSignals) isTermSignal |= s == sig;
   // A signal the caller chose to ignore (nohup) stays ignored.
   if (isTermSignal && old.sa_handler == SIG_IGN) return;
-  if (sigaction(sig, &sa, &previous[sig]) == 0) installed[sig] = true;
+  if (sigaction(sig, &sa, &previous[slot]) == 0) installed[slot] = true;
 }
 
 void LeaveAtExit() { LeaveTerminal(); }
@@ -143,22 +182,10 @@ void LeaveAtExit() { LeaveTerminal(); }
 
 TerminalGuard& Guard() { return guard; }
 
-void WriteAll(int fd, const char* data, long length) {
-  if (fd < 0) return;
-  while (length > 0) {
-    ssize_t n = write(fd, data, static_cast<size_t>(length));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    data += n;
-    length -= n;
-  }
-}
-
 bool EnterTerminal() {
   auto& g = guard;
   if (g.fd < 0) return false;
+  HoldSignals hold;
   if (!g.haveSaved) {
     if (tcgetattr(g.fd, &g.saved) != 0) return false;
     g.haveSaved = true;
@@ -190,11 +217,12 @@ bool EnterTerminal() {
 }
 
 void LeaveTerminal() {
+  HoldSignals hold;
   auto& g = guard;
   if (!g.entered) return;
   g.entered = 0;
   Send("\x1b[0m\x1b[0 q\x1b[?25h");
-  for (int i = g.undoCount - 1; i >= 0; --i) WriteAll(g.fd, g.undo[i].bytes, g.undo[i].length);
+  for (int i = g.undoCount - 1; i >= 0; --i) WriteAll(g.fd, g.undo[i].bytes, static_cast<size_t>(g.undo[i].length));
   g.undoCount = 0;
   Send("\x1b[0m");  // the main screen may have come back with colours set
   DrainInput();
@@ -217,9 +245,9 @@ void InstallSignalHandlers() {
 }
 
 void RemoveSignalHandlers() {
-  for (int sig : kAllSignals) {
-    if (installed[sig]) sigaction(sig, &previous[sig], nullptr);
-    installed[sig] = false;
+  for (int slot = 0; slot < kSignalCount; ++slot) {
+    if (installed[slot]) sigaction(kAllSignals[slot], &previous[slot], nullptr);
+    installed[slot] = false;
   }
 }
 

@@ -46,7 +46,4 @@ void LeaveTerminal();
 void InstallSignalHandlers();
 void RemoveSignalHandlers();
 
-// Writes all bytes (retrying on EINTR and short writes); async-signal-safe.
-void WriteAll(int fd, const char* data, long length);
-
 }  // namespace platform::term

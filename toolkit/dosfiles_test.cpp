@@ -110,7 +110,7 @@ TEST_F(FilesTest, DirectoryListing) {
     EXPECT_EQ(GetFoundAttribute() & 0x10, 0);
     error = FindNext();
   }
-  EXPECT_EQ(error, 18);
+  EXPECT_EQ(error, platform::dos::kNoMoreFiles);
   EXPECT_EQ(names, (std::vector<std::string>{"A.DAT", "B.DAT"}));
   EXPECT_EQ(sizes, (std::vector<int32_t>{1, 2}));
 

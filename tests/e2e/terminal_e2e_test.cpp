@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/e2e/harness.h"
 #include "tests/support/environment.h"
@@ -259,6 +260,42 @@ TEST(TerminalE2E, ContinueAfterStopTakesTheTerminalBack) {
   EXPECT_TRUE(d.t.WaitForText("key 3 46 0"));
   EXPECT_FALSE(d.t.Exited());
   EXPECT_EQ(d.t.RowText(1).substr(0, 16), "KAVIRON termdemo");
+}
+
+// A terminating signal that comes before, during or after a stop and continue ends
+// the program with the terminal as it was found, whatever order the handlers run in.
+// The signals go out back to back, so the later ones arrive while the program is
+// still leaving or taking back the terminal for the earlier ones; each sequence is
+// tried a few times.
+TEST(TerminalE2E, TerminalRestoredWhenEndedAroundAStop) {
+  struct Case {
+    const char* name;
+    std::vector<int> signals;
+    int endSignal;
+    int rounds;
+  } cases[] = {
+      {"SIGTERM while stopped", {SIGSTOP, SIGTERM, SIGCONT}, SIGTERM, 3},
+      {"SIGTERM just after SIGCONT", {SIGSTOP, SIGCONT, SIGTERM}, SIGTERM, 3},
+      {"SIGTERM among SIGCONTs", {SIGCONT, SIGCONT, SIGTERM, SIGCONT, SIGCONT}, SIGTERM, 3},
+      // The harness's program is in an orphaned group, where the stop itself is
+      // dropped: SIGTERM lands while the terminal is being taken back.
+      {"SIGTERM just after SIGTSTP", {SIGTSTP, SIGTERM, SIGCONT}, SIGTERM, 12},
+      {"SIGHUP while stopped, two SIGCONTs", {SIGSTOP, SIGHUP, SIGCONT, SIGCONT}, SIGHUP, 3},
+  };
+  for (const Case& c : cases) {
+    for (int round = 0; round < c.rounds; ++round) {
+      SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+      Demo d;
+      ASSERT_TRUE(d.ready);
+      for (int sig : c.signals) d.t.Signal(sig);
+      ASSERT_TRUE(d.t.WaitExit());
+      EXPECT_EQ(d.t.TermSignal(), c.endSignal);
+      EXPECT_TRUE(d.t.CookedAfterExit());
+      EXPECT_FALSE(d.t.AltScreen());
+      EXPECT_TRUE(d.t.CursorVisible());
+      EXPECT_EQ(d.t.MouseMode(), 0);
+    }
+  }
 }
 
 }  // namespace
