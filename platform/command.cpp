@@ -39,7 +39,7 @@ std::string Magic(const std::string& host) {
 }
 
 bool IsHostExecutableStart(const std::string& magic) {
-  static const char* const kStarts[] = {"\x7f" "ELF", "#!", "\xcf\xfa\xed\xfe", "\xce\xfa\xed\xfe",
+  static const char* const kStarts[] = {"\177ELF", "#!", "\xcf\xfa\xed\xfe", "\xce\xfa\xed\xfe",
                                         "\xca\xfe\xba\xbe"};
   for (const char* start : kStarts)
     if (magic.starts_with(start)) return true;
