@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET=${1:-60}
 shift || true
-BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
+# Absolute, so that a target changing its working directory still finds them.
+BUILD=$(realpath -m "${FUZZ_BUILD_DIR:-build-fuzz}")
 JOBS=${JOBS:-2}
 
 command -v clang++ >/dev/null || { echo "clang is needed (apt-get install -y clang)"; exit 1; }
@@ -24,7 +25,7 @@ status=0
 for t in "${targets[@]}"; do
   mkdir -p "$BUILD/corpus/$t"
   seeds=()
-  [ -d "fuzz/seeds/$t" ] && seeds+=("fuzz/seeds/$t")
+  [ -d "fuzz/seeds/$t" ] && seeds+=("$PWD/fuzz/seeds/$t")
   echo "== $t for ${SECONDS_PER_TARGET}s"
   if ! "$BUILD/fuzz/$t" -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=1 \
       -artifact_prefix="$BUILD/crashes/$t-" "$BUILD/corpus/$t" "${seeds[@]}"; then
