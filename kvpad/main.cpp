@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
        .summary = "kvpad, the word-wrapping full-screen text editor of KAVIRON, with mouse\n"
                   "support, blocks and a paste buffer. F1 shows its keys.",
        .usage = "[--] FILE",
-       .arguments = "FILE is the file to edit, a DOS file specification such as\n"
+       .arguments = "FILE is the file to edit, a DOS file name such as\n"
                     "C:\\KAV\\TOWN.DAT or TOWN.DAT. Put -- before a name that starts with\n"
                     "a dash."});
   if (options.exitStatus >= 0) return options.exitStatus;
