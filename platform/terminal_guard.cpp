@@ -16,21 +16,34 @@ namespace {
 
 TerminalGuard guard;
 
-constexpr int kTermSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// Signals whose default action ends the process: each leaves the terminal first,
+// then ends the process as the signal would. The crash signals run on their own
+// stack; the real-time signals (default: end) are added at run time.
+constexpr int kTermSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,  SIGUSR1, SIGUSR2,
+                                SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ,  SIGVTALRM, SIGPROF,
+                                SIGSYS,  SIGTRAP,
+#if defined(SIGPOLL)
+                                SIGPOLL,
+#endif
+#if defined(SIGPWR)
+                                SIGPWR,
+#endif
+#if defined(SIGSTKFLT)
+                                SIGSTKFLT,
+#endif
+};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kAllSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGSEGV,  SIGBUS,
-                               SIGFPE,  SIGILL,  SIGABRT, SIGTSTP, SIGCONT, SIGWINCH};
-constexpr int kSignalCount = sizeof kAllSignals / sizeof kAllSignals[0];
-// What was installed before us, by position in kAllSignals.
-struct sigaction previous[kSignalCount];
-bool installed[kSignalCount];
+// What was installed before us, by signal number.
+struct sigaction previous[NSIG];
+bool installed[NSIG];
 bool atexitDone = false;
 
-// Position of sig in the tables above, or -1.
-int Slot(int sig) {
-  for (int i = 0; i < kSignalCount; ++i)
-    if (kAllSignals[i] == sig) return i;
-  return -1;
+template <class F>
+void ForEachEndingSignal(F f) {
+  for (int s : kTermSignals) f(s);
+#if defined(SIGRTMIN)
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) f(s);
+#endif
 }
 
 // The signals whose handlers enter or leave the terminal. While one of them runs,
@@ -40,7 +53,7 @@ int Slot(int sig) {
 sigset_t GuardedSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int s : kTermSignals) sigaddset(&set, s);
+  ForEachEndingSignal([&set](int s) { sigaddset(&set, s); });
   sigaddset(&set, SIGTSTP);
   sigaddset(&set, SIGCONT);
   return set;
@@ -160,20 +173,17 @@ void OnResize(int) {
   Wake();
 }
 
-void Install(int sig, void (*handler)(int), int flags) {
-  const int slot = Slot(sig);
-  if (slot < 0) return;
+// A terminating signal the caller chose to ignore (nohup) stays ignored.
+void Install(int sig, void (*handler)(int), int flags, bool keepIgnored) {
+  if (sig <= 0 || sig >= NSIG) return;
   struct sigaction sa {};
   sa.sa_handler = handler;
   sa.sa_mask = GuardedSignals();
   sa.sa_flags = flags;
   struct sigaction old {};
   sigaction(sig, nullptr, &old);
-  bool isTermSignal = false;
-  for (int s : kTermSignals) isTermSignal |= s == sig;
-  // A signal the caller chose to ignore (nohup) stays ignored.
-  if (isTermSignal && old.sa_handler == SIG_IGN) return;
-  if (sigaction(sig, &sa, &previous[slot]) == 0) installed[slot] = true;
+  if (keepIgnored && old.sa_handler == SIG_IGN) return;
+  if (sigaction(sig, &sa, &previous[sig]) == 0) installed[sig] = true;
 }
 
 void LeaveAtExit() { LeaveTerminal(); }
@@ -231,23 +241,23 @@ void LeaveTerminal() {
 }
 
 void InstallSignalHandlers() {
-  for (int sig : kTermSignals) Install(sig, OnTerminate, 0);
+  ForEachEndingSignal([](int sig) { Install(sig, OnTerminate, 0, true); });
   // Crash handlers run on their own stack so that a stack overflow is caught too.
   static char altStack[64 * 1024];
   stack_t ss{};
   ss.ss_sp = altStack;
   ss.ss_size = sizeof altStack;
   sigaltstack(&ss, nullptr);
-  for (int sig : kCrashSignals) Install(sig, OnTerminate, SA_ONSTACK);
-  Install(SIGTSTP, OnStop, SA_RESTART);
-  Install(SIGCONT, OnContinue, SA_RESTART);
-  Install(SIGWINCH, OnResize, SA_RESTART);
+  for (int sig : kCrashSignals) Install(sig, OnTerminate, SA_ONSTACK, false);
+  Install(SIGTSTP, OnStop, SA_RESTART, false);
+  Install(SIGCONT, OnContinue, SA_RESTART, false);
+  Install(SIGWINCH, OnResize, SA_RESTART, false);
 }
 
 void RemoveSignalHandlers() {
-  for (int slot = 0; slot < kSignalCount; ++slot) {
-    if (installed[slot]) sigaction(kAllSignals[slot], &previous[slot], nullptr);
-    installed[slot] = false;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (installed[sig]) sigaction(sig, &previous[sig], nullptr);
+    installed[sig] = false;
   }
 }
 

@@ -167,6 +167,11 @@ bool Terminal::Start(const Options& o) {
     ioctl(slave_, TIOCSCTTY, 0);
     rlimit noCore{0, 0};  // crash tests leave no core files behind
     setrlimit(RLIMIT_CORE, &noCore);
+    // Every signal as a login shell leaves it: at its default, none blocked.
+    for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     dup2(slave_, 0);
     dup2(slave_, 1);
     dup2(slave_, 2);

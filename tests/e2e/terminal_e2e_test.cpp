@@ -149,6 +149,11 @@ TEST(TerminalE2E, TerminalRestoredOnEveryExitPath) {
   } cases[] = {
       {"SIGTERM", SIGTERM, nullptr, SIGTERM, -1}, {"SIGHUP", SIGHUP, nullptr, SIGHUP, -1},
       {"SIGINT", SIGINT, nullptr, SIGINT, -1},    {"SIGQUIT", SIGQUIT, nullptr, SIGQUIT, -1},
+      {"SIGUSR1", SIGUSR1, nullptr, SIGUSR1, -1}, {"SIGUSR2", SIGUSR2, nullptr, SIGUSR2, -1},
+      {"SIGALRM", SIGALRM, nullptr, SIGALRM, -1}, {"SIGPIPE", SIGPIPE, nullptr, SIGPIPE, -1},
+      {"SIGXCPU", SIGXCPU, nullptr, SIGXCPU, -1}, {"SIGXFSZ", SIGXFSZ, nullptr, SIGXFSZ, -1},
+      {"SIGVTALRM", SIGVTALRM, nullptr, SIGVTALRM, -1}, {"SIGPROF", SIGPROF, nullptr, SIGPROF, -1},
+      {"SIGRTMIN", SIGRTMIN, nullptr, SIGRTMIN, -1},
       {"SIGSEGV", SIGSEGV, nullptr, SIGSEGV, -1}, {"SIGBUS", SIGBUS, nullptr, SIGBUS, -1},
       {"abort", 0, "a", SIGABRT, -1},            {"exit(3)", 0, "x", 0, 3},
       {"normal", 0, "q", 0, 0},                  {"replaced by another program", 0, "r", 0, 5},
