@@ -230,7 +230,8 @@ void PasteSentence(Edit& e) {
   }
   e.Line(current) = TrimRight(e.Line(current) + s.lastPartial + tail);
   w.LineCount = LastNonEmpty(e.lines, MaxLines);
-  ReformatAll(e, w.CursorLine);
+  // Only the pasted lines: the lines after them stay as they are.
+  ReformatAll(e, w.CursorLine, current);
 }
 
 }  // namespace

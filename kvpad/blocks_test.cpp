@@ -171,6 +171,25 @@ TEST_F(Blocks, SentencePasteJoinsThePieces) {
   EXPECT_EQ(lines[1], "aaa bbb");  // a capture without Delete leaves the text
 }
 
+TEST_F(Blocks, APasteWrapsOnlyThePastedLines) {
+  // Command lines below the paste, padded as the shell writes them, stay apart.
+  const std::string east = "east, 16600" + Blanks(59);
+  SetText({"aaa bbb", "ccc ddd", "eee fff", "zzz", "north, 17300" + Blanks(58), "short line", east});
+  Start();
+  Put(1, 5);
+  Press(kScanDown, true);
+  Press(kScanDown, true);
+  Press(kScanLeft, true);
+  Press(kScanRight);
+  Run();
+  Put(4, 2);
+  Press(kScanIns, true);
+  Run();
+  EXPECT_EQ(lines[4], "zbbb ccc ddd eeezz");
+  EXPECT_EQ(lines[6], "short line");
+  EXPECT_EQ(lines[7], east);
+}
+
 TEST_F(Blocks, RefusedCaptureEmptiesTheBufferAndDropsTheKey) {
   SetText({"abcdef", "ghijkl"});
   Start();

@@ -50,8 +50,10 @@ void MarkLineEdited(Edit& e);
 // Word wrap (wordwrap.cpp)
 int SentenceGap(std::string_view text);
 void ReformatFrom(Edit& e, int n);
-int FillFrom(Edit& e, int n);
-void ReformatAll(Edit& e, int n);
+// The fill pass pulls nothing up into lines from `last` on.
+int FillFrom(Edit& e, int n, int last = MaxLines);
+// Wraps and fills the paragraphs from line n to line `last` (as it moves).
+void ReformatAll(Edit& e, int n, int last = MaxLines);
 
 // Blocks (blocks.cpp)
 void BlockChecks(Edit& e, std::string& key, bool fromKeyboard);

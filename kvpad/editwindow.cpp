@@ -341,9 +341,10 @@ void Start(Edit& e, const std::string& key) {
   w.CursorCol = std::max(w.CursorCol, 1);
   KeepCursorInView(e);
 
+  // The text is shown as it is: a start never rewraps it (command lines of a
+  // source file must stay apart). The margin icon wraps the whole text.
   w.LineCount = LastNonEmpty(e.lines, MaxLines);
   w.RightMargin = std::max(std::min(w.RightMargin, 255), 10);
-  ReformatAll(e, 1);
   s.lastWrapMargin = w.RightMargin;
 
   BuildShownRuler(e);

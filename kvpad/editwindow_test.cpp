@@ -98,9 +98,9 @@ TEST_F(Window, Thumbs) {
 }
 
 TEST_F(Window, TheCursorKeepsInViewHorizontally) {
-  SetText({std::string(69, 'a') + " " + std::string(9, 'b')});  // wrapped at start
+  SetText({std::string(120, 'c')});  // longer than the window, shown as read
   Start();
-  lines[1] = std::string(120, 'c');  // longer than the window after the start
+  EXPECT_EQ(lines[1], std::string(120, 'c'));
   Put(1, 1);
   Press(kScanEnd);
   Run();

@@ -88,6 +88,22 @@ TEST_F(Program, SavingDropsTrailingEmptyLines) {
   }
 }
 
+TEST_F(Program, OpeningAndSavingUneditedWritesTheSameBytes) {
+  // Command lines as the shell appends them (padded to 70), a short line typed in
+  // the editor, and a line longer than the margin: none of them is joined.
+  auto padded = [](const std::string& t) { return t + std::string(70 - t.size(), ' ') + "\r\n"; };
+  const std::string source = padded("title, line one") + padded("msg1, \"RUNWAY 9 IN USE\"") +
+                             "short line\r\n" + padded("north, 17300") + padded("east, 16600") +
+                             std::string(60, 'x') + " " + std::string(20, 'y') + "\r\n" +
+                             padded("vor");
+  Write("c/SRC.DAT", source);
+  for (uint8_t restart : {kScanF3, kScanF4, kScanF5}) Key(restart);
+  Key(kScanF2);
+  Quit();
+  EXPECT_EQ(Run("src.dat"), 0);
+  EXPECT_EQ(Read("c/SRC.DAT"), source);
+}
+
 TEST_F(Program, ExitAnswers) {
   struct Case {
     std::vector<uint8_t> answer;

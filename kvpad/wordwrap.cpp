@@ -181,7 +181,7 @@ void ReformatFrom(Edit& e, int n) {
 
 // Lines pulled up whole leave a hole between line r (at index r) and line r + 1
 // (at index next); the hole moves along with r and is closed once at the end.
-int FillFrom(Edit& e, int n) {
+int FillFrom(Edit& e, int n, int last) {
   auto& w = e.w;
   auto& lines = e.lines;
   const int M = w.RightMargin;
@@ -191,6 +191,8 @@ int FillFrom(Edit& e, int n) {
   int r = n;
   int next = n + 1;
   auto lineCount = [&] { return w.LineCount - (next - r - 1); };
+  // Lines pulled up move the last line to fill up one line higher.
+  auto lastLine = [&] { return last - (next - r - 1); };
   auto advance = [&] {
     ++r;
     if (next != r) {
@@ -200,7 +202,7 @@ int FillFrom(Edit& e, int n) {
     ++next;
   };
   for (;;) {
-    if (r >= lineCount() || IsBlank(lines[r])) break;
+    if (r >= lineCount() || r >= lastLine() || IsBlank(lines[r])) break;
 
     // The next line without its first paragraph mark.
     std::string& following = lines[next];
@@ -265,15 +267,18 @@ int FillFrom(Edit& e, int n) {
   return r;
 }
 
-void ReformatAll(Edit& e, int n) {
+void ReformatAll(Edit& e, int n, int last) {
   int r = std::max(n, 1);
-  while (r <= e.w.LineCount && r <= MaxLines) {
+  // Lines the passes insert or remove move the last line with them.
+  const int countBefore = e.w.LineCount;
+  auto lastLine = [&] { return std::min(last + e.w.LineCount - countBefore, MaxLines); };
+  while (r <= e.w.LineCount && r <= lastLine()) {
     if (e.Line(r).empty()) {
       ++r;
       continue;
     }
     ReformatFrom(e, r);
-    int stop = FillFrom(e, r);
+    int stop = FillFrom(e, r, lastLine());
     // The fill pass walks over lines without wrapping them: a line it left with
     // text past the margin starts the next round.
     for (int k = r + 1; k <= stop; ++k) {
