@@ -109,7 +109,7 @@ std::string TrimRight(const std::string& t);
 // ---- Files ----
 
 // Opens the named file for reading and writing; the handle, or -1 (also for an
-// empty name or one longer than 64 characters). error gets the DOS error code.
+// empty name or one longer than 79 characters, error 3). error gets the DOS error code.
 int OpenForCheck(const std::string& name, int& error);
 int CloseHandle(int handle, int& error);
 int DosErrorFlag(int error);

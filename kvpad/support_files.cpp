@@ -4,13 +4,14 @@
 namespace kvpad {
 namespace {
 
-constexpr size_t kMaxNameLength = 64;
+// DOS's limit; a longer name is refused, never cut (a cut name is another file).
+constexpr size_t kMaxNameLength = 79;
 
 }  // namespace
 
 int OpenForCheck(const std::string& name, int& error) {
   if (name.empty() || name.size() > kMaxNameLength) {
-    error = platform::dos::kFileNotFound;
+    error = platform::dos::kPathNotFound;
     return -1;
   }
   int handle = -1;

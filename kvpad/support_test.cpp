@@ -158,7 +158,17 @@ TEST_F(Files, OpenForCheckFailsOnReadOnlyMissingAndBadNames) {
   EXPECT_EQ(OpenForCheck("MISSING.TXT", error), -1);
   EXPECT_EQ(DosErrorFlag(error), -1);
   EXPECT_EQ(OpenForCheck("", error), -1);
-  EXPECT_EQ(OpenForCheck(std::string(65, 'A'), error), -1);
+  // Names up to the DOS limit of 79 characters open; a longer one is refused, not cut.
+  const std::string dir70(70, 'D');
+  Write("c/" + dir70 + "/T.DAT", "x\r\n");
+  Write("c/" + dir70 + "D/T.DAT", "x\r\n");
+  const std::string name79 = "C:\\" + dir70 + "\\T.DAT";
+  ASSERT_EQ(name79.size(), 79u);
+  const int fits = OpenForCheck(name79, error);
+  EXPECT_GT(fits, 4);
+  EXPECT_EQ(CloseHandle(fits, error), 0);
+  EXPECT_EQ(OpenForCheck("C:\\" + dir70 + "D\\T.DAT", error), -1);
+  EXPECT_EQ(error, 3);
   const int handle = OpenForCheck("rw.txt", error);
   ASSERT_GT(handle, 4);
   EXPECT_EQ(DosErrorFlag(error), 0);
