@@ -7,6 +7,7 @@
 #include "platform/calendar.h"
 #include "platform/dosfs.h"
 #include "platform/sound.h"
+#include "scenery/source/header.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/operations.h"
 #include "shell/startup.h"
@@ -29,16 +30,6 @@ std::string Field(const std::string& text, const std::string& delimiter, int n) 
   FindField(text, delimiter, n, start, length);
   if (length <= 0) return "";
   return text.substr(start - 1, length);
-}
-
-std::string Trimmed(std::string text) {
-  TrimText(text);
-  return text;
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 std::string TwoDigits(int n) {
@@ -151,30 +142,25 @@ void ReadSourceHeader(ShellState& s) {
   s.LoadState = 99;
   std::vector<std::string> lines;
   if (platform::dos::ReadTextLines(ServiceName(s.EditFile), lines) == 0) {
+    auto take = [](const std::optional<std::string>& field, std::string& global) {
+      if (field) global = *field;
+    };
+    // Line by line, so that a refused name leaves the one before it standing.
     for (const std::string& line : lines) {
-      std::string t = Trimmed(line);
-      std::string u = Upper(t);
-      auto starts = [&u](const char* key) {
-        return u.compare(0, std::char_traits<char>::length(key), key) == 0;
-      };
-      if (starts("~ TITLE")) s.SceneryTitle = Trimmed(Field(t, "-", 2));
-      if (starts("~ STATIC")) s.StaticSize = Trimmed(Field(t, "-", 2));
+      SourceHeader h;
+      ReadHeaderLine(line, h);
+      take(h.title, s.SceneryTitle);
+      take(h.staticSize, s.StaticSize);
       // File names from the header: only plain names, never a drive or directory.
-      if (starts("OUTPUT")) {
-        std::string name = Trimmed(Field(t, ",", 2));
-        if (PlainFileName(name)) s.NewScenery = name;
-      }
-      if (starts("INPUT")) {
-        std::string name = Trimmed(Field(t, ",", 2));
-        if (PlainFileName(name)) s.InputScenery = name;
-      }
-      if (starts("~ NORTH")) {
-        s.SceneryNorth = Trimmed(Field(t, "-", 2));
+      if (h.output && PlainFileName(*h.output)) s.NewScenery = *h.output;
+      if (h.input && PlainFileName(*h.input)) s.InputScenery = *h.input;
+      if (h.north) {
+        s.SceneryNorth = *h.north;
         s.LoadState = 1;
       }
-      if (starts("~ EAST")) s.SceneryEast = Trimmed(Field(t, "-", 2));
-      if (starts("~ LATIT")) s.SceneryLat = Trimmed(Field(t, "-", 2));
-      if (starts("~ LONGI")) s.SceneryLong = Trimmed(Field(t, "-", 2));
+      take(h.east, s.SceneryEast);
+      take(h.latitude, s.SceneryLat);
+      take(h.longitude, s.SceneryLong);
     }
   }
   DrawBox({.top = 4, .left = 10, .bottom = 4, .right = 70, .style = 2, .fg = 15, .bg = 44,

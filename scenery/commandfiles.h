@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 
+#include "scenery/source/position.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/globals.h"
 
@@ -43,12 +44,6 @@ void ReadSourceHeader(shell::ShellState& s);
 // The centre fields of a scenery file as decimal texts; both stay unchanged when
 // the file cannot be opened or is too short.
 void ReadSceneryCentre(const std::string& fileName, std::string& north, std::string& east);
-// Inverse Lambert conformal conic projection; degrees, west longitudes positive.
-void CentreToLatLong(float north, float east, float& latitude, float& longitude);
-// Whole degrees and whole minutes, rounded down: 41.9 gives "41:54".
-std::string FormatDegMin(float value);
-// Text to number as a decimal reader does: the leading number, 0 when there is none.
-float DecimalValue(const std::string& text);
 
 // PickFile with the shell's standard arguments on a pattern: PickName is set to the
 // pattern and comes back as the chosen name (empty when none). The result also holds
