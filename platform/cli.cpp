@@ -67,6 +67,23 @@ OptionsResult ReadStandardOptions(int argc, const char* const* argv, const Progr
       result.exitStatus = std::ferror(stdout) ? 1 : 0;
       return result;
     }
+    const OwnOption* own = nullptr;
+    for (const OwnOption& o : info.options)
+      if (o.name == arg) own = &o;
+    if (own && !own->takesValue) {
+      result.options.emplace_back(arg, "");
+      continue;
+    }
+    if (own && i + 1 < argc) {
+      result.options.emplace_back(arg, argv[++i]);
+      continue;
+    }
+    if (own) {
+      Write(stderr, std::string(info.name) + ": option '" + std::string(arg) +
+                        "' needs a value (try --help)\n");
+      result.exitStatus = 2;
+      return result;
+    }
     Write(stderr, std::string(info.name) + ": unknown option '" + std::string(arg) +
                       "' (try --help)\n");
     result.exitStatus = 2;

@@ -68,4 +68,29 @@ TEST(StandardOptions, ProgramArgumentsPassThrough) {
   }
 }
 
+TEST(StandardOptions, OwnOptionsWithAndWithoutValues) {
+  const platform::ProgramInfo info{.name = "kvmap", .summary = "the map", .usage = "FILE",
+                                   .options = {{"--svg", true}, {"--list"}}};
+  auto read = [&info](std::vector<const char*> args) {
+    args.insert(args.begin(), "kvmap");
+    testing::internal::CaptureStderr();
+    platform::OptionsResult r = platform::ReadStandardOptions(static_cast<int>(args.size()),
+                                                              args.data(), info);
+    return std::make_pair(r, testing::internal::GetCapturedStderr());
+  };
+  using Options = std::vector<std::pair<std::string, std::string>>;
+  auto [svg, svgErr] = read({"--svg", "--list", "A.DAT"});  // a value may look like an option
+  EXPECT_EQ(svg.exitStatus, -1);
+  EXPECT_EQ(svg.options, (Options{{"--svg", "--list"}}));
+  EXPECT_EQ(svg.args, std::vector<std::string>{"A.DAT"});
+
+  auto [list, listErr] = read({"A.DAT", "--list", "--", "--svg"});
+  EXPECT_EQ(list.options, (Options{{"--list", ""}}));
+  EXPECT_EQ(list.args, (std::vector<std::string>{"A.DAT", "--svg"}));
+
+  auto [missing, missingErr] = read({"A.DAT", "--svg"});
+  EXPECT_EQ(missing.exitStatus, 2);
+  EXPECT_EQ(missingErr, "kvmap: option '--svg' needs a value (try --help)\n");
+}
+
 }  // namespace

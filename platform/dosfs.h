@@ -105,5 +105,7 @@ int ReplaceFileBytes(const std::string& name, const std::string& bytes);
 
 // Maps a host errno to a DOS error number.
 int ErrorFromErrno(int err);
+// A DOS error number as a short text for people ("file not found").
+std::string ErrorText(int error);
 
 }  // namespace platform::dos

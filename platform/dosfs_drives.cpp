@@ -390,4 +390,16 @@ int ErrorFromErrno(int err) {
   }
 }
 
+std::string ErrorText(int error) {
+  switch (error) {
+    case kShortTransfer: return "the disk is full";
+    case kFileNotFound: return "file not found";
+    case kPathNotFound: return "path not found";
+    case kTooManyOpenFiles: return "too many open files";
+    case kAccessDenied: return "access denied";
+    case kDriveNotReady: return "drive not ready";
+    default: return "DOS error " + std::to_string(error);
+  }
+}
+
 }  // namespace platform::dos

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const kPrograms[] = {"kaviron", "kvpad", "kvmem", "kvguide"};
+const char* const kPrograms[] = {"kaviron", "kvpad", "kvmem", "kvguide", "kvmap"};
 
 struct Answer {
   bool exited = false;

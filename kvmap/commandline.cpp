@@ -1,0 +1,36 @@
+#include "kvmap/commandline.h"
+
+#include "kvmap/report.h"
+#include "kvmap/source.h"
+#include "platform/dosfs.h"
+
+namespace kvmap {
+
+namespace {
+
+void Say(std::FILE* to, const std::string& text) {
+  std::fputs(("kvmap: " + text + "\n").c_str(), to);
+}
+
+// The source file read, or its error said on err.
+bool Read(const std::string& dosName, SourceMap& map, std::FILE* err) {
+  if (const int error = ReadSourceFile(dosName, map); error != 0) {
+    Say(err, "cannot read " + dosName + ": " + platform::dos::ErrorText(error));
+    return false;
+  }
+  for (const std::string& problem : Problems(map)) Say(err, dosName + ": " + problem);
+  return true;
+}
+
+}  // namespace
+
+int ListObjects(const std::string& dosName, std::FILE* out, std::FILE* err) {
+  SourceMap map;
+  if (!Read(dosName, map, err)) return 1;
+  const std::string text = ListText(map);
+  std::fwrite(text.data(), 1, text.size(), out);
+  std::fflush(out);
+  return std::ferror(out) ? 1 : 0;
+}
+
+}  // namespace kvmap
