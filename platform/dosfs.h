@@ -96,6 +96,7 @@ int ReadTextLines(const std::string& name, std::vector<std::string>& lines);
 // Writes lines with CR LF, creating or truncating the file.
 int WriteTextLines(const std::string& name, const std::vector<std::string>& lines);
 // Appends one line + CR LF to an existing file (kFileNotFound when it is missing).
+// A write that fails or falls short is cut back to the size before it.
 int AppendTextLine(const std::string& name, const std::string& line);
 // Writes through a temporary file in the same directory and a rename that
 // replaces the old file, so a failed write never truncates it.

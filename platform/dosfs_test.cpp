@@ -324,6 +324,28 @@ TEST_F(Drives, AppendTextLineNeverCreatesAFile) {
   EXPECT_EQ(AppendTextLine("NOWHERE\\SRC.DAT", "x"), kPathNotFound);
 }
 
+TEST_F(Drives, AShortAppendIsCutBackToTheSizeBefore) {
+  const std::string head = "head\r\n";
+  Write("c/SRC.DAT", head);
+  const std::string line = "macro, EZC.DAT" + std::string(56, ' ');
+  // The disk fills up after 64 bytes of the 72-byte line.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlim_t limit = head.size() + 64;
+    struct rlimit lim {limit, limit};
+    setrlimit(RLIMIT_FSIZE, &lim);
+    _exit(AppendTextLine("SRC.DAT", line) == kShortTransfer ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Read("c/SRC.DAT"), head);
+  ASSERT_EQ(AppendTextLine("SRC.DAT", line), kOk);
+  EXPECT_EQ(Read("c/SRC.DAT"), head + line + "\r\n");
+}
+
 TEST_F(Drives, ReplaceTextLinesSwapsTheWholeFile) {
   std::string target = Write("c/Doc.Txt", "old\r\n");
   chmod(target.c_str(), 0640);

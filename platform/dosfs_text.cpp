@@ -136,8 +136,19 @@ int AppendTextLine(const std::string& name, const std::string& line) {
   struct stat st;
   if (fstat(fd.get(), &st) != 0) return ErrorFromErrno(errno);
   if (!S_ISREG(st.st_mode)) return kAccessDenied;
-  if (int err = WriteText(fd.get(), line + "\r\n")) return err;
-  return fd.close() == 0 ? kOk : ErrorFromErrno(errno);
+  // A line written in part would have the next one glued onto it: cut it off.
+  // A line written in part would have the next one glued onto it, so a failed
+  // append puts the size back; the caller hears the write's error either way.
+  if (int err = WriteText(fd.get(), line + "\r\n")) {
+    [[maybe_unused]] const int cut = ftruncate(fd.get(), st.st_size);
+    return err;
+  }
+  if (fd.close() != 0) {
+    const int err = ErrorFromErrno(errno);
+    [[maybe_unused]] const int cut = truncate(host.c_str(), st.st_size);
+    return err;
+  }
+  return kOk;
 }
 
 int ReplaceTextLines(const std::string& name, const std::vector<std::string>& lines) {
