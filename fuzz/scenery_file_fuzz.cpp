@@ -4,8 +4,8 @@
 #include "drive_fuzz.h"
 #include "platform/keys.h"
 #include "scenery/commandfiles.h"
+#include "scenery/operations.h"
 #include "shell/globals.h"
-#include "shell/operations.h"
 #include "toolkit/state.h"
 
 using fuzz_drive::Check;
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.InputScenery = "S.SC1";
   s.LoadState = 1;
   h.PressKey(kEnter, kScanEnter);
-  shell::EditTitle(s);
+  scenery::EditTitle(s);
   Check(fuzz_drive::Drive().Read("S.SC1").size() == size);
   return 0;
 }

@@ -9,8 +9,8 @@
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
 #include "scenery/find.h"
+#include "scenery/operations.h"
 #include "shell/dialogs/dialogs.h"
-#include "shell/operations.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
 #include "toolkit/probes.h"
@@ -114,11 +114,9 @@ void PickColours(int& day, int& dusk, int& night, int& status) {
   WaitTicks(9);
 }
 
-}  // namespace scenery
+// The operations.
 
-namespace shell {
-
-using namespace scenery;
+using namespace shell;
 
 void SetColours(ShellState& s) {
   if (!NeedScenery(s)) return;
@@ -181,4 +179,4 @@ void ProColorCurrent(ShellState& s) {
   AppendCommand(s, "macro, EZC.DAT");
 }
 
-}  // namespace shell
+}  // namespace scenery

@@ -1,6 +1,6 @@
 // Colours: the chart of the fifteen scenery colours and the three picks (day, dusk,
 // night) made on it with the mouse. The operations are SetColours, ProColorSelect
-// and ProColorCurrent in shell/operations.h.
+// and ProColorCurrent in scenery/operations.h.
 #pragma once
 #include <array>
 

@@ -7,7 +7,8 @@
 #include "platform/keys.h"
 #include "platform/video.h"
 #include "scenery/operations_test_support.h"
-#include "shell/operations.h"
+#include "scenery/operations.h"
+#include "shell/menutable.h"
 #include "standins/kel_standin.h"
 
 namespace scenery {
@@ -72,7 +73,7 @@ TEST(Colours, PicksWrittenAsColorOrMap) {
     w.s.DuskColour = 2;
     w.s.NightColour = 3;
     c.script(w);
-    EXPECT_NO_THROW(shell::SetColours(w.s));
+    EXPECT_NO_THROW(SetColours(w.s));
     EXPECT_EQ(w.Appended(), WithSource::Lines(c.lines));
     EXPECT_EQ(w.Tones(), c.tones);
     EXPECT_FALSE(w.InputLeft());
@@ -84,7 +85,7 @@ TEST(Colours, ChartPromptsAndChoiceBox) {
   PickColour(w, 5);
   PickColour(w, 12);
   w.h.Delay(3'000'000);  // the script ends at the night pass
-  EXPECT_THROW(shell::SetColours(w.s), platform::HeadlessTimeout);
+  EXPECT_THROW(SetColours(w.s), platform::HeadlessTimeout);
   for (int n = 0; n <= 14; ++n) {
     const ColourName& c = ColourNames[n];
     const int row = n <= 7 ? 10 + n : n + 2, col = n <= 7 ? 25 : 43;
@@ -109,23 +110,23 @@ TEST(Colours, QuestionAndValuesKeptBetweenUses) {
   PickColour(w, 7);
   PickColour(w, 13);
   Button(w, false);
-  shell::SetColours(w.s);
+  SetColours(w.s);
   EXPECT_TRUE(w.ShownIn(17, 29, "Save as MAP or COLOR ?", toolkit::MakeAttribute(0, 46)));
   EXPECT_TRUE(w.Shown(18, 35, "COLOR  MAP"));
   // Without a mouse the next use writes the values picked last.
   w.h.mouseAvailable = false;
   platform::MouseDriverReset();
   w.h.PressKey(platform::keys::kEnter, platform::keys::kScanEnter);
-  shell::SetColours(w.s);
+  SetColours(w.s);
   EXPECT_EQ(w.Appended(), WithSource::Lines({"map, 6,7,13", "color, 6,7,13"}));
 }
 
 TEST(Colours, ProColorCurrentTwiceAndNothingLoaded) {
   WithSource w;
-  shell::ProColorCurrent(w.s);
-  shell::ProColorCurrent(w.s);
+  ProColorCurrent(w.s);
+  ProColorCurrent(w.s);
   EXPECT_EQ(w.Appended(), WithSource::Lines({"macro, EZC.DAT", "macro, EZC.DAT"}));
-  for (shell::Operation op : {shell::ProColorCurrent, shell::SetColours}) {
+  for (shell::Operation op : {ProColorCurrent, SetColours}) {
     WithSource n(true);
     n.s.LoadState = 0;
     EXPECT_NO_THROW(op(n.s));
@@ -147,7 +148,7 @@ TEST(ProColor, SelectRunsTheCompilerOnTheChosenScenery) {
     return standins::RunKel(std::vector<std::string>(p.argv.begin() + 1, p.argv.end())).exitCode;
   };
   w.Enter("");
-  shell::ProColorSelect(w.s);
+  ProColorSelect(w.s);
   ASSERT_EQ(w.h.started.size(), 1u);
   EXPECT_EQ(w.h.started[0].argv, (std::vector<std::string>{"KEL03.EXE", "C:\\FS4\\TOWN.SC1"}));
   EXPECT_EQ(consoleAttrs, std::vector<uint8_t>{0x1F});
@@ -169,7 +170,7 @@ TEST(ProColor, SelectWithoutTheCompilerOrAChoice) {
   w.Scenery("FS4/TOWN.SC1", "TOWN");
   w.s.SceneryTitle = "LOADED TITLE";
   w.Enter("");
-  shell::ProColorSelect(w.s);
+  ProColorSelect(w.s);
   EXPECT_TRUE(w.h.started.empty());
   EXPECT_TRUE(w.Shown(10, "Professionally Colorizing TOWN.SC1"));
   EXPECT_EQ(w.Tones(), std::vector<int>{1600});
@@ -179,7 +180,7 @@ TEST(ProColor, SelectWithoutTheCompilerOrAChoice) {
 
   w.h.tones.clear();
   w.Esc();
-  shell::ProColorSelect(w.s);
+  ProColorSelect(w.s);
   EXPECT_EQ(w.s.Cancelled, 1);
   EXPECT_TRUE(w.Tones().empty());
   EXPECT_EQ(w.s.LoadState, 1);
@@ -193,7 +194,7 @@ TEST(ProColor, CompilerThatDoesNotStartLeavesTheSourceFileCurrent) {
   w.drive.Write("KAV/KEL03.EXE", "#!not a program\n");  // a host file, not executable
   w.s.SceneryTitle = "LOADED TITLE";
   w.Enter("");
-  shell::ProColorSelect(w.s);
+  ProColorSelect(w.s);
   EXPECT_TRUE(w.h.started.empty());
   EXPECT_TRUE(w.Shown(20, "KEL03.EXE Not Executable"));
   EXPECT_EQ(w.s.LoadState, 1);

@@ -7,9 +7,9 @@
 #include "platform/calendar.h"
 #include "platform/dosfs.h"
 #include "platform/sound.h"
+#include "scenery/operations.h"
 #include "scenery/source/header.h"
 #include "shell/dialogs/dialogs.h"
-#include "shell/operations.h"
 #include "shell/startup.h"
 #include "toolkit/boxes.h"
 #include "toolkit/dosfiles.h"
@@ -169,11 +169,9 @@ void ReadSourceHeader(ShellState& s) {
   WaitSeconds(1);
 }
 
-}  // namespace scenery
+// The operations.
 
-namespace shell {
-
-using namespace scenery;
+using namespace shell;
 
 void SelectScenery(ShellState& s) {
   DrawBox({.top = 11, .left = 10, .bottom = 13, .right = 44, .style = 2, .fg = 15, .bg = 57,
@@ -230,4 +228,4 @@ void SelectScenery(ShellState& s) {
   for (int n = 11; n <= 19; ++n) AppendCommand(s, HeaderLine(s, n, date, time));
 }
 
-}  // namespace shell
+}  // namespace scenery

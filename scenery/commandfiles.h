@@ -2,7 +2,7 @@
 // scenery, appending one command line, the source header written by Select Scenery
 // and read back, the scenery centre as latitude and longitude, and the runs of KEL.
 // The operations themselves (SelectScenery, SaveAndCreate, GenerateReport) are
-// declared in shell/operations.h.
+// declared in scenery/operations.h.
 #pragma once
 #include <string>
 

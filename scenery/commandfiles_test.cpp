@@ -9,7 +9,7 @@
 #include "platform/calendar.h"
 #include "platform/dosfs.h"
 #include "tests/support/test_support.h"
-#include "shell/operations.h"
+#include "scenery/operations.h"
 #include "standins/kel_standin.h"
 #include "standins/scenery_image.h"
 #include "toolkit/screen.h"
@@ -87,7 +87,7 @@ class CommandFiles : public ::testing::Test {
 TEST_F(CommandFiles, SelectSceneryWritesTheChicagoHeaderByteForByte) {
   Scenery("CHICAGO.SC1", 17000, 21000, 1000, "CHICAGO AREA");
   h.PressKey(kEnter);
-  shell::SelectScenery(s);
+  SelectScenery(s);
 
   const std::string title = "CHICAGO AREA" + std::string(18, ' ');
   std::string expected;
@@ -123,7 +123,7 @@ TEST_F(CommandFiles, SelectSceneryWritesTheChicagoHeaderByteForByte) {
 TEST_F(CommandFiles, EightCharacterBaseIsCutToSevenAndLongLinesAtSeventy) {
   Scenery("ABCDEFGH.SC1", 17000, 21000);
   h.PressKey(kEnter);
-  shell::SelectScenery(s);
+  SelectScenery(s);
   EXPECT_EQ(s.NewScenery, "ABCDEFG$.SC1");
   auto lines = SplitCrLf(drive.Read("KAV/ABCDEFGH.DAT"));
   ASSERT_EQ(lines.size(), 19u);
@@ -142,7 +142,7 @@ TEST_F(CommandFiles, SelectingASceneryWhoseSourceExistsAppendsAndReadsItsHeader)
                                Line("~ LONGITUDE   - 74:10") + Line("vor");
   drive.Write("KAV/CHICAGO.DAT", existing);
   h.PressKey(kEnter);
-  shell::SelectScenery(s);
+  SelectScenery(s);
 
   EXPECT_TRUE(RowShows(h, 20, "File Exists - Appending"));
   EXPECT_TRUE(RowShows(h, 4, "Remember to remove SAVE and END before editing."));
@@ -162,7 +162,7 @@ TEST_F(CommandFiles, PickerLeftOrPickOnlyStopsEarly) {
   s.SceneryTitle = "LOADED";
   s.StaticSize = "777";
   h.PressKey(kEsc);
-  shell::SelectScenery(s);
+  SelectScenery(s);
   EXPECT_EQ(s.Cancelled, 1);
   EXPECT_EQ(s.LoadState, 0);
   EXPECT_EQ(s.SceneryTitle, "LOADED");  // the file merely shown does not replace it
@@ -171,7 +171,7 @@ TEST_F(CommandFiles, PickerLeftOrPickOnlyStopsEarly) {
   s.Cancelled = 0;
   s.PickOnly = 1;
   h.PressKey(kEnter);
-  shell::SelectScenery(s);
+  SelectScenery(s);
   EXPECT_EQ(s.InputScenery, "CHICAGO.SC1");
   EXPECT_EQ(s.SceneryTitle, "CHICAGO AREA" + std::string(18, ' '));
   EXPECT_EQ(s.StaticSize, "777");  // only name and title change for a pick
@@ -183,7 +183,7 @@ TEST_F(CommandFiles, SourceFileThatCannotBeCreatedBeepsAndStaysLoaded) {
   Scenery("CHICAGO.SC1", 17000, 21000);
   s.KelPath = "C:\\NOWHERE\\";
   h.PressKey(kEnter);
-  shell::SelectScenery(s);
+  SelectScenery(s);
   EXPECT_EQ(s.LoadState, 1);
   EXPECT_EQ(s.EditFile, "C:\\NOWHERE\\CHICAGO.DAT");
   ASSERT_FALSE(h.tones.empty());
@@ -284,8 +284,8 @@ TEST_F(CommandFiles, CentreFieldsOfZeroBytesAndUnreadableFiles) {
 TEST_F(CommandFiles, SaveAndCreateTwiceWithoutKelAppendsAndBeeps) {
   drive.Write("KAV/CHICAGO.DAT", Line("report"));
   Loaded("CHICAGO");
-  shell::SaveAndCreate(s);
-  shell::SaveAndCreate(s);
+  SaveAndCreate(s);
+  SaveAndCreate(s);
   EXPECT_EQ(drive.Read("KAV/CHICAGO.DAT"),
             Line("report") + Line("save") + Line("end") + Line("save") + Line("end"));
   EXPECT_TRUE(h.started.empty());
@@ -300,13 +300,13 @@ TEST_F(CommandFiles, CompilerRunsAreRefusedWithoutADatFile) {
   s.LoadState = 99;
   s.EditFileName = "X.MAC";
   s.EditFile = "C:\\KAV\\X.MAC";
-  shell::SaveAndCreate(s);
+  SaveAndCreate(s);
   EXPECT_TRUE(RowShows(h, 20, "Not a DAT file"));
-  shell::GenerateReport(s);
+  GenerateReport(s);
   EXPECT_EQ(drive.Read("KAV/X.MAC"), "");
 
   s.LoadState = 0;
-  shell::SaveAndCreate(s);
+  SaveAndCreate(s);
   EXPECT_EQ(s.Cancelled, 1);
   EXPECT_TRUE(RowShows(h, 20, "Sorry, Nothing Loaded"));
 }
@@ -324,10 +324,10 @@ TEST_F(CommandFiles, SaveAndCreateRunsTheCompilerOnTheSourceFile) {
     return standins::RunKel(args).exitCode;
   };
   h.PressKey(kEnter);
-  shell::SelectScenery(s);
+  SelectScenery(s);
   scenery::AppendCommand(s, "vor");
 
-  shell::GenerateReport(s);
+  GenerateReport(s);
   ASSERT_EQ(h.started.size(), 1u);
   EXPECT_EQ(h.started[0].argv.back(), "CHICAGO.DAT");
   EXPECT_EQ(consoleAttrs, std::vector<uint8_t>{0x1F});  // white on blue for the compiler
@@ -338,8 +338,8 @@ TEST_F(CommandFiles, SaveAndCreateRunsTheCompilerOnTheSourceFile) {
   // A fresh source: the first run's "end" would stop the compiler early.
   std::filesystem::remove(drive.Path("KAV/CHICAGO.DAT"));
   h.PressKey(kEnter);
-  shell::SelectScenery(s);
-  shell::SaveAndCreate(s);
+  SelectScenery(s);
+  SaveAndCreate(s);
   ASSERT_EQ(h.started.size(), 2u);
   EXPECT_EQ(drive.Read("FS4/CHICAGO$.SC1"), drive.Read("FS4/CHICAGO.SC1"));
   const std::string report = drive.Read("KAV/CHICAGO.RPT");
@@ -352,14 +352,14 @@ TEST_F(CommandFiles, SaveAndCreateRunsTheCompilerOnTheSourceFile) {
 TEST_F(CommandFiles, ViewReportsShowsTheChosenReport) {
   drive.Write("KAV/CHICAGO.RPT", "KEL03 report line one\r\n" + std::string(200, 'r') + "\r\n");
   h.PressKey(kEnter).PressKey(kEsc);
-  shell::ViewReports(s);
+  ViewReports(s);
   EXPECT_TRUE(EverShown(h, 5, 6, "KEL03 report line one"));
   EXPECT_TRUE(EverShown(h, 7, 6, std::string(69, 'r')));  // the long line wrapped in two
   EXPECT_TRUE(RowShows(h, 22, " Use arrow keys, PgUp, PgDn to scroll and ESCape to EXIT "));
   EXPECT_EQ(s.Cancelled, 0);
 
   h.PressKey(kEsc);
-  shell::ViewReports(s);
+  ViewReports(s);
   EXPECT_EQ(s.Cancelled, 1);
 }
 

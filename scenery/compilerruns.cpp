@@ -3,9 +3,9 @@
 #include "platform/command.h"
 #include "platform/video.h"
 #include "scenery/commandfiles.h"
+#include "scenery/operations.h"
 #include "scenery/programs.h"
 #include "shell/dialogs/dialogs.h"
-#include "shell/operations.h"
 #include "shell/startup.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
@@ -52,11 +52,8 @@ void RunKel(shell::ShellState& s, bool save) {
 }
 
 }  // namespace
+
+void SaveAndCreate(ShellState& s) { RunKel(s, true); }
+void GenerateReport(ShellState& s) { RunKel(s, false); }
+
 }  // namespace scenery
-
-namespace shell {
-
-void SaveAndCreate(ShellState& s) { scenery::RunKel(s, true); }
-void GenerateReport(ShellState& s) { scenery::RunKel(s, false); }
-
-}  // namespace shell

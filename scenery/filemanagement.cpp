@@ -4,8 +4,8 @@
 
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
+#include "scenery/operations.h"
 #include "shell/dialogs/dialogs.h"
-#include "shell/operations.h"
 #include "toolkit/boxes.h"
 #include "toolkit/dosfiles.h"
 #include "toolkit/input.h"
@@ -58,11 +58,10 @@ void DeleteFrom(shell::ShellState& s, const std::string& directory, const std::s
 }
 
 }  // namespace
-}  // namespace scenery
 
-namespace shell {
+// The operations.
 
-using namespace scenery;
+using namespace shell;
 using namespace toolkit;
 
 void RenameScenery(ShellState& s) {
@@ -119,4 +118,4 @@ void DeleteSource(ShellState& s) { DeleteFrom(s, s.KelPath, "*.DAT", false); }
 
 void DeleteReport(ShellState& s) { DeleteFrom(s, s.KelPath, "*.RPT", false); }
 
-}  // namespace shell
+}  // namespace scenery

@@ -1,7 +1,7 @@
 #include <filesystem>
 
+#include "scenery/operations.h"
 #include "scenery/operations_test_support.h"
-#include "shell/operations.h"
 #include "toolkit/probes.h"
 
 namespace scenery {
@@ -15,7 +15,7 @@ class FileManagement : public testing::Workspace {
   // Rename Scenery: Enter picks the first scenery, then the new name and Enter.
   void Rename(const std::string& typed) {
     h.PressKey(kEnter).Type(typed).PressKey(kEnter);
-    shell::RenameScenery(s);
+    RenameScenery(s);
   }
 };
 
@@ -94,13 +94,13 @@ TEST_F(FileManagement, RefusedDynamicRenameGivesTheStaticFileItsNameBack) {
 TEST_F(FileManagement, EscapeInThePickerOrTheNameChangesNothing) {
   Scenery("FS4/TOWN.SC1");
   h.PressKey(kEsc);
-  shell::RenameScenery(s);
+  RenameScenery(s);
   EXPECT_EQ(s.Cancelled, 1);
   EXPECT_TRUE(Tones().empty());
 
   s.Cancelled = 0;
   h.PressKey(kEnter).Type("CITY").PressKey(kEsc);
-  shell::RenameScenery(s);
+  RenameScenery(s);
   EXPECT_EQ(s.Cancelled, 1);
   EXPECT_EQ(Tones(), std::vector<int>{1600});
   EXPECT_TRUE(Exists("FS4/TOWN.SC1"));
@@ -115,14 +115,14 @@ TEST_F(FileManagement, DeletesOnlyOnYes) {
     uint8_t answer;
     bool deleted;
   } cases[] = {
-      {"scenery, Y", shell::DeleteScenery, "FS4/TOWN.SC1", 'Y', true},
-      {"scenery, Enter", shell::DeleteScenery, "FS4/TOWN.SC1", kEnter, true},
-      {"scenery, N", shell::DeleteScenery, "FS4/TOWN.SC1", 'n', false},
-      {"scenery, Esc", shell::DeleteScenery, "FS4/TOWN.SC1", kEsc, false},
-      {"source, y", shell::DeleteSource, "KAV/TOWN.DAT", 'y', true},
-      {"source, N", shell::DeleteSource, "KAV/TOWN.DAT", 'N', false},
-      {"report, Y", shell::DeleteReport, "KAV/TOWN.RPT", 'Y', true},
-      {"report, Esc", shell::DeleteReport, "KAV/TOWN.RPT", kEsc, false},
+      {"scenery, Y", DeleteScenery, "FS4/TOWN.SC1", 'Y', true},
+      {"scenery, Enter", DeleteScenery, "FS4/TOWN.SC1", kEnter, true},
+      {"scenery, N", DeleteScenery, "FS4/TOWN.SC1", 'n', false},
+      {"scenery, Esc", DeleteScenery, "FS4/TOWN.SC1", kEsc, false},
+      {"source, y", DeleteSource, "KAV/TOWN.DAT", 'y', true},
+      {"source, N", DeleteSource, "KAV/TOWN.DAT", 'N', false},
+      {"report, Y", DeleteReport, "KAV/TOWN.RPT", 'Y', true},
+      {"report, Esc", DeleteReport, "KAV/TOWN.RPT", kEsc, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,7 +144,7 @@ TEST_F(FileManagement, RefusedDeleteIsReported) {
   drive.Write("KAV/KEEP.RPT", "report");
   std::filesystem::permissions(drive.Path("KAV/KEEP.RPT"), std::filesystem::perms::owner_read);
   h.PressKey(kEnter).PressKey('Y');
-  shell::DeleteReport(s);
+  DeleteReport(s);
   EXPECT_TRUE(Shown(20, "Delete Failed: Access Denied"));
   EXPECT_EQ(drive.Read("KAV/KEEP.RPT"), "report");
 }
@@ -153,7 +153,7 @@ TEST_F(FileManagement, NoChoiceCancelsAndNamesOutside83AreNotOffered) {
   drive.Write("KAV/longreportname.rpt", "long");
   drive.Write("KAV/TWO.DOTS.RPT", "dots");
   h.PressKey(kEnter);  // would pick a name if one were offered
-  shell::DeleteReport(s);
+  DeleteReport(s);
   EXPECT_EQ(s.Cancelled, 1);
   EXPECT_TRUE(Exists("KAV/longreportname.rpt"));
   EXPECT_TRUE(Exists("KAV/TWO.DOTS.RPT"));
@@ -168,7 +168,7 @@ TEST_F(FileManagement, DeleteByMouse) {
   // The picker ignores its first press; the YES frame is at columns 35-38. The pause
   // lets the picker return before the pointer goes down to the question.
   h.Click(6, 55).Click(6, 55).Delay(100000).Click(19, 36);
-  shell::DeleteSource(s);
+  DeleteSource(s);
   EXPECT_FALSE(Exists("KAV/A.DAT"));
   EXPECT_TRUE(Exists("KAV/B.DAT"));
 }

@@ -9,8 +9,8 @@
 #include "platform/sound.h"
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
+#include "scenery/operations.h"
 #include "shell/dialogs/dialogs.h"
-#include "shell/operations.h"
 #include "shell/startup.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
@@ -129,11 +129,9 @@ std::string KindName(const ShellState& s, int index) {
   return name;
 }
 
-}  // namespace scenery
+// The operations.
 
-namespace shell {
-
-using namespace scenery;
+using namespace shell;
 
 void FindObjects(ShellState& s) {
   if (!NeedScenery(s)) return;
@@ -183,4 +181,4 @@ void FindObjects(ShellState& s) {
   }
 }
 
-}  // namespace shell
+}  // namespace scenery

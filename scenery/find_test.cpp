@@ -6,8 +6,8 @@
 
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "scenery/operations.h"
 #include "scenery/operations_test_support.h"
-#include "shell/operations.h"
 
 namespace scenery {
 namespace {
@@ -88,7 +88,7 @@ TEST(FindObjects, EachSearchKindWritesItsLines) {
     WithSource w(true);
     w.s.ObjectKindIndex = 3;
     c.script(w);
-    EXPECT_NO_THROW(shell::FindObjects(w.s));
+    EXPECT_NO_THROW(FindObjects(w.s));
     EXPECT_EQ(w.Appended(), WithSource::Lines(c.lines));
     EXPECT_EQ(w.Tones(), c.tones);
     EXPECT_FALSE(w.InputLeft());
@@ -102,7 +102,7 @@ TEST(FindObjects, KindsAreKeptBetweenUses) {
   WithSource w(true);
   const auto use = [&w](const Script& script) {
     script(w);
-    EXPECT_NO_THROW(shell::FindObjects(w.s));
+    EXPECT_NO_THROW(FindObjects(w.s));
     EXPECT_FALSE(w.InputLeft());
     w.s.Cancelled = 0;
   };
@@ -128,7 +128,7 @@ TEST(FindObjects, KindsAreKeptBetweenUses) {
 
 TEST(FindObjects, WithoutAMouseTheListsBeepAndKeepTheirValues) {
   WithSource w(false);
-  EXPECT_NO_THROW(shell::FindObjects(w.s));
+  EXPECT_NO_THROW(FindObjects(w.s));
   EXPECT_EQ(w.Tones(), (std::vector<int>{1600, 2000}));  // error beep, then the message
   EXPECT_TRUE(w.Shown(20, 33, "It didn't work"));
 
@@ -136,7 +136,7 @@ TEST(FindObjects, WithoutAMouseTheListsBeepAndKeepTheirValues) {
   w.s.FindKind = "NUMBER";
   w.s.ObjectKindIndex = 4;
   w.Enter("12");
-  EXPECT_NO_THROW(shell::FindObjects(w.s));
+  EXPECT_NO_THROW(FindObjects(w.s));
   EXPECT_EQ(w.Tones(), (std::vector<int>{1600, 1600}));
   EXPECT_EQ(w.Appended(), WithSource::Lines({"find, number, 12", "line"}));
   EXPECT_EQ(w.s.FindKind, "NUMBER");
@@ -155,7 +155,7 @@ TEST(FindObjects, FirstLineIsWrittenBeforeTheObjectList) {
     WithSource w(true);
     c.script(w);
     // The script ends while the list waits for a click.
-    EXPECT_THROW(shell::FindObjects(w.s), platform::HeadlessTimeout);
+    EXPECT_THROW(FindObjects(w.s), platform::HeadlessTimeout);
     EXPECT_TRUE(w.Shown(8, 22, "polys   "));
     EXPECT_EQ(w.Appended(), WithSource::Lines({c.line}));
   }
@@ -165,7 +165,7 @@ TEST(FindObjects, ListsAndDataBoxLookAsTheyShould) {
   WithSource w(true);
   w.Click(kHeight, 25);
   w.h.Type("77");  // the script ends in the DATA box
-  EXPECT_THROW(shell::FindObjects(w.s), platform::HeadlessTimeout);
+  EXPECT_THROW(FindObjects(w.s), platform::HeadlessTimeout);
   const int list = toolkit::MakeAttribute(0, 46);
   const char* items[] = {"ALL     ", "NUMBER  ", "RANGE   ", "HEIGHT  ", "COLOR   ",
                          "OBJECT  ", "EXACT   ", "PATCH   ", "FILTER  "};
@@ -181,7 +181,7 @@ TEST(FindObjects, ListsAndDataBoxLookAsTheyShould) {
 
   WithSource k(true);
   k.Click(kObject, 25);
-  EXPECT_THROW(shell::FindObjects(k.s), platform::HeadlessTimeout);
+  EXPECT_THROW(FindObjects(k.s), platform::HeadlessTimeout);
   const char* kinds[] = {"polys   ", "river   ", "road    ", "line    ",
                          "runway  ", "mountain", "gate    ", "building"};
   for (int i = 0; i < 8; ++i)
@@ -192,7 +192,7 @@ TEST(FindObjects, ListsAndDataBoxLookAsTheyShould) {
 TEST(FindObjects, NothingLoaded) {
   WithSource w(true);
   w.s.LoadState = 0;
-  EXPECT_NO_THROW(shell::FindObjects(w.s));
+  EXPECT_NO_THROW(FindObjects(w.s));
   EXPECT_EQ(w.s.Cancelled, 1);
   EXPECT_TRUE(w.Shown(20, 29, "Sorry, Nothing Loaded"));
   EXPECT_FALSE(w.Shown(7, 22, "ALL"));

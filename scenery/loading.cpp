@@ -2,9 +2,9 @@
 // macro and library references, the three paths, and the scenery's title.
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
+#include "scenery/operations.h"
 #include "shell/config.h"
 #include "shell/dialogs/dialogs.h"
-#include "shell/operations.h"
 #include "toolkit/boxes.h"
 #include "toolkit/dosfiles.h"
 #include "toolkit/input.h"
@@ -27,11 +27,10 @@ std::string SetupPath(const std::string& typed, const std::string& old) {
 }
 
 }  // namespace
-}  // namespace scenery
 
-namespace shell {
+// The operations.
 
-using namespace scenery;
+using namespace shell;
 using namespace toolkit;
 
 void LoadSource(ShellState& s) {
@@ -140,4 +139,4 @@ void EditTitle(ShellState& s) {
   CloseFile(handle);
 }
 
-}  // namespace shell
+}  // namespace scenery

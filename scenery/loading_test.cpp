@@ -1,8 +1,8 @@
 #include <filesystem>
 
 #include "scenery/commandfiles.h"
+#include "scenery/operations.h"
 #include "scenery/operations_test_support.h"
-#include "shell/operations.h"
 
 namespace scenery {
 namespace {
@@ -42,7 +42,7 @@ TEST_F(Loading, SetupPathsTakesCapitalsAndBackslashesAndKeepsEmptyFields) {
       if (t == "ESC") h.PressKey(kEsc);
       else h.Type(t).PressKey(kEnter);
     }
-    shell::SetupPaths(s);
+    SetupPaths(s);
     EXPECT_EQ(s.FsPath, c.fs);
     EXPECT_EQ(s.KelPath, c.kel);
     EXPECT_EQ(s.LibPath, c.lib);
@@ -64,7 +64,7 @@ TEST_F(Loading, SetupPathsTakesCapitalsAndBackslashesAndKeepsEmptyFields) {
 TEST_F(Loading, SetupPathsThatCannotBeSavedAreReported) {
   std::filesystem::create_directory(drive.Path("KAV/KAVIRON.CFG"));
   h.PressKey(kEnter).PressKey(kEnter).PressKey(kEnter);
-  shell::SetupPaths(s);
+  SetupPaths(s);
   EXPECT_TRUE(Shown(20, "Cannot create KAVIRON.CFG"));
 }
 
@@ -72,16 +72,16 @@ TEST_F(Loading, LoadMacroAppendsTheMacroName) {
   Loaded("CHICAGO", Line("report"));
   drive.Write("KAV/TAXI.MAC", "~ TAXI.MAC\r\n");
   h.PressKey(kEnter);
-  shell::LoadMacro(s);
+  LoadMacro(s);
   EXPECT_EQ(drive.Read("KAV/CHICAGO.DAT"), Line("report") + Line("macro, TAXI.MAC"));
 
   h.PressKey(kEsc);
-  shell::LoadMacro(s);
+  LoadMacro(s);
   EXPECT_EQ(s.Cancelled, 1);
   EXPECT_EQ(drive.Read("KAV/CHICAGO.DAT"), Line("report") + Line("macro, TAXI.MAC"));
 
   s.LoadState = 0;
-  shell::LoadMacro(s);
+  LoadMacro(s);
   EXPECT_TRUE(Shown(20, "Sorry, Nothing Loaded"));
 }
 
@@ -93,7 +93,7 @@ TEST_F(Loading, LoadSourceMakesTheChosenFileCurrent) {
 
   // DAT (Y): a file without "~ " lines is foreign and leaves the header globals.
   h.PressKey('y').PressKey(kEnter);
-  shell::LoadSource(s);
+  LoadSource(s);
   EXPECT_TRUE(Shown(17, "Load DAT or MACRO file to edit "));
   EXPECT_TRUE(Shown(18, " DAT    MAC "));
   EXPECT_EQ(s.EditFile, "C:\\KAV\\OTHER.DAT");
@@ -105,10 +105,10 @@ TEST_F(Loading, LoadSourceMakesTheChosenFileCurrent) {
 
   // MAC (N): current like a source file, but the compiler refuses it.
   h.PressKey('n').PressKey(kEnter);
-  shell::LoadSource(s);
+  LoadSource(s);
   EXPECT_EQ(s.EditFile, "C:\\KAV\\TAXI.MAC");
   EXPECT_EQ(s.SceneryTitle, "TAXIWAY");
-  shell::SaveAndCreate(s);
+  SaveAndCreate(s);
   EXPECT_TRUE(Shown(20, "Not a DAT file"));
   AppendCommand(s, "vor");
   EXPECT_EQ(drive.Read("KAV/TAXI.MAC"), Line("~ TITLE - TAXIWAY") + Line("dots, 20") + Line("vor"));
@@ -120,7 +120,7 @@ TEST_F(Loading, LoadSourceLeftWithoutAChoiceChangesNothing) {
   for (bool pickerEsc : {false, true}) {
     if (pickerEsc) h.PressKey('y').PressKey(kEsc);
     else h.PressKey(kEsc);
-    shell::LoadSource(s);
+    LoadSource(s);
     EXPECT_EQ(s.EditFile, "C:\\KAV\\CHICAGO.DAT");
     EXPECT_EQ(s.LoadState, 1);
     EXPECT_EQ(s.Cancelled, pickerEsc ? 1 : 0);
@@ -148,7 +148,7 @@ TEST_F(Loading, LibraryWritesPositionHeadingAndNameInEveryCase) {
       if (t == "ESC") w.Esc();
       else w.Enter(t);
     }
-    shell::SelectLibrary(w.s);
+    SelectLibrary(w.s);
     EXPECT_EQ(w.Appended(), testing::WithSource::Lines(c.lines));
     EXPECT_FALSE(w.InputLeft());
   }
@@ -156,13 +156,13 @@ TEST_F(Loading, LibraryWritesPositionHeadingAndNameInEveryCase) {
 
 TEST_F(Loading, LibraryNeedsALoadedSceneryAndAChoice) {
   drive.Write("LIB/HANGAR.SC0", "library");
-  shell::SelectLibrary(s);
+  SelectLibrary(s);
   EXPECT_EQ(s.Cancelled, 1);
   EXPECT_TRUE(Shown(20, "Sorry, Nothing Loaded"));
 
   Loaded("CHICAGO", Line("report"));
   h.PressKey(kEsc);
-  shell::SelectLibrary(s);
+  SelectLibrary(s);
   EXPECT_EQ(s.Cancelled, 1);
   EXPECT_EQ(drive.Read("KAV/CHICAGO.DAT"), Line("report"));
 }
@@ -189,7 +189,7 @@ TEST_F(Title, TheTrimmedTitleIsStoredAsThirtyBytesAtOffset42) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     h.Type(c.typed).PressKey(kEnter);
-    shell::EditTitle(s);
+    EditTitle(s);
     std::string expected = original;
     expected.replace(42, 30, c.stored);
     EXPECT_EQ(drive.Read("FS4/MEIGS.SC1"), expected);
@@ -201,7 +201,7 @@ TEST_F(Title, TheTrimmedTitleIsStoredAsThirtyBytesAtOffset42) {
 TEST_F(Title, TheBoxShowsTheCurrentTitleAndEscChangesNothing) {
   s.SceneryTitle = "SHOWN";
   h.Type("NEW").PressKey(kEsc);
-  shell::EditTitle(s);
+  EditTitle(s);
   EXPECT_TRUE(Shown(10, "OLD TITLE"));
   EXPECT_EQ(drive.Read("FS4/MEIGS.SC1"), original);
   EXPECT_EQ(s.SceneryTitle, "SHOWN");
@@ -224,7 +224,7 @@ TEST_F(Title, MissingShortOrReadOnlySceneryOnlyBeeps) {
     }
     h.tones.clear();
     s.SceneryTitle = "SHOWN";
-    shell::EditTitle(s);  // no keys: it must not ask
+    EditTitle(s);  // no keys: it must not ask
     EXPECT_EQ(Tones(), std::vector<int>{1600});
     EXPECT_EQ(s.SceneryTitle, "SHOWN");
     if (!c.bytes.empty()) {
@@ -232,7 +232,7 @@ TEST_F(Title, MissingShortOrReadOnlySceneryOnlyBeeps) {
     }
   }
   s.LoadState = 0;
-  shell::EditTitle(s);
+  EditTitle(s);
   EXPECT_EQ(s.Cancelled, 1);
 }
 

@@ -3,12 +3,12 @@
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
 #include "scenery/find.h"
-#include "shell/operations.h"
+#include "scenery/operations.h"
 #include "toolkit/boxes.h"
 
-namespace shell {
+namespace scenery {
 
-using namespace scenery;
+using namespace shell;
 using toolkit::BoxArgs;
 using toolkit::DrawBox;
 
@@ -73,4 +73,4 @@ void SetRanging(ShellState& s) {
   AppendCommand(s, "range, " + s.FieldText);
 }
 
-}  // namespace shell
+}  // namespace scenery

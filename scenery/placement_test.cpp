@@ -3,7 +3,8 @@
 
 #include "platform/keyboard.h"
 #include "scenery/operations_test_support.h"
-#include "shell/operations.h"
+#include "scenery/operations.h"
+#include "shell/menutable.h"
 
 namespace scenery {
 namespace {
@@ -13,7 +14,7 @@ using testing::RunCases;
 using testing::WithSource;
 
 TEST(Placement, HeadingAcceptsOneTo360AsTyped) {
-  RunCases(shell::AskHeading, {
+  RunCases(AskHeading, {
       {"360", [](WithSource& t) { t.Enter("360"); }, {"heading, 360"}},
       {"090 is written as typed", [](WithSource& t) { t.Enter("090"); }, {"heading, 090"}},
       {"a fraction", [](WithSource& t) { t.Enter("1.5"); }, {"heading, 1.5"}},
@@ -31,14 +32,14 @@ TEST(Placement, HeadingAcceptsOneTo360AsTyped) {
 TEST(Placement, HeadingBox) {
   WithSource w;
   w.h.Type("12");  // the script ends in the field
-  EXPECT_THROW(shell::AskHeading(w.s), platform::HeadlessTimeout);
+  EXPECT_THROW(AskHeading(w.s), platform::HeadlessTimeout);
   EXPECT_EQ(test_support::Text(15, 20, 28), "[0-360\xF8 ]");
   EXPECT_EQ(test_support::Text(16, 21, 44), "Enter HEADING 0-360  12_");
   EXPECT_EQ(test_support::Attr(16, 21), toolkit::MakeAttribute(0, 15));
 }
 
 TEST(Placement, CoordinatesNorthThenEast) {
-  RunCases(shell::AskCoordinates, {
+  RunCases(AskCoordinates, {
       {"north and east", [](WithSource& t) { t.Enter("17000"); t.Enter("-21000.5"); },
        {"north, 17000", "east, -21000.5"}},
       {"north, then Esc", [](WithSource& t) { t.Enter("170"); t.Esc(); }, {"north, 170"}},
@@ -53,7 +54,7 @@ TEST(Placement, CoordinatesAskNoEastAfterAFailedAppend) {
   w.s.EditFile = "C:\\KAV\\GONE.DAT";
   w.Enter("170");
   w.Enter("200");
-  EXPECT_NO_THROW(shell::AskCoordinates(w.s));
+  EXPECT_NO_THROW(AskCoordinates(w.s));
   EXPECT_EQ(w.s.AppendError, kOpenFailed);
   EXPECT_TRUE(w.Shown(20, 34, "Open Failed"));
   EXPECT_TRUE(platform::KeyWaiting());  // the east value was never asked for
@@ -62,18 +63,18 @@ TEST(Placement, CoordinatesAskNoEastAfterAFailedAppend) {
 }
 
 TEST(Placement, DeviationDotsAndRange) {
-  RunCases(shell::AskDeviation, {
+  RunCases(AskDeviation, {
       {"12", [](WithSource& t) { t.Enter("12"); }, {"fsnorth, 12"}},
       {"empty", [](WithSource& t) { t.Enter(""); }, {}},
       {"Esc", [](WithSource& t) { t.Esc(); }, {}},
   });
-  RunCases(shell::SetDotSpacing, {
+  RunCases(SetDotSpacing, {
       {"50", [](WithSource& t) { t.Enter("50"); }, {"dayoff, ", "dots, 50,"}},
       {"empty is written too", [](WithSource& t) { t.Enter(""); }, {"dayoff, ", "dots, ,"}},
       {"blanks are trimmed", [](WithSource& t) { t.Enter(" 7  "); }, {"dayoff, ", "dots, 7,"}},
       {"Esc: two error beeps", [](WithSource& t) { t.Esc(); }, {}, {1600, 1600}},
   });
-  RunCases(shell::SetRanging, {
+  RunCases(SetRanging, {
       {"5", [](WithSource& t) { t.Enter("5"); }, {"range, 5"}},
       {"empty", [](WithSource& t) { t.Enter(""); }, {"range, "}},
       {"Esc: two error beeps", [](WithSource& t) { t.Esc(); }, {}, {1600, 1600}},
@@ -82,11 +83,11 @@ TEST(Placement, DeviationDotsAndRange) {
 
 TEST(Placement, PromptsAndBoxes) {
   struct Box { const char* name; shell::Operation op; int row, col; const char* text; } boxes[] = {
-      {"deviation", shell::AskDeviation, 16, 21, "Enter deviation in FS Units  1__"},
-      {"deviation title", shell::AskDeviation, 15, 20, "[ Relative ]"},
-      {"dots", shell::SetDotSpacing, 10, 12, "Set DOT spacing to  1_____"},
-      {"range", shell::SetRanging, 10, 12, "Set RANGE to  1_____"},
-      {"north", shell::AskCoordinates, 10, 10, "Enter MSFS North position  1_________"},
+      {"deviation", AskDeviation, 16, 21, "Enter deviation in FS Units  1__"},
+      {"deviation title", AskDeviation, 15, 20, "[ Relative ]"},
+      {"dots", SetDotSpacing, 10, 12, "Set DOT spacing to  1_____"},
+      {"range", SetRanging, 10, 12, "Set RANGE to  1_____"},
+      {"north", AskCoordinates, 10, 10, "Enter MSFS North position  1_________"},
   };
   for (const auto& b : boxes) {
     SCOPED_TRACE(b.name);
@@ -98,8 +99,8 @@ TEST(Placement, PromptsAndBoxes) {
 }
 
 TEST(Placement, NothingLoaded) {
-  for (shell::Operation op : {shell::AskHeading, shell::AskCoordinates, shell::AskDeviation,
-                              shell::SetDotSpacing, shell::SetRanging}) {
+  for (shell::Operation op : {AskHeading, AskCoordinates, AskDeviation,
+                              SetDotSpacing, SetRanging}) {
     WithSource w;
     w.s.LoadState = 0;
     EXPECT_NO_THROW(op(w.s));

@@ -10,8 +10,8 @@
 #include "platform/sound.h"
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
+#include "scenery/operations.h"
 #include "shell/dialogs/dialogs.h"
-#include "shell/operations.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
 #include "toolkit/probes.h"
@@ -95,11 +95,9 @@ void ReplaceShell(const std::string& commandLine) {
   shell::ShowMessage(ProgramName(commandLine) + " " + StartFailure(result.error));
 }
 
-}  // namespace scenery
+// The operations.
 
-namespace shell {
-
-using namespace scenery;
+using namespace shell;
 using namespace toolkit;
 
 namespace {
@@ -183,4 +181,4 @@ void RunSimulator(ShellState& s) {
   ChangeToDir(s.KelPath);  // still here: it could not start
 }
 
-}  // namespace shell
+}  // namespace scenery

@@ -1,6 +1,6 @@
 // Starting the other programs through the command interpreter: one routine per
 // kind of start (run and wait, change drive and directory, replace the shell).
-// The operations that use them are declared in shell/operations.h.
+// The operations that use them are declared in scenery/operations.h.
 #pragma once
 #include <string>
 #include <vector>

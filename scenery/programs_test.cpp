@@ -7,7 +7,8 @@
 #include "platform/video.h"
 #include "scenery/commandfiles.h"
 #include "scenery/operations_test_support.h"
-#include "shell/operations.h"
+#include "scenery/operations.h"
+#include "shell/menutable.h"
 
 namespace scenery {
 namespace {
@@ -55,10 +56,10 @@ TEST_F(Programs, TheSystemsProgramsStartFromTheShellsDirectory) {
     const char* file;
     std::vector<std::string> argv;
   } cases[] = {
-      {shell::RunEditor, "KAV/KVPAD.EXE", {"KVPAD.EXE", "C:\\KAV\\CHICAGO.DAT"}},
-      {shell::RunQEdit, "KAV/Q.EXE", {"Q.EXE", "C:\\KAV\\CHICAGO.DAT"}},
-      {shell::RunMemoryManager, "KAV/kvmem", {"KVMEM.EXE"}},
-      {shell::RunGuide, "KAV/kvguide", {"KVGUIDE.EXE"}},
+      {RunEditor, "KAV/KVPAD.EXE", {"KVPAD.EXE", "C:\\KAV\\CHICAGO.DAT"}},
+      {RunQEdit, "KAV/Q.EXE", {"Q.EXE", "C:\\KAV\\CHICAGO.DAT"}},
+      {RunMemoryManager, "KAV/kvmem", {"KVMEM.EXE"}},
+      {RunGuide, "KAV/kvguide", {"KVGUIDE.EXE"}},
   };
   Loaded("CHICAGO");
   for (const Case& c : cases) {
@@ -83,7 +84,7 @@ TEST_F(Programs, TheSystemsProgramsStartFromTheShellsDirectory) {
 TEST_F(Programs, TheEditorsNeedALoadedScenery) {
   Program("KAV/KVPAD.EXE");
   Program("KAV/Q.EXE");
-  for (shell::Operation operation : {shell::RunEditor, shell::RunQEdit}) {
+  for (shell::Operation operation : {RunEditor, RunQEdit}) {
     s.Cancelled = 0;
     operation(s);
     EXPECT_EQ(s.Cancelled, 1);
@@ -108,7 +109,7 @@ TEST_F(Programs, AProgramThatCannotStartIsReported) {
     SCOPED_TRACE(c.name);
     drive.Write("KAV/Q.EXE", c.bytes);
     std::filesystem::permissions(drive.Path("KAV/Q.EXE"), c.perms);
-    shell::RunQEdit(s);
+    RunQEdit(s);
     EXPECT_TRUE(Shown(20, c.message));
     EXPECT_TRUE(h.started.empty());
   }
@@ -144,9 +145,9 @@ TEST_F(TwoDrives, UtilitiesRunInTheSimulatorsDirectoryThenInKelPaths) {
     const char* prompt;
     int row;
   } cases[] = {
-      {shell::RunShiftsc, "SHIFTSC.EXE", "TOWN.SC1", "SHIFTSC In What Scenery?", 8},
-      {shell::RunPlanar, "PLANAR.EXE", "TOWN.SC1", "PLANAR In What Scenery?", 8},
-      {shell::RunPadmend, "PADMEND.EXE", "TOWN.SCN", "PADMEND In What Scenery?", 10},
+      {RunShiftsc, "SHIFTSC.EXE", "TOWN.SC1", "SHIFTSC In What Scenery?", 8},
+      {RunPlanar, "PLANAR.EXE", "TOWN.SC1", "PLANAR In What Scenery?", 8},
+      {RunPadmend, "PADMEND.EXE", "TOWN.SCN", "PADMEND In What Scenery?", 10},
   };
   Scenery("D/FS4/TOWN.SC1");
   drive.Write("D/FS4/TOWN.SCN", "scn");
@@ -169,11 +170,11 @@ TEST_F(TwoDrives, UtilitiesRunInTheSimulatorsDirectoryThenInKelPaths) {
 TEST_F(TwoDrives, MissingUtilitiesAndNoChoice) {
   Scenery("D/FS4/TOWN.SC1");
   h.PressKey(kEsc);
-  shell::RunShiftsc(s);
+  RunShiftsc(s);
   EXPECT_EQ(s.Cancelled, 1);
 
   h.PressKey(kEnter);
-  shell::RunPlanar(s);
+  RunPlanar(s);
   ASSERT_FALSE(h.tones.empty());
   EXPECT_EQ(h.tones[0].frequency, 1600);
   EXPECT_DOUBLE_EQ(h.tones[0].ticks, 1);
@@ -184,14 +185,14 @@ TEST_F(TwoDrives, MissingUtilitiesAndNoChoice) {
 
 TEST_F(TwoDrives, TheSimulatorReplacesTheShellInItsDirectory) {
   s.FsPath = "D:\\FS4";
-  shell::RunSimulator(s);
+  RunSimulator(s);
   EXPECT_EQ(s.FsPath, "D:\\FS4\\");
   EXPECT_TRUE(Shown(20, "FS4.EXE Not Found"));
   EXPECT_TRUE(Shown(20, "Check KAVIRON Setup"));
   EXPECT_TRUE(h.started.empty());
 
   Program("D/FS4/FS4.EXE");
-  EXPECT_THROW(shell::RunSimulator(s), platform::HeadlessReplaced);
+  EXPECT_THROW(RunSimulator(s), platform::HeadlessReplaced);
   ASSERT_EQ(h.started.size(), 1u);
   EXPECT_TRUE(h.started[0].replaced);
   EXPECT_EQ(h.started[0].argv, std::vector<std::string>{"FS4.EXE"});
@@ -200,7 +201,7 @@ TEST_F(TwoDrives, TheSimulatorReplacesTheShellInItsDirectory) {
 
 TEST_F(TwoDrives, ASimulatorThatCannotStartIsReportedAndTheShellGoesOn) {
   Program("D/FS4/FS4.EXE", "MZ");
-  shell::RunSimulator(s);
+  RunSimulator(s);
   EXPECT_TRUE(Shown(20, "FS4.EXE Needs DOSBox"));
   EXPECT_TRUE(h.started.empty());
   EXPECT_EQ(Here(), "C:\\KAV");
@@ -216,7 +217,7 @@ TEST_F(TwoDrives, TheCompilerRunsInKelPathsDirectory) {
   s.EditFileName = "CHICAGO.DAT";
   s.EditFile = "D:\\KEL\\CHICAGO.DAT";
   Program("D/KEL/KEL03.EXE");
-  shell::SaveAndCreate(s);
+  SaveAndCreate(s);
   ASSERT_EQ(h.started.size(), 1u);
   EXPECT_EQ(h.started[0].argv, (std::vector<std::string>{"KEL03.EXE", "CHICAGO.DAT"}));
   EXPECT_EQ(where, std::vector<std::string>{"D:\\KEL"});
@@ -224,7 +225,7 @@ TEST_F(TwoDrives, TheCompilerRunsInKelPathsDirectory) {
 
   // Found but not runnable: said, not silent.
   std::filesystem::permissions(drive.Path("D/KEL/KEL03.EXE"), std::filesystem::perms::owner_read);
-  shell::GenerateReport(s);
+  GenerateReport(s);
   EXPECT_EQ(h.started.size(), 1u);
   EXPECT_TRUE(Shown(20, "KEL03.EXE Not Executable"));
   EXPECT_EQ(Here(), "C:\\KAV");

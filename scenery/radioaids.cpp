@@ -7,7 +7,7 @@
 
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
-#include "shell/operations.h"
+#include "scenery/operations.h"
 #include "shell/startup.h"
 #include "toolkit/boxes.h"
 #include "toolkit/screen.h"
@@ -66,7 +66,7 @@ void AskTransmitterPosition(ShellState& s) {
   DrawBox({.top = 4, .left = 10, .bottom = 4, .right = 70, .fg = 15, .bg = 44, .explode = 80,
            .shadow = -2, .titleColour = 1});
   CenterText(4, "Enter the coordinates for the radio transmitter.", MakeAttribute(15, 44));
-  shell::AskCoordinates(s);
+  AskCoordinates(s);
   shell::RestoreScreen(s);
 }
 
@@ -107,11 +107,9 @@ void WriteMessages(ShellState& s) {
     AppendCommand(s, "msg" + std::to_string(n) + ", " + kQuote + s.MessageText[n] + kQuote);
 }
 
-}  // namespace scenery
+// The operations.
 
-namespace shell {
-
-using namespace scenery;
+using namespace shell;
 
 void InstallVor(ShellState& s) { AskVorOrNdb(s, "Enter VOR frequency", "vor"); }
 void InstallNdb(ShellState& s) { AskVorOrNdb(s, "Enter NDB Freq Channel", "ndb"); }
@@ -189,4 +187,4 @@ void InstallAtis(ShellState& s) {
   AppendCommand(s, "atis, ");
 }
 
-}  // namespace shell
+}  // namespace scenery

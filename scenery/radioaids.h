@@ -1,5 +1,5 @@
 // Radio aids: the position, phonetics and message dialogs of the NavAids
-// operations (InstallAtis, RadioCom, InstallVor, InstallNdb in shell/operations.h).
+// operations (InstallAtis, RadioCom, InstallVor, InstallNdb in scenery/operations.h).
 #pragma once
 #include "shell/globals.h"
 

@@ -4,7 +4,8 @@
 
 
 #include "scenery/operations_test_support.h"
-#include "shell/operations.h"
+#include "scenery/operations.h"
+#include "shell/menutable.h"
 
 namespace scenery {
 namespace {
@@ -26,7 +27,7 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 }
 
 TEST(RadioAids, VorAndNdb) {
-  RunCases(shell::InstallVor, {
+  RunCases(InstallVor, {
       {"VOR 113.7", [](WithSource& t) { Position(t); t.Enter("113.7"); },
        kPosition + std::vector<std::string>{"freq, 113.7", "vor"}},
       {"empty frequency", [](WithSource& t) { Position(t); t.Enter(""); }, kPosition},
@@ -40,7 +41,7 @@ TEST(RadioAids, VorAndNdb) {
       {"six characters at most", [](WithSource& t) { Position(t); t.Enter("113.700"); },
        kPosition + std::vector<std::string>{"freq, 113.70", "vor"}},
   });
-  RunCases(shell::InstallNdb, {
+  RunCases(InstallNdb, {
       {"NDB 350", [](WithSource& t) { Position(t); t.Enter("350"); },
        kPosition + std::vector<std::string>{"freq, 350", "ndb"}},
   });
@@ -48,7 +49,7 @@ TEST(RadioAids, VorAndNdb) {
 
 TEST(RadioAids, ComTraffic) {
   const std::string m62(62, 'm');
-  RunCases(shell::RadioCom, {
+  RunCases(RadioCom, {
       {"122.8, empty range, HELLO",
        [](WithSource& t) { Position(t); t.Enter("122.8"); t.Enter(""); t.Enter("HELLO"); t.Enter(""); t.Enter(""); },
        kPosition + std::vector<std::string>{"freq, 122.8", "units, NM", "range, 10",
@@ -92,7 +93,7 @@ TEST(RadioAids, LongestMessageFillsTheCommandLineExactly) {
   w.Enter(std::string(70, 'z'));
   w.Enter("");
   w.Enter("");
-  shell::RadioCom(w.s);
+  RadioCom(w.s);
   const auto lines = w.Appended();
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[5], "msg1, \"" + std::string(62, 'z') + "\"");
@@ -103,7 +104,7 @@ TEST(RadioAids, Atis) {
   const auto tail = [](std::vector<std::string> middle) {
     return kPosition + std::vector<std::string>{"freq, 127.5"} + middle;
   };
-  RunCases(shell::InstallAtis, {
+  RunCases(InstallAtis, {
       {"runway NE 9, then empty; identifier abc in capitals",
        [](WithSource& t) {
          Position(t); t.Enter("127.5"); t.Enter("abc"); t.Enter("9"); t.Enter("");
@@ -155,7 +156,7 @@ TEST(RadioAids, BoxesSummariesAndPhonetics) {
   w.Enter("");
   w.Enter("");
   w.h.Type("WIND");  // the script ends in the first message field
-  EXPECT_THROW(shell::InstallAtis(w.s), platform::HeadlessTimeout);
+  EXPECT_THROW(InstallAtis(w.s), platform::HeadlessTimeout);
   EXPECT_TRUE(w.ShownIn(4, 16, "Enter the coordinates for the radio transmitter.",
                         toolkit::MakeAttribute(15, 44)));
   EXPECT_TRUE(w.Shown(10, 10, "Enter MSFS North position  17000"));
@@ -188,7 +189,7 @@ TEST(RadioAids, BoxesSummariesAndPhonetics) {
   c.Enter("122.8");
   c.Enter("");
   c.Enter(" HI ");  // shown again trimmed, from column 8
-  EXPECT_THROW(shell::RadioCom(c.s), platform::HeadlessTimeout);
+  EXPECT_THROW(RadioCom(c.s), platform::HeadlessTimeout);
   EXPECT_TRUE(c.Shown(3, 10, "[ COM ]"));
   EXPECT_TRUE(c.Shown(4, 12, "FREQUENCY: freq, 122.8"));
   EXPECT_TRUE(c.Shown(5, 12, "RANGE    : range, 10"));
@@ -196,7 +197,7 @@ TEST(RadioAids, BoxesSummariesAndPhonetics) {
 }
 
 TEST(RadioAids, NothingLoaded) {
-  for (shell::Operation op : {shell::InstallVor, shell::InstallNdb, shell::RadioCom, shell::InstallAtis}) {
+  for (shell::Operation op : {InstallVor, InstallNdb, RadioCom, InstallAtis}) {
     WithSource w;
     w.s.LoadState = 0;
     EXPECT_NO_THROW(op(w.s));

@@ -5,9 +5,9 @@
 #include "platform/printer.h"
 #include "platform/sound.h"
 #include "scenery/commandfiles.h"
+#include "scenery/operations.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/dialogs/viewer.h"
-#include "shell/operations.h"
 #include "shell/startup.h"
 #include "toolkit/boxes.h"
 #include "toolkit/dosfiles.h"
@@ -66,11 +66,10 @@ void PrinterNotReady() {
 }
 
 }  // namespace
-}  // namespace scenery
 
-namespace shell {
+// The operations.
 
-using namespace scenery;
+using namespace shell;
 using namespace toolkit;
 
 void ViewCurrent(ShellState& s) {
@@ -131,4 +130,4 @@ void PrintCurrent(ShellState& s) {
   if (!platform::PrinterSendJob(kPrinterPort, job)) PrinterNotReady();
 }
 
-}  // namespace shell
+}  // namespace scenery

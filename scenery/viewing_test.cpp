@@ -1,7 +1,7 @@
 #include "scenery/commandfiles.h"
 #include "scenery/operations_test_support.h"
 #include "platform/keys.h"
-#include "shell/operations.h"
+#include "scenery/operations.h"
 
 namespace scenery {
 namespace {
@@ -23,7 +23,7 @@ class Viewing : public testing::Workspace {
 TEST_F(Viewing, ViewCurrentShowsCommandLinesOfSeventyAndCutsLongLines) {
   Loaded("CHICAGO", Line(std::string(69, 'a') + "Z") + std::string(200, 'x') + "\r\nlast\r\n");
   h.PressKey(0, kScanRight).PressKey(kEsc);
-  shell::ViewCurrent(s);
+  ViewCurrent(s);
   EXPECT_TRUE(Shown(5, 6, std::string(69, 'a')));
   EXPECT_TRUE(Shown(5, 6, std::string(68, 'a') + "Z"));  // one step right: the 70th
   EXPECT_TRUE(Shown(6, 6, std::string(69, 'x')));
@@ -34,15 +34,15 @@ TEST_F(Viewing, ViewCurrentShowsCommandLinesOfSeventyAndCutsLongLines) {
 }
 
 TEST_F(Viewing, NothingToViewBeepsWithoutAViewer) {
-  shell::ViewCurrent(s);  // nothing loaded
+  ViewCurrent(s);  // nothing loaded
   EXPECT_EQ(s.Cancelled, 1);
   EXPECT_TRUE(Shown(20, "Sorry, Nothing Loaded"));
 
   s.LoadState = 1;
   s.EditFile = "C:\\KAV\\GONE.DAT";  // deleted since
   h.tones.clear();
-  shell::ViewCurrent(s);
-  shell::ViewGuide(s);  // no KAVIRON.DOC
+  ViewCurrent(s);
+  ViewGuide(s);  // no KAVIRON.DOC
   EXPECT_EQ(Tones(), (std::vector<int>{1600, 1600}));
   EXPECT_FALSE(Shown(22, "ESCape to EXIT"));
 }
@@ -50,7 +50,7 @@ TEST_F(Viewing, NothingToViewBeepsWithoutAViewer) {
 TEST_F(Viewing, TheGuideWrapsLongLines) {
   drive.Write("KAV/KAVIRON.DOC", "KAVIRON user manual\r\n" + std::string(130, 'g') + "END\r\n");
   h.PressKey(kEsc);
-  shell::ViewGuide(s);
+  ViewGuide(s);
   // Under the viewer while it is open; there again when it closes.
   EXPECT_NE(test_support::Text(10).find(" Reading KEL map file "), std::string::npos);
   EXPECT_TRUE(Shown(5, 6, "KAVIRON user manual"));
@@ -60,7 +60,7 @@ TEST_F(Viewing, TheGuideWrapsLongLines) {
 TEST_F(Viewing, WithoutACopyInKelPathTheGuideIsTheInstalledManual) {
   drive.Write("DATA/kaviron.doc", "The installed manual\r\n" + std::string(130, 'i') + "END\r\n");
   h.PressKey(kEsc);
-  shell::ViewGuide(s);
+  ViewGuide(s);
   EXPECT_TRUE(Shown(5, 6, "The installed manual"));
   EXPECT_TRUE(Shown(7, 6, "iiEND"));
   EXPECT_TRUE(Tones().empty());
@@ -69,7 +69,7 @@ TEST_F(Viewing, WithoutACopyInKelPathTheGuideIsTheInstalledManual) {
   drive.Write("KAV/KAVIRON.DOC", "The workspace's own manual\r\n");
   h.shown.clear();
   h.PressKey(kEsc);
-  shell::ViewGuide(s);
+  ViewGuide(s);
   EXPECT_TRUE(Shown(5, 6, "The workspace's own manual"));
   EXPECT_FALSE(Shown(5, 6, "The installed manual"));
 }
@@ -78,7 +78,7 @@ class Printing : public testing::Workspace {
  protected:
   void Ask(uint8_t answer) {
     h.PressKey(answer);
-    shell::PrintCurrent(s);
+    PrintCurrent(s);
   }
 };
 

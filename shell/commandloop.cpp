@@ -1,5 +1,6 @@
 #include "shell/commandloop.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/sound.h"
@@ -14,54 +15,6 @@ namespace shell {
 using namespace toolkit;
 
 namespace {
-
-const MenuEntry kMenuTable[] = {
-    {1, 0, "Files", nullptr},
-    {1, 1, "Select Scenery", SelectScenery, kHidesPointer},
-    {1, 2, "Setup KAVIRON", SetupPaths},
-    {1, 3, "Load DAT/MACRO", LoadSource},
-    {1, 4, "Rename Scenery", RenameScenery},
-    {1, 5, "Edit Scenery Title", EditTitle},
-    {1, 6, "Delete Scenery", DeleteScenery},
-    {1, 7, "Delete DatFiles", DeleteSource},
-    {1, 8, "Delete Reports", DeleteReport},
-    {1, 9, "Quit", nullptr, kQuits},
-    {2, 0, "Text", nullptr},
-    {2, 1, "View Current", ViewCurrent},
-    {2, 2, "Print Current", PrintCurrent},
-    {2, 3, "Text Editor", RunEditor, kRestarts},
-    {2, 4, "View Reports", ViewReports},
-    {2, 5, "Q-Edit Option", RunQEdit, kRestarts},
-    {3, 0, "NavAids", nullptr},
-    {3, 1, "Install an ATIS", InstallAtis},
-    {3, 2, "Radio COM Traffic", RadioCom},
-    {3, 3, "VOR Freq/Location", InstallVor},
-    {3, 4, "NDB Freq/Location", InstallNdb},
-    {4, 0, "Library", SelectLibrary},
-    {5, 0, "Execute", nullptr},
-    {5, 1, "Save & Create NEW", SaveAndCreate},
-    {5, 2, "Generate KEL Report", GenerateReport},
-    {5, 3, "A&SD Memory Management", RunMemoryManager},
-    {5, 4, "Shell to SHIFTSC", RunShiftsc},
-    {5, 5, "Shell to PLANAR", RunPlanar},
-    {5, 6, "Shell to PADMEND", RunPadmend},
-    {5, 7, "Run Flight Simulator", RunSimulator},
-    {6, 0, "ProColor", nullptr},
-    {6, 1, "Select & ProColor", ProColorSelect},
-    {6, 2, "ProColor Current", ProColorCurrent},
-    {7, 0, "Expert", nullptr},
-    {7, 1, "Colors", SetColours},
-    {7, 2, "N&E Coordinates", AskCoordinates},
-    {7, 3, "Heading 0-360\xF8", AskHeading},
-    {7, 4, "Ranging", SetRanging},
-    {7, 5, "FSNorth - Deviation", AskDeviation},
-    {7, 6, "Dot/Line Spacing", SetDotSpacing},
-    {7, 7, "Load Macro", LoadMacro},
-    {7, 8, "Find Objects", FindObjects},
-    {8, 0, "Help", nullptr},
-    {8, 1, "General", ViewGuide},
-    {8, 2, "Keyword", RunGuide},
-};
 
 void Panel(int top, int left, int bottom, int right, int fg, int bg, const std::string& title) {
   DrawBox({.top = top, .left = left, .bottom = bottom, .right = right, .style = 2, .fg = fg,
@@ -105,21 +58,27 @@ void DrawNotMadeHere(ShellState& s) {
 
 }  // namespace
 
-MenuTable BuildMenuText() {
-  MenuTable table(kMenuCount + 1, std::vector<std::string>(kMaxEntries + 1));
-  for (const MenuEntry& e : kMenuTable) table[e.menu][e.entry] = e.text;
+MenuTable BuildMenuText(MenuEntries menu) {
+  int menus = 0;
+  for (const MenuEntry& e : menu) menus = std::max(menus, e.menu);
+  MenuTable table(menus + 1, std::vector<std::string>(kMaxEntries + 1));
+  for (const MenuEntry& e : menu)
+    if (e.menu > 0 && e.entry >= 0 && e.entry <= kMaxEntries) table[e.menu][e.entry] = e.text;
   return table;
 }
 
-const MenuEntry* MenuEntryFor(int menu, int entry) {
-  for (const MenuEntry& e : kMenuTable)
-    if (e.menu == menu && e.entry == entry) return &e;
+const MenuEntry* MenuEntryFor(MenuEntries menu, int m, int k) {
+  if (m <= 0) return nullptr;
+  for (const MenuEntry& e : menu)
+    if (e.menu == m && e.entry == k) return &e;
   return nullptr;
 }
 
-Operation OperationFor(int menu, int entry) {
-  const MenuEntry* e = MenuEntryFor(menu, entry);
-  return e ? e->operation : nullptr;
+const MenuEntry* MenuEntryForKey(MenuEntries menu, int scan) {
+  if (scan == 0) return nullptr;
+  for (const MenuEntry& e : menu)
+    if (e.key == scan) return &e;
+  return nullptr;
 }
 
 bool RunMenuEntry(ShellState& s, const MenuEntry& e, LoopEnd& end) {
@@ -156,15 +115,15 @@ void DrawMainScreen(ShellState& s) {
   }
 }
 
-bool CommandPass(ShellState& s, LoopEnd& end) {
+bool CommandPass(ShellState& s, MenuEntries menu, LoopEnd& end) {
   DrawMainScreen(s);
   s.Cancelled = 0;
-  s.MenuText = BuildMenuText();
+  s.MenuText = BuildMenuText(menu);
 
   const int bar = MakeAttribute(0, 15);
   PrintAt(std::string(80, ' '), 1, 1, bar, 0, 1);
   std::string titles = "  ";
-  for (int m = 1; m <= kMenuCount; ++m) titles += s.MenuText[m][0] + "  ";
+  for (size_t m = 1; m < s.MenuText.size(); ++m) titles += s.MenuText[m][0] + "  ";
   PrintAt(titles, 1, 1, bar, 0, 1);
 
   MouseHide();
@@ -181,16 +140,19 @@ bool CommandPass(ShellState& s, LoopEnd& end) {
   args.entryHotAttr = MakeAttribute(0, 15);
   args.boxAttr = MakeAttribute(0, 15);
   args.boxStyle = 3;
+  for (const MenuEntry& e : menu)
+    if (e.key != 0) args.keys.push_back(e.key);
   MenuChoice choice = PullDownMenu(args, s.MenuText);
 
   MouseHide();
   RestoreScreen(s);
 
-  if (choice.menu == 0) {
+  if (choice.menu == 0 && choice.key == 0) {
     platform::Tone(100, 1);
     return true;
   }
-  const MenuEntry* chosen = MenuEntryFor(choice.menu, choice.entry);
+  const MenuEntry* chosen = choice.key ? MenuEntryForKey(menu, choice.key)
+                                       : MenuEntryFor(menu, choice.menu, choice.entry);
   if (!chosen) {
     RestoreScreen(s);
     return true;
@@ -198,18 +160,18 @@ bool CommandPass(ShellState& s, LoopEnd& end) {
   return RunMenuEntry(s, *chosen, end);
 }
 
-LoopEnd CommandLoop(ShellState& s) {
+LoopEnd CommandLoop(ShellState& s, MenuEntries menu) {
   LoopEnd end = LoopEnd::kQuit;
-  while (CommandPass(s, end)) {
+  while (CommandPass(s, menu, end)) {
   }
   return end;
 }
 
-void RunShell(ShellState& s) {
+void RunShell(ShellState& s, MenuEntries menu) {
   CreateGlobalTables(s);
   for (;;) {
     RestartPoint(s);
-    if (CommandLoop(s) == LoopEnd::kQuit) return;
+    if (CommandLoop(s, menu) == LoopEnd::kQuit) return;
   }
 }
 

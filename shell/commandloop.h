@@ -1,41 +1,24 @@
 // The main screen for the current load state, the menu bar, and the dispatch of
-// the chosen entry to its operation.
+// the chosen entry to its operation, all from the menu table the loop is given.
 #pragma once
 
 #include "shell/globals.h"
-#include "shell/operations.h"
+#include "shell/menutable.h"
 
 namespace shell {
 
 enum class LoopEnd { kQuit, kRestart };
 
-// What an entry does besides its operation.
-enum MenuFlags : unsigned {
-  kNoFlags = 0,
-  kQuits = 1,         // ends the program at once (the entry has no operation)
-  kRestarts = 2,      // after the operation: back to the restart point
-  kHidesPointer = 4,  // after the operation: the mouse pointer is hidden
-};
-
-// One line of the menu table; entry 0 is the menu's title.
-struct MenuEntry {
-  int menu;
-  int entry;
-  const char* text;
-  Operation operation;
-  unsigned flags = kNoFlags;
-};
-
-// Titles and entries of the eight menus (MenuText layout).
-MenuTable BuildMenuText();
+// Titles and entries of the table's menus (MenuText layout); entries of menu 0
+// are not shown.
+MenuTable BuildMenuText(MenuEntries menu);
 
 // The table line of menu m, entry k (entry 0 for a menu without entries);
 // nullptr for numbers outside the table.
-const MenuEntry* MenuEntryFor(int menu, int entry);
+const MenuEntry* MenuEntryFor(MenuEntries menu, int m, int k);
 
-// The operation behind menu m, entry k; nullptr for Quit and for numbers outside
-// the table.
-Operation OperationFor(int menu, int entry);
+// The table line bound to the extended key with this scan code; nullptr when none is.
+const MenuEntry* MenuEntryForKey(MenuEntries menu, int scan);
 
 // Runs a chosen entry as its flags say. Returns true when the loop goes on;
 // otherwise end tells how it ends.
@@ -45,12 +28,12 @@ bool RunMenuEntry(ShellState& s, const MenuEntry& e, LoopEnd& end);
 void DrawMainScreen(ShellState& s);
 
 // One pass: screen, menu, operation. Returns true when the loop goes on.
-bool CommandPass(ShellState& s, LoopEnd& end);
+bool CommandPass(ShellState& s, MenuEntries menu, LoopEnd& end);
 
-// Runs passes until Quit (kQuit) or an editor entry (kRestart).
-LoopEnd CommandLoop(ShellState& s);
+// Runs passes until Quit (kQuit) or an entry that restarts (kRestart).
+LoopEnd CommandLoop(ShellState& s, MenuEntries menu);
 
 // Start-up, the command loop, and restarts until Quit.
-void RunShell(ShellState& s);
+void RunShell(ShellState& s, MenuEntries menu);
 
 }  // namespace shell

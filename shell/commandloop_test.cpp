@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/test_support.h"
+#include "scenery/menu.h"
 #include "shell/startup.h"
 #include "platform/mouse.h"
 #include "toolkit/input.h"
@@ -33,54 +34,11 @@ class CommandLoopTest : public ::testing::Test {
   bool Pass(std::vector<platform::Key> keys, LoopEnd* end = nullptr) {
     for (const platform::Key& k : keys) h.PressKey(k.ch, k.scan);
     LoopEnd e = LoopEnd::kQuit;
-    bool more = CommandPass(s, e);
+    bool more = CommandPass(s, scenery::ShellMenu(), e);
     if (end) *end = e;
     return more;
   }
 };
-
-TEST_F(CommandLoopTest, MenuTableTextsAndOperations) {
-  MenuTable t = BuildMenuText();
-  ASSERT_EQ(t.size(), 9u);
-  EXPECT_EQ(t[1][9], "Quit");
-  EXPECT_EQ(t[5][3], "A&SD Memory Management");
-  EXPECT_EQ(t[7][3], "Heading 0-360\xF8");
-  EXPECT_EQ(t[4][1], "");  // Library has no entries
-  EXPECT_EQ(OperationFor(4, 0), &SelectLibrary);
-  EXPECT_EQ(OperationFor(1, 1), &SelectScenery);
-  EXPECT_EQ(OperationFor(8, 2), &RunGuide);
-  EXPECT_EQ(OperationFor(1, 9), nullptr);
-  // Every entry text has its operation.
-  for (int m = 1; m <= 8; ++m) {
-    for (int k = 1; k <= 9; ++k) {
-      if (!t[m][k].empty() && !(m == 1 && k == 9)) {
-        EXPECT_NE(OperationFor(m, k), nullptr) << m << k;
-      }
-    }
-  }
-}
-
-TEST_F(CommandLoopTest, FlagsSitOnTheEntriesThatNeedThem) {
-  struct Flagged {
-    int menu, entry;
-    unsigned flags;
-  };
-  std::vector<Flagged> flagged;
-  for (int m = 1; m <= 8; ++m)
-    for (int k = 0; k <= 9; ++k)
-      if (const MenuEntry* e = MenuEntryFor(m, k); e && e->flags != kNoFlags)
-        flagged.push_back({m, k, e->flags});
-  ASSERT_EQ(flagged.size(), 4u);
-  const Flagged expected[] = {{1, 1, kHidesPointer}, {1, 9, kQuits}, {2, 3, kRestarts},
-                              {2, 5, kRestarts}};
-  for (size_t i = 0; i < flagged.size(); ++i) {
-    EXPECT_EQ(flagged[i].menu, expected[i].menu) << i;
-    EXPECT_EQ(flagged[i].entry, expected[i].entry) << i;
-    EXPECT_EQ(flagged[i].flags, expected[i].flags) << i;
-  }
-  EXPECT_STREQ(MenuEntryFor(1, 9)->text, "Quit");
-  EXPECT_EQ(MenuEntryFor(9, 1), nullptr);
-}
 
 // An operation that counts its runs in Cancelled and leaves the pointer shown.
 void CountingOperation(ShellState& st) {
@@ -119,6 +77,38 @@ TEST_F(CommandLoopTest, TheFlagsDecideWhatFollowsTheOperation) {
     EXPECT_EQ(platform::Mouse().showCount >= 0, c.pointerShown);
     // The screen comes back unless the program ends.
     EXPECT_EQ(Text(3, 3, 9) == "changed", c.flags == kQuits);
+  }
+}
+
+TEST_F(CommandLoopTest, AKeyBoundInTheTableChoosesItsEntry) {
+  const MenuEntry table[] = {
+      {1, 0, "One"},
+      {1, 1, "Counted", CountingOperation},
+      {2, 0, "Two", CountingOperation, kNoFlags, kScanF8},
+      {0, 0, "", CountingOperation, kRestarts, kScanF9},
+  };
+  EXPECT_EQ(BuildMenuText(table).size(), 3u);  // menu 0 is not on the bar
+  struct Case {
+    const char* name;
+    std::vector<platform::Key> keys;
+    bool goesOn;
+    LoopEnd end;
+    int runs;
+  } cases[] = {
+      {"on the bar", {{0, kScanF9}}, false, LoopEnd::kRestart, 1},
+      {"in a pull-down", {{kEnter}, {0, kScanF9}}, false, LoopEnd::kRestart, 1},
+      {"a titled entry's key", {{0, kScanF8}}, true, LoopEnd::kQuit, 1},
+      {"an unbound key", {{0, kScanF7}, {kEsc}}, true, LoopEnd::kQuit, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.Delay(100000);  // after the menu's flush of the keyboard
+    for (const platform::Key& k : c.keys) h.PressKey(k.ch, k.scan);
+    LoopEnd end = LoopEnd::kQuit;
+    EXPECT_EQ(CommandPass(s, table, end), c.goesOn);
+    EXPECT_EQ(end, c.end);
+    // CommandPass clears Cancelled before the menu; the operation counts in it.
+    EXPECT_EQ(s.Cancelled, c.runs);
   }
 }
 

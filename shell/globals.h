@@ -17,7 +17,6 @@ namespace shell {
 // Menu table: [menu][entry]; menu 0 is unused, entry 0 is the menu's title.
 using MenuTable = std::vector<std::vector<std::string>>;
 
-constexpr int kMenuCount = 8;
 constexpr int kMaxEntries = 9;
 
 struct ShellState : DialogState {

@@ -4,6 +4,7 @@
 #include "platform/cli.h"
 #include "platform/dosfs.h"
 #include "platform/host.h"
+#include "scenery/menu.h"
 #include "shell/dialogs/dosruns.h"
 #include "shell/globals.h"
 #include "shell/commandloop.h"
@@ -27,6 +28,6 @@ int main(int argc, char** argv) {
   platform::Session session;
   shell::InstallDosRunBoxes();
   shell::ShellState state;
-  shell::RunShell(state);
+  shell::RunShell(state, scenery::ShellMenu());
   return 0;
 }

@@ -234,6 +234,7 @@ MenuChoice RunEngine(Engine& e) {
     }
     const bool enter = ch == kEnter || left > 0;
     if (ch == kEsc && !e.open) return {0, 0};
+    if (ch == 0 && std::ranges::find(args.keys, scan) != args.keys.end()) return {0, 0, scan};
     if (scan == kScanDown && e.open) e.StepEntry(1);
     else if (scan == kScanUp && e.open) e.StepEntry(-1);
     else if (scan == kScanRight && !e.open) e.StepMenu(1);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shell/globals.h"
 
@@ -21,13 +22,15 @@ struct MenuArgs {
   int entryAttr = 0x70, entryHiAttr = 0x0F, entryHotAttr = 0;
   int boxAttr = 0x70;
   int boxStyle = 3;
+  std::vector<int> keys;  // scan codes of extended keys that choose at once
 };
 
 // (menu, entry): entry k >= 1 chosen in menu m; (m, 0) the title of a menu without
-// entries; (0, 0) Esc with no menu pulled down.
+// entries; (0, 0) Esc with no menu pulled down; (0, 0, key) one of the keys.
 struct MenuChoice {
   int menu = 0;
   int entry = 0;
+  int key = 0;
   bool operator==(const MenuChoice&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/mouse.h"
+#include "scenery/menu.h"
 #include "shell/commandloop.h"
 #include "tests/support/test_support.h"
 #include "toolkit/input.h"
@@ -28,7 +29,7 @@ class PullDownTest : public ::testing::Test {
  protected:
   test_support::RecordingBackend& h = Fresh();
   MenuArgs args;
-  MenuTable table = BuildMenuText();
+  MenuTable table = BuildMenuText(scenery::ShellMenu());
 
   void SetUp() override {
     toolkit::PrintAt(std::string(2000, '.'), 1, 1, 0x17, 0, 1);

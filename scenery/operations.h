@@ -1,15 +1,12 @@
-// The operations behind the menu entries, one function per operation, each taking
-// the shell's state. Each is defined in namespace shell with exactly the signature
-// below by its unit in scenery/; kaviron links the whole `scenery` library (which
-// links shell_core, shell_dialogs and toolkit, never `shell` itself), so a missing
-// operation is a link error.
+// The operations behind the shell's menu entries, one function per operation, each
+// taking the shell's state; the menu table (scenery/menu.h) binds them to entries.
 #pragma once
 
 #include "shell/globals.h"
 
-namespace shell {
+namespace scenery {
 
-using Operation = void (*)(ShellState&);
+using shell::ShellState;
 
 // Files
 void SelectScenery(ShellState& s);
@@ -57,4 +54,4 @@ void FindObjects(ShellState& s);
 void ViewGuide(ShellState& s);
 void RunGuide(ShellState& s);
 
-}  // namespace shell
+}  // namespace scenery

@@ -1,0 +1,11 @@
+// The shell's menu table: the eight menus of the bar, their entries and the
+// operation behind each.
+#pragma once
+
+#include "shell/menutable.h"
+
+namespace scenery {
+
+shell::MenuEntries ShellMenu();
+
+}  // namespace scenery
