@@ -45,6 +45,14 @@ std::string ErrorText(int code) {
   }
 }
 
+// Lines up to the last non-empty one: the empty lines after it are no text (a
+// save drops them).
+int TextLength(const std::vector<std::string>& lines) {
+  size_t n = lines.size();
+  while (n > 0 && lines[n - 1].empty()) --n;
+  return static_cast<int>(n);
+}
+
 bool FrameCovers(const PadProgram& pad, int row) {
   const auto& s = pad.editor;
   return s.frameDrawn && row >= s.frame.top && row <= s.frame.bottom;
@@ -140,7 +148,7 @@ void LoadText(PadProgram& pad) {
   if (rc != 0) {
     pad.saveRefusal = "Not saved: the file could not be read in full";
     pad.pendingNote = "The file could not be read (" + ErrorText(rc) + "): saving is off";
-  } else if (static_cast<int>(lines.size()) > MaxLines) {
+  } else if (TextLength(lines) > MaxLines) {
     pad.saveRefusal = "Not saved: the file has more than 500 lines";
     pad.pendingNote = "Only the first 500 lines are loaded: saving this file is off";
   }

@@ -270,5 +270,16 @@ TEST_F(Program, AFileOfMoreThan500LinesIsNeverSavedOver) {
   EXPECT_EQ(Read("c/BIG.TXT"), big);
 }
 
+TEST_F(Program, EmptyLinesAfterTheTextDoNotCountTowardThe500) {
+  std::string text;
+  for (int i = 1; i <= 500; ++i) text += "t " + std::to_string(i) + "\r\n";
+  Write("c/F.TXT", text + "\r\n\r\n");
+  headless->Type("X");
+  Key(kScanF2);
+  Quit('y');
+  EXPECT_EQ(Run("f.txt"), 0);
+  EXPECT_EQ(Read("c/F.TXT"), "X" + text);
+}
+
 }  // namespace
 }  // namespace kvpad
