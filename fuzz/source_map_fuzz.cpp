@@ -1,10 +1,13 @@
-// libFuzzer target for kvmap's reading of a source file: the input is the file.
+// libFuzzer target for kvmap's reading of a source file and the map drawn from it:
+// the input is the file.
 #include <algorithm>
 #include <cmath>
 
 #include "drive_fuzz.h"
+#include "kvmap/layout.h"
 #include "kvmap/report.h"
 #include "kvmap/source.h"
+#include "kvmap/svg.h"
 
 using fuzz_drive::Check;
 
@@ -23,5 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(map.endLine <= map.lineCount);
   Check(kvmap::Problems(map).size() >= map.badNumbers.size() + map.unplaced.size());
   kvmap::ListText(map);
+
+  // Laid out into the terminal's frame as Home shows it, and as a picture.
+  const std::vector<kvmap::Point> points = kvmap::PlacePoints(map);
+  const kvmap::Frame frame{.top = 3, .left = 2, .rows = 16, .cols = 78};
+  const kvmap::View view = kvmap::FitAll(kvmap::FitPoints(map, points), frame);
+  const kvmap::Layout layout = kvmap::LayOut(map, points, view, frame);
+  size_t shown = 0;
+  for (int cell : layout.cellOf) shown += cell >= 0;
+  Check(layout.order.size() == shown);
+  Check(kvmap::SvgPicture(map, "C:\\SOURCE.DAT").rfind("<?xml", 0) == 0);
   return 0;
 }

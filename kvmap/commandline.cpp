@@ -2,6 +2,7 @@
 
 #include "kvmap/report.h"
 #include "kvmap/source.h"
+#include "kvmap/svg.h"
 #include "platform/dosfs.h"
 
 namespace kvmap {
@@ -31,6 +32,17 @@ int ListObjects(const std::string& dosName, std::FILE* out, std::FILE* err) {
   std::fwrite(text.data(), 1, text.size(), out);
   std::fflush(out);
   return std::ferror(out) ? 1 : 0;
+}
+
+int WriteSvg(const std::string& dosName, const std::string& hostOut, std::FILE* err) {
+  SourceMap map;
+  if (!Read(dosName, map, err)) return 1;
+  if (const int error = platform::dos::ReplaceHostFile(hostOut, SvgPicture(map, dosName));
+      error != 0) {
+    Say(err, "cannot write " + hostOut + ": " + platform::dos::ErrorText(error));
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace kvmap

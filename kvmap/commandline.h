@@ -1,4 +1,5 @@
-// kvmap's runs without the terminal: --list FILE prints the objects for scripts.
+// kvmap's runs without the terminal: --list FILE prints the objects for scripts,
+// --svg OUT FILE writes the map as a picture.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -8,5 +9,10 @@ namespace kvmap {
 // Prints the object list of the source file to out and its problems to err.
 // Returns the exit status: 0, or 1 when the file cannot be read (or out fails).
 int ListObjects(const std::string& dosName, std::FILE* out, std::FILE* err);
+
+// Writes the map of the source file to the host file hostOut, whole or not at all;
+// problems and errors go to err. Returns 0, or 1 when the file cannot be read or
+// the picture not written.
+int WriteSvg(const std::string& dosName, const std::string& hostOut, std::FILE* err);
 
 }  // namespace kvmap

@@ -12,13 +12,16 @@ std::vector<std::string> Problems(const SourceMap& map) {
     std::string text;
   };
   std::vector<Numbered> found;
-  for (const BadNumber& b : map.badNumbers)
+  for (const BadNumber& b : map.badNumbers) {
+    double v = 0;
+    const char* what = ReadNumber(b.value, v) ? "\" is out of range" : "\" is not a number";
     found.push_back({b.line, "Line " + std::to_string(b.line) + ": " + b.keyword + " \"" +
-                                 b.value + "\" is not a number"});
+                                 b.value + what});
+  }
   for (const Unplaced& u : map.unplaced) {
     std::string text = "Line " + std::to_string(u.line) + ": " + std::string(KindName(u.kind)) +
                        " not drawn, ";
-    text += u.badLine ? "its position (line " + std::to_string(u.badLine) + ") is not a number"
+    text += u.badLine ? "its position (line " + std::to_string(u.badLine) + ") does not read"
                       : "no north and east before it";
     found.push_back({u.line, text});
   }

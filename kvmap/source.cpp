@@ -85,6 +85,12 @@ bool ReadNumber(std::string_view text, double& value) {
   return std::isfinite(value);
 }
 
+double RunwayDegrees(const std::string& number) {
+  double n = 0;
+  if (!ReadNumber(number, n) || n < 1 || n > 36) return -1;
+  return n * 10;
+}
+
 void SourceReader::Line(const std::string& text) {
   const int number = ++map_.lineCount;
   const std::string t = Trimmed(text);
@@ -168,7 +174,7 @@ void SourceReader::Command(int number, const std::string& keyword, const std::st
 void SourceReader::Position(int number, const std::string& keyword, const std::string& value) {
   const bool north = keyword == "north";
   double v = 0;
-  if (!ReadNumber(value, v)) {
+  if (!ReadNumber(value, v) || std::fabs(v) > kMaxPosition) {
     map_.badNumbers.push_back({.line = number, .keyword = keyword, .value = value});
     (north ? badNorthLine_ : badEastLine_) = number;
     return;
@@ -216,8 +222,8 @@ void SourceReader::Place(int number, Kind kind, const std::string& value) {
 SourceMap SourceReader::Finish() {
   SourceMap map = std::move(map_);
   double north = 0, east = 0;
-  const bool northRead = ReadNumber(headerNorth_, north);
-  const bool eastRead = ReadNumber(headerEast_, east);
+  const bool northRead = ReadNumber(headerNorth_, north) && std::fabs(north) <= kMaxPosition;
+  const bool eastRead = ReadNumber(headerEast_, east) && std::fabs(east) <= kMaxPosition;
   if (headerNorthLine_ && !northRead)
     map.badNumbers.push_back({.line = headerNorthLine_, .keyword = "~ north", .value = headerNorth_});
   if (headerEastLine_ && !eastRead)

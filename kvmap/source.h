@@ -35,7 +35,8 @@ struct MapObject {
   double RangeNm() const;
 };
 
-// A north or east line whose value does not read as a number.
+// A north or east line whose value does not read as a number (or lies beyond
+// kMaxPosition).
 struct BadNumber {
   int line = 0;
   std::string keyword, value;
@@ -63,8 +64,16 @@ struct SourceMap {
   int overLimit = 0;  // objects past kMaxObjects, not kept
 };
 
+// Positions beyond this many units either way are refused like those that are no
+// numbers (the simulator's world is a few hundred thousand units across).
+inline constexpr double kMaxPosition = 1e9;
+
 // Memory stays bounded whatever the file holds.
 inline constexpr size_t kMaxObjects = 100000;
+
+// The runway's direction in degrees (number x 10), or a negative value when the
+// text is no runway number 1-36.
+double RunwayDegrees(const std::string& number);
 
 // Reads a number as written for a position: an optional sign, digits, an optional
 // decimal part, blanks around; nothing else.

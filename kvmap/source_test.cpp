@@ -150,11 +150,12 @@ TEST(SourceReader, PositionsThatAreNoNumbersAreNamedAndTheRestIsPlaced) {
       "east, 16650",                    // 8
       "com, ",                          // 9
       "north, ", "library, X.SC0",      // 10-11
+      "north, 2000000000", "east, 1", "vor",  // 12-14
   });
   ASSERT_EQ(Kinds(map), (std::vector<Kind>{Kind::kNdb, Kind::kCom}));
   EXPECT_EQ(map.objects[1].east, 16650);
   EXPECT_FALSE(map.headerCentre);
-  ASSERT_EQ(map.badNumbers.size(), 3u);
+  ASSERT_EQ(map.badNumbers.size(), 4u);
   EXPECT_EQ(map.badNumbers[0].line, 1);
   EXPECT_EQ(map.badNumbers[1].value, "16 600");
   EXPECT_EQ(map.badNumbers[2].line, 10);
@@ -162,9 +163,11 @@ TEST(SourceReader, PositionsThatAreNoNumbersAreNamedAndTheRestIsPlaced) {
                                "Line 1: ~ north \"17x00\" is not a number",
                                "Line 2: vor not drawn, no north and east before it",
                                "Line 6: east \"16 600\" is not a number",
-                               "Line 7: vor not drawn, its position (line 6) is not a number",
+                               "Line 7: vor not drawn, its position (line 6) does not read",
                                "Line 10: north \"\" is not a number",
-                               "Line 11: library not drawn, its position (line 10) is not a number",
+                               "Line 11: library not drawn, its position (line 10) does not read",
+                               "Line 12: north \"2000000000\" is out of range",
+                               "Line 14: vor not drawn, its position (line 12) does not read",
                            }));
 }
 
@@ -257,7 +260,7 @@ TEST_F(ListFile, AnUnreadableFileEndsWithStatusOneAndProblemsGoToErr) {
   EXPECT_EQ(out, "kind\tnorth\teast\tlatitude\tlongitude\tline\n");
   EXPECT_EQ(err,
             "kvmap: BAD.DAT: Line 1: north \"x\" is not a number\n"
-            "kvmap: BAD.DAT: Line 2: vor not drawn, its position (line 1) is not a number\n");
+            "kvmap: BAD.DAT: Line 2: vor not drawn, its position (line 1) does not read\n");
 }
 
 TEST(Report, LineRuns) {

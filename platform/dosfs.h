@@ -103,6 +103,10 @@ int AppendTextLine(const std::string& name, const std::string& line);
 int ReplaceTextLines(const std::string& name, const std::vector<std::string>& lines);
 // The same for any bytes: the file holds either all of them or what it held before.
 int ReplaceFileBytes(const std::string& name, const std::string& bytes);
+// The same for a file named by a host path (output named on a command line): a
+// link is written through; a directory, a read-only file or a link to nothing is
+// refused (kAccessDenied); a missing directory gives kPathNotFound.
+int ReplaceHostFile(const std::string& hostPath, const std::string& bytes);
 
 // Maps a host errno to a DOS error number.
 int ErrorFromErrno(int err);

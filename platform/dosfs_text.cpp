@@ -1,5 +1,6 @@
 // Renaming, deleting, and text files read and written line by line.
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,14 +156,14 @@ int ReplaceTextLines(const std::string& name, const std::vector<std::string>& li
   return ReplaceFileBytes(name, JoinLines(lines));
 }
 
-int ReplaceFileBytes(const std::string& name, const std::string& bytes) {
-  DosTarget t;
-  if (int err = Translate(name, t)) return err;
-  if (t.leaf.empty()) return kAccessDenied;
-  std::string target = t.Host();
+namespace {
+
+// Replaces target (which exists or not) with bytes through a temporary file beside
+// it and a rename. The ending signals wait meanwhile, so no temporary file stays.
+int ReplaceTarget(std::string target, bool exists, const std::string& bytes) {
   mode_t mode = 0666;
   struct stat st;
-  if (t.leafExists) {
+  if (exists) {
     // A link is written through: the file it names is the one replaced.
     if (char* real = realpath(target.c_str(), nullptr)) {
       target = real;
@@ -179,11 +180,19 @@ int ReplaceFileBytes(const std::string& name, const std::string& bytes) {
   std::string dir = target.substr(0, target.find_last_of('/') + 1);
   std::string base = target.substr(dir.size());
   std::string tmpl = dir + "." + base + ".kvtmp-XXXXXX";
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, sig);
+  sigprocmask(SIG_BLOCK, &ending, &before);
+  struct Unblock {
+    sigset_t mask;
+    ~Unblock() { sigprocmask(SIG_SETMASK, &mask, nullptr); }
+  } unblock{before};
   UniqueFd fd(mkostemp(tmpl.data(), O_CLOEXEC));
-  if (fd.get() < 0) return ErrorFromErrno(errno);
+  if (fd.get() < 0) return errno == ENOENT ? kPathNotFound : ErrorFromErrno(errno);
   int err = WriteText(fd.get(), bytes);
   if (!err && fchmod(fd.get(), mode) != 0) err = ErrorFromErrno(errno);
-  if (!err && t.leafExists && fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
+  if (!err && exists && fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
     // Not the owner: the file becomes ours, which is all an unprivileged user can do.
   }
   if (!err && fsync(fd.get()) != 0) err = ErrorFromErrno(errno);
@@ -196,6 +205,24 @@ int ReplaceFileBytes(const std::string& name, const std::string& bytes) {
   UniqueFd dirFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dirFd.get() >= 0) fsync(dirFd.get());
   return kOk;
+}
+
+}  // namespace
+
+int ReplaceFileBytes(const std::string& name, const std::string& bytes) {
+  DosTarget t;
+  if (int err = Translate(name, t)) return err;
+  if (t.leaf.empty()) return kAccessDenied;
+  return ReplaceTarget(t.Host(), t.leafExists, bytes);
+}
+
+int ReplaceHostFile(const std::string& hostPath, const std::string& bytes) {
+  if (hostPath.empty() || hostPath.back() == '/') return kAccessDenied;
+  struct stat st;
+  const bool exists = lstat(hostPath.c_str(), &st) == 0;
+  // A link to nothing is not replaced by a file of its own.
+  if (exists && S_ISLNK(st.st_mode) && stat(hostPath.c_str(), &st) != 0) return kAccessDenied;
+  return ReplaceTarget(hostPath, exists, bytes);
 }
 
 }  // namespace platform::dos

@@ -10,6 +10,7 @@
 
 #include "platform/dosfs.h"
 #include "platform/keyboard.h"
+#include "tests/support/xml.h"
 #include "toolkit/screen.h"
 
 namespace test_support {
@@ -157,6 +158,32 @@ TEST(ScreenReaders, TextCellsAndFramesShown) {
     EXPECT_NE(Char(1, col), Char(2, col)) << col;
     EXPECT_NE(Attr(1, col), Attr(1, col + 1)) << col;
   }
+}
+
+TEST(ParseXml, TellsWellFormedFromBroken) {
+  const char* const good[] = {
+      "<a/>",
+      "<?xml version=\"1.0\"?>\n<!-- c -->\n<a x='1' y=\"&amp;&#65;&#x42;\"><b>t &lt; u</b><![CDATA[<>]]></a>\n",
+      "<a>\xE2\x98\xBC</a>",  // a sun in UTF-8
+  };
+  for (const char* text : good) EXPECT_EQ(ParseXml(text).problem, "") << text;
+  const char* const bad[] = {
+      "", "text", "<a>", "<a></b>", "<a/><b/>", "<a x=1/>", "<a x='1' x='2'/>", "<a x='<'/>",
+      "<a>&nbsp;</a>", "<a>&amp</a>", "<a>\x01</a>", "<a>\xFF</a>", "<a>\xE2\x98</a>",
+      "<!DOCTYPE a><a/>", "<a><!-- -- --></a>", "<a>]]></a>", "<1a/>", "<a b='1'c='2'/>",
+  };
+  for (const char* text : bad) EXPECT_NE(ParseXml(text).problem, "") << text;
+}
+
+TEST(ParseXml, ElementsWithTheirParentsAttributesAndText) {
+  const XmlDocument doc = ParseXml("<svg><g class=\"o\" d=\"a&quot;b\"><text>x &amp; y</text></g></svg>");
+  ASSERT_EQ(doc.problem, "");
+  ASSERT_EQ(doc.elements.size(), 3u);
+  EXPECT_EQ(doc.elements[1].name, "g");
+  EXPECT_EQ(doc.elements[1].parent, 0);
+  EXPECT_EQ(doc.elements[1].attributes.at("d"), "a\"b");
+  EXPECT_EQ(doc.elements[2].parent, 1);
+  EXPECT_EQ(doc.elements[2].text, "x & y");
 }
 
 }  // namespace

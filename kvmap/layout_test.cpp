@@ -1,0 +1,90 @@
+#include "kvmap/layout.h"
+
+#include <gtest/gtest.h>
+
+namespace kvmap {
+namespace {
+
+// 20 columns by 10 rows at (1, 1); a column is a mile, a row two.
+constexpr Frame kFrame{.top = 1, .left = 1, .rows = 10, .cols = 20};
+constexpr View kView{.middle = {}, .nmPerCol = 1, .rowAspect = 2};
+
+MapObject Object(Kind kind, int line, std::string range = "") {
+  MapObject o;
+  o.kind = kind;
+  o.line = line;
+  o.range = std::move(range);
+  o.units = "NM";
+  return o;
+}
+
+TEST(Layout, ObjectsSharingACellShowACountAndWalkInLineOrder) {
+  SourceMap map;
+  map.objects = {Object(Kind::kVor, 10), Object(Kind::kNdb, 11), Object(Kind::kVor, 12),
+                 Object(Kind::kVor, 13), Object(Kind::kCom, 14), Object(Kind::kVor, 15)};
+  // 0, 2 and 3 in one cell (0.2 NM apart); 1 to the north-west; 4 outside; 5 alone.
+  const std::vector<Point> points = {{0.1, 0.1}, {-5, 4}, {0.3, 0.5}, {0.9, 1.9}, {40, 0}, {5, -5}};
+  const Layout layout = LayOut(map, points, kView, kFrame);
+  const Cell shared{.row = 1 + 4, .col = 1 + 10};
+  const MapCell& c = layout.At(shared);
+  EXPECT_EQ(c.mark, Mark::kObject);
+  EXPECT_EQ(c.count, 3);
+  EXPECT_FALSE(c.mixed);
+  EXPECT_EQ(layout.ObjectsAt(shared), (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(layout.cellOf[4], -1);
+  // Tab order: cell by cell from the top row, then by line within a cell.
+  EXPECT_EQ(layout.order, (std::vector<int>{1, 0, 2, 3, 5}));
+
+  map.objects[2].kind = Kind::kAtis;
+  EXPECT_TRUE(LayOut(map, points, kView, kFrame).At(shared).mixed);
+}
+
+TEST(Layout, RingsAreClippedAtTheFrame) {
+  SourceMap map;
+  map.headerCentre = true;
+  // At the frame's left edge, middle row: 6 NM are 6 columns and 3 rows.
+  map.objects = {Object(Kind::kVor, 1, "6")};
+  const std::vector<Point> points = {{-9.5, 0}};
+  const Layout layout = LayOut(map, points, kView, kFrame);
+  auto mark = [&](int row, int col) { return layout.At({.row = row, .col = col}).mark; };
+  EXPECT_EQ(mark(6, 1), Mark::kObject);
+  EXPECT_EQ(mark(6, 7), Mark::kRing);  // 6 columns east
+  EXPECT_EQ(mark(3, 1), Mark::kRing);  // 3 rows north
+  EXPECT_EQ(mark(9, 1), Mark::kRing);  // 3 rows south
+  EXPECT_EQ(mark(6, 11), Mark::kCentre);
+  int ringCells = 0, beyond = 0;
+  for (int row = 1; row <= 10; ++row)
+    for (int col = 1; col <= 20; ++col)
+      if (mark(row, col) == Mark::kRing) ++ringCells, beyond += col > 8;
+  EXPECT_GT(ringCells, 6);
+  EXPECT_EQ(beyond, 0);
+
+  // A ring around the whole frame, and one wholly outside it, show nothing.
+  for (const auto& [range, at] : {std::pair{"100", Point{0, 0}}, std::pair{"3", Point{-30, 0}}}) {
+    map.objects[0].range = range;
+    const Layout other = LayOut(map, {at}, kView, kFrame);
+    for (const MapCell& cell : other.cells) EXPECT_NE(cell.mark, Mark::kRing) << range;
+  }
+}
+
+TEST(Layout, RunwaysAreShortStrokesThroughTheAtis) {
+  SourceMap map;
+  MapObject atis = Object(Kind::kAtis, 1);
+  atis.runways = {"9", "36", "x", ""};
+  map.objects = {atis};
+  const Layout layout = LayOut(map, {{0.5, 0}}, kView, kFrame);
+  auto at = [&](int row, int col) { return layout.At({.row = row, .col = col}); };
+  EXPECT_EQ(at(6, 11).mark, Mark::kObject);
+  for (int d : {-2, -1, 1, 2}) {
+    EXPECT_EQ(at(6, 11 + d).mark, Mark::kStroke) << d;
+    EXPECT_EQ(at(6, 11 + d).glyph, 0xC4) << d;  // runway 9: east-west
+    EXPECT_EQ(at(6 + d, 11).glyph, 0xB3) << d;  // runway 36: north-south
+  }
+  EXPECT_EQ(at(6, 14).mark, Mark::kEmpty);
+  EXPECT_EQ(StrokeGlyph(45), '/');
+  EXPECT_EQ(StrokeGlyph(310), '\\');
+  EXPECT_EQ(StrokeGlyph(-90), 0xC4);
+}
+
+}  // namespace
+}  // namespace kvmap

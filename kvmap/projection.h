@@ -1,0 +1,70 @@
+// The map plane and what part of it a frame shows. Points are nautical miles east
+// and north of the map's centre, from latitude and longitude (so distances are
+// real NM); a frame is a rectangle of cells on the screen, or of pixels in a
+// picture.
+#pragma once
+#include <vector>
+
+#include "kvmap/source.h"
+
+namespace kvmap {
+
+struct Point {
+  double x = 0, y = 0;  // NM east, NM north of the centre
+};
+
+// The point of a latitude and longitude (degrees, west positive) on the plane
+// around the map's centre: a degree of latitude is 60 NM, a degree of longitude
+// 60 NM times the cosine of the centre's latitude.
+Point PlanePoint(const SourceMap& map, double latitude, double longitude);
+// Every object's point, in the order of map.objects.
+std::vector<Point> PlacePoints(const SourceMap& map);
+
+struct Frame {
+  int top = 1, left = 1, rows = 1, cols = 1;
+};
+
+// The plane point at the frame's middle and the NM across one column; a row spans
+// rowAspect times that (a terminal cell is about twice as tall as it is wide).
+struct View {
+  Point middle;
+  double nmPerCol = 1;
+  double rowAspect = 2;
+};
+
+inline constexpr double kMinNmPerCol = 0.005;
+inline constexpr double kMaxNmPerCol = 5000;
+
+struct Cell {
+  int row = 0, col = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+// Where a point lies in frame units from the frame's top-left corner (column 0.5
+// is the middle of the first column). Far points are held at a distance that
+// still fits an int; a point that is no number lies far outside.
+struct Spot {
+  double col = 0, row = 0;
+};
+Spot SpotOf(const View& view, const Frame& frame, Point p);
+// The screen cell of a point (may lie outside the frame).
+Cell CellOf(const View& view, const Frame& frame, Point p);
+bool Inside(const Frame& frame, Cell cell);
+// The plane point at the middle of a cell.
+Point PointAt(const View& view, const Frame& frame, Cell cell);
+
+// What a view fitting the map shows: the objects, and the centre when the header
+// gives it.
+std::vector<Point> FitPoints(const SourceMap& map, const std::vector<Point>& points);
+// The view that shows every point with a cell to spare at the edges; the
+// centre at a middle scale when there are no points.
+View FitAll(const std::vector<Point>& points, const Frame& frame, double rowAspect = 2);
+// Scaled by factor (above 1 shows more), with anchor staying where it is.
+View Zoomed(const View& view, Point anchor, double factor);
+// Moved over the plane by whole columns (right) and rows (down).
+View Panned(const View& view, int cols, int rows);
+
+// The length of a scale bar: 1, 2 or 5 times a power of ten NM, at most maxNm.
+double ScaleLength(double maxNm);
+
+}  // namespace kvmap

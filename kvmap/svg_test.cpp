@@ -1,0 +1,130 @@
+#include "kvmap/svg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "kvmap/commandline.h"
+#include "tests/support/platform_support.h"
+#include "tests/support/xml.h"
+
+namespace kvmap {
+namespace {
+
+using test_support::ParseXml;
+using test_support::XmlDocument;
+
+const std::vector<std::string> kAllKinds = {
+    "~ TITLE       - Fish & Chips <Harbour>",
+    "~ NORTH       - 17300",
+    "~ EAST        - 16600",
+    "north, 17310", "east, 16610", "freq, 113.7", "vor",
+    "freq, 350", "ndb",
+    "north, 17290", "freq, 122.8", "units, NM", "range, 10", "msg1, \"HI\"", "com, ",
+    "freq, 118.5", "id, \"K'O\"", "rwyne, 9", "units, NM", "range, 5", "atis, ",
+    "macro, TAXI.MAC",
+    "east, 16590", "library, \x8E\x99.SC0",  // CP437 letters in a name
+};
+
+// The object groups of the picture, each with the markers directly inside it.
+struct Group {
+  std::string kind, line;
+  int markers = 0;
+};
+std::vector<Group> Groups(const XmlDocument& doc) {
+  std::vector<Group> groups;
+  std::vector<int> groupOf(doc.elements.size(), -1);
+  for (size_t i = 0; i < doc.elements.size(); ++i) {
+    const auto& e = doc.elements[i];
+    auto cls = e.attributes.find("class");
+    if (cls == e.attributes.end()) continue;
+    if (e.name == "g" && cls->second == "object") {
+      groupOf[i] = static_cast<int>(groups.size());
+      groups.push_back({e.attributes.at("data-kind"), e.attributes.at("data-line")});
+    }
+    if (cls->second == "marker") {
+      EXPECT_GE(e.parent, 0);
+      if (e.parent >= 0 && groupOf[e.parent] >= 0) ++groups[groupOf[e.parent]].markers;
+      else ADD_FAILURE() << "a marker outside an object group";
+    }
+  }
+  return groups;
+}
+
+TEST(Svg, IsWellFormedWithOneMarkerPerObject) {
+  const SourceMap map = ReadSourceLines(kAllKinds);
+  ASSERT_EQ(map.objects.size(), 6u);
+  const XmlDocument doc = ParseXml(SvgPicture(map, "C:\\KAV\\HARBOUR.DAT"));
+  ASSERT_EQ(doc.problem, "");
+  EXPECT_EQ(doc.elements[0].name, "svg");
+  const std::vector<Group> groups = Groups(doc);
+  ASSERT_EQ(groups.size(), 6u);
+  const char* const kinds[] = {"vor", "ndb", "com", "atis", "macro", "library"};
+  const char* const lines[] = {"7", "9", "15", "21", "22", "24"};
+  for (size_t i = 0; i < groups.size(); ++i) {
+    EXPECT_EQ(groups[i].kind, kinds[i]);
+    EXPECT_EQ(groups[i].line, lines[i]);
+    EXPECT_EQ(groups[i].markers, 1) << kinds[i];
+  }
+  // Texts of the file come out as UTF-8, escaped where XML needs it.
+  std::string title, labels;
+  int rings = 0, runways = 0;
+  for (const auto& e : doc.elements) {
+    if (e.name == "title") title = e.text;
+    auto cls = e.attributes.find("class");
+    if (cls == e.attributes.end()) continue;
+    if (cls->second == "label") labels += e.text + "|";
+    rings += cls->second == "range";
+    runways += cls->second == "runway";
+  }
+  EXPECT_EQ(title, "Fish & Chips <Harbour>");
+  EXPECT_EQ(labels, "VOR 113.7|NDB 350|COM 122.8|ATIS 118.5 K'O|TAXI.MAC|\xC3\x84\xC3\x96.SC0|");
+  EXPECT_EQ(rings, 2);
+  EXPECT_EQ(runways, 1);
+}
+
+TEST(Svg, AMapWithoutObjectsIsAPictureToo) {
+  const XmlDocument doc = ParseXml(SvgPicture(ReadSourceLines({"find, all"}), "E<1>.DAT"));
+  ASSERT_EQ(doc.problem, "");
+  EXPECT_TRUE(Groups(doc).empty());
+}
+
+class SvgFile : public test_support::DriveTest {};
+
+TEST_F(SvgFile, WritesTheChosenFileWholeAndNothingWhenTheSourceIsUnreadable) {
+  const std::string source = "north, 1\r\neast, 2\r\nvor\r\n";
+  Write("KAV/TOWN.DAT", source);
+  const std::string out = Path("out/town.svg");
+  Write("out/KEEP", "");
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(WriteSvg("C:\\KAV\\TOWN.DAT", out, err), 0);
+  EXPECT_EQ(ParseXml(Read("out/town.svg")).problem, "");
+  EXPECT_EQ(Read("KAV/TOWN.DAT"), source);
+
+  // An unreadable source leaves an earlier picture as it was; so does a refused one.
+  Write("out/town.svg", "old");
+  EXPECT_EQ(WriteSvg("C:\\KAV\\NONE.DAT", out, err), 1);
+  EXPECT_EQ(Read("out/town.svg"), "old");
+  ASSERT_EQ(chmod(out.c_str(), 0444), 0);
+  if (geteuid() != 0) {
+    EXPECT_EQ(WriteSvg("C:\\KAV\\TOWN.DAT", out, err), 1);
+    EXPECT_EQ(Read("out/town.svg"), "old");
+  }
+  EXPECT_EQ(WriteSvg("C:\\KAV\\TOWN.DAT", Path("missing/x.svg"), err), 1);
+  EXPECT_EQ(WriteSvg("C:\\KAV\\TOWN.DAT", Path("out"), err), 1);
+  std::rewind(err);
+  char text[512] = {};
+  std::fread(text, 1, sizeof text - 1, err);
+  std::fclose(err);
+  EXPECT_NE(std::string(text).find("cannot read C:\\KAV\\NONE.DAT: file not found"),
+            std::string::npos);
+  EXPECT_NE(std::string(text).find("missing/x.svg: path not found"), std::string::npos) << text;
+  // Nothing else was left in the directory.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("out")),
+                          std::filesystem::directory_iterator()),
+            2);
+}
+
+}  // namespace
+}  // namespace kvmap
