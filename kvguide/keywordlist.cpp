@@ -78,9 +78,6 @@ class List {
         leftDown = heldLeft != 0 || pendingLeft_;
         rightDown = heldRight != 0 || pendingRight_;
         MouseWhere(row_, col_);
-        // Just before a new press the button was up where it went down, also when
-        // the terminal reported no motion there first.
-        if (in.left > 0) ButtonUpAt(in.leftRow, in.leftCol);
         if (!leftDown && !OverList()) dragOutside_ = -1;
         if (OverList()) {
           dragOutside_ = 0;
@@ -99,17 +96,8 @@ class List {
   }
 
  private:
-  bool Over(int row, int col) const {
-    return col >= b_.left && col <= r_ && row >= b_.top && row <= b_.bottom;
-  }
-  bool OverList() const { return Over(row_, col_); }
-  void ButtonUpAt(int row, int col) {
-    if (!Over(row, col)) {
-      dragOutside_ = -1;
-      return;
-    }
-    dragOutside_ = 0;
-    armed_ = -1;
+  bool OverList() const {
+    return col_ >= b_.left && col_ <= r_ && row_ >= b_.top && row_ <= b_.bottom;
   }
   int ThumbRow() const { return b_.top + 1 + ((v_ - 3) * c_) / n_; }
 

@@ -15,7 +15,8 @@ uint32_t TickCount();
 // A loop that has not read the tick counter since its last wait cannot depend on
 // time, so when no input came since that wait and no key is waiting, the sleep
 // lasts until input arrives (or a resize or a signal).
-// Never returns without giving the CPU away (headless: moves the virtual clock).
+// Never returns without giving the CPU away (headless: moves the virtual clock),
+// except to let through a mouse press the driver held (MouseReleaseHeld).
 void IdleWait();
 
 // One count is one scan line (about 63.5 microseconds); shows a frame first.

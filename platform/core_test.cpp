@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/headless.h"
@@ -82,31 +83,64 @@ TEST(Mouse, PressCountsClearWhenReadAndLimitsClamp) {
   EXPECT_EQ(y, 16);
 }
 
-TEST(Mouse, ButtonReportOnTheLastReportedCellKeepsAMoveToOfTheProgram) {
+namespace {
+
+std::pair<int, int> PointerCell() {
+  int x = 0, y = 0, b = 0;
+  MouseDriverState(x, y, b);
+  return {y / 8 + 1, x / 8 + 1};
+}
+
+int LeftDown() {
+  int x = 0, y = 0, b = 0;
+  MouseDriverState(x, y, b);
+  return b & 1;
+}
+
+}  // namespace
+
+// A press reported from a cell the pointer is not on (no motion came before it) is
+// a move there with the button up until the program's next idle wait, then the
+// press; reports after it wait behind it.
+TEST(Mouse, APressFromAnotherCellIsFirstAMoveThereWithTheButtonUp) {
+  UseHeadless().mouseAvailable = true;
+  MouseDriverReset();  // pointer on (13, 41)
+  MouseEventButton(0, true, 4, 12);
+  MouseEventButton(0, false, 4, 12);  // the release came in the same read
+  int x = 0, y = 0;
+  for (int poll = 0; poll < 3; ++poll) {
+    EXPECT_EQ(PointerCell(), (std::pair{4, 12}));
+    EXPECT_EQ(LeftDown(), 0);
+    EXPECT_EQ(MouseDriverPresses(0, x, y), 0);
+  }
+  MouseDriverReset();  // the device's report is no driver state: it stays
+  IdleWait();
+  EXPECT_EQ(MouseDriverPresses(0, x, y), 1);
+  EXPECT_EQ(std::pair(y / 8 + 1, x / 8 + 1), (std::pair{4, 12}));
+  EXPECT_EQ(LeftDown(), 0);
+
+  // On the pointer's cell a press counts at once.
+  MouseEventButton(1, true, 4, 12);
+  EXPECT_EQ(MouseDriverPresses(1, x, y), 1);
+  MouseEventButton(1, false, 4, 12);
+}
+
+// A hand's click on a menu title: the program moves the pointer into the menu
+// when the press opens it; the release from the unmoved hand leaves it there.
+TEST(Mouse, AReleaseOnTheLastReportedCellKeepsTheProgramsMove) {
   UseHeadless().mouseAvailable = true;
   MouseDriverReset();
-  auto cell = [] {
-    int x = 0, y = 0, b = 0;
-    MouseDriverState(x, y, b);
-    return std::pair{y / 8 + 1, x / 8 + 1};
-  };
   MouseEventMove(1, 3);
+  MouseEventButton(0, true, 1, 3);
   MouseDriverMoveTo(8 + 3, 16 + 3);  // the program puts the pointer on (3, 2)
-  MouseEventButton(0, true, 1, 3);   // the hand did not move: press and release
   MouseEventButton(0, false, 1, 3);
-  EXPECT_EQ(cell(), (std::pair{3, 2}));
-  int x = 0, y = 0;
-  EXPECT_EQ(MouseDriverPresses(0, x, y), 1);
-  EXPECT_EQ(y / 8 + 1, 3);  // pressed where the pointer was
-  MouseDriverReset();       // a driver reset does not move the hand either
-  MouseEventButton(1, true, 1, 3);
-  EXPECT_EQ(cell(), (std::pair{13, 41}));
-  MouseEventButton(0, true, 7, 9);  // a report from another cell moves the pointer
-  EXPECT_EQ(cell(), (std::pair{7, 9}));
-  MouseEventMove(7, 9);  // a motion report always puts the pointer there
+  EXPECT_EQ(PointerCell(), (std::pair{3, 2}));
+  EXPECT_EQ(LeftDown(), 0);
+  MouseEventButton(0, false, 7, 9);  // a report from another cell moves it
+  EXPECT_EQ(PointerCell(), (std::pair{7, 9}));
   MouseDriverMoveTo(3, 3);
-  MouseEventMove(7, 9);
-  EXPECT_EQ(cell(), (std::pair{7, 9}));
+  MouseEventMove(7, 9);  // a motion report always puts the pointer there
+  EXPECT_EQ(PointerCell(), (std::pair{7, 9}));
 }
 
 TEST(Clock, TicksRunAtThePcRateAndIdleWaitMovesVirtualTime) {

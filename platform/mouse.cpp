@@ -17,6 +17,33 @@ void Pump() {
   Host().PumpInput(0);
 }
 
+int PointerRow(const MouseDriver& m) { return m.y / 8 + 1; }
+int PointerCol(const MouseDriver& m) { return m.x / 8 + 1; }
+
+void MovePointer(MouseDriver& m, int row, int col) {
+  m.reportedRow = row;
+  m.reportedCol = col;
+  m.x = (col - 1) * 8 + 3;
+  m.y = (row - 1) * 8 + 3;
+  Clamp(m);
+}
+
+void CountButton(MouseDriver& m, int button, bool down) {
+  if (button < 0 || button > 1) return;
+  const int bit = 1 << button;
+  if (down) {
+    if (!(m.buttons & bit)) {
+      ++m.pressCount[button];
+      m.lastPressX[button] = m.x;
+      m.lastPressY[button] = m.y;
+    }
+    m.buttons |= bit;
+  } else {
+    if (m.buttons & bit) ++m.releaseCount[button];
+    m.buttons &= ~bit;
+  }
+}
+
 }  // namespace
 
 MouseDriver& Mouse() { return State().mouse; }
@@ -35,6 +62,7 @@ int MouseDriverReset() {
   m.buttons = device.buttons;  // a button held down stays down
   m.reportedRow = device.reportedRow;
   m.reportedCol = device.reportedCol;
+  m.held = device.held;
   m.x = 320;
   m.y = 100;
   return 2;
@@ -98,30 +126,45 @@ void MouseDriverYRange(int minY, int maxY) {
 void MouseEventMove(int row, int col) {
   State().inputArrived = true;
   auto& m = State().mouse;
-  m.reportedRow = row;
-  m.reportedCol = col;
-  m.x = (col - 1) * 8 + 3;
-  m.y = (row - 1) * 8 + 3;
-  Clamp(m);
+  if (!m.held.empty()) {
+    m.held.push_back({.row = row, .col = col});
+    return;
+  }
+  MovePointer(m, row, col);
 }
 
 void MouseEventButton(int button, bool down, int row, int col) {
   State().inputArrived = true;
   auto& m = State().mouse;
-  if (row != m.reportedRow || col != m.reportedCol) MouseEventMove(row, col);
-  if (button < 0 || button > 1) return;
-  const int bit = 1 << button;
-  if (down) {
-    if (!(m.buttons & bit)) {
-      ++m.pressCount[button];
-      m.lastPressX[button] = m.x;
-      m.lastPressY[button] = m.y;
-    }
-    m.buttons |= bit;
-  } else {
-    if (m.buttons & bit) ++m.releaseCount[button];
-    m.buttons &= ~bit;
+  const MouseReport report{.button = button, .down = down, .row = row, .col = col};
+  if (!m.held.empty()) {
+    m.held.push_back(report);
+    return;
   }
+  if (down && button >= 0 && button <= 1 && (row != PointerRow(m) || col != PointerCol(m))) {
+    MovePointer(m, row, col);
+    m.held.push_back(report);
+    return;
+  }
+  if (row != m.reportedRow || col != m.reportedCol) MovePointer(m, row, col);
+  CountButton(m, button, down);
+}
+
+bool MouseReleaseHeld() {
+  auto& m = State().mouse;
+  if (m.held.empty()) return false;
+  State().inputArrived = true;
+  std::deque<MouseReport> after;
+  after.swap(m.held);
+  const MouseReport press = after.front();
+  after.pop_front();
+  MovePointer(m, press.row, press.col);
+  CountButton(m, press.button, true);
+  for (const MouseReport& r : after) {
+    if (r.button < 0) MouseEventMove(r.row, r.col);
+    else MouseEventButton(r.button, r.down, r.row, r.col);
+  }
+  return true;
 }
 
 }  // namespace platform

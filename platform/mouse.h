@@ -1,8 +1,17 @@
 // Model of the PC mouse driver (interrupt 33h): 2 buttons, show count, pointer
 // position in the 640x200 pixel plane, limits, press counts that clear when read.
 #pragma once
+#include <deque>
 
 namespace platform {
+
+// A report from the device: a button (0 left, 1 right) went down or up at a cell,
+// or (button -1) the pointer moved to it.
+struct MouseReport {
+  int button = -1;
+  bool down = false;
+  int row = 0, col = 0;
+};
 
 struct MouseDriver {
   bool available = false;   // a pointing device exists on this host (back end decides)
@@ -15,10 +24,14 @@ struct MouseDriver {
   int lastPressX[2] = {0, 0};
   int lastPressY[2] = {0, 0};
   int releaseCount[2] = {0, 0};
-  // Cell of the last report from the device (0: none yet). A button report on that
-  // cell means the hand did not move the mouse, so a MouseDriverMoveTo made since
-  // then stands.
+  // Cell of the last report from the device (0: none yet). A release on that cell
+  // means the hand did not move the mouse, so a MouseDriverMoveTo made since then
+  // stands.
   int reportedRow = 0, reportedCol = 0;
+  // A press from a cell other than the pointer's waits here, with the reports that
+  // came after it, until the program's next idle wait: until then the program sees
+  // the pointer there with the buttons up.
+  std::deque<MouseReport> held;
 };
 
 MouseDriver& Mouse();
@@ -38,8 +51,13 @@ void MouseDriverXRange(int minX, int maxX);            // function 7
 void MouseDriverYRange(int minY, int maxY);            // function 8
 
 // Used by back ends: pointer moved to a cell / button went down or up (cells 1-based).
-// A button report moves the pointer only when its cell differs from the last report.
+// A press from a cell other than the pointer's is first a move there: the press is
+// held until MouseReleaseHeld. A release moves the pointer only when its cell
+// differs from the last report.
 void MouseEventMove(int row, int col);
 void MouseEventButton(int button, bool down, int row, int col);
+// Called by the idle wait: counts a held press (at its cell) and passes on the
+// reports that came after it. Returns whether a press was held.
+bool MouseReleaseHeld();
 
 }  // namespace platform

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "platform/keys.h"
+#include "platform/mouse.h"
 #include "platform/video.h"
 #include "scenery/operations_test_support.h"
 #include "scenery/operations.h"
@@ -45,6 +47,13 @@ TEST(Colours, PicksWrittenAsColorOrMap) {
       {"5, 3, 0 as MAP",
        [](WithSource& t) { PickColour(t, 5); PickColour(t, 3); PickColour(t, 0); Button(t, false); },
        {"map, 5,3,0"}},
+      {"presses with no motion, the first where the hand clicked before",
+       [](WithSource& t) {
+         platform::MouseEventMove(15, 30);
+         for (const auto& [row, col] : {std::pair{15, 30}, {13, 30}, {10, 30}, {19, 36}})
+           t.h.Delay(1'500'000).MouseDown(row, col).MouseUp(row, col);
+       },
+       {"color, 5,3,0"}},
       {"8, 14, 12 answered with Y",
        [](WithSource& t) { PickColour(t, 8); PickColour(t, 14); PickColour(t, 12); t.h.PressKey('Y'); },
        {"color, 8,14,12"}},

@@ -6,6 +6,7 @@
 
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "platform/mouse.h"
 #include "scenery/operations.h"
 #include "scenery/operations_test_support.h"
 
@@ -29,6 +30,13 @@ TEST(FindObjects, EachSearchKindWritesItsLines) {
   };
   const Case cases[] = {
       {"HEIGHT 150", Script([](WithSource& t) { t.Click(kHeight, 22); t.Enter("150"); }),
+       {"find, height, 150,", "hazard"}, {}},
+      {"HEIGHT by a press with no motion, the hand still where it clicked before",
+       Script([](WithSource& t) {
+         platform::MouseEventMove(kHeight, 22);
+         t.Press(kHeight, 22);
+         t.Enter("150");
+       }),
        {"find, height, 150,", "hazard"}, {}},
       {"COLOR 5 criterion 2",
        Script([](WithSource& t) { t.Click(kColor, 30); t.Enter("5"); t.Enter("2"); }),

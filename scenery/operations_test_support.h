@@ -105,6 +105,11 @@ struct Bench {
     h.Click(row, col, button).Delay(100'000);
     return *this;
   }
+  // A press and release with no motion report before them.
+  Bench& Press(int row, int col, int button = 0) {
+    h.MouseDown(row, col, button).MouseUp(row, col, button).Delay(100'000);
+    return *this;
+  }
   // Types text and Enter, or Esc; then a pause, so that a following click does not
   // arrive before the program waits for it (a mouse reset clears earlier presses).
   void Enter(const std::string& text) { h.Type(text).PressKey(kEnter, kScanEnter).Delay(100'000); }

@@ -20,7 +20,6 @@ struct InputEvent {
   int scan = 0;   // scan code
   int left = 0;   // left button presses since the last count
   int right = 0;  // right button presses since the last count
-  int leftRow = 0, leftCol = 0;  // cell of the last left press, when left > 0
 };
 
 void FlushKeyboard();

@@ -44,6 +44,14 @@ TEST_F(DialogsTest, AskYesNoAnswersByKeysAndClickAreas) {
   const int row = 18;
   const std::vector<YesNoCase> cases = {
       {"click on YES", [](auto& s) { s.Click(18, 36); }, 1},
+      {"press on YES with no motion, the hand still where it clicked before",
+       [](auto& s) {
+         platform::MouseEventMove(18, 36);
+         s.MouseDown(18, 36).MouseUp(18, 36);
+       },
+       1},
+      {"press on NO with no motion at once, within the question's first half second",
+       [](auto& s) { s.MouseDown(19, 42).MouseUp(19, 42); }, 0},
       {"click in the YES frame", [](auto& s) { s.Click(20, 38); }, 1},
       {"click on NO frame", [](auto& s) { s.Click(19, 41); }, 0},
       {"click between the buttons is ignored",
