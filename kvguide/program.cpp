@@ -13,6 +13,7 @@
 #include "shell/config_items.h"
 #include "shell/dialogs/viewer.h"
 #include "toolkit/boxes.h"
+#include "toolkit/buttons.h"
 #include "toolkit/input.h"
 #include "toolkit/probes.h"
 
@@ -112,31 +113,12 @@ void SearchHelp(GuideState& g) {
 
 void AskMoreHelp(int row, int& answer, int attr) {
   using namespace platform::keys;
-  constexpr int kBeside = -99;
-  CenterText(row, "YES    NO ", attr);
-  CenterText(row + 1, "\xDA\xC4\xC4\xBF  \xDA\xC4\xC4\xBF", attr);
-  CenterText(row + 2, "\xC0\xC4\xC4\xD9  \xC0\xC4\xC4\xD9", attr);
-  const int mouse = MouseReset();
-  MouseMoveTo(row + 1, 50);
-  MouseShow();
-  // A click beside the buttons answers nothing: a later key that is no choice
-  // leaves the answer as it was before the question.
-  InputEvent in;
-  for (;;) {
-    in = WaitInput(mouse);
-    if (in.left <= 0) break;
-    int clicked = kBeside;
-    int r = 0, c = 0;
-    MouseWhere(r, c);
-    if (r >= row && r <= row + 2) {
-      if (c >= 35 && c <= 38) clicked = 1;
-      if (c >= 41 && c <= 44) clicked = 0;
-    }
-    if (clicked != kBeside) {
-      answer = clicked;
-      break;
-    }
-  }
+  const int mouse = ShowButtonPair(row, "YES    NO ", attr, 50);
+  const ButtonAnswer a = WaitButtonPair(row, mouse);
+  if (a.pick == ButtonPick::kLeft) answer = 1;
+  if (a.pick == ButtonPick::kRight) answer = 0;
+  // A key that is no choice leaves the answer as it was before the question.
+  const InputEvent& in = a.input;
   if (in.right > 0) answer = 0;
   if (in.ch == kEsc) answer = 0;
   if (in.ch == 'Y' || in.ch == 'y') answer = 1;

@@ -7,6 +7,7 @@
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "toolkit/boxes.h"
+#include "toolkit/buttons.h"
 #include "toolkit/dosfiles.h"
 #include "toolkit/input.h"
 #include "toolkit/lineedit.h"
@@ -27,27 +28,17 @@ void ShowMessage(const std::string& text) {
 }
 
 void AskYesNo(int row, int& answer, int attr, const std::string& buttonText) {
-  CenterText(row, buttonText, attr);
-  CenterText(row + 1, "\xDA\xC4\xC4\xBF  \xDA\xC4\xC4\xBF", attr);
-  CenterText(row + 2, "\xC0\xC4\xC4\xD9  \xC0\xC4\xC4\xD9", attr);
-  const int mouse = MouseReset();
-  MouseMoveTo(row + 1, 34);
-  MouseShow();
+  const int mouse = ShowButtonPair(row, buttonText, attr, 34);
   WaitTicks(9);
   for (;;) {
-    const InputEvent in = PollInput(mouse);
-    if (in.left > 0) {
-      int r = 0, c = 0;
-      MouseWhere(r, c);
-      if (r >= row && r <= row + 2 && c >= 35 && c <= 38) { answer = 1; break; }
-      if (r >= row && r <= row + 2 && c >= 41 && c <= 44) { answer = 0; break; }
-      // A press elsewhere is ignored; a key read in the same poll still counts.
-    }
+    const ButtonAnswer a = WaitButtonPair(row, mouse);
+    if (a.pick == ButtonPick::kLeft) { answer = 1; break; }
+    if (a.pick == ButtonPick::kRight) { answer = 0; break; }
+    const InputEvent& in = a.input;
     if (in.right > 0 || in.ch == kEsc) { answer = kEsc; break; }
     if (in.ch == 'Y' || in.ch == 'y' || in.ch == kEnter) { answer = 1; break; }
     if (in.ch == 'N' || in.ch == 'n') { answer = 0; break; }
     // Any other key leaves the question open: a stray key must never delete a file.
-    platform::IdleWait();
   }
   MouseHide();
 }
