@@ -118,7 +118,7 @@ Figures MeasureDosBoxStart(const std::string& dosbox, int runs) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     const auto start = Clock::now();
-    platform::SpawnResult r = platform::HostSpawn(dosbox, {"dosbox", "-conf", conf}, dir);
+    platform::SpawnResult r = platform::HostRun({.program = dosbox, .argv = {"dosbox", "-conf", conf}, .cwd = dir});
     if (r.error != 0 || r.exitCode != 0) break;
     times.push_back(Ms(Clock::now() - start));
   }

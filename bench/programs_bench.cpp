@@ -27,11 +27,10 @@ bool MakeWorkspace(const fs::path& c) {
   for (const char* sub : {"FS4", "KAV", "LIB"}) fs::create_directories(c / sub);
   std::ofstream(c / "KAV" / "KAVIRON.CFG", std::ios::binary)
       << "C:\\FS4\\\r\nC:\\KAV\\\r\nC:\\LIB\\\r\n";
-  const platform::SpawnResult r = platform::HostSpawn(
-      e2e::Bin("standins/mkscenery"),
-      {"mkscenery", "--title", "CHICAGO O'HARE AREA", "--north", "17225", "--east", "16545",
-       "--size", "48000", (c / "FS4" / "CHICAGO.SC1").string()},
-      "");
+  const platform::SpawnResult r = platform::HostRun(
+      {.program = e2e::Bin("standins/mkscenery"),
+       .argv = {"mkscenery", "--title", "CHICAGO O'HARE AREA", "--north", "17225", "--east",
+                "16545", "--size", "48000", (c / "FS4" / "CHICAGO.SC1").string()}});
   return r.error == 0 && r.exitCode == 0;
 }
 

@@ -214,8 +214,7 @@ SpawnResult RunCommandLine(const std::string& line) {
     return RunDosProgram({.program = words[0],
                           .args = {words.begin() + 1, words.end()},
                           .hostProgram = program.host});
-  Host().Present();
-  return Host().Spawn(program.host, words, CommandHostDir());
+  return Host().Run({.program = program.host, .argv = words, .cwd = CommandHostDir(), .handOver = true});
 }
 
 SpawnResult ReplaceWithCommandLine(const std::string& line) {
@@ -227,8 +226,7 @@ SpawnResult ReplaceWithCommandLine(const std::string& line) {
     return ReplaceWithDosProgram({.program = words[0],
                                   .args = {words.begin() + 1, words.end()},
                                   .hostProgram = program.host});
-  Host().Present();
-  return Host().Replace(program.host, words, CommandHostDir());
+  return Host().Replace({.program = program.host, .argv = words, .cwd = CommandHostDir()});
 }
 
 }  // namespace platform

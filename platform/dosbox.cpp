@@ -1,50 +1,12 @@
 // DOSBox settings and the configuration of one run.
 #include "platform/dosbox.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
-
 #include "platform/dos_internal.h"
 #include "platform/dosfs.h"
+#include "platform/host_env.h"
 
 namespace platform {
 namespace {
-
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-bool IsExecutableFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
-// A name with a slash is a path (made absolute: DOSBox starts in another directory);
-// a bare name is looked up on PATH.
-std::string FindExecutable(const std::string& name) {
-  if (name.find('/') != std::string::npos) {
-    if (!IsExecutableFile(name)) return "";
-    if (name[0] == '/') return name;
-    char cwd[PATH_MAX];
-    return getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + name : "";
-  }
-  std::string path = Env("PATH");
-  size_t pos = 0;
-  while (pos <= path.size()) {
-    size_t end = path.find(':', pos);
-    if (end == std::string::npos) end = path.size();
-    std::string dir = path.substr(pos, end - pos);
-    pos = end + 1;
-    if (dir.empty() || dir[0] != '/') continue;
-    std::string candidate = dir + "/" + name;
-    if (IsExecutableFile(candidate)) return candidate;
-  }
-  return "";
-}
 
 // A batch line of the autoexec expands "%"; "%%" gives one.
 std::string BatchText(const std::string& text) {
@@ -104,18 +66,18 @@ std::string LeafOf(const std::string& path, const char* separators) {
 
 DosBoxSettings ReadDosBoxSettings() {
   DosBoxSettings settings;
-  std::string choice = Env("KAVIRON_DOSBOX");
+  std::string choice = EnvValue("KAVIRON_DOSBOX");
   if (dos::LowerAscii(choice) == "off")
     settings.off = true;
   else
     settings.executable = FindExecutable(choice.empty() ? "dosbox" : choice);
-  std::string video = dos::LowerAscii(Env("KAVIRON_DOSBOX_VIDEO"));
+  std::string video = dos::LowerAscii(EnvValue("KAVIRON_DOSBOX_VIDEO"));
   if (video == "window")
     settings.window = true;
   else if (video == "none")
     settings.window = false;
   else
-    settings.window = !Env("DISPLAY").empty() || !Env("WAYLAND_DISPLAY").empty();
+    settings.window = !EnvValue("DISPLAY").empty() || !EnvValue("WAYLAND_DISPLAY").empty();
   return settings;
 }
 
@@ -148,9 +110,11 @@ DosRunPlan PlanDosRun(const DosRunRequest& request) {
 
   std::string& c = plan.config;
   c += "# DOSBox configuration of one run of " + program + "; removed when the run ends.\n";
+  // DOSBox raises its own priority (nice -4 when it may): not above the shell's.
+  c += "[sdl]\npriority=normal,normal\n";
   if (!request.window) {
     // No display, no sound devices: a batch run.
-    c += "[sdl]\noutput=surface\n";
+    c += "output=surface\n";
     c += "[cpu]\ncycles=max\n";
     c += "[mixer]\nnosound=true\n";
     c += "[midi]\nmpu401=none\nmididevice=none\n";

@@ -6,7 +6,6 @@
 //   KAVIRON_DOSBOX_VIDEO  window | none; unset: a window when DISPLAY or
 //                         WAYLAND_DISPLAY is set, else none (headless)
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,19 +48,9 @@ struct DosRunPlan {
 // Builds the configuration from the drive map and the current drive and directory.
 DosRunPlan PlanDosRun(const DosRunRequest& request);
 
-// What the user is shown about DOS program runs. The shell installs them; without
-// them a run still waits and Esc still stops it.
-struct DosRunHooks {
-  // Called when a run starts (0) and about every second after (seconds elapsed).
-  std::function<void(const std::string& program, int seconds)> progress{};
-  // Lines the user must read: DOSBox missing (once per process), a refused start,
-  // a run that failed to start or was stopped (with the end of its output log).
-  std::function<void(const std::vector<std::string>& lines)> report{};
-};
-
-void SetDosRunHooks(DosRunHooks hooks);
-
-// Runs a DOS program in DOSBox and waits for it; Esc ends DOSBox.
+// Runs a DOS program in DOSBox and waits for it; Esc ends DOSBox. DOSBox runs in a
+// process group of its own and is killed with this process, however it ends. What
+// the user must know goes to the run hooks (platform/run_watch.h).
 SpawnResult RunDosProgram(const DosRunRequest& request);
 
 // Ends this process in favour of DOSBox running the program (returns on failure).

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -14,6 +15,7 @@
 #include "platform/dosfs.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "platform/run_watch.h"
 #include "tests/support/platform_support.h"
 
 namespace platform {
@@ -57,17 +59,19 @@ class DosBoxTest : public test_support::TwoDriveTest {
     setenv("DOSBOX_PROBE_DIR", (root + "/probe").c_str(), 1);
     setenv("TMPDIR", (root + "/tmp").c_str(), 1);
     setenv("HOME", (root + "/home").c_str(), 1);
+    h->startPrograms = true;
     InstallHooks();
   }
 
   void InstallHooks() {
-    SetDosRunHooks({.progress = [this](const std::string& program, int seconds) {
-                      progress.emplace_back(program, seconds);
-                      if (onProgress) onProgress(seconds);
-                    },
-                    .report = [this](const std::vector<std::string>& lines) {
-                      reports.push_back(lines);
-                    }});
+    SetRunHooks({.progress = [this](RunKind kind, const std::string& program, int seconds) {
+                   EXPECT_EQ(kind, RunKind::kDosProgram);
+                   progress.emplace_back(program, seconds);
+                   if (onProgress) onProgress(seconds);
+                 },
+                 .report = [this](const std::vector<std::string>& lines) {
+                   reports.push_back(lines);
+                 }});
   }
 
   void UseProbe(const char* mode = nullptr) {
@@ -193,6 +197,7 @@ TEST_F(DosBoxTest, ConfigurationMountsEveryDriveAndRunsInTheCurrentDirectory) {
   EXPECT_EQ(plan.tail, " TOWN.SC1 50%");
   EXPECT_EQ(plan.logName, "SHIFTSC.LOG");
   const std::string autoexec = plan.config.substr(plan.config.find("[autoexec]"));
+  EXPECT_NE(plan.config.find("[sdl]\npriority=normal,normal\n"), std::string::npos) << plan.config;
   EXPECT_EQ(autoexec, "[autoexec]\n"
                       "@mount C \"" + root + "/c dir%%x\"\n"
                       "@mount D \"" + root + "/d\"\n"
@@ -213,6 +218,7 @@ TEST_F(DosBoxTest, ConfigurationMountsEveryDriveAndRunsInTheCurrentDirectory) {
   EXPECT_EQ(window.tail, "");
   EXPECT_EQ(window.logName, "");
   EXPECT_EQ(window.config.find("nosound"), std::string::npos);
+  EXPECT_NE(window.config.find("[sdl]\npriority=normal,normal\n"), std::string::npos);
   EXPECT_NE(window.config.find("@C:\n@cd \\\n@cls\n@FS4.EXE\n@exit\n"), std::string::npos)
       << window.config;
 }
@@ -255,7 +261,10 @@ TEST_F(DosBoxTest, RunsDosBoxCannotTakeAreRefused) {
   }
 }
 
-TEST_F(DosBoxTest, RunGivesDosBoxAPrivateHomeAndConfigurationAndCleansUp) {
+// DOSBox reads its configuration through an inherited descriptor and its home is
+// a private directory that is gone before it starts: nothing of a run stays on
+// disk, however the shell ends. It runs in its own group and dies with the shell.
+TEST_F(DosBoxTest, RunGivesDosBoxAPrivateHomeAndConfigurationAndLeavesNothing) {
   UseProbe();
   PutDos("c/KAV/KEL03.EXE");
   ASSERT_EQ(RunCommandLine("CD\\KAV").error, 0);
@@ -266,19 +275,25 @@ TEST_F(DosBoxTest, RunGivesDosBoxAPrivateHomeAndConfigurationAndCleansUp) {
   auto run = ProbeRun();
   const std::string home = run["home"];
   EXPECT_EQ(home.rfind(root + "/tmp/kaviron-dosbox-", 0), 0u) << home;
-  EXPECT_EQ(run["conf"], home + "/dosbox.conf");
-  EXPECT_EQ(run["cwd"], home);
+  EXPECT_EQ(run["conf"].rfind("/dev/fd/", 0), 0u) << run["conf"];
+  EXPECT_EQ(run["cwd"], root + "/c/KAV");
   EXPECT_EQ(run["video"], "dummy");
   EXPECT_EQ(run["audio"], "dummy");
   EXPECT_EQ(run["pgid"], run["pid"]);  // its own process group
+  EXPECT_EQ(run["deathsig"], std::to_string(SIGKILL));
   EXPECT_EQ(run["stdin"], "null");
-  EXPECT_NE(ReadFile(root + "/probe/conf.txt").find("@KEL03.EXE CHICAGO.DAT>KEL03.LOG\n"),
-            std::string::npos);
+  const std::string conf = ReadFile(root + "/probe/conf.txt");
+  EXPECT_EQ(conf.rfind("[dosbox]\ncaptures=" + home + "/capture\n", 0), 0u) << conf;
+  EXPECT_NE(conf.find("@KEL03.EXE CHICAGO.DAT>KEL03.LOG\n"), std::string::npos);
   EXPECT_TRUE(TempDirEmpty()) << "the run's directory is removed";
   EXPECT_TRUE(fs::is_empty(root + "/home"));
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.front(), std::make_pair(std::string("KEL03.EXE"), 0));
   EXPECT_TRUE(reports.empty()) << Joined(reports.front());
+  ASSERT_EQ(h->started.size(), 1u);
+  EXPECT_EQ(h->started[0].hostProgram, DOSBOX_PROBE);
+  EXPECT_TRUE(h->started[0].ownGroup);
+  EXPECT_FALSE(h->started[0].handOver);
 
   // With a window SDL keeps its own drivers; the home is still private.
   setenv("KAVIRON_DOSBOX_VIDEO", "window", 1);
@@ -287,6 +302,26 @@ TEST_F(DosBoxTest, RunGivesDosBoxAPrivateHomeAndConfigurationAndCleansUp) {
   EXPECT_EQ(run["video"], "(unset)");
   EXPECT_EQ(run["home"].rfind(root + "/tmp/kaviron-dosbox-", 0), 0u);
   EXPECT_NE(ReadFile(root + "/probe/conf.txt").find("@KEL03.EXE CHICAGO.DAT\n"), std::string::npos);
+  EXPECT_TRUE(TempDirEmpty());
+}
+
+// The headless back end records a DOS run as it records a host program: DOSBox
+// with its configuration, nothing started.
+TEST_F(DosBoxTest, HeadlessRecordsDosRunsWithoutStartingThem) {
+  UseProbe();
+  h->startPrograms = false;
+  PutDos("c/KEL03.EXE");
+  std::string conf;
+  h->onSpawn = [&conf](const StartedProgram& p) {
+    conf = ReadFile(p.argv.at(2));
+    return 0;
+  };
+  EXPECT_EQ(RunCommandLine("KEL03.EXE CHICAGO.DAT").error, 0);
+  ASSERT_EQ(h->started.size(), 1u);
+  EXPECT_EQ(h->started[0].hostProgram, DOSBOX_PROBE);
+  EXPECT_EQ(h->started[0].argv.at(1), "-conf");
+  EXPECT_NE(conf.find("@KEL03.EXE CHICAGO.DAT>KEL03.LOG\n"), std::string::npos) << conf;
+  EXPECT_FALSE(ProbeRan());
   EXPECT_TRUE(TempDirEmpty());
 }
 
@@ -365,11 +400,9 @@ TEST_F(DosBoxTest, ReplacingTheShellHandsDosBoxItsConfigurationThroughADescripto
   UseProbe();
   PutDos("c/FS4/FS4.EXE");
   ASSERT_EQ(RunCommandLine("CD\\FS4").error, 0);
-  std::string conf, home, video;
+  std::string conf;
   h->onSpawn = [&](const StartedProgram& p) {
     conf = ReadFile(p.argv.at(2));
-    home = std::getenv("HOME");
-    video = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
     return 0;
   };
   EXPECT_THROW(ReplaceWithCommandLine("FS4.EXE"), HeadlessReplaced);
@@ -381,9 +414,16 @@ TEST_F(DosBoxTest, ReplacingTheShellHandsDosBoxItsConfigurationThroughADescripto
   EXPECT_EQ(p.argv.at(2).rfind("/dev/fd/", 0), 0u);
   EXPECT_EQ(p.hostCwd, root + "/c/FS4");
   EXPECT_NE(conf.find("@C:\n@cd \\FS4\n@FS4.EXE>FS4.LOG\n@exit\n"), std::string::npos) << conf;
+  const auto has = [&p](const std::string& entry) {
+    return std::find(p.environment.begin(), p.environment.end(), entry) != p.environment.end();
+  };
+  EXPECT_TRUE(has("SDL_VIDEODRIVER=dummy"));
+  std::string home;
+  for (const auto& e : p.environment)
+    if (e.rfind("HOME=", 0) == 0) home = e.substr(5);
+  EXPECT_EQ(home.rfind(root + "/tmp/kaviron-dosbox-", 0), 0u) << home;
   EXPECT_FALSE(fs::exists(home)) << "nothing of the run is left on disk";
-  EXPECT_EQ(video, "dummy");
-  EXPECT_EQ(std::string(std::getenv("HOME")), root + "/home") << "put back after a failed start";
+  EXPECT_EQ(std::string(std::getenv("HOME")), root + "/home") << "this process's own is untouched";
   EXPECT_EQ(std::getenv("SDL_VIDEODRIVER"), nullptr);
   EXPECT_TRUE(TempDirEmpty());
 }

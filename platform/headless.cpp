@@ -4,6 +4,7 @@
 
 #include "platform/mouse.h"
 #include "platform/scancodes.h"
+#include "platform/spawn_host.h"
 
 namespace platform {
 namespace {
@@ -124,19 +125,35 @@ bool HeadlessBackend::PrinterJob(const std::string& bytes) {
   return true;
 }
 
-SpawnResult HeadlessBackend::Spawn(const std::string& hostProgram, const std::vector<std::string>& argv,
-                                   const std::string& hostCwd) {
-  started.push_back({hostProgram, argv, hostCwd, false});
+namespace {
+
+StartedProgram Record(const StartRequest& r, bool replaced) {
+  return {.hostProgram = r.program,
+          .argv = r.argv.empty() ? std::vector<std::string>{r.program} : r.argv,
+          .hostCwd = r.cwd,
+          .replaced = replaced,
+          .environment = r.environment,
+          .handOver = r.handOver,
+          .ownGroup = r.ownGroup};
+}
+
+}  // namespace
+
+// The screen is shown before a program starts, as on a terminal.
+SpawnResult HeadlessBackend::Run(const StartRequest& request) {
+  Present();
+  started.push_back(Record(request, false));
+  if (startPrograms) return HostRun(request);
   SpawnResult r;
   if (onSpawn) r.exitCode = onSpawn(started.back());
   return r;
 }
 
-SpawnResult HeadlessBackend::Replace(const std::string& hostProgram, const std::vector<std::string>& argv,
-                                     const std::string& hostCwd) {
-  started.push_back({hostProgram, argv, hostCwd, true});
+SpawnResult HeadlessBackend::Replace(const StartRequest& request) {
+  Present();
+  started.push_back(Record(request, true));
   if (onSpawn) onSpawn(started.back());
-  throw HeadlessReplaced(hostProgram);
+  throw HeadlessReplaced(request.program);
 }
 
 HeadlessBackend& UseHeadless() {

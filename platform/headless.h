@@ -1,6 +1,7 @@
 // Headless back end for tests: scripted keys and mouse events, a virtual clock
 // that moves on when the program waits or polls an empty script, and records of
-// tones, printer output and started programs. A program that polls an empty
+// tones, printer output and started programs (host programs, DOSBox, print
+// commands alike). A program that polls an empty
 // script for longer than idleLimitMicros of virtual time throws HeadlessTimeout.
 #pragma once
 #include <cstdint>
@@ -41,6 +42,9 @@ struct StartedProgram {
   std::vector<std::string> argv;
   std::string hostCwd;
   bool replaced = false;  // execv instead of spawn
+  std::vector<std::string> environment;  // as the request gave it (empty: this process's)
+  bool handOver = false;                 // it would have had the terminal
+  bool ownGroup = false;
 };
 
 class HeadlessBackend : public Backend {
@@ -65,6 +69,9 @@ class HeadlessBackend : public Backend {
   std::vector<StartedProgram> started;
   // Called for every started program; returns the exit code (default 0).
   std::function<int(const StartedProgram&)> onSpawn;
+  // Run starts the programs for real (after recording them and instead of onSpawn);
+  // Replace still only records.
+  bool startPrograms = false;
   int64_t idleLimitMicros = 120LL * 1000 * 1000;
   int64_t now = 0;          // virtual microseconds
   uint32_t tickBase = 0;
@@ -80,10 +87,8 @@ class HeadlessBackend : public Backend {
   bool MouseAvailable() override { return mouseAvailable; }
   bool PrinterReady() override { return printerReady; }
   bool PrinterJob(const std::string& bytes) override;
-  SpawnResult Spawn(const std::string& hostProgram, const std::vector<std::string>& argv,
-                    const std::string& hostCwd) override;
-  SpawnResult Replace(const std::string& hostProgram, const std::vector<std::string>& argv,
-                      const std::string& hostCwd) override;
+  SpawnResult Run(const StartRequest& request) override;
+  SpawnResult Replace(const StartRequest& request) override;
   void Shutdown() override {}
 
  private:

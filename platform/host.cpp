@@ -36,7 +36,7 @@ void ResetState() {
   s.mouse = MouseDriver{};
   s.clockRead = false;
   s.inputArrived = false;
-  s.dosRunHooks = {};
+  s.runHooks = {};
   s.toldNoDosBox = false;
   dos::ResetDosState();
 }

@@ -4,7 +4,9 @@
 // command.h); only platform/ code calls the back end directly.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,28 @@ namespace platform {
 
 struct SpawnResult {
   int error = 0;      // 0 started and waited for; else a DOS error number (dos::kFileNotFound ...)
-  int exitCode = 0;
-  bool stopped = false;  // ended by the user (Esc) before it finished
+  int exitCode = 0;   // its exit status, or 128 + the signal that ended it
+  bool signalled = false;   // ended by a signal
+  bool stopped = false;     // ended by the user (Esc) before it finished
+  bool inputLeft = false;   // it ended before it had read all of its input
+  int hostError = 0;        // errno of a start that failed
+};
+
+// One program to start: the request every way of starting a program takes.
+struct StartRequest {
+  std::string program{};                // host path
+  std::vector<std::string> argv{};      // empty: the program's path alone
+  std::string cwd{};                    // "" = this process's directory
+  std::vector<std::string> environment{};  // "NAME=value"; empty: this process's
+  std::optional<std::string> input{};   // bytes on its standard input, then its end
+                                        // ("": /dev/null); unset: this process's
+  int outputFd = -1;                    // >= 0: its standard output and error
+  bool handOver = false;                // it gets the terminal while it runs
+  bool ownGroup = false;                // its own process group, ended as a whole
+  bool endWithParent = false;           // killed when this process ends, however it ends
+  // Asked about every 50 ms while the program runs (the terminal not handed over);
+  // true ends the program (its group) and the result says stopped.
+  std::function<bool()> cancelled{};
 };
 
 class Backend {
@@ -39,12 +61,10 @@ class Backend {
   // Printer port 1 destination.
   virtual bool PrinterReady() = 0;
   virtual bool PrinterJob(const std::string& bytes) = 0;
-  // Run a host program with the terminal handed over; waits for it.
-  virtual SpawnResult Spawn(const std::string& hostProgram, const std::vector<std::string>& argv,
-                            const std::string& hostCwd) = 0;
-  // End this process in favour of another program (only returns on failure).
-  virtual SpawnResult Replace(const std::string& hostProgram, const std::vector<std::string>& argv,
-                              const std::string& hostCwd) = 0;
+  // Starts a program and waits for it (the terminal handed over when it asks).
+  virtual SpawnResult Run(const StartRequest& request) = 0;
+  // Ends this process in favour of another program (only returns on failure).
+  virtual SpawnResult Replace(const StartRequest& request) = 0;
   // Leave the terminal as it was found (idempotent).
   virtual void Shutdown() = 0;
 };

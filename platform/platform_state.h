@@ -4,10 +4,10 @@
 #include <deque>
 #include <memory>
 
-#include "platform/dosbox.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/run_watch.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -22,7 +22,7 @@ struct PlatformState {
   bool clockRead = false;
   bool inputArrived = false;
   std::unique_ptr<Backend> backend;
-  DosRunHooks dosRunHooks;
+  RunHooks runHooks;
   bool toldNoDosBox = false;  // the missing-DOSBox message is shown once
 };
 

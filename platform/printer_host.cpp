@@ -1,18 +1,16 @@
 #include "platform/printer_host.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/command.h"
 #include "platform/dos_internal.h"
+#include "platform/host.h"
+#include "platform/host_env.h"
 #include "platform/host_io.h"
-#include "platform/spawn_host.h"
 
 namespace platform {
 namespace {
@@ -24,39 +22,9 @@ struct Destination {
   std::string file;               // kFile
 };
 
-bool IsExecutableFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
-// A program named with a slash is taken as it is; a bare name is looked up on PATH.
-bool LocateCommand(const std::string& name, std::string& path) {
-  if (name.find('/') != std::string::npos) {
-    path = name;
-    return IsExecutableFile(path);
-  }
-  const char* env = std::getenv("PATH");
-  std::string dirs = env ? env : "/usr/bin:/bin";
-  size_t pos = 0;
-  while (pos <= dirs.size()) {
-    size_t end = dirs.find(':', pos);
-    if (end == std::string::npos) end = dirs.size();
-    std::string dir = dirs.substr(pos, end - pos);
-    pos = end + 1;
-    if (dir.empty()) continue;  // never the working directory by accident
-    std::string candidate = dir + "/" + name;
-    if (IsExecutableFile(candidate)) {
-      path = candidate;
-      return true;
-    }
-  }
-  return false;
-}
-
 Destination CurrentDestination() {
   Destination d;
-  const char* env = std::getenv("KAVIRON_PRINTER");
-  std::string value = env ? env : "";
+  const std::string value = EnvValue("KAVIRON_PRINTER");
   if (value.empty()) {
     d.argv = {"lp"};
   } else if (value[0] == '|') {
@@ -67,7 +35,8 @@ Destination CurrentDestination() {
     d.file = value;
     return d;
   }
-  if (LocateCommand(d.argv[0], d.program)) d.kind = Destination::kCommand;
+  d.program = FindExecutable(d.argv[0]);
+  if (!d.program.empty()) d.kind = Destination::kCommand;
   return d;
 }
 
@@ -87,27 +56,18 @@ bool AppendToFile(const std::string& path, const std::string& bytes) {
 }
 
 // The command reads the job on its standard input; what it prints goes nowhere, so
-// it cannot scribble over the screen.
+// it cannot scribble over the screen. It runs in a group of its own that ends with
+// this process.
 bool PipeToCommand(const Destination& d, const std::string& bytes) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return false;
-  dos::UniqueFd readEnd(fds[0]), writeEnd(fds[1]);
-
-  pid_t pid = 0;
-  int err = StartProgram(
-      {.program = d.program, .argv = d.argv, .stdinFd = readEnd.get(), .discardOutput = true}, pid);
-  readEnd.close();
-  if (err != 0) return false;
-
-  // A command that stops reading early must not kill us with SIGPIPE.
-  struct sigaction ignore {}, oldPipe {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, &oldPipe);
-  const bool written = WriteAll(writeEnd.get(), bytes.data(), bytes.size()).Complete(bytes.size());
-  writeEnd.close();
-  sigaction(SIGPIPE, &oldPipe, nullptr);
-  return WaitProgram(pid) == 0 && written;
+  dos::UniqueFd nowhere(open("/dev/null", O_WRONLY | O_CLOEXEC));
+  if (nowhere.get() < 0) return false;
+  const SpawnResult r = Host().Run({.program = d.program,
+                                    .argv = d.argv,
+                                    .input = bytes,
+                                    .outputFd = nowhere.get(),
+                                    .ownGroup = true,
+                                    .endWithParent = true});
+  return r.error == 0 && r.exitCode == 0 && !r.stopped && !r.inputLeft;
 }
 
 }  // namespace

@@ -8,7 +8,14 @@
 namespace platform {
 namespace {
 
-using Printer = test_support::TwoDriveTest;
+// The print commands start for real.
+class Printer : public test_support::TwoDriveTest {
+ protected:
+  void SetUp() override {
+    TwoDriveTest::SetUp();
+    h->startPrograms = true;
+  }
+};
 
 TEST_F(Printer, FileDestinationAppendsEachJob) {
   std::string out = root + "/prn.txt";

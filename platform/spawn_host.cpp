@@ -1,138 +1,309 @@
 #include "platform/spawn_host.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 
 #include <cerrno>
+#include <chrono>
 
 #include "platform/dos_internal.h"
 #include "platform/dosfs.h"
+#include "platform/terminal_guard.h"
 
 extern char** environ;
 
 namespace platform {
 namespace {
 
+constexpr int kPollMillis = 50;
+constexpr auto kTermGrace = std::chrono::seconds(3);
+
 int SpawnError(int err) {
   return err == ENOEXEC ? dos::kInvalidFormat : dos::ErrorFromErrno(err);
 }
 
-std::vector<char*> ArgvPointers(const std::vector<std::string>& argv, const std::string& prog) {
+std::vector<char*> Pointers(const std::vector<std::string>& strings) {
   std::vector<char*> out;
-  if (argv.empty()) out.push_back(const_cast<char*>(prog.c_str()));
-  for (const auto& a : argv) out.push_back(const_cast<char*>(a.c_str()));
+  for (const auto& s : strings) out.push_back(const_cast<char*>(s.c_str()));
   out.push_back(nullptr);
   return out;
 }
 
-// Signals a started program must find at their defaults.
-constexpr int kResetSignals[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,  SIGPIPE, SIGTSTP,
-                                 SIGTTIN, SIGTTOU, SIGCHLD, SIGWINCH, SIGCONT, SIGALRM,
-                                 SIGUSR1, SIGUSR2, SIGXFSZ};
-
-}  // namespace
-
-int StartProgram(const StartRequest& request, pid_t& pid) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (request.stdinFd >= 0) posix_spawn_file_actions_adddup2(&actions, request.stdinFd, 0);
-  if (request.discardOutput) {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  }
-  dos::UniqueFd here;
-  const std::string& cwd = request.cwd;
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 29))
-  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-#else
-  if (!cwd.empty()) {
-    here = dos::UniqueFd(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (chdir(cwd.c_str()) != 0) {
-      int err = errno;
-      posix_spawn_file_actions_destroy(&actions);
-      return err;
-    }
-  }
-#endif
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults, empty;
-  sigemptyset(&defaults);
-  for (int sig : kResetSignals) sigaddset(&defaults, sig);
-  sigemptyset(&empty);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &empty);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-  auto args = ArgvPointers(request.argv, request.program);
-  int rc = posix_spawn(&pid, request.program.c_str(), &actions, &attr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  if (here.get() >= 0 && fchdir(here.get()) != 0) {
-    // The old directory is gone; the caller's next ChangeDir sets one again.
-  }
-  return rc;
+// The request's argv, or the program's path alone.
+std::vector<char*> ArgvOf(const StartRequest& r) {
+  if (!r.argv.empty()) return Pointers(r.argv);
+  return {const_cast<char*>(r.program.c_str()), nullptr};
 }
 
-int WaitProgram(pid_t pid) {
+// A real pause: a started program runs in real time whatever clock the back end keeps.
+void Pause() {
+  timespec ts{0, kPollMillis * 1000000L};
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+// One signal's disposition for as long as this lives.
+class SignalAs {
+ public:
+  SignalAs(int sig, void (*handler)(int), bool active = true) : sig_(sig), active_(active) {
+    if (!active_) return;
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig_, &sa, &old_);
+  }
+  ~SignalAs() {
+    if (active_) sigaction(sig_, &old_, nullptr);
+  }
+  SignalAs(const SignalAs&) = delete;
+  SignalAs& operator=(const SignalAs&) = delete;
+
+ private:
+  int sig_;
+  bool active_;
+  struct sigaction old_ {};
+};
+
+// Puts fd on target for the program (a descriptor already there loses close-on-exec).
+void MoveTo(int fd, int target) {
+  if (fd == target)
+    fcntl(fd, F_SETFD, 0);
+  else
+    dup2(fd, target);
+}
+
+// What the child needs, made before the fork: it may only make async-signal-safe calls.
+struct Launch {
+  const char* program;
+  std::vector<char*> argv, envp;
+  const char* cwd;  // nullptr: stay
+  int inputFd, outputFd;
+  bool ownGroup, endWithParent;
+  pid_t parent;
+};
+
+[[noreturn]] void BecomeProgram(const Launch& l, int errorFd) {
+  struct sigaction deflt {};
+  deflt.sa_handler = SIG_DFL;
+  sigemptyset(&deflt.sa_mask);
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &deflt, nullptr);
+  if (l.ownGroup) setpgid(0, 0);
+#if defined(__linux__)
+  // Checked after it is set: a parent that died before has left no one to signal.
+  if (l.endWithParent && (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != l.parent)) _exit(127);
+#endif
+  if (l.inputFd >= 0) MoveTo(l.inputFd, 0);
+  if (l.outputFd >= 0) {
+    MoveTo(l.outputFd, 1);
+    MoveTo(l.outputFd, 2);
+  }
+  int err = 0;
+  if (l.cwd && chdir(l.cwd) != 0) {
+    err = errno;
+  } else {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execve(l.program, l.argv.data(), l.envp.data());
+    err = errno;
+  }
+  [[maybe_unused]] ssize_t n = write(errorFd, &err, sizeof err);
+  _exit(127);
+}
+
+// Starts the program; 0 and its pid (and the end of the pipe that feeds its input,
+// when it has bytes to read), or the errno of the failure.
+int StartProgram(const StartRequest& r, pid_t& pid, dos::UniqueFd& input) {
+  dos::UniqueFd childInput;
+  if (r.input && r.input->empty()) {
+    childInput = dos::UniqueFd(open("/dev/null", O_RDONLY | O_CLOEXEC));
+    if (childInput.get() < 0) return errno;
+  } else if (r.input) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return errno;
+    childInput = dos::UniqueFd(fds[0]);
+    input = dos::UniqueFd(fds[1]);
+    fcntl(input.get(), F_SETFL, O_NONBLOCK);
+  }
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return errno;
+  dos::UniqueFd reportRead(report[0]), reportWrite(report[1]);
+
+  Launch l{.program = r.program.c_str(),
+           .argv = ArgvOf(r),
+           .envp = r.environment.empty() ? std::vector<char*>{} : Pointers(r.environment),
+           .cwd = r.cwd.empty() ? nullptr : r.cwd.c_str(),
+           .inputFd = childInput.get(),
+           .outputFd = r.outputFd,
+           .ownGroup = r.ownGroup,
+           .endWithParent = r.endWithParent,
+           .parent = getpid()};
+  if (l.envp.empty()) {
+    for (char** e = environ; *e; ++e) l.envp.push_back(*e);
+    l.envp.push_back(nullptr);
+  }
+  // No handler of ours may run in the child before its signals are at their defaults.
+  sigset_t all, old;
+  sigfillset(&all);
+  sigprocmask(SIG_SETMASK, &all, &old);
+  pid = fork();
+  if (pid == 0) BecomeProgram(l, reportWrite.get());
+  const int forkError = errno;
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  if (pid < 0) {
+    input.close();
+    return forkError;
+  }
+  if (r.ownGroup) setpgid(pid, pid);  // also here: no race with a kill of the group
+  reportWrite.close();
+  childInput.close();
+  int err = 0;
+  ssize_t n;
+  do {
+    n = read(reportRead.get(), &err, sizeof err);
+  } while (n < 0 && errno == EINTR);
+  if (n != sizeof err) return 0;  // the pipe closed on exec: it runs
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  input.close();
+  return err;
+}
+
+// True once the program has ended. It stays unreaped, so that its number (and its
+// group's) is not reused while the terminate handlers may still kill that group.
+bool Ended(pid_t pid, bool wait) {
+  for (;;) {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT | (wait ? 0 : WNOHANG)) == 0)
+      return info.si_pid == pid;
+    if (errno != EINTR) return true;  // nothing left to wait for
+  }
+}
+
+// Reaps an ended program into the result.
+void Collect(pid_t pid, SpawnResult& result) {
   int status = 0;
   pid_t w;
   do {
     w = waitpid(pid, &status, 0);
   } while (w < 0 && errno == EINTR);
-  if (w < 0) return 255;
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return 255;
+  if (w < 0)
+    result.exitCode = 255;
+  else if (WIFEXITED(status))
+    result.exitCode = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status)) {
+    result.exitCode = 128 + WTERMSIG(status);
+    result.signalled = true;
+  } else
+    result.exitCode = 255;
 }
 
-SpawnResult HostSpawn(const std::string& prog, const std::vector<std::string>& argv,
-                      const std::string& cwd) {
-  struct sigaction ignore {}, oldInt {}, oldQuit {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &oldInt);
-  sigaction(SIGQUIT, &ignore, &oldQuit);
+// Ends a program (its group when it has one): asked first, killed after a grace.
+void EndProgram(pid_t pid, bool group) {
+  const pid_t target = group ? -pid : pid;
+  kill(target, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + kTermGrace;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (Ended(pid, false)) return;
+    Pause();
+  }
+  kill(target, SIGKILL);
+  Ended(pid, true);
+}
+
+// Waits for a program that does not have the terminal: feeds it its input, asks the
+// cancel check. True when it was stopped.
+bool Watch(pid_t pid, const StartRequest& r, dos::UniqueFd& input, SpawnResult& result) {
+  const std::string bytes = r.input.value_or("");
+  size_t written = 0;
+  for (;;) {
+    if (r.cancelled && r.cancelled()) {
+      EndProgram(pid, r.ownGroup);
+      return true;
+    }
+    if (input.get() >= 0) {
+      pollfd p{input.get(), POLLOUT, 0};
+      if (poll(&p, 1, kPollMillis) > 0) {
+        ssize_t n = write(input.get(), bytes.data() + written, bytes.size() - written);
+        if (n > 0) written += static_cast<size_t>(n);
+        if (written == bytes.size() || (n < 0 && errno != EAGAIN && errno != EINTR)) input.close();
+      }
+    } else {
+      Pause();
+    }
+    if (Ended(pid, false)) break;
+  }
+  result.inputLeft = written < bytes.size();
+  return false;
+}
+
+}  // namespace
+
+SpawnResult HostRun(const StartRequest& r) {
+  const bool watched = r.cancelled || (r.input && !r.input->empty());
+  // A program with the terminal takes Ctrl-C and Ctrl-\ for itself.
+  SignalAs interrupt(SIGINT, SIG_IGN, r.handOver), quit(SIGQUIT, SIG_IGN, r.handOver);
+  // A program that stops reading early must not end this one.
+  SignalAs pipe(SIGPIPE, SIG_IGN, watched);
 
   SpawnResult result;
   pid_t pid = 0;
-  if (int err = StartProgram({.program = prog, .argv = argv, .cwd = cwd}, pid))
+  dos::UniqueFd input;
+  if (int err = StartProgram(r, pid, input)) {
     result.error = SpawnError(err);
+    result.hostError = err;
+    return result;
+  }
+  if (r.ownGroup) term::WatchGroup(pid);
+  if (watched)
+    result.stopped = Watch(pid, r, input, result);
   else
-    result.exitCode = WaitProgram(pid);
-  sigaction(SIGINT, &oldInt, nullptr);
-  sigaction(SIGQUIT, &oldQuit, nullptr);
+    Ended(pid, true);
+  if (r.ownGroup) term::ForgetGroup(pid);
+  Collect(pid, result);
   return result;
 }
 
-SpawnResult HostExec(const std::string& prog, const std::vector<std::string>& argv,
-                     const std::string& cwd) {
+SpawnResult HostExec(const StartRequest& r) {
   dos::UniqueFd here(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!cwd.empty() && chdir(cwd.c_str()) != 0) return {dos::ErrorFromErrno(errno), 0};
+  if (!r.cwd.empty() && chdir(r.cwd.c_str()) != 0) return {.error = dos::ErrorFromErrno(errno), .hostError = errno};
 
-  constexpr size_t kCount = sizeof kResetSignals / sizeof kResetSignals[0];
-  struct sigaction old[kCount];
+  // An ignored signal would stay ignored in the new program: at its default instead.
+  struct sigaction old[NSIG];
+  bool reset[NSIG] = {};
   struct sigaction deflt {};
   deflt.sa_handler = SIG_DFL;
   sigemptyset(&deflt.sa_mask);
-  for (size_t i = 0; i < kCount; ++i) sigaction(kResetSignals[i], &deflt, &old[i]);
-  sigset_t empty, oldMask;
-  sigemptyset(&empty);
-  sigprocmask(SIG_SETMASK, &empty, &oldMask);
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (sigaction(sig, nullptr, &old[sig]) == 0 && old[sig].sa_handler == SIG_IGN)
+      reset[sig] = sigaction(sig, &deflt, nullptr) == 0;
+  sigset_t none, oldMask;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, &oldMask);
 
-  auto args = ArgvPointers(argv, prog);
-  execv(prog.c_str(), args.data());
-  int err = errno;
+  auto argv = ArgvOf(r);
+  if (r.environment.empty())
+    execv(r.program.c_str(), argv.data());
+  else
+    execve(r.program.c_str(), argv.data(), Pointers(r.environment).data());
+  const int err = errno;
 
   sigprocmask(SIG_SETMASK, &oldMask, nullptr);
-  for (size_t i = 0; i < kCount; ++i) sigaction(kResetSignals[i], &old[i], nullptr);
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (reset[sig]) sigaction(sig, &old[sig], nullptr);
   if (here.get() >= 0 && fchdir(here.get()) != 0) {
     // Nowhere to go back to; stay where we are.
   }
-  return {SpawnError(err), 0};
+  return {.error = SpawnError(err), .hostError = err};
 }
 
 }  // namespace platform

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <csignal>
 
 #include "tests/support/platform_support.h"
 #include "platform/dosfs.h"
+#include "platform/host_env.h"
 
 namespace platform {
 namespace {
@@ -20,25 +22,30 @@ TEST_F(Spawn, RunsInTheGivenDirectoryAndReportsTheExitCode) {
   struct sigaction ignore {}, old {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, &old);
-  SpawnResult r = HostSpawn(SPAWN_PROBE, {"spawn_probe", "report", "out.txt", "7"}, root + "/d/Work");
+  SpawnResult r = HostRun({.program = SPAWN_PROBE,
+                           .argv = {"spawn_probe", "report", "out.txt", "7"},
+                           .cwd = root + "/d/Work",
+                           .handOver = true});
   sigaction(SIGINT, &old, nullptr);
   EXPECT_EQ(r.error, 0);
   EXPECT_EQ(r.exitCode, 7);
   EXPECT_EQ(Read("d/Work/out.txt"), root + "/d/Work\nSIGINT ignored: no\n");
   EXPECT_EQ(Cwd(), root + "/c");  // our own directory is untouched
 
-  r = HostSpawn(SPAWN_PROBE, {"spawn_probe", "kill-self"}, "");
+  r = HostRun({.program = SPAWN_PROBE, .argv = {"spawn_probe", "kill-self"}});
   EXPECT_EQ(r.error, 0);
   EXPECT_EQ(r.exitCode, 128 + SIGTERM);
+  EXPECT_TRUE(r.signalled);
 }
 
 TEST_F(Spawn, FailuresComeBackAsDosErrors) {
   std::string text = Write("c/notes.txt", "just text\n");
-  EXPECT_EQ(HostSpawn(root + "/c/missing", {"missing"}, "").error, dos::kFileNotFound);
-  EXPECT_EQ(HostSpawn(text, {"notes"}, "").error, dos::kAccessDenied);  // not executable
+  EXPECT_EQ(HostRun({.program = root + "/c/missing"}).error, dos::kFileNotFound);
+  EXPECT_EQ(HostRun({.program = text}).error, dos::kAccessDenied);  // not executable
   chmod(text.c_str(), 0755);
-  EXPECT_EQ(HostSpawn(text, {"notes"}, "").error, dos::kInvalidFormat);  // no format the host can run
-  EXPECT_EQ(HostExec(root + "/c/missing", {"missing"}, root + "/d").error, dos::kFileNotFound);
+  EXPECT_EQ(HostRun({.program = text}).error, dos::kInvalidFormat);  // no format the host can run
+  EXPECT_EQ(HostRun({.program = SPAWN_PROBE, .cwd = root + "/nodir"}).error, dos::kFileNotFound);
+  EXPECT_EQ(HostExec({.program = root + "/c/missing", .cwd = root + "/d"}).error, dos::kFileNotFound);
   EXPECT_EQ(Cwd(), root + "/c");
 }
 
@@ -46,13 +53,37 @@ TEST_F(Spawn, ExecReplacesTheProcess) {
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    HostExec(SPAWN_PROBE, {"spawn_probe", "cwd-is", root + "/d"}, root + "/d");
+    HostExec({.program = SPAWN_PROBE, .argv = {"spawn_probe", "cwd-is", root + "/d"}, .cwd = root + "/d"});
     _exit(2);
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 9);
+}
+
+// A program watched without the terminal: the cancel check is asked while it
+// runs, and true ends its whole group at once.
+TEST_F(Spawn, CancelEndsTheProgramsGroup) {
+  const std::string sleep = FindExecutable("sleep");
+  ASSERT_FALSE(sleep.empty());
+  int asked = 0;
+  const auto start = std::chrono::steady_clock::now();
+  SpawnResult r = HostRun({.program = sleep,
+                           .argv = {"sleep", "30"},
+                           .ownGroup = true,
+                           .endWithParent = true,
+                           .cancelled = [&asked] { return ++asked == 3; }});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(r.stopped);
+  EXPECT_EQ(r.exitCode, 128 + SIGTERM);
+
+  // Not cancelled: waited for to its end.
+  r = HostRun({.program = sleep, .argv = {"sleep", "0.2"}, .ownGroup = true,
+               .cancelled = [] { return false; }});
+  EXPECT_FALSE(r.stopped);
+  EXPECT_EQ(r.exitCode, 0);
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/host_env.h"
 #include "platform/host_io.h"
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
@@ -46,11 +46,6 @@ uint32_t TicksSinceMidnight() {
   return static_cast<uint32_t>(seconds * kTicksPerSecond);
 }
 
-bool EnvIs(const char* name, const char* value) {
-  const char* v = std::getenv(name);
-  return v && std::strcmp(v, value) == 0;
-}
-
 class TerminalBackend : public Backend {
  public:
   TerminalBackend(int fd, int wakeRead, int wakeWrite) {
@@ -58,9 +53,9 @@ class TerminalBackend : public Backend {
     g.fd = fd;
     g.wakeRead = wakeRead;
     g.wakeWrite = wakeWrite;
-    g.mouse = !EnvIs("KAVIRON_MOUSE", "off");
+    g.mouse = EnvValue("KAVIRON_MOUSE") != "off";
     mouse_ = g.mouse;
-    sound_ = !EnvIs("KAVIRON_SOUND", "off");
+    sound_ = EnvValue("KAVIRON_SOUND") != "off";
     renderer_.SetColorMode(ColorModeFrom(std::getenv("NO_COLOR"), std::getenv("KAVIRON_COLOR"),
                                          std::getenv("COLORTERM")));
     if (renderer_.colorMode() == ColorMode::kMono) Video().monochrome = true;
@@ -146,18 +141,19 @@ class TerminalBackend : public Backend {
   bool PrinterReady() override { return HostPrinterReady(); }
   bool PrinterJob(const std::string& bytes) override { return HostPrinterJob(bytes); }
 
-  SpawnResult Spawn(const std::string& hostProgram, const std::vector<std::string>& argv,
-                    const std::string& hostCwd) override {
-    HandOver();
-    SpawnResult result = HostSpawn(hostProgram, argv, hostCwd);
-    TakeBack();
+  SpawnResult Run(const StartRequest& request) override {
+    if (request.handOver)
+      HandOver();
+    else
+      Present();
+    SpawnResult result = HostRun(request);
+    if (request.handOver) TakeBack();
     return result;
   }
 
-  SpawnResult Replace(const std::string& hostProgram, const std::vector<std::string>& argv,
-                      const std::string& hostCwd) override {
+  SpawnResult Replace(const StartRequest& request) override {
     HandOver();
-    SpawnResult result = HostExec(hostProgram, argv, hostCwd);
+    SpawnResult result = HostExec(request);
     TakeBack();  // only reached when the program could not be started
     return result;
   }

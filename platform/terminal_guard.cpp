@@ -4,6 +4,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/syscall.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -37,6 +40,12 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previous[NSIG];
 bool installed[NSIG];
 bool atexitDone = false;
+
+// The started programs' groups and the run directory the handlers end and remove.
+constexpr int kMaxGroups = 4;
+volatile sig_atomic_t groups[kMaxGroups];
+char runDir[4096];
+volatile sig_atomic_t haveRunDir = 0;
 
 template <class F>
 void ForEachEndingSignal(F f) {
@@ -119,8 +128,37 @@ void Wake() {
   }
 }
 
+// Removes the files of a flat directory, then the directory; async-signal-safe.
+void RemoveFlatDir(const char* path) {
+#if defined(__linux__)
+  const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    // getdents64 records: inode (8 bytes), offset (8), record length (2), type (1), name.
+    alignas(8) char buf[2048];
+    for (bool removed = true; removed;) {
+      removed = false;
+      lseek(fd, 0, SEEK_SET);
+      for (long n; (n = syscall(SYS_getdents64, fd, buf, sizeof buf)) > 0;) {
+        for (long at = 0; at < n;) {
+          unsigned short length = 0;
+          std::memcpy(&length, buf + at + 16, sizeof length);
+          if (length == 0) break;
+          const char* name = buf + at + 19;
+          at += length;
+          if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+          removed |= unlinkat(fd, name, 0) == 0;
+        }
+      }
+    }
+    close(fd);
+  }
+#endif
+  rmdir(path);
+}
+
 void OnTerminate(int sig) {
   LeaveTerminal();
+  EndStartedPrograms();
   signal(sig, SIG_DFL);
   raise(sig);  // delivered when the handler returns: the process ends by the signal
 }
@@ -238,6 +276,43 @@ void LeaveTerminal() {
   DrainInput();
   if (g.termiosChanged && g.haveSaved) tcsetattr(g.fd, TCSANOW, &g.saved);
   g.termiosChanged = false;
+}
+
+void WatchGroup(pid_t group) {
+  HoldSignals hold;
+  for (auto& g : groups)
+    if (g == 0) {
+      g = group;
+      return;
+    }
+}
+
+void ForgetGroup(pid_t group) {
+  HoldSignals hold;
+  for (auto& g : groups)
+    if (g == group) g = 0;
+}
+
+void WatchRunDir(const char* path) {
+  HoldSignals hold;
+  haveRunDir = 0;
+  if (!path) return;
+  size_t n = Length(path);
+  if (n >= sizeof runDir) return;
+  std::memcpy(runDir, path, n + 1);
+  haveRunDir = 1;
+}
+
+void EndStartedPrograms() {
+  for (auto& g : groups)
+    if (g > 0) {
+      kill(-static_cast<pid_t>(g), SIGKILL);
+      g = 0;
+    }
+  if (haveRunDir) {
+    haveRunDir = 0;
+    RemoveFlatDir(runDir);
+  }
 }
 
 void InstallSignalHandlers() {

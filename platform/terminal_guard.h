@@ -3,6 +3,7 @@
 // (SIGTERM, crash signals...), so this is plain data and async-signal-safe calls
 // only, kept in one process-wide record that the handlers can reach.
 #pragma once
+#include <sys/types.h>
 #include <termios.h>
 
 #include <csignal>
@@ -41,6 +42,16 @@ bool EnterTerminal();
 // Undoes everything in reverse, shows the cursor, resets colours and cursor
 // shape and drains late input. Idempotent and async-signal-safe.
 void LeaveTerminal();
+
+// Programs started in a process group of their own (DOSBox, print jobs) and the
+// private directory of a run being prepared: a terminating signal kills those
+// groups and removes that directory (the files in it, then it) before the process
+// ends. A group is watched from its start until it has been waited for.
+void WatchGroup(pid_t group);
+void ForgetGroup(pid_t group);
+void WatchRunDir(const char* path);  // nullptr: none
+// What a terminating signal does before it ends the process; async-signal-safe.
+void EndStartedPrograms();
 
 // Signal handlers for leaving on every path; restored by RemoveSignalHandlers.
 void InstallSignalHandlers();

@@ -32,8 +32,6 @@ using platform::keys::kScanEsc;
 struct Bench {
   // mouse: a mouse as the shell's start-up finds it.
   explicit Bench(bool mouse = false) {
-    // No DOSBox: a DOS program fails to start here as on a host without one.
-    setenv("KAVIRON_DOSBOX", "off", 1);
     for (const char* d : {"FS4", "KAV", "LIB"}) std::filesystem::create_directory(drive.Path(d));
     std::filesystem::current_path(drive.Path("KAV"));
     s.FsPath = "C:\\FS4\\";

@@ -105,6 +105,7 @@ TEST_F(Programs, AProgramThatCannotStartIsReported) {
        "Q.EXE Needs DOSBox"},
   };
   Loaded("CHICAGO");
+  setenv("KAVIRON_DOSBOX", "off", 1);  // a host without DOSBox
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     drive.Write("KAV/Q.EXE", c.bytes);
@@ -200,6 +201,7 @@ TEST_F(TwoDrives, TheSimulatorReplacesTheShellInItsDirectory) {
 }
 
 TEST_F(TwoDrives, ASimulatorThatCannotStartIsReportedAndTheShellGoesOn) {
+  setenv("KAVIRON_DOSBOX", "off", 1);  // a host without DOSBox
   Program("D/FS4/FS4.EXE", "MZ");
   RunSimulator(s);
   EXPECT_TRUE(Shown(20, "FS4.EXE Needs DOSBox"));

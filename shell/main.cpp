@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform::Session session;
-  shell::InstallDosRunBoxes();
+  shell::InstallRunBoxes();
   shell::ShellState state;
   shell::RunShell(state, scenery::ShellMenu());
   return 0;

@@ -197,7 +197,9 @@ TEST(StandinPrograms, GenericStandinLogsAndGeneratorWritesFiles) {
   setenv("KAVIRON_DRIVES", ("D=" + dir.string()).c_str(), 1);
   setenv("KAVIRON_STANDIN_LOG", log.c_str(), 1);
   const platform::SpawnResult run =
-      platform::HostSpawn((dir / "PLANAR.EXE").string(), {"PLANAR.EXE", "TOWN.SC1"}, dir.string());
+      platform::HostRun({.program = (dir / "PLANAR.EXE").string(),
+                         .argv = {"PLANAR.EXE", "TOWN.SC1"},
+                         .cwd = dir.string()});
   unsetenv("KAVIRON_STANDIN_LOG");
   unsetenv("KAVIRON_DRIVES");
   ASSERT_EQ(run.error, 0);
@@ -205,11 +207,10 @@ TEST(StandinPrograms, GenericStandinLogsAndGeneratorWritesFiles) {
   EXPECT_EQ(Slurp(log), "PLANAR.EXE started in D:\\ with: TOWN.SC1\n");
 
   const std::string generator = (fs::path(bin) / "standins" / "mkscenery").string();
-  const platform::SpawnResult made = platform::HostSpawn(
-      generator,
-      {"mkscenery", "--title", "LAKE - SHORE", "--north", "17000", "--east", "21000", "--size", "2000",
-       "--dy1", "300", (dir / "LAKE.SC1").string()},
-      "");
+  const platform::SpawnResult made = platform::HostRun(
+      {.program = generator,
+       .argv = {"mkscenery", "--title", "LAKE - SHORE", "--north", "17000", "--east", "21000",
+                "--size", "2000", "--dy1", "300", (dir / "LAKE.SC1").string()}});
   ASSERT_EQ(made.error, 0);
   EXPECT_EQ(made.exitCode, 0);
   SceneryImage image;

@@ -1,11 +1,12 @@
 // Started by the DOS program tests in place of DOSBox ("dosbox_probe -conf FILE").
 // Into the directory DOSBOX_PROBE_DIR it writes conf.txt (the configuration it was
 // given) and run.txt (one "name=value" line each: conf, home, video, audio, cwd,
-// pid, pgid, stdin). Then, by DOSBOX_PROBE_MODE:
+// pid, pgid, stdin, deathsig: the signal it gets when its parent ends). Then, by DOSBOX_PROBE_MODE:
 //   (unset)  ends with 0
 //   fail     says "probe: no video mode" on its output and ends with 3
 //   hang     waits until it is ended (writes ready.txt first)
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,11 @@ std::string StdinKind() {
   return "other";
 }
 
+int DeathSignal() {
+  int sig = 0;
+  return prctl(PR_GET_PDEATHSIG, &sig) == 0 ? sig : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,7 +60,8 @@ int main(int argc, char** argv) {
       << "cwd=" << (getcwd(cwd, sizeof cwd) ? cwd : "") << "\n"
       << "pid=" << getpid() << "\n"
       << "pgid=" << getpgrp() << "\n"
-      << "stdin=" << StdinKind() << "\n";
+      << "stdin=" << StdinKind() << "\n"
+      << "deathsig=" << DeathSignal() << "\n";
   std::ofstream(out + "/run.txt", std::ios::binary) << run.str();
 
   const std::string mode = std::getenv("DOSBOX_PROBE_MODE") ? std::getenv("DOSBOX_PROBE_MODE") : "";

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/dosbox.h"
+#include "platform/run_watch.h"
 #include "platform/sound.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
@@ -20,15 +20,17 @@ constexpr int kReportLeft = 5, kReportRight = 76;
 
 }  // namespace
 
-void ShowDosRunProgress(const std::string& program, int seconds) {
+void ShowRunProgress(platform::RunKind kind, const std::string& name, int seconds) {
   const int attr = MakeAttribute(15, 57);
   DrawBox({.top = kProgressTop, .left = kBoxLeft, .bottom = kProgressTop + 1, .right = kBoxRight,
            .style = 2, .fg = 15, .bg = 57, .shadow = -2});
-  CenterText(kProgressTop, program + " running in DOSBox: " + std::to_string(seconds) + " s", attr);
+  const std::string what = kind == platform::RunKind::kPrintJob ? "Printing through " + name
+                                                                 : name + " running in DOSBox";
+  CenterText(kProgressTop, what + ": " + std::to_string(seconds) + " s", attr);
   CenterText(kProgressTop + 1, "Esc stops it", attr);
 }
 
-void ShowDosRunReport(const std::vector<std::string>& lines) {
+void ShowRunReport(const std::vector<std::string>& lines) {
   const int rows = static_cast<int>(lines.size()) + 2;  // a blank row, then the prompt
   const int top = std::max(3, 13 - rows / 2);
   const int bottom = std::min(ScreenRows() - 2, top + rows - 1);
@@ -44,8 +46,8 @@ void ShowDosRunReport(const std::vector<std::string>& lines) {
   FlushKeyboard();
 }
 
-void InstallDosRunBoxes() {
-  platform::SetDosRunHooks({.progress = ShowDosRunProgress, .report = ShowDosRunReport});
+void InstallRunBoxes() {
+  platform::SetRunHooks({.progress = ShowRunProgress, .report = ShowRunReport});
 }
 
 }  // namespace shell

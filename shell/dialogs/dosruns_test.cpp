@@ -24,13 +24,13 @@ class DosRunBoxes : public ::testing::Test {
 };
 
 TEST_F(DosRunBoxes, ProgressShowsTheProgramAndTheSecondsElapsed) {
-  ShowDosRunProgress("KEL03.EXE", 0);
+  ShowRunProgress(platform::RunKind::kDosProgram, "KEL03.EXE", 0);
   EXPECT_EQ(Text(14, 19, 19), "\xC9");
   EXPECT_NE(Text(15).find("KEL03.EXE running in DOSBox: 0 s"), std::string::npos) << Text(15);
   EXPECT_NE(Text(16).find("Esc stops it"), std::string::npos);
   // A longer number leaves nothing of the shorter one behind.
-  ShowDosRunProgress("KEL03.EXE", 128);
-  ShowDosRunProgress("KEL03.EXE", 9);
+  ShowRunProgress(platform::RunKind::kDosProgram, "KEL03.EXE", 128);
+  ShowRunProgress(platform::RunKind::kDosProgram, "KEL03.EXE", 9);
   EXPECT_EQ(Text(15, 20, 60), "    KEL03.EXE running in DOSBox: 9 s     ");
 }
 
@@ -51,7 +51,7 @@ TEST_F(DosRunBoxes, ReportStaysUntilAKeyOrAClick) {
     fresh.mouseAvailable = true;
     platform::MouseDriverReset();
     c.script(fresh);
-    ShowDosRunReport(lines);
+    ShowRunReport(lines);
     EXPECT_GE(fresh.now, 3'000'000) << "waited for the user";
     EXPECT_TRUE(fresh.ScriptEmpty());
     EXPECT_FALSE(platform::KeyWaiting()) << "the key that closed it is used up";
@@ -69,7 +69,7 @@ TEST_F(DosRunBoxes, ReportStaysUntilAKeyOrAClick) {
 TEST_F(DosRunBoxes, TheCommandInterpreterReportsThroughThem) {
   drive.Write("KEL03.EXE", std::string("MZ\x90\x00", 4));
   setenv("KAVIRON_DOSBOX", "off", 1);  // the drives put the environment back
-  InstallDosRunBoxes();
+  InstallRunBoxes();
   h.Delay(100'000).PressKey(kEnter);  // keys typed before the box do not close it
   EXPECT_EQ(platform::RunCommandLine("KEL03.EXE X.DAT").error, platform::kNoDosBox);
   EXPECT_TRUE(h.ScriptEmpty());

@@ -1,13 +1,18 @@
 // DOS programs of our own (standins/dos) in the real DOSBox, started by the real
 // shell on a pseudo-terminal: the compiler and View Reports, a utility on drive D,
-// Esc on a program that never ends, a command tail DOS cannot take, no DOSBox, and
-// the simulator in place of the shell.
+// Esc on a program that never ends, DOSBox ended with the shell, a command tail DOS
+// cannot take, no DOSBox, and the simulator in place of the shell.
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/workspace.h"
 
@@ -19,26 +24,49 @@ using e2e::Menu;
 using e2e::Slurp;
 namespace keys = e2e::keys;
 
+// The fields of /proc/<pid>/stat after the command name (state, ppid, ...); empty
+// when the process is gone.
+std::vector<std::string> ProcStat(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::vector<std::string> fields;
+  if (!std::getline(stat, line)) return fields;
+  const size_t close = line.rfind(')');
+  if (close == std::string::npos) return fields;
+  std::istringstream rest(line.substr(close + 1));
+  for (std::string f; rest >> f;) fields.push_back(f);
+  return fields;
+}
+
 // Children of a process, from /proc.
-int ChildCount(pid_t parent) {
-  int count = 0;
+std::vector<pid_t> Children(pid_t parent) {
+  std::vector<pid_t> pids;
   DIR* proc = opendir("/proc");
-  if (!proc) return -1;
+  if (!proc) return pids;
   while (dirent* e = readdir(proc)) {
-    std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    // pid (comm) state ppid ...
-    size_t close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 1));
-    std::string state;
-    long ppid = 0;
-    rest >> state >> ppid;
-    if (ppid == parent) ++count;
+    const pid_t pid = static_cast<pid_t>(std::atol(e->d_name));
+    const auto fields = pid > 0 ? ProcStat(pid) : std::vector<std::string>{};
+    if (fields.size() > 1 && std::stol(fields[1]) == parent) pids.push_back(pid);
   }
   closedir(proc);
-  return count;
+  return pids;
+}
+int ChildCount(pid_t parent) { return static_cast<int>(Children(parent).size()); }
+
+// A process's nice value.
+int Nice(pid_t pid) {
+  const auto fields = ProcStat(pid);
+  return fields.size() > 16 ? std::stoi(fields[16]) : 99;
+}
+
+// Ended (at most a zombie) within five seconds.
+bool Ends(pid_t pid) {
+  for (int waited = 0; waited < 5000; waited += 50) {
+    const auto fields = ProcStat(pid);
+    if (fields.empty() || fields[0] == "Z") return true;
+    usleep(50'000);
+  }
+  return false;
 }
 
 class DosPrograms : public ::testing::Test {
@@ -85,6 +113,26 @@ class DosPrograms : public ::testing::Test {
     Await("CHICAGO.SC1");
     t.Send(keys::kEnter);
     t.Settle(300);
+  }
+
+  // Starts a program that never ends in DOSBox, then ends the shell by sig.
+  void EndShellWhileDosBoxRuns(int sig) {
+    Install("HANG.EXE", drive / "KAV" / "KEL03.EXE");
+    Start();
+    const pid_t shell = t.Pid();
+    SelectChicago();
+    Menu(t, 4, 0);  // Execute / Save & Create NEW
+    Await("KEL03.EXE running in DOSBox: 2 s");
+    const std::vector<pid_t> dosbox = Children(shell);
+    ASSERT_EQ(dosbox.size(), 1u);
+    EXPECT_EQ(Nice(dosbox[0]), Nice(shell)) << "DOSBox keeps the shell's priority";
+    t.Signal(sig);
+    ASSERT_TRUE(t.WaitExit());
+    EXPECT_EQ(t.TermSignal(), sig);
+    const bool ended = Ends(dosbox[0]);
+    if (!ended) kill(dosbox[0], SIGKILL);
+    EXPECT_TRUE(ended) << "DOSBox outlived the shell";
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the run's private directory is removed";
   }
 
   const test_support::TempDir tree{"kaviron-dos"};
@@ -136,6 +184,11 @@ TEST_F(DosPrograms, ShellToShiftscRunsOnDriveDInItsDirectory) {
   EXPECT_EQ(Slurp(d / "Fs4" / "UTILRUN.TXT"), " TOWN.SC1\r\nD:\\FS4\r\n");
   EXPECT_EQ(Slurp(d / "Fs4" / "SHIFTSC.LOG"), "Test utility: UTILRUN.TXT written\r\n");
 }
+
+// DOSBox never outlives the shell, whether the shell is asked to end or killed,
+// and nothing of the run stays in the temporary directory.
+TEST_F(DosPrograms, DosBoxEndsWithTheShellOnSigterm) { EndShellWhileDosBoxRuns(SIGTERM); }
+TEST_F(DosPrograms, DosBoxEndsWithTheShellOnSigkill) { EndShellWhileDosBoxRuns(SIGKILL); }
 
 TEST_F(DosPrograms, EscStopsADosProgramThatNeverEnds) {
   Install("HANG.EXE", drive / "KAV" / "KEL03.EXE");

@@ -79,12 +79,13 @@ int main(int argc, char** argv) {
       if (k.ch == 'H') Video().cursorVisible = true;
       if (k.ch == 'm') platform::MouseDriverShow();
       if (k.ch == 'r') {
-        platform::SpawnResult r = platform::Host().Replace(Self(), {"termdemo", "--child", "replaced", "5"}, "");
+        platform::SpawnResult r = platform::Host().Replace({.program = Self(), .argv = {"termdemo", "--child", "replaced", "5"}});
         std::snprintf(text, sizeof text, "replace failed %d", r.error);
         Line(6, text);
       }
       if (k.ch == 's') {
-        platform::SpawnResult r = platform::Host().Spawn(Self(), {"termdemo", "--child", "child", "7"}, "");
+        platform::SpawnResult r = platform::Host().Run(
+            {.program = Self(), .argv = {"termdemo", "--child", "child", "7"}, .handOver = true});
         std::snprintf(text, sizeof text, "spawn %d %d", r.error, r.exitCode);
         Line(6, text);
       }

@@ -25,7 +25,7 @@ inline std::string Slurp(const fs::path& p) {
 
 // Runs a helper program (no shell); true when it ended with 0.
 inline bool Run(const std::string& program, const std::vector<std::string>& argv) {
-  const platform::SpawnResult r = platform::HostSpawn(program, argv, "");
+  const platform::SpawnResult r = platform::HostRun({.program = program, .argv = argv});
   return r.error == 0 && r.exitCode == 0;
 }
 

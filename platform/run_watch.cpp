@@ -1,0 +1,36 @@
+#include "platform/run_watch.h"
+
+#include <utility>
+
+#include "platform/keyboard.h"
+#include "platform/keys.h"
+#include "platform/platform_state.h"
+
+namespace platform {
+
+void SetRunHooks(RunHooks hooks) { State().runHooks = std::move(hooks); }
+
+EscWatch::EscWatch(RunKind kind, std::string name)
+    : kind_(kind), name_(std::move(name)), start_(std::chrono::steady_clock::now()) {}
+
+bool EscWatch::operator()() {
+  const int seconds = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_)
+          .count());
+  if (seconds != shown_) {
+    shown_ = seconds;
+    if (const auto& progress = State().runHooks.progress) progress(kind_, name_, seconds);
+    Host().Present();
+  }
+  bool stop = false;
+  Key key;
+  while (KeyWaiting() && TryReadKey(key))
+    if (key.ch == keys::kEsc) stop = true;
+  return stop;
+}
+
+void ReportRun(const std::vector<std::string>& lines) {
+  if (const auto& report = State().runHooks.report) report(lines);
+}
+
+}  // namespace platform
