@@ -2,6 +2,7 @@
 // globals: the input is the source file.
 #include "drive_fuzz.h"
 #include "scenery/commandfiles.h"
+#include "scenery/source/header.h"
 #include "shell/globals.h"
 #include "toolkit/state.h"
 
@@ -14,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.EditFile = "C:\\SOURCE.DAT";
   scenery::ReadSourceHeader(s);
   Check(s.LoadState == 1 || s.LoadState == 99);
-  // Names taken from the header never lead outside the scenery's directory.
-  for (const std::string* name : {&s.NewScenery, &s.InputScenery}) {
-    Check(name->empty() || scenery::PlainFileName(*name));
-  }
+  // Names taken from the header never lead outside the scenery's directory, and the
+  // input (whose title can be rewritten) is always a scenery file.
+  Check(s.NewScenery.empty() || scenery::PlainFileName(s.NewScenery));
+  Check(s.InputScenery.empty() || scenery::SceneryFileName(s.InputScenery));
   return 0;
 }

@@ -1,10 +1,8 @@
 #include "kvmem/program.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 
@@ -46,16 +44,9 @@ class KvmemTest : public ::testing::Test {
   }
   // Runs the program while files may not grow past limit bytes: a write beyond
   // fails part-way.
-  void RunWithFileSizeLimit(rlim_t limit) {
-    struct rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = limit;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  void RunWithFileSizeLimit(unsigned long long limit) {
+    test_support::FileSizeLimit small(limit);
     EXPECT_NO_THROW(RunKvmem(m));
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
   }
   bool Toned(int frequency, double ticks) const {
     for (const auto& t : h.tones)

@@ -164,7 +164,9 @@ int LocateProgram(const std::string& name, std::string& hostPath) {
 }
 
 int LocateProgram(const std::string& name, ProgramFile& found) {
-  std::string cut = dos::CutName(name);
+  // An empty or overlong name names nothing (it is never cut).
+  std::string cut;
+  if (dos::TakeName(name, cut) != dos::kOk) return dos::kFileNotFound;
   size_t split = cut.find_last_of("\\/");
   if (split == std::string::npos && cut.size() >= 2 && cut[1] == ':') split = 1;
   std::string base = split == std::string::npos ? cut : cut.substr(split + 1);

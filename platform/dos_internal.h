@@ -41,7 +41,6 @@ struct OpenHandle {
 
 constexpr int kFirstHandle = 5;
 constexpr int kLastHandle = 254;
-constexpr size_t kNameLimit = 79;
 
 struct DosState {
   bool initialized = false;
@@ -68,8 +67,6 @@ struct DosTarget {
   std::vector<std::string> Components() const;  // dirs + leaf (when not empty)
 };
 
-// The caller's text up to its first NUL, at most 79 characters.
-std::string CutName(const std::string& name);
 // 0, kPathNotFound (missing directory, left the root, unknown drive, empty name) or
 // kDriveNotReady (the drive's host root is gone).
 int Translate(const std::string& dosName, DosTarget& target);

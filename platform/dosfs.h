@@ -1,10 +1,12 @@
 // DOS files and drives on the host file system. DOS paths stay DOS paths above
 // this layer; they are translated here at the last moment: drive map
 // (KAVIRON_DRIVES="C=/dir;D=/other", unset: C is /), both separators, "." and ".."
-// resolved without leaving the drive root, a trailing NUL ignored, names cut to 79
-// characters, each component matched case-insensitively (exact match first).
+// resolved without leaving the drive root, a trailing NUL ignored, a name over 79
+// characters refused (never cut: a cut name is another file), each component
+// matched case-insensitively (exact match first).
 // Errors are DOS error numbers.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +39,12 @@ enum : uint8_t {
   kAttrDirectory = 0x10,
   kAttrArchive = 0x20,
 };
+
+// The longest name the services take (an 80-byte DOS name buffer with its NUL).
+constexpr size_t kNameLimit = 79;
+// The caller's text up to its first NUL into name: kOk, or kPathNotFound (name
+// unchanged) when that is empty or longer than kNameLimit.
+int TakeName(const std::string& text, std::string& name);
 
 // Reads KAVIRON_DRIVES and the host working directory. Returns false when no
 // drive holds the working directory (the program then says so and ends).

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/dos_internal.h"
 #include "platform/dos_state.h"
@@ -168,10 +169,11 @@ std::vector<std::string> DosTarget::Components() const {
   return comps;
 }
 
-std::string CutName(const std::string& name) {
-  std::string cut = name.substr(0, name.find('\0'));
-  if (cut.size() > kNameLimit) cut.resize(kNameLimit);
-  return cut;
+int TakeName(const std::string& text, std::string& name) {
+  std::string taken = text.substr(0, text.find('\0'));
+  if (taken.empty() || taken.size() > kNameLimit) return kPathNotFound;
+  name = std::move(taken);
+  return kOk;
 }
 
 std::string CurrentHostDir() {
@@ -205,8 +207,8 @@ bool MatchInDir(const std::string& dir, const std::string& name, std::string& ho
 int Translate(const std::string& dosName, DosTarget& target) {
   EnsureInit();
   auto& s = Dos();
-  std::string name = CutName(dosName);
-  if (name.empty()) return kPathNotFound;
+  std::string name;
+  if (int err = TakeName(dosName, name)) return err;
   int drive = s.current;
   std::string rest = name;
   if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {

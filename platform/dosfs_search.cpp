@@ -91,8 +91,8 @@ bool FitsDosName(const std::string& host) {
 
 int FindFirst(const std::string& pattern, int attribute, Search& search, FoundEntry& found) {
   search = Search{};
-  std::string name = CutName(pattern);
-  if (name.empty()) return kPathNotFound;
+  std::string name;
+  if (int err = TakeName(pattern, name)) return err;
   size_t split = name.find_last_of("\\/");
   if (split == std::string::npos && name.size() >= 2 && name[1] == ':') split = 1;
   std::string dirPart = split == std::string::npos ? "" : name.substr(0, split + 1);

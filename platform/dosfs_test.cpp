@@ -107,12 +107,23 @@ TEST_F(Drives, DotDotNeverLeavesTheDriveRoot) {
   EXPECT_EQ(CurrentDir(), "");
 }
 
-TEST_F(Drives, NamesAreCutTo79Characters) {
-  std::string name(76, 'N');
+// A name over 79 characters is refused, never cut: cut to 79, the names below
+// would be the file C:\<76 N>.
+TEST_F(Drives, NamesOver79CharactersAreRefused) {
+  const std::string name(76, 'N');
   Write("c/" + name, "long");
   std::string host;
-  EXPECT_EQ(ResolvePath("C:\\" + name + "TAIL", host), kOk);
+  EXPECT_EQ(ResolvePath("C:\\" + name + std::string(1, '\0') + "TAIL", host), kOk);
   EXPECT_EQ(host, root + "/c/" + name);
+  const std::string over = "C:\\" + name + "TAIL";
+  EXPECT_EQ(ResolvePath(over, host, true), kPathNotFound);
+  EXPECT_EQ(DeleteFile(over), kPathNotFound);
+  EXPECT_EQ(AppendTextLine(over, "line"), kPathNotFound);
+  EXPECT_EQ(RenameFile("C:\\" + name, over), kPathNotFound);
+  Search search;
+  FoundEntry found;
+  EXPECT_EQ(FindFirst(over, 0, search, found), kPathNotFound);
+  EXPECT_EQ(Read("c/" + name), "long");
 }
 
 TEST_F(Drives, ChangeDirAndDriveMoveTheHostDirectory) {

@@ -77,7 +77,7 @@ void AppendCommand(const std::string& fileName, const std::string& line, int& er
   }
   CloseFile(handle);
   // A line that cannot be written is lost like one whose file would not open.
-  if (platform::dos::AppendTextLine(ServiceName(fileName), CommandLine(line)) != 0) {
+  if (platform::dos::AppendTextLine(fileName, CommandLine(line)) != 0) {
     shell::ShowMessage("Open Failed");
     error = kOpenFailed;
   }
@@ -141,7 +141,7 @@ shell::PickResult PickOnPattern(ShellState& s, const std::string& pattern) {
 void ReadSourceHeader(ShellState& s) {
   s.LoadState = 99;
   std::vector<std::string> lines;
-  if (platform::dos::ReadTextLines(ServiceName(s.EditFile), lines) == 0) {
+  if (platform::dos::ReadTextLines(s.EditFile, lines) == 0) {
     auto take = [](const std::optional<std::string>& field, std::string& global) {
       if (field) global = *field;
     };
@@ -151,9 +151,10 @@ void ReadSourceHeader(ShellState& s) {
       ReadHeaderLine(line, h);
       take(h.title, s.SceneryTitle);
       take(h.staticSize, s.StaticSize);
-      // File names from the header: only plain names, never a drive or directory.
+      // File names from the header: only plain names, never a drive or directory;
+      // the input is a scenery file name (ReadHeaderLine takes no other).
       if (h.output && PlainFileName(*h.output)) s.NewScenery = *h.output;
-      if (h.input && PlainFileName(*h.input)) s.InputScenery = *h.input;
+      take(h.input, s.InputScenery);
       if (h.north) {
         s.SceneryNorth = *h.north;
         s.LoadState = 1;

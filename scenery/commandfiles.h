@@ -38,7 +38,8 @@ std::string HeaderLine(const shell::ShellState& s, int number, const std::string
                        const std::string& time);
 
 // Reads the "~ ", input and output lines of EditFile into the globals (LoadState 1
-// when a "~ NORTH" line is there, else 99), then shows the SAVE/END reminder.
+// when a "~ NORTH" line is there, else 99), then shows the SAVE/END reminder. An
+// input that is no scenery file name counts as missing.
 void ReadSourceHeader(shell::ShellState& s);
 
 // The centre fields of a scenery file as decimal texts; both stay unchanged when

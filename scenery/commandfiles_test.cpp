@@ -241,6 +241,9 @@ TEST_F(CommandFiles, ReadSourceHeaderTakesFieldsAndRefusesPathsAsFileNames) {
        Line("input, C:\\FS4\\EVIL.SC1") + Line("output, ..\\UP.SC1") + Line("input, ..") +
            Line("output, SUB/X.SC1") + Line("~ NORTH - 2"),
        1, "OLD.SC1", "OLD$.SC1", "OLDTITLE", "OLDEAST"},
+      {"an input that is no scenery file is no field",
+       Line("input, FS4.EXE") + Line("~ NORTH - 3"), 1, "OLD.SC1", "OLD$.SC1", "OLDTITLE",
+       "OLDEAST"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

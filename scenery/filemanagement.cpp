@@ -1,10 +1,9 @@
 // Renaming a scenery with its dynamic companion, and deleting sceneries, source
 // files and reports after a YES/NO question.
-#include <cstring>
-
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
 #include "scenery/operations.h"
+#include "scenery/source/header.h"
 #include "shell/dialogs/dialogs.h"
 #include "toolkit/boxes.h"
 #include "toolkit/dosfiles.h"
@@ -16,16 +15,6 @@ namespace scenery {
 namespace {
 
 using namespace toolkit;
-
-// A name DOS accepts as the base of a file name: 1 to 8 characters, none of them a
-// blank, a dot, a drive colon, a directory separator or a wildcard. Anything else
-// would leave FsPath or make a file that no picker lists.
-bool DosBaseName(const std::string& base) {
-  if (base.empty() || base.size() > 8) return false;
-  for (unsigned char c : base)
-    if (c <= ' ' || std::strchr("\"*+,./:;<=>?[\\]|", c) != nullptr) return false;
-  return true;
-}
 
 // The YES/NO question before a delete; true only for YES.
 bool ConfirmDelete(const std::string& name, bool pause) {
@@ -68,12 +57,18 @@ void RenameScenery(ShellState& s) {
   DrawBox({.top = 5, .left = 10, .bottom = 5, .right = 40, .fg = 15, .bg = 44, .shadow = -2,
            .titleColour = 11});
   PrintAt(" Select a file to RENAME ", 5, 11, MakeAttribute(15, 44), 0, 1);
+  // The pick names the file to rename; the main screen keeps showing the loaded
+  // scenery's name and title, whatever becomes of the rename.
+  const std::string loadedName = s.InputScenery, loadedTitle = s.SceneryTitle;
   s.PickOnly = 1;
   SelectScenery(s);
   s.PickOnly = 0;
+  const std::string picked = s.InputScenery;
+  s.InputScenery = loadedName;
+  s.SceneryTitle = loadedTitle;
   if (s.Cancelled) return;
 
-  const std::string base = BaseName(s.InputScenery);
+  const std::string base = BaseName(picked);
   const std::string oldStatic = s.FsPath + base + ".SC1";
   const std::string oldDynamic = s.FsPath + base + ".DY1";
 

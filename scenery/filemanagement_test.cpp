@@ -107,6 +107,33 @@ TEST_F(FileManagement, EscapeInThePickerOrTheNameChangesNothing) {
   EXPECT_FALSE(Exists("FS4/CITY.SC1"));
 }
 
+// Whatever becomes of a rename, the main screen keeps the loaded scenery.
+TEST_F(FileManagement, RenameKeepsTheLoadedScenerysNameAndTitle) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    uint8_t last;
+    const char* file;
+  } cases[] = {
+      {"done", "SHORE", kEnter, "FS4/SHORE.SC1"},
+      {"refused", "A B", kEnter, "FS4/LAKESHOR.SC1"},
+      {"cancelled", "SHORE", kEsc, "FS4/LAKESHOR.SC1"},
+  };
+  Loaded("CHICAGO");
+  s.SceneryTitle = "CHICAGO TITLE";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scenery("FS4/LAKESHOR.SC1", "LAKE SHORE");
+    h.PressKey(kEnter).Type(c.typed).PressKey(c.last);
+    RenameScenery(s);
+    EXPECT_TRUE(Exists(c.file));
+    EXPECT_EQ(s.InputScenery, "CHICAGO.SC1");
+    EXPECT_EQ(s.SceneryTitle, "CHICAGO TITLE");
+    EXPECT_EQ(s.LoadState, 1);
+    std::filesystem::remove(drive.Path(c.file));
+  }
+}
+
 TEST_F(FileManagement, DeletesOnlyOnYes) {
   struct Case {
     const char* name;
@@ -147,6 +174,20 @@ TEST_F(FileManagement, RefusedDeleteIsReported) {
   DeleteReport(s);
   EXPECT_TRUE(Shown(20, "Delete Failed: Access Denied"));
   EXPECT_EQ(drive.Read("KAV/KEEP.RPT"), "report");
+}
+
+// KelPath + CHICAGO.RPT is 83 characters: refused, never cut to KelPath + CHICAGO.
+TEST_F(FileManagement, DeleteOfAnOverlongNameIsRefusedNotCut) {
+  const std::string dir(68, 'K');
+  s.KelPath = "C:\\" + dir + "\\";  // 72 characters
+  drive.Write(dir + "/CHICAGO.RPT", "report");
+  drive.Write(dir + "/CHICAGO", "other file");
+  h.PressKey(kEnter).PressKey('Y');
+  DeleteReport(s);
+  EXPECT_TRUE(Shown(17, "Delete CHICAGO.RPT"));
+  EXPECT_TRUE(Shown(20, "Delete Failed: No Such Path"));
+  EXPECT_EQ(drive.Read(dir + "/CHICAGO"), "other file");
+  EXPECT_EQ(drive.Read(dir + "/CHICAGO.RPT"), "report");
 }
 
 TEST_F(FileManagement, NoChoiceCancelsAndNamesOutside83AreNotOffered) {

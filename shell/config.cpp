@@ -11,7 +11,8 @@ namespace shell {
 using namespace toolkit;
 
 int SaveConfig(const ShellState& s) {
-  return platform::dos::WriteTextLines(kConfigName, {s.FsPath, s.KelPath, s.LibPath});
+  // All or nothing: a failed write keeps the file that was there.
+  return platform::dos::ReplaceTextLines(kConfigName, {s.FsPath, s.KelPath, s.LibPath});
 }
 
 namespace {

@@ -14,7 +14,8 @@ namespace shell {
 void LoadConfig(ShellState& s);
 // FsPath "C:\FS4\", KelPath and LibPath StartDir; then saves them.
 void WriteDefaultConfig(ShellState& s);
-// Creates or truncates KAVIRON.CFG with the three paths; returns 0 or a DOS error.
+// Writes KAVIRON.CFG with the three paths through a temporary file and a rename, so
+// that it holds the old paths or the new ones; returns 0 or a DOS error.
 int SaveConfig(const ShellState& s);
 
 }  // namespace shell

@@ -125,5 +125,19 @@ TEST_F(ConfigTest, SaveConfigWritesThreeLines) {
   EXPECT_EQ(Read("KAVIRON.CFG"), "C:\\FS4\\\r\nC:\\KV\\\r\nD:\\LIB\\\r\n");
 }
 
+// A save that fails part way (a full disk) keeps the old file whole.
+TEST_F(ConfigTest, FailedSaveKeepsTheOldFile) {
+  const std::string old = "C:\\FS4\\\r\nC:\\KV\\\r\nD:\\LIB\\\r\n";
+  drive.Write("KAVIRON.CFG", old);
+  StartIn("");
+  s.FsPath = "C:\\SIMULATOR\\";
+  {
+    test_support::FileSizeLimit small(10);
+    EXPECT_NE(SaveConfig(s), 0);
+  }
+  EXPECT_EQ(Read("KAVIRON.CFG"), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive.root), {}), 1);
+}
+
 }  // namespace
 }  // namespace shell

@@ -10,7 +10,6 @@ namespace dos = platform::dos;
 
 namespace {
 
-constexpr size_t kMaxName = 79;
 constexpr int kNoDeviceError = -1;
 constexpr int kFoundAttribute = 21;
 constexpr int kFoundTime = 22;
@@ -65,21 +64,16 @@ int DeviceErrorGuard::Result(int systemError) const {
   return DeviceErrorCode(Files().recordedDeviceError, systemError);
 }
 
-std::string ServiceName(const std::string& text) {
-  const size_t end = std::min(text.find('\0'), kMaxName);
-  return text.substr(0, end);
-}
-
 int CreateFile(const std::string& name, int attribute, int& handle) {
-  const std::string n = ServiceName(name);
-  if (n.empty()) return dos::kPathNotFound;
+  std::string n;
+  if (int error = dos::TakeName(name, n)) return error;
   DeviceErrorGuard guard;
   return guard.Result(dos::CreateFile(n, attribute, handle));
 }
 
 int OpenFile(const std::string& name, int access, int sharing, int& handle) {
-  const std::string n = ServiceName(name);
-  if (n.empty()) return dos::kPathNotFound;
+  std::string n;
+  if (int error = dos::TakeName(name, n)) return error;
   DeviceErrorGuard guard;
   int h = 0;
   const int error = guard.Result(dos::OpenFile(n, access & 3, sharing & 7, h));
@@ -131,8 +125,8 @@ void CloseFile(int handle) {
 }
 
 int FindFirst(const std::string& pattern, int attribute) {
-  const std::string n = ServiceName(pattern);
-  if (n.empty()) return dos::kPathNotFound;
+  std::string n;
+  if (int error = dos::TakeName(pattern, n)) return error;
   DeviceErrorGuard guard;
   FileServicesState& s = Files();
   s.search = dos::Search{};
@@ -171,16 +165,16 @@ int32_t GetFoundSize() {
 }
 
 int RenameFile(const std::string& oldName, const std::string& newName) {
-  const std::string from = ServiceName(oldName);
-  const std::string to = ServiceName(newName);
-  if (from.empty() || to.empty()) return dos::kPathNotFound;
+  std::string from, to;
+  if (int error = dos::TakeName(oldName, from)) return error;
+  if (int error = dos::TakeName(newName, to)) return error;
   DeviceErrorGuard guard;
   return guard.Result(dos::RenameFile(from, to));
 }
 
 int DeleteFile(const std::string& name) {
-  const std::string file = ServiceName(name);
-  if (file.empty()) return dos::kPathNotFound;
+  std::string file;
+  if (int error = dos::TakeName(name, file)) return error;
   DeviceErrorGuard guard;
   return guard.Result(dos::DeleteFile(file));
 }

@@ -1,8 +1,8 @@
 // DOS file and directory services through handles. Every service that touches a
 // file runs under the device-error guard: a failure never prompts, it comes back
 // as an error code (0 success, -1 short transfer, else a DOS error number).
-// Names are taken up to their first NUL and cut to 79 characters; an empty name
-// gives error 3 without asking the system.
+// Names are taken up to their first NUL; an empty name, or one over 79 characters,
+// gives error 3 without asking the system (a name is never cut).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -37,9 +37,6 @@ class DeviceErrorGuard {
   // The code to give back for a call that ended with systemError.
   int Result(int systemError) const;
 };
-
-// The name as the services use it: up to the first NUL, at most 79 characters.
-std::string ServiceName(const std::string& text);
 
 // The handle is meaningful only when the error is 0.
 int CreateFile(const std::string& name, int attribute, int& handle);

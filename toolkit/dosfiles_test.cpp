@@ -177,13 +177,22 @@ TEST_F(FilesTest, DeleteRefusesReadOnlyAndMissingFiles) {
   EXPECT_EQ(Read("KEEP.RPT"), "k");
 }
 
-TEST_F(FilesTest, NamesStopAtNulAndAt79Characters) {
-  Write("A.DAT", "a");
-  int handle = 0;
-  ASSERT_EQ(OpenFile(std::string("A.DAT\0garbage", 13), 0, 0, handle), 0);
+// A name stops at its first NUL; one over 79 characters is refused with error 3,
+// never cut (cut, these would name the 79-character A.DAT).
+TEST_F(FilesTest, NamesStopAtNulAndOverlongNamesAreRefused) {
+  const std::string dir(73, 'D'), fits = dir + "\\A.DAT", over = fits + "X";
+  Write(dir + "/A.DAT", "a");
+  int handle = 77;
+  ASSERT_EQ(OpenFile(fits + std::string("\0garbage", 8), 0, 0, handle), 0);
   CloseFile(handle);
-  EXPECT_EQ(ServiceName(std::string(".\\", 1) + std::string(100, 'x')).size(), 79u);
-  EXPECT_EQ(ServiceName(std::string("AB\0CD", 5)), "AB");
+  handle = 77;
+  EXPECT_EQ(OpenFile(over, 2, 0, handle), 3);
+  EXPECT_EQ(handle, 77);
+  EXPECT_EQ(CreateFile(over, 0, handle), 3);
+  EXPECT_EQ(DeleteFile(over), 3);
+  EXPECT_EQ(RenameFile(over, "B.DAT"), 3);
+  EXPECT_EQ(FindFirst(over, 0), 3);
+  EXPECT_EQ(Read(dir + "/A.DAT"), "a");
 }
 
 TEST_F(FilesTest, DeviceErrorCodes) {

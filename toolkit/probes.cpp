@@ -44,7 +44,6 @@ void WaitSeconds(uint16_t seconds) {
 }
 
 int FileExists(const std::string& name) {
-  if (ServiceName(name).empty()) return 0;
   int handle = 0;
   if (OpenFile(name, kAccessRead, kShareDenyNone, handle) != 0) return 0;
   CloseFile(handle);

@@ -1,6 +1,8 @@
 #include "scenery/source/header.h"
 
 #include <cctype>
+#include <cstring>
+#include <utility>
 
 namespace scenery {
 
@@ -37,11 +39,29 @@ void ReadHeaderLine(const std::string& line, SourceHeader& h) {
   if (StartsWith(u, "~ TITLE")) h.title = Trimmed(SecondField(t, '-'));
   if (StartsWith(u, "~ STATIC")) h.staticSize = Trimmed(SecondField(t, '-'));
   if (StartsWith(u, "OUTPUT")) h.output = Trimmed(SecondField(t, ','));
-  if (StartsWith(u, "INPUT")) h.input = Trimmed(SecondField(t, ','));
+  if (StartsWith(u, "INPUT")) {
+    std::string name = Trimmed(SecondField(t, ','));
+    if (SceneryFileName(name)) h.input = std::move(name);
+  }
   if (StartsWith(u, "~ NORTH")) h.north = Trimmed(SecondField(t, '-'));
   if (StartsWith(u, "~ EAST")) h.east = Trimmed(SecondField(t, '-'));
   if (StartsWith(u, "~ LATIT")) h.latitude = Trimmed(SecondField(t, '-'));
   if (StartsWith(u, "~ LONGI")) h.longitude = Trimmed(SecondField(t, '-'));
+}
+
+bool DosBaseName(const std::string& base) {
+  if (base.empty() || base.size() > 8) return false;
+  for (unsigned char c : base)
+    if (c <= ' ' || std::strchr("\"*+,./:;<=>?[\\]|", c) != nullptr) return false;
+  return true;
+}
+
+bool SceneryFileName(const std::string& name) {
+  const size_t dot = name.find('.');
+  if (dot == std::string::npos || !DosBaseName(name.substr(0, dot))) return false;
+  std::string extension = name.substr(dot);
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return extension == ".SC1";
 }
 
 }  // namespace scenery

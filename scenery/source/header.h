@@ -12,7 +12,15 @@ struct SourceHeader {
   std::optional<std::string> title, staticSize, output, input, north, east, latitude, longitude;
 };
 
-// Takes one line of the file into header; later lines overwrite earlier ones.
+// Takes one line of the file into header; later lines overwrite earlier ones. An
+// input line that names no scenery file (SceneryFileName) counts as no line: the
+// input is the file whose title the shell rewrites.
 void ReadHeaderLine(const std::string& line, SourceHeader& header);
+
+// A name DOS accepts as the base of a file name: 1 to 8 characters, none of them a
+// blank, a dot, a drive colon, a directory separator or a wildcard.
+bool DosBaseName(const std::string& base);
+// An 8.3 scenery file name: a DOS base name and the extension .SC1 (any case).
+bool SceneryFileName(const std::string& name);
 
 }  // namespace scenery

@@ -35,6 +35,18 @@ TEST(SourceHeader, FieldsAreTheSecondFieldOfTheirLine) {
   EXPECT_FALSE(h.longitude.has_value());
 }
 
+// The input is the file whose title the shell rewrites: a header naming anything
+// but an 8.3 .SC1 file has no input.
+TEST(SourceHeader, AnInputThatIsNoSceneryFileIsNoField) {
+  for (const char* name : {"FS4.EXE", "KAVIRON.CFG", "LONGNAME9.SC1", "A B.SC1", "TOWN.SC1.BAK",
+                           ".SC1", "TOWN", "C:\\FS4\\TOWN.SC1", "..\\TOWN.SC1", "", "*.SC1"}) {
+    EXPECT_FALSE(Read({std::string("input, ") + name}).input) << name;
+    EXPECT_EQ(Read({"input, OLD.SC1", std::string("input, ") + name}).input, "OLD.SC1") << name;
+  }
+  EXPECT_EQ(Read({"INPUT, town.sc1"}).input, "town.sc1");
+  EXPECT_EQ(Read({"input, MEIGSFI$.SC1"}).input, "MEIGSFI$.SC1");
+}
+
 TEST(SourceHeader, AFileWithoutHeaderLinesGivesNoField) {
   const SourceHeader h = Read({"north, 17300", "east, 16600", "vor", "", "~"});
   EXPECT_FALSE(h.title || h.staticSize || h.output || h.input || h.north || h.east ||

@@ -1,8 +1,10 @@
 #include "tests/support/environment.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,29 @@ extern char** environ;
 namespace test_support {
 
 namespace fs = std::filesystem;
+
+FileSizeLimit::FileSizeLimit(unsigned long long limit) {
+  struct rlimit lim;
+  if (getrlimit(RLIMIT_FSIZE, &lim) != 0)
+    throw FixtureError(std::string("cannot read the file size limit: ") + std::strerror(errno));
+  oldLimit_ = lim.rlim_cur;
+  lim.rlim_cur = limit;
+  oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  if (setrlimit(RLIMIT_FSIZE, &lim) != 0) {
+    const int err = errno;
+    std::signal(SIGXFSZ, oldHandler_);
+    throw FixtureError(std::string("cannot set the file size limit: ") + std::strerror(err));
+  }
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  struct rlimit lim;
+  if (getrlimit(RLIMIT_FSIZE, &lim) == 0) {
+    lim.rlim_cur = oldLimit_;
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  std::signal(SIGXFSZ, oldHandler_);
+}
 
 std::string HostCwd() {
   char cwd[PATH_MAX];

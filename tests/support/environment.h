@@ -79,6 +79,21 @@ class TempDrives : public TempDir {
 // The layout of the file-layer tests: C is root/c (the working directory), D is root/d.
 inline DriveLayout DrivesCAndD() { return {.drives = {{'C', "c"}, {'D', "d"}}, .cwd = "c"}; }
 
+// While it lives, no file of this process can grow past limit bytes: a write beyond
+// stops part way (the signal it would raise is ignored meanwhile). The limit and the
+// signal's handling before it are put back when it goes.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long long limit);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long long oldLimit_;
+  void (*oldHandler_)(int);
+};
+
 // The host's working directory ("" when it cannot be read).
 std::string HostCwd();
 
