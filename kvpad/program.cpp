@@ -45,14 +45,6 @@ std::string ErrorText(int code) {
   }
 }
 
-// Lines up to the last non-empty one: the empty lines after it are no text (a
-// save drops them).
-int TextLength(const std::vector<std::string>& lines) {
-  size_t n = lines.size();
-  while (n > 0 && lines[n - 1].empty()) --n;
-  return static_cast<int>(n);
-}
-
 bool FrameCovers(const PadProgram& pad, int row) {
   const auto& s = pad.editor;
   return s.frameDrawn && row >= s.frame.top && row <= s.frame.bottom;
@@ -143,17 +135,38 @@ void LoadText(PadProgram& pad) {
     return;
   }
   CloseHandle(handle, error);
-  std::vector<std::string> lines;
-  const int rc = platform::dos::ReadTextLines(name, lines);
+  // Reading stops after line 500 at the first non-empty line (the file is then
+  // longer than the editor holds; the empty lines after the text do not count),
+  // or when the text outgrows the editor's text memory.
+  const long memory = pad.editor.textMemory;
+  int count = 0;
+  long bytes = 0;
+  bool more = false, tooLarge = false;
+  const int rc = platform::dos::ReadTextLines(
+      name, static_cast<size_t>(memory), [&](std::string& line, bool cut) {
+        if (count == MaxLines) {
+          more = !line.empty();
+          return !more;
+        }
+        bytes += static_cast<long>(line.size());
+        if (cut || bytes > memory) {
+          tooLarge = true;
+          return false;
+        }
+        pad.PadLines[++count] = std::move(line);
+        return true;
+      });
   if (rc != 0) {
     pad.saveRefusal = "Not saved: the file could not be read in full";
     pad.pendingNote = "The file could not be read (" + ErrorText(rc) + "): saving is off";
-  } else if (TextLength(lines) > MaxLines) {
+  } else if (more) {
     pad.saveRefusal = "Not saved: the file has more than 500 lines";
     pad.pendingNote = "Only the first 500 lines are loaded: saving this file is off";
+  } else if (tooLarge) {
+    pad.saveRefusal = "Not saved: the file does not fit in the editor's memory";
+    pad.pendingNote = "Only the first " + std::to_string(count) +
+                      " lines fit in memory: saving this file is off";
   }
-  const int count = std::min(static_cast<int>(lines.size()), MaxLines);
-  for (int i = 0; i < count; ++i) pad.PadLines[i + 1] = std::move(lines[i]);
 }
 
 bool SaveText(PadProgram& pad) {

@@ -270,6 +270,19 @@ TEST_F(Program, AFileOfMoreThan500LinesIsNeverSavedOver) {
   EXPECT_EQ(Read("c/BIG.TXT"), big);
 }
 
+TEST_F(Program, AFileLargerThanTheTextMemoryIsNeverSavedOver) {
+  const std::string text = "0123456789\r\nabcdefghij\r\nKLMNOPQRST\r\n";
+  Write("c/M.TXT", text);
+  pad.editor.textMemory = 25;
+  headless->Type("x");
+  Key(kScanF2);
+  RunUntilIdle("m.txt");
+  EXPECT_EQ(pad.PadLines[2], "abcdefghij");
+  EXPECT_EQ(pad.PadLines[3], "");
+  EXPECT_TRUE(RowHas(24, "Not saved: the file does not fit")) << Row(24);
+  EXPECT_EQ(Read("c/M.TXT"), text);
+}
+
 TEST_F(Program, EmptyLinesAfterTheTextDoNotCountTowardThe500) {
   std::string text;
   for (int i = 1; i <= 500; ++i) text += "t " + std::to_string(i) + "\r\n";

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,11 @@ int DeleteFile(const std::string& name);
 
 // Text files: lines end at CR LF or a lone LF; a Ctrl-Z ends the text.
 int ReadTextLines(const std::string& name, std::vector<std::string>& lines);
+// Reads line by line, handing each line to take until it returns false, so that
+// memory holds only what the caller keeps. A line is handed over with its first
+// lineLimit characters; cut says that it was longer.
+using TakeTextLine = std::function<bool(std::string& line, bool cut)>;
+int ReadTextLines(const std::string& name, size_t lineLimit, const TakeTextLine& take);
 // Writes lines with CR LF, creating or truncating the file.
 int WriteTextLines(const std::string& name, const std::vector<std::string>& lines);
 // Appends one line + CR LF to an existing file (kFileNotFound when it is missing).

@@ -325,6 +325,33 @@ TEST_F(Drives, TextLinesReadCrLfLoneLfAndStopAtCtrlZ) {
   EXPECT_EQ(Read("c/W.TXT"), "first\r\n\r\nlast\r\n");
 }
 
+TEST_F(Drives, TextLinesAreReadOnlyAsFarAsTheCallerKeeps) {
+  struct Handed {
+    std::string line;
+    bool cut;
+    bool operator==(const Handed&) const = default;
+  };
+  // A CR LF split across the reader's 64 KiB blocks, a line longer than the limit,
+  // one of exactly the limit, and lines after the caller stops.
+  const std::string first(65535, 'a');
+  Write("c/BIG.TXT", first + "\r\n" + std::string(200000, 'b') + "\r\n0123456789\r\nshort\r\nnever\r\n");
+  std::vector<Handed> handed;
+  ASSERT_EQ(ReadTextLines("BIG.TXT", 10,
+                          [&](std::string& line, bool cut) {
+                            handed.push_back({line, cut});
+                            return line != "short";
+                          }),
+            kOk);
+  const std::vector<Handed> expected = {
+      {"aaaaaaaaaa", true}, {"bbbbbbbbbb", true}, {"0123456789", false}, {"short", false}};
+  EXPECT_EQ(handed, expected);
+  std::vector<std::string> lines;
+  ASSERT_EQ(ReadTextLines("BIG.TXT", lines), kOk);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], first);
+  EXPECT_EQ(lines[1].size(), 200000u);
+}
+
 TEST_F(Drives, AppendTextLineNeverCreatesAFile) {
   EXPECT_EQ(AppendTextLine("SRC.DAT", "line"), kFileNotFound);
   EXPECT_FALSE(std::filesystem::exists(root + "/c/SRC.DAT"));

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/dos_internal.h"
 #include "platform/dosfs.h"
@@ -74,28 +76,58 @@ int DeleteFile(const std::string& name) {
   return kOk;
 }
 
-int ReadTextLines(const std::string& name, std::vector<std::string>& lines) {
-  lines.clear();
+int ReadTextLines(const std::string& name, size_t lineLimit, const TakeTextLine& take) {
   int handle = 0;
   if (int err = OpenFile(name, 0, 0, handle)) return err;
-  std::string text;
-  char buf[65536];
+  std::string line;      // what is kept of the line being read
+  size_t length = 0;     // its length in the file so far, a CR before the LF included
+  bool endsWithCr = false;
+  bool taking = true;
   int err = kOk;
-  for (;;) {
+  char buf[65536];
+  while (taking) {
     int64_t n = 0;
-    int rc = ReadFile(handle, buf, sizeof buf, n);
-    text.append(buf, static_cast<size_t>(n));
-    if (rc == kShortTransfer) break;
-    if (rc != kOk) {
+    const int rc = ReadFile(handle, buf, sizeof buf, n);
+    if (rc != kOk && rc != kShortTransfer) {
       err = rc;
       break;
     }
+    std::string_view data(buf, static_cast<size_t>(n));
+    const size_t ctrlZ = data.find('\x1a');
+    data = data.substr(0, ctrlZ);
+    while (taking && !data.empty()) {
+      const size_t lf = data.find('\n');
+      const std::string_view part = data.substr(0, lf);
+      if (line.size() < lineLimit) line.append(part.substr(0, lineLimit - line.size()));
+      length += part.size();
+      if (!part.empty()) endsWithCr = part.back() == '\r';
+      if (lf == std::string_view::npos) break;
+      data.remove_prefix(lf + 1);
+      if (endsWithCr) {
+        --length;
+        if (line.size() > length) line.resize(length);
+      }
+      taking = take(line, length > line.size());
+      line.clear();
+      length = 0;
+      endsWithCr = false;
+    }
+    if (rc == kShortTransfer || ctrlZ != std::string_view::npos) break;
   }
+  // A last line without a line end.
+  if (taking && err == kOk && length > 0) take(line, length > line.size());
   CloseFile(handle);
-  if (err) return err;
+  return err;
+}
 
-  SplitTextLines(text, lines);
-  return kOk;
+int ReadTextLines(const std::string& name, std::vector<std::string>& lines) {
+  lines.clear();
+  const int err = ReadTextLines(name, SIZE_MAX, [&](std::string& line, bool) {
+    lines.push_back(std::move(line));
+    return true;
+  });
+  if (err) lines.clear();
+  return err;
 }
 
 void SplitTextLines(std::string text, std::vector<std::string>& lines) {

@@ -19,29 +19,30 @@ using namespace platform::keys;
 
 namespace {
 
-// The lines as records of width characters, up to the capacity.
-void StoreTextLines(const std::vector<std::string>& text, int width, int wrap,
-                    TextLineArray& lines, int& count) {
-  const int capacity = lines.upperBound / width;
-  auto store = [&](const std::string& record) {
-    if (static_cast<int>(lines.records.size()) < capacity) {
-      lines.records.push_back(record);
-      lines.records.back().resize(width, ' ');
-    }
-  };
-  for (std::string line : text) {
-    if (static_cast<int>(lines.records.size()) >= capacity) break;
+// Stores the lines of a file as records of width characters, up to the capacity.
+struct RecordStore {
+  TextLineArray& lines;
+  int width, wrap;
+
+  int Capacity() const { return lines.upperBound / width; }
+  bool Full() const { return static_cast<int>(lines.records.size()) >= Capacity(); }
+  void Store(const std::string& record) {
+    if (Full()) return;
+    lines.records.push_back(record);
+    lines.records.back().resize(width, ' ');
+  }
+  // One line of the file; false once the capacity is full.
+  bool Take(std::string line) {
     bool stored = false;
     while (static_cast<int>(line.size()) > width) {
-      store(line.substr(0, width));
+      Store(line.substr(0, width));
       stored = true;
       line = wrap ? line.substr(width) : std::string();
     }
-    if (line.empty() && stored) continue;
-    store(line);
+    if (!line.empty() || !stored) Store(line);
+    return !Full();
   }
-  count = static_cast<int>(lines.records.size());
-}
+};
 
 // Clears the records; false when nothing can be stored.
 bool StartLoading(int width, TextLineArray& lines, int& count, int& error) {
@@ -56,10 +57,17 @@ bool StartLoading(int width, TextLineArray& lines, int& count, int& error) {
 void LoadTextLines(const std::string& fileName, int width, int wrap, TextLineArray& lines,
                    int& count, int& error) {
   if (!StartLoading(width, lines, count, error) || !FileExists(fileName)) return;
-  std::vector<std::string> text;
-  if (platform::dos::ReadTextLines(fileName, text) != 0) return;
+  // Reading stops at the capacity: a line longer than the records can hold is cut.
+  RecordStore store{lines, width, wrap};
+  const size_t kept = static_cast<size_t>(store.Capacity()) * static_cast<size_t>(width);
+  const int rc = platform::dos::ReadTextLines(
+      fileName, kept, [&](std::string& line, bool) { return store.Take(std::move(line)); });
+  if (rc != 0) {
+    lines.records.clear();
+    return;
+  }
   error = 0;
-  StoreTextLines(text, width, wrap, lines, count);
+  count = static_cast<int>(lines.records.size());
 }
 
 void LoadInstalledTextLines(const std::string& name, int width, int wrap, TextLineArray& lines,
@@ -68,7 +76,10 @@ void LoadInstalledTextLines(const std::string& name, int width, int wrap, TextLi
   std::vector<std::string> text;
   if (platform::ReadInstalledTextLines(name, text) != 0) return;
   error = 0;
-  StoreTextLines(text, width, wrap, lines, count);
+  RecordStore store{lines, width, wrap};
+  for (std::string& line : text)
+    if (!store.Take(std::move(line))) break;
+  count = static_cast<int>(lines.records.size());
 }
 
 namespace {

@@ -1,0 +1,136 @@
+// Benchmark of a 74 MB report of 1,000,000 lines, made here and removed afterwards:
+// Text / View Reports on it in the shell (the time from Enter in the file picker to
+// the first page, peak resident memory, memory kept after leaving the viewer) and
+// kvpad started on it (first settled frame, peak resident memory). The viewer keeps
+// 242 records and kvpad 500 lines, so neither should grow with the file.
+//   bigreport_bench [directory of kaviron and kvpad]   (default: $KAVIRON_BIN)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kLines = 1000000;
+constexpr int kQuietMs = 100;
+constexpr double kMiB = 1024.0;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// A field of /proc/<pid>/status in KiB (VmHWM: peak, VmRSS: now); -1 when unknown.
+long StatusKb(pid_t pid, const std::string& field) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+  return -1;
+}
+
+// 1,000,000 report lines of 72 characters and CR LF: 74,000,000 bytes.
+bool MakeReport(const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  char line[80];
+  for (int i = 1; i <= kLines; ++i) {
+    std::snprintf(line, sizeof line, "%07d  north, 17300  east, 16600  object placed, no error found ------\r\n",
+                  i);
+    out << line;
+  }
+  return static_cast<bool>(out);
+}
+
+e2e::Options Options(const std::string& program, const std::string& dir) {
+  e2e::Options o;
+  o.program = program;
+  o.cwd = dir;
+  o.env = {{"KAVIRON_DRIVES", "C=" + dir}, {"COLORTERM", "truecolor"}};
+  return o;
+}
+
+bool BenchViewer(const std::string& kaviron, const std::string& dir) {
+  e2e::Terminal t;
+  if (!t.Start(Options(kaviron, dir)) || !t.WaitForText("Files  Text", 8000)) {
+    std::fprintf(stderr, "kaviron did not show its menu bar\n");
+    return false;
+  }
+  t.Settle(kQuietMs);
+  t.Send("\r");
+  t.Settle(kQuietMs);
+  t.Send("\x1b");
+  t.Settle(kQuietMs);
+  // Text / View Reports: the picker lists BIG.RPT.
+  t.Send("\x1b[C\r\x1b[B\x1b[B\x1b[B\r");
+  if (!t.WaitForText("BIG.RPT", 3000)) {
+    std::fprintf(stderr, "View Reports did not offer BIG.RPT\n");
+    return false;
+  }
+  t.Settle(kQuietMs);
+  const long before = StatusKb(t.Pid(), "VmHWM");
+  const auto start = Clock::now();
+  t.Send("\r");
+  if (!t.WaitForText("0000001", 10000)) {
+    std::fprintf(stderr, "the viewer did not show the report\n");
+    return false;
+  }
+  const double firstPage = Ms(Clock::now() - start);
+  t.Settle(kQuietMs);
+  const double settled = Ms(t.LastOutputTime() - start);
+  const long peak = StatusKb(t.Pid(), "VmHWM");
+  t.Send("\x1b");
+  t.Settle(kQuietMs);
+  const long after = StatusKb(t.Pid(), "VmRSS");
+  std::printf("%-8s %-44s %8.2f ms (settled %.2f ms)\n", "kaviron", "View Reports, Enter to the first page",
+              firstPage, settled);
+  std::printf("%-8s %-44s %8.2f MiB (%.2f MiB before)\n", "kaviron", "peak resident memory", peak / kMiB,
+              before / kMiB);
+  std::printf("%-8s %-44s %8.2f MiB\n", "kaviron", "resident after leaving the viewer", after / kMiB);
+  t.Signal(15);
+  t.WaitExit();
+  return true;
+}
+
+bool BenchKvpad(const std::string& kvpad, const std::string& dir) {
+  e2e::Terminal t;
+  e2e::Options o = Options(kvpad, dir);
+  o.args = {"BIG.RPT"};
+  const auto start = Clock::now();
+  if (!t.Start(o) || !t.WaitForText("0000001", 10000)) {
+    std::fprintf(stderr, "kvpad did not show the report\n");
+    return false;
+  }
+  const double firstPage = Ms(Clock::now() - start);
+  t.Settle(kQuietMs);
+  const double settled = Ms(t.LastOutputTime() - start);
+  const long peak = StatusKb(t.Pid(), "VmHWM");
+  std::printf("%-8s %-44s %8.2f ms (settled %.2f ms)\n", "kvpad", "start to the first page", firstPage, settled);
+  std::printf("%-8s %-44s %8.2f MiB\n", "kvpad", "peak resident memory", peak / kMiB);
+  if (!t.Contains("Only the first 500 lines")) std::fprintf(stderr, "kvpad did not say the file is cut\n");
+  t.Signal(15);
+  t.WaitExit();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto program = [&](const std::string& name) {
+    return argc > 1 ? std::string(argv[1]) + "/" + name : e2e::Bin(name);
+  };
+  const std::string dir = e2e::MakeTempDir("kaviron-bigreport");
+  if (dir.empty()) return 1;
+  bool ok = MakeReport(dir + "/BIG.RPT");
+  if (!ok) std::fprintf(stderr, "cannot write the report in %s\n", dir.c_str());
+  if (ok) {
+    std::printf("a report of %d lines, %ju bytes (pseudo-terminal 80x25)\n", kLines,
+                static_cast<uintmax_t>(std::filesystem::file_size(dir + "/BIG.RPT")));
+    ok = BenchViewer(program("kaviron"), dir) && ok;
+    ok = BenchKvpad(program("kvpad"), dir) && ok;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+  return ok ? 0 : 1;
+}
