@@ -7,6 +7,8 @@
 
 namespace toolkit {
 
+using namespace platform::colours;
+
 namespace {
 
 constexpr unsigned char kLightShade = 176;
@@ -62,12 +64,12 @@ void DrawShadow(const Target& t, int top, int left, int bottom, int right, int s
     return;
   }
   if (shadow < -2) {
-    const int attr = MakeAttribute(8, 0);
+    const int attr = MakeAttribute(kDarkGrey, kBlack);
     t.Paint(top, right + 2, bottom + 2, right + 3, attr);
     t.Paint(bottom + 2, left + 1, bottom + 2, right + 2, attr);
     return;
   }
-  const int attr = shadow == -1 ? 0 : MakeAttribute(8, 0);
+  const int attr = shadow == -1 ? 0 : MakeAttribute(kDarkGrey, kBlack);
   t.Paint(top, left - 3, bottom + 1, left - 2, attr);
   t.Paint(bottom + 2, left - 3, bottom + 2, right - 1, attr);
 }

@@ -8,15 +8,15 @@
 namespace toolkit {
 
 // A box as the caller writes it:
-//   DrawBox({.top = 6, .left = 10, .bottom = 6, .right = 47, .style = 2, .fg = 15, .bg = 42,
-//            .shadow = -2, .titleColour = 7, .title = " Editing "});
+//   DrawBox({.top = 6, .left = 10, .bottom = 6, .right = 47, .style = 2, .fg = kWhite,
+//            .bg = kLightGreen, .shadow = -2, .titleColour = kLightGrey, .title = " Editing "});
 // The frame lies one cell outside top/left/bottom/right.
 struct BoxArgs {
   int top = 1, left = 1, bottom = 1, right = 1;
   // Frame styles 0 (blanks) to 4; any other value draws style 0. Most boxes of
   // the system have the double frame.
   int style = 2;
-  int fg = 15, bg = 0;
+  int fg = platform::kWhite, bg = platform::kBlack;
   // 0 draws at once; otherwise the box grows from its centre, waiting explode
   // retrace lines after each step when positive.
   int explode = 0;

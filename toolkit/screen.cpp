@@ -52,10 +52,6 @@ void CopyOut(const Cells& cells, int top, int left, int bottom, int right, CellB
 
 }  // namespace
 
-int MakeAttribute(int fg, int bg) {
-  return (((fg & 16) * 8) | ((bg & 15) * 16) | (fg & 15)) & 0xFF;
-}
-
 void SplitAttribute(int& fg, int& bg, int attr) {
   attr &= 0xFF;
   fg = attr & 15;

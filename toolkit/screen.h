@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/palette.h"
 #include "platform/video.h"
 
 namespace toolkit {
@@ -16,7 +17,7 @@ using ScreenImage = std::array<platform::Cell, platform::kScreenCells>;
 using CellBuffer = std::vector<platform::Cell>;
 
 // attr = ((fg AND 16) x 8) OR ((bg AND 15) x 16) OR (fg AND 15).
-int MakeAttribute(int fg, int bg);
+using platform::colours::MakeAttribute;
 // fg = attr AND 15, bg = attr / 16; in blink mode with bit 7 set, bg = bits 4-6
 // and fg = (attr AND 15) + 16.
 void SplitAttribute(int& fg, int& bg, int attr);

@@ -1,0 +1,37 @@
+// Colours by name: the 16 colours of the PC text screen in its palette order, the
+// attribute byte built from a foreground and a background, and the combinations
+// the screens share.
+//
+//   PrintAt(text, 11, 12, kWhiteOnLightBlue, 0, 1);
+//   DrawBox({... .fg = kBlack, .bg = kYellow, ...});
+//
+// Code outside platform/ brings the names in with `using namespace platform::colours;`.
+#pragma once
+
+namespace platform {
+inline namespace colours {
+
+enum Colour : int {
+  kBlack, kBlue, kGreen, kCyan, kRed, kMagenta, kBrown, kLightGrey,
+  kDarkGrey, kLightBlue, kLightGreen, kLightCyan, kLightRed, kLightMagenta, kYellow, kWhite,
+};
+
+// Foreground in bits 0-3, background in bits 4-7: a background of 8-15 sets bit 7
+// (bright backgrounds; blinking in blink mode). A foreground of 16-31 is the one 16
+// lower with bit 7 set; a background counts modulo 16.
+constexpr int MakeAttribute(int fg, int bg) {
+  return (((fg & 16) * 8) | ((bg & 15) * 16) | (fg & 15)) & 0xFF;
+}
+
+constexpr int kBlackOnWhite = MakeAttribute(kBlack, kWhite);
+constexpr int kBlackOnYellow = MakeAttribute(kBlack, kYellow);
+constexpr int kBlackOnLightGreen = MakeAttribute(kBlack, kLightGreen);
+constexpr int kBlueOnWhite = MakeAttribute(kBlue, kWhite);
+constexpr int kLightRedOnWhite = MakeAttribute(kLightRed, kWhite);
+constexpr int kWhiteOnBlack = MakeAttribute(kWhite, kBlack);
+constexpr int kWhiteOnLightBlue = MakeAttribute(kWhite, kLightBlue);
+constexpr int kWhiteOnLightRed = MakeAttribute(kWhite, kLightRed);
+constexpr int kYellowOnLightRed = MakeAttribute(kYellow, kLightRed);
+
+}  // namespace colours
+}  // namespace platform
