@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <climits>
+#include <string_view>
 
 #include "platform/dos_internal.h"
 #include "platform/dosbox.h"
@@ -79,6 +80,20 @@ std::vector<std::string> Candidates(const std::string& base) {
 }
 
 std::string CommandHostDir() { return dos::CurrentHostDir(); }
+
+// The system's own programs, found beside the running executable as well (an
+// installed kaviron finds kvpad beside it). The outside programs never are: an
+// installed /usr/bin/q is not the user's Q.EXE.
+constexpr std::string_view kOwnPrograms[] = {"kvpad", "kvmem", "kvguide"};
+
+bool IsOwnProgram(const std::string& base) {
+  std::string plain = base;
+  if (HasDosExtension(plain)) plain.resize(plain.size() - 4);
+  plain = dos::LowerAscii(plain);
+  for (std::string_view own : kOwnPrograms)
+    if (plain == own) return true;
+  return false;
+}
 
 // "CD", "CHDIR", "CD\path", "CD..": the directory argument (may be empty).
 bool IsChangeDir(const std::vector<std::string>& words, std::string& path) {
@@ -176,7 +191,7 @@ int LocateProgram(const std::string& name, ProgramFile& found) {
   if (split == std::string::npos) {
     dirs.push_back(CommandHostDir());
     std::string exeDir = ExecutableDir();
-    if (!exeDir.empty()) dirs.push_back(exeDir);
+    if (!exeDir.empty() && IsOwnProgram(base)) dirs.push_back(exeDir);
   } else {
     dos::DosTarget dir;
     if (dos::Translate(cut.substr(0, split + 1) + ".", dir) != dos::kOk) return dos::kFileNotFound;

@@ -69,14 +69,14 @@ TEST_F(Command, FindsProgramsByNameThenByLowerCaseBase) {
     EXPECT_EQ(host, k.host.empty() ? "untouched" : k.host) << k.name;
   }
 
-  // The directory of the running executable comes after the current one.
-  std::string self = ExecutableDir();
-  ASSERT_FALSE(self.empty());
+  // Beside the running executable only the system's own programs are found (this
+  // test program is none), never an outside program of the same name.
+  ASSERT_FALSE(ExecutableDir().empty());
   std::string exe = std::filesystem::read_symlink("/proc/self/exe").filename();
   std::string dosName = dos::UpperAscii(exe) + ".EXE";
-  std::string me;
-  ASSERT_TRUE(FindProgram(dosName, me));
-  EXPECT_EQ(me, self + "/" + exe);
+  std::string me = "untouched";
+  EXPECT_FALSE(FindProgram(dosName, me));
+  EXPECT_EQ(me, "untouched");
   Install(c + exe, "program\n");
   ASSERT_TRUE(FindProgram(dosName, me));
   EXPECT_EQ(me, c + exe);

@@ -8,7 +8,7 @@
 namespace scenery {
 
 // True when the command interpreter finds a file of that bare name (runnable or
-// not): in the current directory, then beside the shell.
+// not): in the current directory; the system's own programs also beside the shell.
 bool ProgramExists(const std::string& name);
 
 // Runs the command line and waits for it; bright backgrounds again afterwards. A
