@@ -43,6 +43,25 @@ bool MakeReport(const std::string& path) {
   return static_cast<bool>(out);
 }
 
+struct FirstPage {
+  double ms = 0, settledMs = 0;
+  long peakKb = -1;
+};
+
+// Waits for the report's first line: the times from start and the peak memory then.
+bool AwaitFirstPage(e2e::Terminal& t, Clock::time_point start, FirstPage& page) {
+  if (!t.WaitForText("0000001", 10000)) return false;
+  page.ms = Ms(Clock::now() - start);
+  t.Settle(kQuietMs);
+  page.settledMs = Ms(t.LastOutputTime() - start);
+  page.peakKb = StatusKb(t.Pid(), "VmHWM");
+  return true;
+}
+
+void ReportTime(const char* program, const char* measure, const FirstPage& page) {
+  std::printf("%-8s %-44s %8.2f ms (settled %.2f ms)\n", program, measure, page.ms, page.settledMs);
+}
+
 e2e::Options Options(const std::string& program, const std::string& dir) {
   e2e::Options o;
   o.program = program;
@@ -72,21 +91,17 @@ bool BenchViewer(const std::string& kaviron, const std::string& dir) {
   const long before = StatusKb(t.Pid(), "VmHWM");
   const auto start = Clock::now();
   t.Send("\r");
-  if (!t.WaitForText("0000001", 10000)) {
+  FirstPage page;
+  if (!AwaitFirstPage(t, start, page)) {
     std::fprintf(stderr, "the viewer did not show the report\n");
     return false;
   }
-  const double firstPage = Ms(Clock::now() - start);
-  t.Settle(kQuietMs);
-  const double settled = Ms(t.LastOutputTime() - start);
-  const long peak = StatusKb(t.Pid(), "VmHWM");
   t.Send("\x1b");
   t.Settle(kQuietMs);
   const long after = StatusKb(t.Pid(), "VmRSS");
-  std::printf("%-8s %-44s %8.2f ms (settled %.2f ms)\n", "kaviron", "View Reports, Enter to the first page",
-              firstPage, settled);
-  std::printf("%-8s %-44s %8.2f MiB (%.2f MiB before)\n", "kaviron", "peak resident memory", peak / kMiB,
-              before / kMiB);
+  ReportTime("kaviron", "View Reports, Enter to the first page", page);
+  std::printf("%-8s %-44s %8.2f MiB (%.2f MiB before)\n", "kaviron", "peak resident memory",
+              page.peakKb / kMiB, before / kMiB);
   std::printf("%-8s %-44s %8.2f MiB\n", "kaviron", "resident after leaving the viewer", after / kMiB);
   t.Signal(15);
   t.WaitExit();
@@ -98,16 +113,13 @@ bool BenchKvpad(const std::string& kvpad, const std::string& dir) {
   e2e::Options o = Options(kvpad, dir);
   o.args = {"BIG.RPT"};
   const auto start = Clock::now();
-  if (!t.Start(o) || !t.WaitForText("0000001", 10000)) {
+  FirstPage page;
+  if (!t.Start(o) || !AwaitFirstPage(t, start, page)) {
     std::fprintf(stderr, "kvpad did not show the report\n");
     return false;
   }
-  const double firstPage = Ms(Clock::now() - start);
-  t.Settle(kQuietMs);
-  const double settled = Ms(t.LastOutputTime() - start);
-  const long peak = StatusKb(t.Pid(), "VmHWM");
-  std::printf("%-8s %-44s %8.2f ms (settled %.2f ms)\n", "kvpad", "start to the first page", firstPage, settled);
-  std::printf("%-8s %-44s %8.2f MiB\n", "kvpad", "peak resident memory", peak / kMiB);
+  ReportTime("kvpad", "start to the first page", page);
+  std::printf("%-8s %-44s %8.2f MiB\n", "kvpad", "peak resident memory", page.peakKb / kMiB);
   if (!t.Contains("Only the first 500 lines")) std::fprintf(stderr, "kvpad did not say the file is cut\n");
   t.Signal(15);
   t.WaitExit();

@@ -2,15 +2,10 @@
 #include "platform/dosfs.h"
 
 namespace kvpad {
-namespace {
 
-// DOS's limit; a longer name is refused, never cut (a cut name is another file).
-constexpr size_t kMaxNameLength = 79;
-
-}  // namespace
-
+// DOS's limit: a longer name is refused, never cut (a cut name is another file).
 int OpenForCheck(const std::string& name, int& error) {
-  if (name.empty() || name.size() > kMaxNameLength) {
+  if (name.empty() || name.size() > platform::dos::kNameLimit) {
     error = platform::dos::kPathNotFound;
     return -1;
   }

@@ -18,6 +18,23 @@
 namespace platform::dos {
 namespace {
 
+// The ending signals wait while it lives, so that a write is finished or put back.
+class HoldEndingSignals {
+ public:
+  HoldEndingSignals() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, sig);
+    sigprocmask(SIG_BLOCK, &ending, &before_);
+  }
+  ~HoldEndingSignals() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  HoldEndingSignals(const HoldEndingSignals&) = delete;
+  HoldEndingSignals& operator=(const HoldEndingSignals&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
 int WriteText(int fd, const std::string& bytes) {
   return WriteResult(WriteAll(fd, bytes.data(), bytes.size()), bytes.size());
 }
@@ -169,9 +186,9 @@ int AppendTextLine(const std::string& name, const std::string& line) {
   struct stat st;
   if (fstat(fd.get(), &st) != 0) return ErrorFromErrno(errno);
   if (!S_ISREG(st.st_mode)) return kAccessDenied;
-  // A line written in part would have the next one glued onto it: cut it off.
   // A line written in part would have the next one glued onto it, so a failed
   // append puts the size back; the caller hears the write's error either way.
+  const HoldEndingSignals hold;
   if (int err = WriteText(fd.get(), line + "\r\n")) {
     [[maybe_unused]] const int cut = ftruncate(fd.get(), st.st_size);
     return err;
@@ -212,14 +229,7 @@ int ReplaceTarget(std::string target, bool exists, const std::string& bytes) {
   std::string dir = target.substr(0, target.find_last_of('/') + 1);
   std::string base = target.substr(dir.size());
   std::string tmpl = dir + "." + base + ".kvtmp-XXXXXX";
-  sigset_t ending, before;
-  sigemptyset(&ending);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, sig);
-  sigprocmask(SIG_BLOCK, &ending, &before);
-  struct Unblock {
-    sigset_t mask;
-    ~Unblock() { sigprocmask(SIG_SETMASK, &mask, nullptr); }
-  } unblock{before};
+  const HoldEndingSignals hold;
   UniqueFd fd(mkostemp(tmpl.data(), O_CLOEXEC));
   if (fd.get() < 0) return errno == ENOENT ? kPathNotFound : ErrorFromErrno(errno);
   int err = WriteText(fd.get(), bytes);
