@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/key_decoder.h"
+#include "platform/keys.h"
 #include "platform/mouse.h"
 #include "platform/scancodes.h"
 #include "platform/spawn_host.h"
@@ -26,6 +28,15 @@ HeadlessBackend& HeadlessBackend::PressKey(uint8_t ch, uint8_t scan, bool shift)
   e.kind = ScriptEvent::kKey;
   e.key = Key{ch, scan, shift};
   script.push_back(e);
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::Wheel(int row, int col, bool up) {
+  MouseMove(row, col);
+  ScriptEvent e;
+  e.kind = ScriptEvent::kKey;
+  e.key = Key{.ch = 0, .scan = up ? keys::kScanUp : keys::kScanDown, .wheel = true};
+  for (int i = 0; i < KeyDecoder::kWheelKeys; ++i) script.push_back(e);
   return *this;
 }
 

@@ -59,6 +59,9 @@ class HeadlessBackend : public Backend {
   HeadlessBackend& MouseDown(int row, int col, int button = 0);
   HeadlessBackend& MouseUp(int row, int col, int button = 0);
   HeadlessBackend& Delay(int64_t micros);
+  // One notch of the mouse wheel over a cell: the pointer moves there, then the
+  // Up or Down keys a terminal's wheel gives.
+  HeadlessBackend& Wheel(int row, int col, bool up);
   bool ScriptEmpty() const { return script.empty(); }
 
   std::deque<ScriptEvent> script;

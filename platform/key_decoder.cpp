@@ -481,7 +481,9 @@ void KeyDecoder::Mouse(int code, int col, int row, bool release, std::vector<Inp
     if (release) return;
     int dir = code & 3;
     if (dir > 1) return;   // sideways
-    for (int i = 0; i < kWheelKeys; ++i) out.push_back(KeyEvent(SpecialKey(dir == 0 ? kUp : kDown, 0)));
+    Key key = SpecialKey(dir == 0 ? kUp : kDown, 0);
+    key.wheel = true;
+    for (int i = 0; i < kWheelKeys; ++i) out.push_back(KeyEvent(key));
     return;
   }
   int which = code & 3;

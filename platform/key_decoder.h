@@ -34,7 +34,7 @@ class KeyDecoder {
  public:
   // A lone Esc is a key once nothing has followed it for this long.
   static constexpr int64_t kEscTimeoutMicros = 25000;
-  // Up or Down keys per wheel notch.
+  // Up or Down keys per wheel notch (marked Key::wheel).
   static constexpr int kWheelKeys = 3;
 
   // Decodes bytes that arrived at nowMicros (any monotonic clock). A sequence left

@@ -225,8 +225,9 @@ TEST(KeyDecoder, SgrMouse) {
 }
 
 TEST(KeyDecoder, WheelGivesThreeArrowKeysAndMiddleButtonOnlyMoves) {
-  EXPECT_EQ(Keys(Decode("\x1b[<64;5;5M")), std::vector<Key>(3, Key{0, 72, false}));
-  EXPECT_EQ(Keys(Decode("\x1b[<65;5;5M")), std::vector<Key>(3, Key{0, 80, false}));
+  // Marked as the wheel's, for programs that zoom with it.
+  EXPECT_EQ(Keys(Decode("\x1b[<64;5;5M")), std::vector<Key>(3, Key{0, 72, false, true}));
+  EXPECT_EQ(Keys(Decode("\x1b[<65;5;5M")), std::vector<Key>(3, Key{0, 80, false, true}));
   auto ev = Decode("\x1b[<1;5;7M");
   ASSERT_EQ(ev.size(), 1u);
   EXPECT_EQ(ev[0].kind, InputEvent::kMouseMove);

@@ -10,6 +10,7 @@ struct Key {
   uint8_t ch = 0;    // character code; 0 for extended keys
   uint8_t scan = 0;  // scan code as the BIOS reports it
   bool shift = false;
+  bool wheel = false;  // an Up or Down key that a turn of the mouse wheel gave
   bool operator==(const Key&) const = default;
 };
 

@@ -37,6 +37,7 @@ void ReadWaitingKey(InputEvent& e) {
   if (!platform::TryReadKey(key)) return;
   e.ch = key.ch;
   e.scan = key.scan;
+  e.wheel = key.wheel;
   if (e.ch == platform::kGreyKeyPrefix && e.scan != 0) e.ch = 0;
 }
 

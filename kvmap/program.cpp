@@ -1,0 +1,172 @@
+#include "kvmap/program.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kvmap/report.h"
+#include "platform/clock.h"
+#include "platform/dosfs.h"
+#include "platform/keys.h"
+#include "platform/video.h"
+#include "toolkit/probes.h"
+#include "toolkit/screen.h"
+
+namespace kvmap {
+
+using namespace toolkit;
+using namespace platform::keys;
+
+namespace {
+
+// At most this many problems in the box shown when the map opens.
+constexpr size_t kProblemLines = 12;
+
+bool OnMap(const MapState& s, int object) {
+  return object >= 0 && s.MapLayout.cellOf[object] >= 0;
+}
+
+void Relayout(MapState& s) { s.MapLayout = LayOut(s.Map, s.Points, s.MapView, kMapFrame); }
+
+// The legend row's "F1 Help" and "Esc Quit".
+bool ClickLegend(MapState& s, Cell cell) {
+  if (cell.row != kLegendRow) return false;
+  if (cell.col >= 63 && cell.col <= 69) ShowHelp(s.MouseButtons);
+  if (cell.col >= 72 && cell.col <= 79) s.Quit = true;
+  return true;
+}
+
+}  // namespace
+
+bool LoadMap(MapState& s, const std::string& dosName) {
+  s.FileName = dosName;
+  if (const int error = ReadSourceFile(dosName, s.Map); error != 0) {
+    DrawScreen(s);
+    ShowMessageBox({"Cannot read " + dosName + ": " + platform::dos::ErrorText(error), "",
+                    "Any key ends kvmap."},
+                   s.MouseButtons);
+    return false;
+  }
+  s.Points = PlacePoints(s.Map);
+  FitAllObjects(s);
+  return true;
+}
+
+void FitAllObjects(MapState& s) {
+  s.MapView = FitAll(FitPoints(s.Map, s.Points), kMapFrame);
+  Relayout(s);
+}
+
+void Pan(MapState& s, int cols, int rows) {
+  s.MapView = Panned(s.MapView, cols, rows);
+  Relayout(s);
+}
+
+void ZoomAt(MapState& s, Point anchor, double factor) {
+  s.MapView = Zoomed(s.MapView, anchor, factor);
+  Relayout(s);
+}
+
+void Zoom(MapState& s, double factor) {
+  ZoomAt(s, OnMap(s, s.Highlighted) ? s.Points[s.Highlighted] : s.MapView.middle, factor);
+}
+
+void StepHighlight(MapState& s, int direction) {
+  const std::vector<int>& order = s.MapLayout.order;
+  if (order.empty()) return;
+  const auto at = std::find(order.begin(), order.end(), s.Highlighted);
+  const int n = static_cast<int>(order.size());
+  int next = direction > 0 ? 0 : n - 1;
+  if (at != order.end()) next = (static_cast<int>(at - order.begin()) + direction + n) % n;
+  s.Highlighted = order[next];
+}
+
+void ClickCell(MapState& s, Cell cell) {
+  const std::vector<int> here = s.MapLayout.ObjectsAt(cell);
+  if (here.empty()) return;
+  const auto at = std::find(here.begin(), here.end(), s.Highlighted);
+  s.Highlighted = at == here.end() || at + 1 == here.end() ? here.front() : *(at + 1);
+}
+
+void PressAt(MapState& s, Cell cell) {
+  if (ClickLegend(s, cell)) return;
+  Cell last = cell;
+  bool dragged = false;
+  for (;;) {
+    int row = last.row, col = last.col, left = 0, right = 0;
+    MouseWhere(row, col);
+    MouseButtons(left, right);
+    if (row != last.row || col != last.col) {
+      // The plane point under the pointer stays under it.
+      Pan(s, last.col - col, last.row - row);
+      DrawScreen(s);
+      last = {.row = row, .col = col};
+      dragged = true;
+    }
+    if (left == 0) break;
+    platform::IdleWait();
+  }
+  if (!dragged && Inside(kMapFrame, cell)) ClickCell(s, cell);
+}
+
+void HandleInput(MapState& s, const InputEvent& in) {
+  if (in.left > 0) {
+    // The pointer is where the button went down.
+    int row = 0, col = 0;
+    MouseWhere(row, col);
+    PressAt(s, {.row = row, .col = col});
+  }
+  if (in.ch == 0 && in.scan == 0) return;
+  if (in.ch == kEsc) {
+    s.Quit = true;
+    return;
+  }
+  if (in.wheel) {
+    // A notch gives three keys: each zooms by a third of a step, about the pointer.
+    int row = 0, col = 0;
+    MouseWhere(row, col);
+    const Cell pointer{.row = row, .col = col};
+    const Point anchor =
+        Inside(kMapFrame, pointer) ? PointAt(s.MapView, kMapFrame, pointer) : s.MapView.middle;
+    ZoomAt(s, anchor, std::cbrt(in.scan == kScanUp ? 1 / kZoomStep : kZoomStep));
+    return;
+  }
+  if (in.ch == '+' || in.ch == '=') Zoom(s, 1 / kZoomStep);
+  else if (in.ch == '-') Zoom(s, kZoomStep);
+  else if (in.ch == kTab) StepHighlight(s, 1);
+  else if (in.ch != 0) return;
+  else if (in.scan == kScanShiftTab) StepHighlight(s, -1);
+  else if (in.scan == kScanLeft) Pan(s, -kPanCols, 0);
+  else if (in.scan == kScanRight) Pan(s, kPanCols, 0);
+  else if (in.scan == kScanUp) Pan(s, 0, -kPanRows);
+  else if (in.scan == kScanDown) Pan(s, 0, kPanRows);
+  else if (in.scan == kScanHome) FitAllObjects(s);
+  else if (in.scan == kScanF1) ShowHelp(s.MouseButtons);
+}
+
+int RunKvmap(MapState& s, const std::string& dosName) {
+  SetBlinkMode(0);
+  platform::Video().cursorVisible = false;
+  s.MouseButtons = MouseReset();
+  if (!LoadMap(s, dosName)) return 1;
+  DrawScreen(s);
+  std::vector<std::string> notes = Problems(s.Map);
+  if (s.Map.objects.empty()) notes.insert(notes.begin(), "No object is placed in " + dosName);
+  if (notes.size() > kProblemLines) {
+    const size_t more = notes.size() - (kProblemLines - 1);
+    notes.resize(kProblemLines - 1);
+    notes.push_back("... and " + std::to_string(more) + " more (kvmap --list shows them)");
+  }
+  if (!notes.empty()) {
+    ShowMessageBox(notes, s.MouseButtons);
+    DrawScreen(s);
+  }
+  MouseShow();
+  while (!s.Quit) {
+    HandleInput(s, WaitInput(s.MouseButtons));
+    DrawScreen(s);
+  }
+  MouseHide();
+  return 0;
+}
+
+}  // namespace kvmap

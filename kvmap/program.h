@@ -1,0 +1,65 @@
+// kvmap on the terminal: the map of a source file in a frame, a status box with
+// the highlighted object, a legend row; keys and the mouse pan, zoom and walk
+// through the objects. The file is only read.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "kvmap/layout.h"
+#include "kvmap/projection.h"
+#include "kvmap/source.h"
+#include "toolkit/input.h"
+
+namespace kvmap {
+
+// The screen's parts (rows and columns 1-based).
+inline constexpr Frame kMapFrame{.top = 3, .left = 2, .rows = 16, .cols = 78};
+inline constexpr int kTitleRow = 1;
+inline constexpr int kStatusTop = 21;  // three rows inside the status box
+inline constexpr int kLegendRow = 25;
+// A pan step: a quarter of the frame.
+inline constexpr int kPanCols = kMapFrame.cols / 4, kPanRows = kMapFrame.rows / 4;
+// A zoom step of + and -; a wheel key zooms by its cube root (three keys a notch).
+inline constexpr double kZoomStep = 2;
+
+struct MapState {
+  std::string FileName;  // the DOS name as given
+  SourceMap Map;
+  std::vector<Point> Points;  // of Map.objects
+  View MapView;
+  Layout MapLayout;
+  int Highlighted = -1;  // index into Map.objects, -1 for none
+  int MouseButtons = 0;  // of the mouse driver, 0 without a mouse
+  bool Quit = false;
+};
+
+// The whole program on the terminal. Returns the exit status: 0, or 1 when the
+// file cannot be read.
+int RunKvmap(MapState& s, const std::string& dosName);
+
+// Reads the file; false (and a message box) when it cannot be read.
+bool LoadMap(MapState& s, const std::string& dosName);
+// Lays the map out for the current view and draws the whole screen.
+void DrawScreen(MapState& s);
+// The boxes that wait for a key (or a click): a message, the help.
+void ShowMessageBox(const std::vector<std::string>& lines, int mouse);
+void ShowHelp(int mouse);
+
+// One key or click; sets Quit on Esc.
+void HandleInput(MapState& s, const toolkit::InputEvent& in);
+void Pan(MapState& s, int cols, int rows);
+// Zooms by factor (above 1 shows more) about the highlighted object when it is on
+// the map, else about the frame's middle.
+void Zoom(MapState& s, double factor);
+void ZoomAt(MapState& s, Point anchor, double factor);
+void FitAllObjects(MapState& s);
+// Tab (+1) and Shift-Tab (-1): the next object on the map, cell by cell.
+void StepHighlight(MapState& s, int direction);
+// A click on a cell: its first object, or the next one there when one of them is
+// highlighted.
+void ClickCell(MapState& s, Cell cell);
+// A left press at a cell: a drag pans the map with the pointer until the button
+// is let go; a press without a move is a click.
+void PressAt(MapState& s, Cell cell);
+
+}  // namespace kvmap

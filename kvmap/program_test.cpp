@@ -1,0 +1,205 @@
+// kvmap on the headless back end: what the screen shows, keys and the mouse.
+#include "kvmap/program.h"
+
+#include <gtest/gtest.h>
+
+#include "kvmap/look.h"
+#include "platform/keys.h"
+#include "tests/support/test_support.h"
+#include "toolkit/probes.h"
+#include "toolkit/screen.h"
+
+namespace kvmap {
+namespace {
+
+using namespace platform::keys;
+using test_support::Char;
+using test_support::Text;
+
+// Three places 2 NM apart on the centre's parallel, the middle one holding two
+// objects, and a VOR well north of them.
+const char* const kSource =
+    "~ TITLE       - TEST FIELD\r\n~ NORTH       - 17300\r\n~ EAST        - 16600\r\n"
+    "north, 17300\r\neast, 16600\r\nfreq, 113.7\r\nvor\r\n"      // 4-7: at the centre
+    "library, HANGAR.SC0\r\n"                                     // 8: the same place
+    "east, 16500\r\nfreq, 350\r\nndb\r\n"                         // 9-11
+    "east, 16700\r\nmacro, TAXI.MAC\r\n"                          // 12-13
+    "north, 17400\r\neast, 16600\r\nvor\r\n";                    // 14-16
+
+class Kvmap : public test_support::ToolkitDriveTest {
+ protected:
+  void SetUp() override {
+    ToolkitDriveTest::SetUp();
+    Write("KAV/TEST.DAT", kSource);
+  }
+  // Reads the file and shows the map as kvmap opens it.
+  void Open() {
+    h->mouseAvailable = true;
+    s.MouseButtons = toolkit::MouseReset();
+    ASSERT_TRUE(LoadMap(s, "C:\\KAV\\TEST.DAT"));
+    DrawScreen(s);
+  }
+  // Reads the next key or press of the script and answers it, as the program does.
+  void Step() {
+    HandleInput(s, toolkit::WaitInput(s.MouseButtons));
+    DrawScreen(s);
+  }
+  void Key(uint8_t ch, uint8_t scan = 0) {
+    h->PressKey(ch, scan);
+    Step();
+  }
+  // The screen cell of an object in the current view (on the map or not).
+  Cell CellOfObject(int object) const { return CellOf(s.MapView, kMapFrame, s.Points[object]); }
+  bool StatusShows(const std::string& text) const {
+    for (int r = kStatusTop; r < kStatusTop + 3; ++r)
+      if (Text(r).find(text) != std::string::npos) return true;
+    return false;
+  }
+  MapState s;
+};
+
+// Objects of kSource, in file order.
+enum { kCentreVor, kLibrary, kNdb, kMacro, kNorthVor };
+
+TEST_F(Kvmap, RunsUntilEscWithAllObjectsShown) {
+  h->PressKey(kEsc);
+  EXPECT_EQ(RunKvmap(s, "C:\\KAV\\TEST.DAT"), 0);
+  EXPECT_NE(Text(kTitleRow).find("C:\\KAV\\TEST.DAT  -  TEST FIELD"), std::string::npos);
+  EXPECT_NE(Text(kTitleRow).find("5 objects"), std::string::npos);
+  EXPECT_TRUE(StatusShows("5 objects: 2 VOR 1 NDB 1 Macro 1 Library"));
+  EXPECT_TRUE(StatusShows("Centre  North 17300  East 16600"));
+  for (int o = 0; o < 5; ++o) EXPECT_GE(s.MapLayout.cellOf[o], 0) << o;
+  // Two objects at the centre show a count; the others their markers.
+  EXPECT_EQ(Char(CellOfObject(kCentreVor).row, CellOfObject(kCentreVor).col), '2');
+  EXPECT_EQ(Char(CellOfObject(kNdb).row, CellOfObject(kNdb).col), LookOf(Kind::kNdb).glyph);
+  EXPECT_EQ(Read("KAV/TEST.DAT"), kSource);
+}
+
+TEST_F(Kvmap, TabWalksCellByCellAndThroughASharedCell) {
+  Open();
+  // The north VOR's row first, then the centre's row from the west; the two
+  // objects of the centre's cell one after the other.
+  std::vector<int> seen;
+  for (int i = 0; i < 6; ++i) {
+    Key(kTab);
+    seen.push_back(s.Highlighted);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{kNorthVor, kNdb, kCentreVor, kLibrary, kMacro, kNorthVor}));
+  Key(0, kScanShiftTab);
+  EXPECT_EQ(s.Highlighted, kMacro);
+  EXPECT_TRUE(StatusShows("Macro  TAXI.MAC"));
+  EXPECT_TRUE(StatusShows("5 of 5"));
+  EXPECT_TRUE(StatusShows("Lines 4, 12-13"));
+  // The highlighted marker is drawn in reverse: black on its colour.
+  const Cell at = CellOfObject(kMacro);
+  EXPECT_EQ(test_support::Attr(at.row, at.col),
+            toolkit::MakeAttribute(0, LookOf(Kind::kMacro).colour));
+  Key(0, kScanShiftTab);
+  Key(0, kScanShiftTab);
+  EXPECT_EQ(s.Highlighted, kCentreVor);
+  EXPECT_TRUE(StatusShows("VOR  freq 113.7"));
+  EXPECT_TRUE(StatusShows("3 of 5, 2 here"));
+}
+
+TEST_F(Kvmap, ZoomKeepsTheHighlightedObjectInItsCellAndHomeShowsAllAgain) {
+  Open();
+  Key(kTab);
+  Key(kTab);  // the NDB, west of the centre
+  const Cell before = CellOfObject(kNdb);
+  const double scale = s.MapView.nmPerCol;
+  Key('+');
+  Key('+');
+  EXPECT_DOUBLE_EQ(s.MapView.nmPerCol, scale / 4);
+  EXPECT_EQ(CellOfObject(kNdb), before);
+  EXPECT_EQ(s.MapLayout.cellOf[kNorthVor], -1);  // zoomed in past it
+  Key('-');
+  EXPECT_DOUBLE_EQ(s.MapView.nmPerCol, scale / 2);
+  Key(0, kScanHome);
+  EXPECT_DOUBLE_EQ(s.MapView.nmPerCol, scale);
+  for (int o = 0; o < 5; ++o) EXPECT_GE(s.MapLayout.cellOf[o], 0) << o;
+}
+
+TEST_F(Kvmap, ArrowsPanByAQuarterOfTheFrame) {
+  Open();
+  const Cell before = CellOfObject(kNdb);
+  Key(0, kScanRight);
+  EXPECT_EQ(CellOfObject(kNdb), (Cell{.row = before.row, .col = before.col - kPanCols}));
+  Key(0, kScanUp);
+  EXPECT_EQ(CellOfObject(kNdb), (Cell{.row = before.row + kPanRows, .col = before.col - kPanCols}));
+}
+
+TEST_F(Kvmap, AClickHighlightsAMarkerAndAgainTheNextOneThere) {
+  Open();
+  const Cell centre = CellOfObject(kCentreVor);
+  std::vector<int> seen;
+  for (int i = 0; i < 3; ++i) {
+    h->Click(centre.row, centre.col);
+    Step();
+    seen.push_back(s.Highlighted);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{kCentreVor, kLibrary, kCentreVor}));
+  // A click beside every marker changes nothing; one on the NDB highlights it.
+  const Cell empty{.row = kMapFrame.top, .col = kMapFrame.left};
+  ASSERT_EQ(s.MapLayout.At(empty).mark, Mark::kEmpty);
+  h->Click(empty.row, empty.col);
+  Step();
+  EXPECT_EQ(s.Highlighted, kCentreVor);
+  h->Click(CellOfObject(kNdb).row, CellOfObject(kNdb).col);
+  Step();
+  EXPECT_EQ(s.Highlighted, kNdb);
+  EXPECT_TRUE(StatusShows("NDB  freq 350"));
+}
+
+TEST_F(Kvmap, ADragPansWithThePointerAndTheWheelZoomsAboutIt) {
+  Open();
+  const Cell before = CellOfObject(kNdb);
+  h->MouseMove(10, 20).MouseDown(10, 20).MouseMove(11, 25).MouseMove(12, 30).MouseUp(12, 30);
+  Step();
+  EXPECT_EQ(CellOfObject(kNdb), (Cell{.row = before.row + 2, .col = before.col + 10}));
+  EXPECT_EQ(s.Highlighted, -1);  // a drag is no click
+
+  const Cell pointer{.row = 8, .col = 30};
+  const Point under = PointAt(s.MapView, kMapFrame, pointer);
+  const double scale = s.MapView.nmPerCol;
+  h->Wheel(pointer.row, pointer.col, true);
+  for (int key = 0; key < 3; ++key) Step();
+  EXPECT_NEAR(s.MapView.nmPerCol, scale / kZoomStep, 1e-9);
+  EXPECT_EQ(CellOf(s.MapView, kMapFrame, under), pointer);
+  h->Wheel(pointer.row, pointer.col, false);
+  for (int key = 0; key < 3; ++key) Step();
+  EXPECT_NEAR(s.MapView.nmPerCol, scale, 1e-9);
+}
+
+TEST_F(Kvmap, MessagesForAnUnreadableFileNoObjectAndPositionsThatAreNoNumbers) {
+  auto& shown = test_support::FreshState<test_support::RecordingBackend>();
+  // True when some frame shown had the text on some row.
+  auto everShown = [&shown](const std::string& text) {
+    for (const platform::VideoMemory& v : shown.shown)
+      for (int row = 1; row <= platform::kScreenRows; ++row)
+        if (Text(v, row).find(text) != std::string::npos) return true;
+    return false;
+  };
+  shown.PressKey(kEsc);
+  EXPECT_EQ(RunKvmap(s, "C:\\KAV\\NONE.DAT"), 1);
+  EXPECT_TRUE(everShown("Cannot read C:\\KAV\\NONE.DAT: file not found"));
+
+  Write("KAV/EMPTY.DAT", "find, all\r\n");
+  shown.PressKey('x').PressKey(kEsc);
+  MapState empty;
+  EXPECT_EQ(RunKvmap(empty, "C:\\KAV\\EMPTY.DAT"), 0);
+  EXPECT_TRUE(everShown("No object is placed in C:\\KAV\\EMPTY.DAT"));
+
+  // The VOR's position is no number: named; the NDB after it is drawn.
+  Write("KAV/BAD.DAT", "north, 17300\r\neast, 16x00\r\nvor\r\neast, 16600\r\nndb\r\n");
+  shown.PressKey('x').PressKey(kEsc);
+  MapState bad;
+  EXPECT_EQ(RunKvmap(bad, "C:\\KAV\\BAD.DAT"), 0);
+  EXPECT_TRUE(everShown("Line 2: east \"16x00\" is not a number"));
+  EXPECT_TRUE(everShown("Line 3: vor not drawn, its position (line 2) does not read"));
+  ASSERT_EQ(bad.Map.objects.size(), 1u);
+  EXPECT_GE(bad.MapLayout.cellOf[0], 0);
+  EXPECT_NE(Text(kTitleRow).find("1 objects, 1 not drawn"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kvmap

@@ -1,0 +1,224 @@
+// Drawing kvmap's screen: the title row, the map in its frame with the scale bar
+// and north, the status box and the legend row; the message and help boxes.
+#include <algorithm>
+#include <cstdio>
+
+#include "kvmap/look.h"
+#include "kvmap/program.h"
+#include "kvmap/report.h"
+#include "platform/video.h"
+#include "scenery/source/position.h"
+#include "toolkit/boxes.h"
+#include "toolkit/screen.h"
+
+namespace kvmap {
+
+using namespace toolkit;
+
+namespace {
+
+constexpr int kFrameColour = 15;
+constexpr int kStatusText = 0, kStatusBack = 7;
+constexpr int kTitleAttrFg = 0, kTitleAttrBg = 7;
+
+void Put(int row, int col, uint8_t ch, int attr) {
+  PrintAt(std::string(1, static_cast<char>(ch)), row, col, attr, 0, 1);
+}
+
+// text cut or padded to width.
+std::string Fit(const std::string& text, size_t width) {
+  std::string t = text.substr(0, width);
+  t.resize(width, ' ');
+  return t;
+}
+
+std::string Degrees(double value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.4f", value);
+  return std::string(buf) + " (" + scenery::FormatDegMin(static_cast<float>(value)) + ")";
+}
+
+// The glyph and colour of an object cell: its marker, or a count of 2-9 (then
+// "+") when several share it, in white when they are of more than one kind.
+void ObjectLook(const MapCell& c, uint8_t& glyph, int& colour) {
+  const KindLook& look = LookOf(c.kind);
+  glyph = c.count <= 1 ? look.glyph : c.count <= 9 ? static_cast<uint8_t>('0' + c.count) : '+';
+  colour = c.mixed ? 15 : look.colour;
+}
+
+void DrawMapCells(const MapState& s) {
+  const Layout& l = s.MapLayout;
+  const int highlightCell = s.Highlighted >= 0 ? l.cellOf[s.Highlighted] : -1;
+  for (int r = 0; r < l.frame.rows; ++r) {
+    for (int c = 0; c < l.frame.cols; ++c) {
+      const int index = r * l.frame.cols + c;
+      const MapCell& cell = l.cells[index];
+      uint8_t glyph = ' ';
+      int colour = 7;
+      switch (cell.mark) {
+        case Mark::kEmpty: break;
+        case Mark::kRing: glyph = kRingGlyph, colour = LookOf(cell.kind).ringColour; break;
+        case Mark::kStroke: glyph = cell.glyph, colour = LookOf(cell.kind).colour; break;
+        case Mark::kCentre: glyph = kCentreGlyph, colour = kCentreColour; break;
+        case Mark::kObject: ObjectLook(cell, glyph, colour); break;
+      }
+      const int attr = index == highlightCell ? MakeAttribute(0, colour)
+                                              : MakeAttribute(colour, kMapBackground);
+      Put(l.frame.top + r, l.frame.left + c, glyph, attr);
+    }
+  }
+}
+
+void DrawFrame(const MapState& s) {
+  const Frame& f = kMapFrame;
+  DrawBox({.top = f.top, .left = f.left, .bottom = f.top + f.rows - 1,
+           .right = f.left + f.cols - 1, .style = 2, .fg = kFrameColour, .bg = kMapBackground,
+           .titleColour = -1, .title = " Map "});
+  const int attr = MakeAttribute(kFrameColour, kMapBackground);
+  PrintAt(" N\x18 ", f.top - 1, f.left + f.cols - 6, attr, 0, 1);
+  // The scale bar on the bottom frame: at most 20 columns long.
+  const double nm = ScaleLength(20 * s.MapView.nmPerCol);
+  const int cols = std::max(1, static_cast<int>(nm / s.MapView.nmPerCol + 0.5));
+  const std::string bar =
+      " \xC3" + std::string(static_cast<size_t>(std::max(0, cols - 2)), '\xC4') + "\xB4 " +
+      NumberText(nm) + " NM ";
+  PrintAt(bar, f.top + f.rows, f.left + 1, attr, 0, 1);
+}
+
+void DrawTitle(const MapState& s) {
+  const int attr = MakeAttribute(kTitleAttrFg, kTitleAttrBg);
+  std::string left = " kvmap  " + s.FileName;
+  if (!s.Map.title.empty()) left += "  -  " + s.Map.title;
+  std::string right = std::to_string(s.Map.objects.size()) + " objects";
+  const size_t notDrawn = s.Map.unplaced.size() + static_cast<size_t>(s.Map.overLimit);
+  if (notDrawn > 0) right += ", " + std::to_string(notDrawn) + " not drawn";
+  right += " ";
+  const size_t room = 80 - std::min<size_t>(right.size(), 40);
+  PrintAt(Fit(left, room) + Fit(right, 80 - room), kTitleRow, 1, attr, 0, 1);
+}
+
+std::string ObjectSummary(const MapObject& o) {
+  std::string text(LookOf(o.kind).label);
+  if (o.kind == Kind::kMacro || o.kind == Kind::kLibrary) text += "  " + o.name;
+  if (!o.freq.empty()) text += "  freq " + o.freq;
+  if (!o.id.empty()) text += "  id " + o.id;
+  std::string runways;
+  static const char* const kNames[kRunwayCount] = {"NE", "SE", "SW", "NW"};
+  for (int r = 0; r < kRunwayCount; ++r)
+    if (!o.runways[r].empty()) runways += std::string(runways.empty() ? "" : " ") + kNames[r] + " " + o.runways[r];
+  if (!runways.empty()) text += "  rwy " + runways;
+  if (!o.range.empty()) text += "  range " + o.range + (o.units.empty() ? "" : " " + o.units);
+  if (!o.heading.empty()) text += "  heading " + o.heading;
+  if (!o.deviation.empty()) text += "  fsnorth " + o.deviation;
+  return text;
+}
+
+std::string Count(int n, std::string_view label) {
+  return std::to_string(n) + " " + std::string(label);
+}
+
+std::string Plural(int n, const std::string& noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+void DrawStatus(const MapState& s) {
+  DrawBox({.top = kStatusTop, .left = 2, .bottom = kStatusTop + 2, .right = 79, .style = 2,
+           .fg = kFrameColour, .bg = kStatusBack, .titleColour = -1,
+           .title = s.Highlighted >= 0 ? " Object " : " Source "});
+  const int attr = MakeAttribute(kStatusText, kStatusBack);
+  std::string lines[3];
+  if (s.Highlighted >= 0) {
+    const MapObject& o = s.Map.objects[s.Highlighted];
+    const Layout& l = s.MapLayout;
+    const auto at = std::find(l.order.begin(), l.order.end(), s.Highlighted);
+    std::string where = at == l.order.end()
+                            ? "off the map"
+                            : std::to_string(at - l.order.begin() + 1) + " of " +
+                                  std::to_string(l.order.size());
+    const int cell = l.cellOf[s.Highlighted];
+    if (cell >= 0 && l.cells[cell].count > 1)
+      where += ", " + std::to_string(l.cells[cell].count) + " here";
+    lines[0] = Fit(ObjectSummary(o), 76 - where.size() - 1) + " " + where;
+    lines[1] = "North " + NumberText(o.north) + "  East " + NumberText(o.east) + "   Lat " +
+               Degrees(o.latitude) + "  Long " + Degrees(o.longitude);
+    lines[2] = (o.lines.size() == 1 ? "Line " : "Lines ") + LineRuns(o.lines);
+  } else {
+    int counts[kKindCount] = {};
+    for (const MapObject& o : s.Map.objects) ++counts[static_cast<int>(o.kind)];
+    lines[0] = std::to_string(s.Map.objects.size()) + " objects:";
+    for (int k = 0; k < kKindCount; ++k)
+      if (counts[k] > 0) lines[0] += " " + Count(counts[k], kLooks[k].label);
+    if (s.Map.headerCentre)
+      lines[1] = "Centre  North " + NumberText(s.Map.centreNorth) + "  East " +
+                 NumberText(s.Map.centreEast) + "   Lat " + Degrees(s.Map.centreLatitude) +
+                 "  Long " + Degrees(s.Map.centreLongitude);
+    else
+      lines[1] = "No centre in the header: the map is centred on its objects";
+    lines[2] = Plural(s.Map.skipped, "line") + " skipped (not known here)";
+    if (s.Map.endLine)
+      lines[2] += "; END on line " + std::to_string(s.Map.endLine) + ": " +
+                  Plural(s.Map.afterEnd, "line") + " after it not read";
+  }
+  for (int r = 0; r < 3; ++r) PrintAt(Fit(" " + lines[r], 78), kStatusTop + r, 2, attr, 0, 1);
+}
+
+void DrawLegend() {
+  const int text = MakeAttribute(7, 0);
+  PrintAt(std::string(80, ' '), kLegendRow, 1, text, 0, 1);
+  int col = 2;
+  auto item = [&](uint8_t glyph, int colour, std::string_view label) {
+    Put(kLegendRow, col, glyph, MakeAttribute(colour, kMapBackground));
+    PrintAt(std::string(label), kLegendRow, col + 2, text, 0, 1);
+    col += static_cast<int>(label.size()) + 4;
+  };
+  for (const KindLook& look : kLooks) item(look.glyph, look.colour, look.label);
+  item(kCentreGlyph, kCentreColour, "Centre");
+  PrintAt("F1 Help  Esc Quit", kLegendRow, 63, MakeAttribute(15, 0), 0, 1);
+}
+
+// A box in the middle with lines of text; waits for a key or a click.
+void WaitingBox(const std::vector<std::string>& lines, int fg, int bg, const std::string& title,
+                int mouse) {
+  size_t width = 20;
+  for (const std::string& line : lines) width = std::max(width, line.size());
+  width = std::min<size_t>(width, 72);
+  const int height = static_cast<int>(std::min<size_t>(lines.size(), 15));
+  const int top = 12 - height / 2, left = 40 - static_cast<int>(width) / 2;
+  DrawBox({.top = top, .left = left, .bottom = top + height - 1,
+           .right = left + static_cast<int>(width) + 1, .style = 2, .fg = fg, .bg = bg,
+           .shadow = -2, .titleColour = -1, .title = title});
+  for (int r = 0; r < height; ++r)
+    PrintAt(" " + Fit(lines[r], width), top + r, left, MakeAttribute(fg, bg), 0, 1);
+  WaitInput(mouse);
+}
+
+}  // namespace
+
+void DrawScreen(MapState& s) {
+  s.MapLayout = LayOut(s.Map, s.Points, s.MapView, kMapFrame);
+  DrawTitle(s);
+  DrawFrame(s);
+  DrawMapCells(s);
+  DrawStatus(s);
+  DrawLegend();
+}
+
+void ShowMessageBox(const std::vector<std::string>& lines, int mouse) {
+  WaitingBox(lines, 15, 4, " kvmap ", mouse);
+}
+
+void ShowHelp(int mouse) {
+  WaitingBox({"Arrows          pan the map",
+              "+  -            zoom in and out about the highlighted object",
+              "Home            show all objects",
+              "Tab  Shift-Tab  highlight the next, previous object",
+              "Mouse           click a marker to highlight it (again: the",
+              "                next one there), wheel to zoom, drag to pan",
+              "A digit         that many objects share the cell",
+              "F1  Esc         this help, quit",
+              "",
+              "Any key goes back to the map."},
+             0, 7, " Keys ", mouse);
+}
+
+}  // namespace kvmap
