@@ -109,12 +109,7 @@ void PressAt(MapState& s, Cell cell) {
 }
 
 void HandleInput(MapState& s, const InputEvent& in) {
-  if (in.left > 0) {
-    // The pointer is where the button went down.
-    int row = 0, col = 0;
-    MouseWhere(row, col);
-    PressAt(s, {.row = row, .col = col});
-  }
+  if (in.left > 0) PressAt(s, {.row = in.leftRow, .col = in.leftCol});
   if (in.ch == 0 && in.scan == 0) return;
   if (in.ch == kEsc) {
     s.Quit = true;

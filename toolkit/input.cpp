@@ -45,6 +45,10 @@ void CountPresses(const KeyboardState& k, int mouseEnable, InputEvent& e) {
   if (!k.mousePresent || mouseEnable == 0) return;
   int x = 0, y = 0;
   e.left = platform::MouseDriverPresses(0, x, y);
+  if (e.left > 0) {
+    e.leftRow = y / 8 + 1;
+    e.leftCol = x / 8 + 1;
+  }
   e.right = platform::MouseDriverPresses(1, x, y);
 }
 

@@ -20,7 +20,8 @@ struct InputEvent {
   int scan = 0;   // scan code
   int left = 0;   // left button presses since the last count
   int right = 0;  // right button presses since the last count
-  bool wheel = false;  // the key is an Up or Down of the mouse wheel
+  int leftRow = 0, leftCol = 0;  // cell of the last left press, when left > 0
+  bool wheel = false;            // the key is an Up or Down of the mouse wheel
 };
 
 void FlushKeyboard();

@@ -54,6 +54,20 @@ TEST_F(InputTest, ClickIsCountedOnce) {
   EXPECT_EQ(col, 10);
 }
 
+TEST_F(InputTest, APressTellsItsCellAfterThePointerMovedOn) {
+  h->mouseAvailable = true;
+  ASSERT_EQ(MouseReset(), 2);
+  h->MouseMove(5, 10).MouseDown(5, 10).MouseMove(8, 20).MouseUp(8, 20);
+  while (!h->ScriptEmpty()) PollInput(0);
+  int row = 0, col = 0;
+  MouseWhere(row, col);
+  ASSERT_EQ(row, 8);
+  const InputEvent press = PollInput(2);
+  EXPECT_EQ(press.left, 1);
+  EXPECT_EQ(press.leftRow, 5);
+  EXPECT_EQ(press.leftCol, 10);
+}
+
 TEST_F(InputTest, PressesAreLeftForLaterWhenTheMouseIsNotEnabled) {
   h->mouseAvailable = true;
   MouseReset();
