@@ -23,6 +23,7 @@ constexpr int MakeAttribute(int fg, int bg) {
   return (((fg & 16) * 8) | ((bg & 15) * 16) | (fg & 15)) & 0xFF;
 }
 
+constexpr int kBlackOnLightGrey = MakeAttribute(kBlack, kLightGrey);
 constexpr int kBlackOnWhite = MakeAttribute(kBlack, kWhite);
 constexpr int kBlackOnYellow = MakeAttribute(kBlack, kYellow);
 constexpr int kBlackOnLightGreen = MakeAttribute(kBlack, kLightGreen);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/palette.h"
 #include "platform/sound.h"
 #include "shell/pulldown.h"
 #include "shell/startup.h"
@@ -12,37 +13,38 @@
 
 namespace shell {
 
+using namespace platform::colours;
 using namespace toolkit;
 
 namespace {
 
 void Panel(int top, int left, int bottom, int right, int fg, int bg, const std::string& title) {
   DrawBox({.top = top, .left = left, .bottom = bottom, .right = right, .style = 2, .fg = fg,
-           .bg = bg, .shadow = -2, .titleColour = 7, .title = title});
+           .bg = bg, .shadow = -2, .titleColour = kLightGrey, .title = title});
 }
 
 void DrawSceneryPanels(const ShellState& s) {
-  Panel(6, 10, 6, 47, 15, 42, " Editing ");
-  PrintAt(s.EditFile, 6, 11, MakeAttribute(0, 42), 0, 1);
+  Panel(6, 10, 6, 47, kWhite, kLightGreen, " Editing ");
+  PrintAt(s.EditFile, 6, 11, kBlackOnLightGreen, 0, 1);
 
-  Panel(11, 10, 11, 47, 15, 57, " Scenery Title ");
-  PrintAt(s.SceneryTitle, 11, 12, MakeAttribute(15, 57), 0, 1);
+  Panel(11, 10, 11, 47, kWhite, kLightBlue, " Scenery Title ");
+  PrintAt(s.SceneryTitle, 11, 12, kWhiteOnLightBlue, 0, 1);
 
-  Panel(16, 10, 19, 25, 0, 46, " Center ");
-  const int centre = MakeAttribute(1, 46);
+  Panel(16, 10, 19, 25, kBlack, kYellow, " Center ");
+  const int centre = MakeAttribute(kBlue, kYellow);
   PrintAt("NORTH = " + s.SceneryNorth, 16, 11, centre, 0, 1);
   PrintAt("EAST  = " + s.SceneryEast, 17, 11, centre, 0, 1);
   PrintAt("LAT   = " + s.SceneryLat, 18, 11, centre, 0, 1);
   PrintAt("LONG  = " + s.SceneryLong, 19, 11, centre, 0, 1);
 
-  Panel(16, 32, 19, 47, 15, 44, "Current");
-  PrintAt("Original:", 16, 33, MakeAttribute(14, 44), 0, 1);
-  PrintAt(s.InputScenery, 17, 34, MakeAttribute(15, 44), 0, 1);
-  PrintAt("New:", 18, 33, MakeAttribute(14, 44), 0, 1);
-  PrintAt(s.NewScenery, 19, 34, MakeAttribute(15, 44), 0, 1);
+  Panel(16, 32, 19, 47, kWhite, kLightRed, "Current");
+  PrintAt("Original:", 16, 33, kYellowOnLightRed, 0, 1);
+  PrintAt(s.InputScenery, 17, 34, kWhiteOnLightRed, 0, 1);
+  PrintAt("New:", 18, 33, kYellowOnLightRed, 0, 1);
+  PrintAt(s.NewScenery, 19, 34, kWhiteOnLightRed, 0, 1);
 
-  Panel(16, 54, 19, 69, 15, 1, " Memory ");
-  const int memory = MakeAttribute(15, 1);
+  Panel(16, 54, 19, 69, kWhite, kBlue, " Memory ");
+  const int memory = MakeAttribute(kWhite, kBlue);
   PrintAt("Static size ", 16, 55, memory, 0, 1);
   PrintAt(s.StaticSize + " bytes", 17, 55, memory, 0, 1);
   PrintAt("will increase", 18, 55, memory, 0, 1);
@@ -51,9 +53,9 @@ void DrawSceneryPanels(const ShellState& s) {
 
 void DrawNotMadeHere(ShellState& s) {
   // The caption is this box's title and is used up by it.
-  DrawBox({.top = 18, .left = 10, .bottom = 18, .right = 70, .style = 2, .fg = 0, .bg = 46,
-           .shadow = -2, .titleColour = 1, .title = std::exchange(s.CaptionText, {})});
-  CenterText(18, "File was NOT created with KAVIRON", MakeAttribute(0, 46));
+  DrawBox({.top = 18, .left = 10, .bottom = 18, .right = 70, .style = 2, .fg = kBlack,
+           .bg = kYellow, .shadow = -2, .titleColour = kBlue, .title = std::exchange(s.CaptionText, {})});
+  CenterText(18, "File was NOT created with KAVIRON", kBlackOnYellow);
 }
 
 }  // namespace
@@ -120,7 +122,7 @@ bool CommandPass(ShellState& s, MenuEntries menu, LoopEnd& end) {
   s.Cancelled = 0;
   s.MenuText = BuildMenuText(menu);
 
-  const int bar = MakeAttribute(0, 15);
+  const int bar = kBlackOnWhite;
   PrintAt(std::string(80, ' '), 1, 1, bar, 0, 1);
   std::string titles = "  ";
   for (size_t m = 1; m < s.MenuText.size(); ++m) titles += s.MenuText[m][0] + "  ";
@@ -133,12 +135,12 @@ bool CommandPass(ShellState& s, MenuEntries menu, LoopEnd& end) {
   args.mouseFlag = s.MouseButtonCount;
   args.maxEntries = kMaxEntries;
   args.barAttr = bar;
-  args.barHiAttr = MakeAttribute(15, 0);
-  args.barHotAttr = MakeAttribute(0, 15);
-  args.entryAttr = MakeAttribute(0, 15);
-  args.entryHiAttr = MakeAttribute(15, 0);
-  args.entryHotAttr = MakeAttribute(0, 15);
-  args.boxAttr = MakeAttribute(0, 15);
+  args.barHiAttr = kWhiteOnBlack;
+  args.barHotAttr = kBlackOnWhite;
+  args.entryAttr = kBlackOnWhite;
+  args.entryHiAttr = kWhiteOnBlack;
+  args.entryHotAttr = kBlackOnWhite;
+  args.boxAttr = kBlackOnWhite;
   args.boxStyle = 3;
   for (const MenuEntry& e : menu)
     if (e.key != 0) args.keys.push_back(e.key);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/palette.h"
 #include "shell/globals.h"
 
 namespace shell {
@@ -18,9 +19,10 @@ struct MenuArgs {
   int row = 1;  // the engine is built for row 1, column 1
   int col = 1;
   int width = 0;
-  int barAttr = 0x70, barHiAttr = 0x0F, barHotAttr = 0;
-  int entryAttr = 0x70, entryHiAttr = 0x0F, entryHotAttr = 0;
-  int boxAttr = 0x70;
+  int barAttr = platform::kBlackOnLightGrey, barHiAttr = platform::kWhiteOnBlack, barHotAttr = 0;
+  int entryAttr = platform::kBlackOnLightGrey, entryHiAttr = platform::kWhiteOnBlack;
+  int entryHotAttr = 0;
+  int boxAttr = platform::kBlackOnLightGrey;
   int boxStyle = 3;
   std::vector<int> keys;  // scan codes of extended keys that choose at once
 };

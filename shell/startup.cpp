@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "platform/palette.h"
 #include "shell/config.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
@@ -9,6 +10,7 @@
 
 namespace shell {
 
+using namespace platform::colours;
 using namespace toolkit;
 
 void CreateGlobalTables(ShellState& s) {
@@ -20,14 +22,14 @@ void CreateGlobalTables(ShellState& s) {
 
 void DrawBackground() {
   const std::string pattern(80, static_cast<char>(206));
-  const int attr = MakeAttribute(7, 57);
+  const int attr = MakeAttribute(kLightGrey, kLightBlue);
   for (int row = 1; row <= ScreenRows() - 1; ++row) PrintAt(pattern, row, 1, attr, 0, 0);
 }
 
 void DrawTitleScreen() {
-  const int attr = MakeAttribute(7, 57);
+  const int attr = MakeAttribute(kLightGrey, kLightBlue);
   for (int row = 3; row <= 23; row += 2) PrintAt("KAVIRON", row, 5, attr, 0, 1);
-  PrintAt(std::string(80, ' '), 25, 1, MakeAttribute(1, 0), 0, 1);
+  PrintAt(std::string(80, ' '), 25, 1, MakeAttribute(kBlue, kBlack), 0, 1);
 }
 
 void SaveScreen(ShellState& s) {
@@ -54,8 +56,8 @@ void RestartPoint(ShellState& s) {
   // The shell is laid out for 80 x 25; a taller display is used as 25 rows.
   s.ScreenRowCount = std::min(ScreenRows(), 25);
   SetBlinkMode(0);
-  platform::SetConsoleColours(15, 0);
-  platform::Video().cells.fill(platform::Cell{' ', static_cast<uint8_t>(MakeAttribute(15, 0))});
+  platform::SetConsoleColours(kWhite, kBlack);
+  platform::Video().cells.fill(platform::Cell{' ', static_cast<uint8_t>(kWhiteOnBlack)});
   DrawBackground();
   DrawTitleScreen();
   SaveScreen(s);
@@ -63,8 +65,8 @@ void RestartPoint(ShellState& s) {
     s.MouseButtonCount = MouseReset();
     if (s.MouseButtonCount <= 0) {
       platform::Tone(1600, 0.6);
-      CenterText(10, "KAVIRON currently requires a MOUSE", MakeAttribute(1, 15));
-      CenterText(11, "for many operations.", MakeAttribute(1, 15));
+      CenterText(10, "KAVIRON currently requires a MOUSE", kBlueOnWhite);
+      CenterText(11, "for many operations.", kBlueOnWhite);
       WaitSeconds(4);
       RestoreScreen(s);
     }

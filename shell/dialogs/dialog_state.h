@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/palette.h"
+
 namespace shell {
 
 // Text lines of the viewer: records of a fixed width, blank padded. upperBound is the
@@ -17,7 +19,7 @@ struct TextLineArray {
 
 struct DialogState {
   // EnterField
-  int TextAttr = 0x07;
+  int TextAttr = platform::MakeAttribute(platform::kLightGrey, platform::kBlack);
   std::string FieldPrompt;
   int FieldRow = 1;
   int FieldCol = 1;
@@ -28,14 +30,14 @@ struct DialogState {
 
   // PickFile
   std::string PickName;
-  int ListAttr = 0x9F;    // white on light blue
-  int ListHiAttr = 0x70;  // black on light grey
+  int ListAttr = platform::kWhiteOnLightBlue;
+  int ListHiAttr = platform::kBlackOnLightGrey;
   float StaticSizeBytes = 0;
   float DynamicSizeBytes = 0;
 
   // Viewer
-  int BoxAttr = 0xF1;
-  int HintAttr = 0xF1;
+  int BoxAttr = platform::kBlueOnWhite;
+  int HintAttr = platform::kBlueOnWhite;
   TextLineArray TextLines;
   int TextLineCount = 0;
 };

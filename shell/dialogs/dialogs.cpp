@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "toolkit/boxes.h"
@@ -16,14 +17,15 @@
 
 namespace shell {
 
+using namespace platform::colours;
 using namespace toolkit;
 using namespace platform::keys;
 
 void ShowMessage(const std::string& text) {
   platform::Tone(2000, 0.6);
-  DrawBox({.top = 20, .left = 25, .bottom = 20, .right = 55, .style = 1, .fg = 44, .bg = 15,
-           .explode = 80, .shadow = -2, .titleColour = 14, .fast = 0});
-  CenterText(20, text, MakeAttribute(44, 15));
+  DrawBox({.top = 20, .left = 25, .bottom = 20, .right = 55, .style = 1, .fg = kLightRed,
+           .bg = kWhite, .explode = 80, .shadow = -2, .titleColour = kYellow, .fast = 0});
+  CenterText(20, text, kLightRedOnWhite);
   WaitSeconds(1);
 }
 
@@ -124,26 +126,26 @@ struct Picker {
     int read = 0;
     ReadBytes(handle, title, read);
     result.titleText = title;
-    PrintAt(result.titleText, 11, 11, MakeAttribute(11, 57), 0, 1);
+    PrintAt(result.titleText, 11, 11, MakeAttribute(kLightCyan, kLightBlue), 0, 1);
     CloseFile(handle);
 
     d.StaticSizeBytes = static_cast<float>(size);
     result.staticText = std::to_string(size);
     PrintAt("STATIC SIZE  = " + result.staticText + "   " +
                 std::to_string(GrownSize(d.StaticSizeBytes)) + "  ",
-            12, 11, MakeAttribute(15, 57), 0, 1);
+            12, 11, kWhiteOnLightBlue, 0, 1);
 
     if (OpenFile(directory + base + ".DY1", 0, 0, handle) != 0) {
-      PrintAt("DYNAMIC SIZE = No File       ", 13, 11, MakeAttribute(1, 57), 0, 1);
+      PrintAt("DYNAMIC SIZE = No File       ", 13, 11, MakeAttribute(kBlue, kLightBlue), 0, 1);
       d.DynamicSizeBytes = 0;
       return;
     }
     const int32_t dynamic = GetFileSize(handle);
     CloseFile(handle);
-    PrintAt(std::string(22, ' '), 13, 11, MakeAttribute(15, 57), 0, 1);
+    PrintAt(std::string(22, ' '), 13, 11, kWhiteOnLightBlue, 0, 1);
     PrintAt("DYNAMIC SIZE = " + std::to_string(dynamic) + "   " +
                 std::to_string(GrownSize(static_cast<float>(dynamic))) + "  ",
-            13, 11, MakeAttribute(15, 57), 0, 1);
+            13, 11, kWhiteOnLightBlue, 0, 1);
     d.DynamicSizeBytes = static_cast<float>(dynamic);
   }
 
@@ -185,7 +187,7 @@ PickResult PickFile(DialogState& d, const PickArgs& args) {
   p.cur = p.count > 0 ? 1 : 0;
   if (mouseFlag) MouseHide();
   DrawBox({.top = top, .left = args.left, .bottom = args.bottom, .right = args.left + 13,
-           .style = args.frameStyle, .fg = 15, .bg = 57, .explode = args.explode,
+           .style = args.frameStyle, .fg = kWhite, .bg = kLightBlue, .explode = args.explode,
            .shadow = -2, .titleColour = args.titleColour, .title = args.boxTitle, .fast = 0});
   if (mouseFlag) MouseShow();
   p.Draw();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/palette.h"
 #include "shell/dialogs/dialog_state.h"
 
 namespace shell {
@@ -31,9 +32,9 @@ struct PickArgs {
   int attribute = 0;      // search attribute
   int top = 6, left = 50, bottom = 18;  // list rows and the box's left inside column
   int frameStyle = 2;
-  int listAttr = 0x9F;    // white on light blue
-  int listHiAttr = 0x70;  // black on light grey
-  int titleColour = 14;
+  int listAttr = platform::kWhiteOnLightBlue;
+  int listHiAttr = platform::kBlackOnLightGrey;
+  int titleColour = platform::kYellow;
   std::string boxTitle = {};
   int explode = -1;
 };

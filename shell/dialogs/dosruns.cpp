@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/palette.h"
 #include "platform/run_watch.h"
 #include "platform/sound.h"
 #include "toolkit/boxes.h"
@@ -10,6 +11,7 @@
 
 namespace shell {
 
+using namespace platform::colours;
 using namespace toolkit;
 
 namespace {
@@ -21,9 +23,9 @@ constexpr int kReportLeft = 5, kReportRight = 76;
 }  // namespace
 
 void ShowRunProgress(platform::RunKind kind, const std::string& name, int seconds) {
-  const int attr = MakeAttribute(15, 57);
+  const int attr = kWhiteOnLightBlue;
   DrawBox({.top = kProgressTop, .left = kBoxLeft, .bottom = kProgressTop + 1, .right = kBoxRight,
-           .style = 2, .fg = 15, .bg = 57, .shadow = -2});
+           .style = 2, .fg = kWhite, .bg = kLightBlue, .shadow = -2});
   const std::string what = kind == platform::RunKind::kPrintJob ? "Printing through " + name
                                                                  : name + " running in DOSBox";
   CenterText(kProgressTop, what + ": " + std::to_string(seconds) + " s", attr);
@@ -34,10 +36,10 @@ void ShowRunReport(const std::vector<std::string>& lines) {
   const int rows = static_cast<int>(lines.size()) + 2;  // a blank row, then the prompt
   const int top = std::max(3, 13 - rows / 2);
   const int bottom = std::min(ScreenRows() - 2, top + rows - 1);
-  const int attr = MakeAttribute(44, 15);
+  const int attr = kLightRedOnWhite;
   platform::Tone(2000, 0.6);
   DrawBox({.top = top, .left = kReportLeft, .bottom = bottom, .right = kReportRight, .style = 1,
-           .fg = 44, .bg = 15, .shadow = -2});
+           .fg = kLightRed, .bg = kWhite, .shadow = -2});
   for (int i = 0; i < static_cast<int>(lines.size()) && top + i < bottom - 1; ++i)
     PrintAt(lines[i].substr(0, kReportRight - kReportLeft - 1), top + i, kReportLeft + 1, attr, 0, 1);
   CenterText(bottom, "Press a key", attr);

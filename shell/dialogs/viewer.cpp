@@ -7,6 +7,7 @@
 #include "platform/datafiles.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
 #include "toolkit/probes.h"
@@ -14,6 +15,7 @@
 
 namespace shell {
 
+using namespace platform::colours;
 using namespace toolkit;
 using namespace platform::keys;
 
@@ -170,7 +172,8 @@ void ScrollViewer(const TextLineArray& lines, int width, int count, int top, int
 
 void ViewTextLines(DialogState& d) {
   CenterText(22, " Use arrow keys, PgUp, PgDn to scroll and ESCape to EXIT ", d.HintAttr);
-  ScrollViewer(d.TextLines, 128, d.TextLineCount, 5, 5, 18, 75, 2, d.BoxAttr, d.ListAttr, 1, "");
+  ScrollViewer(d.TextLines, 128, d.TextLineCount, 5, 5, 18, 75, 2, d.BoxAttr, d.ListAttr, kBlue,
+               "");
   d.TextLines = TextLineArray{};
 }
 
