@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/command.h"
@@ -11,6 +12,7 @@
 #include "platform/host.h"
 #include "platform/host_env.h"
 #include "platform/host_io.h"
+#include "platform/run_watch.h"
 
 namespace platform {
 namespace {
@@ -57,16 +59,18 @@ bool AppendToFile(const std::string& path, const std::string& bytes) {
 
 // The command reads the job on its standard input; what it prints goes nowhere, so
 // it cannot scribble over the screen. It runs in a group of its own that ends with
-// this process.
+// this process; while it runs the user sees it (the run hooks) and Esc ends it.
 bool PipeToCommand(const Destination& d, const std::string& bytes) {
   dos::UniqueFd nowhere(open("/dev/null", O_WRONLY | O_CLOEXEC));
   if (nowhere.get() < 0) return false;
+  EscWatch watch(RunKind::kPrintJob, d.argv[0]);
   const SpawnResult r = Host().Run({.program = d.program,
                                     .argv = d.argv,
                                     .input = bytes,
                                     .outputFd = nowhere.get(),
                                     .ownGroup = true,
-                                    .endWithParent = true});
+                                    .endWithParent = true,
+                                    .cancelled = std::ref(watch)});
   return r.error == 0 && r.exitCode == 0 && !r.stopped && !r.inputLeft;
 }
 

@@ -10,7 +10,8 @@ namespace platform {
 // can be opened for appending.
 bool HostPrinterReady();
 // Sends one whole job; true only when all of it was taken (and the command ended
-// with status 0).
+// with status 0). A command's run is shown through the run hooks; Esc ends it
+// (its process group), and the job has failed.
 bool HostPrinterJob(const std::string& bytes);
 
 }  // namespace platform

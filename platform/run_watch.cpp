@@ -13,6 +13,11 @@ void SetRunHooks(RunHooks hooks) { State().runHooks = std::move(hooks); }
 EscWatch::EscWatch(RunKind kind, std::string name)
     : kind_(kind), name_(std::move(name)), start_(std::chrono::steady_clock::now()) {}
 
+EscWatch::~EscWatch() {
+  if (shown_ < 0) return;
+  if (const auto& ended = State().runHooks.ended) ended(kind_);
+}
+
 bool EscWatch::operator()() {
   const int seconds = static_cast<int>(
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_)

@@ -15,6 +15,8 @@ struct RunHooks {
   // Called when a run starts (0) and about every second after (seconds elapsed);
   // name is the DOS program, or the print command.
   std::function<void(RunKind kind, const std::string& name, int seconds)> progress{};
+  // Called when a run whose progress was shown has ended (before any report).
+  std::function<void(RunKind kind)> ended{};
   // Lines the user must read: DOSBox missing (once per process), a refused start,
   // a run that failed to start or was stopped (with the end of its output log).
   std::function<void(const std::vector<std::string>& lines)> report{};
@@ -28,6 +30,9 @@ void SetRunHooks(RunHooks hooks);
 class EscWatch {
  public:
   EscWatch(RunKind kind, std::string name);
+  ~EscWatch();  // the run has ended: the ended hook, when progress was shown
+  EscWatch(const EscWatch&) = delete;
+  EscWatch& operator=(const EscWatch&) = delete;
   bool operator()();
   int Seconds() const { return shown_ < 0 ? 0 : shown_; }  // the seconds last shown
 

@@ -1,6 +1,7 @@
 #include "shell/dialogs/dosruns.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/palette.h"
 #include "platform/run_watch.h"
@@ -19,6 +20,14 @@ namespace {
 constexpr int kProgressTop = 15;
 constexpr int kBoxLeft = 20, kBoxRight = 60;
 constexpr int kReportLeft = 5, kReportRight = 76;
+
+// The cells the progress box covers (frame and shadow), kept while it shows.
+struct ProgressUnder {
+  static constexpr int kTop = kProgressTop - 1, kLeft = kBoxLeft - 3;
+  static constexpr int kBottom = kProgressTop + 3, kRight = kBoxRight + 1;
+  CellBuffer cells;
+  bool saved = false;
+};
 
 }  // namespace
 
@@ -49,7 +58,24 @@ void ShowRunReport(const std::vector<std::string>& lines) {
 }
 
 void InstallRunBoxes() {
-  platform::SetRunHooks({.progress = ShowRunProgress, .report = ShowRunReport});
+  auto under = std::make_shared<ProgressUnder>();
+  platform::SetRunHooks(
+      {.progress =
+           [under](platform::RunKind kind, const std::string& name, int seconds) {
+             if (!under->saved)
+               SaveRect(under->cells, ProgressUnder::kTop, ProgressUnder::kLeft,
+                        ProgressUnder::kBottom, ProgressUnder::kRight, 0, 1);
+             under->saved = true;
+             ShowRunProgress(kind, name, seconds);
+           },
+       .ended =
+           [under](platform::RunKind) {
+             if (under->saved)
+               RestoreRect(under->cells, ProgressUnder::kTop, ProgressUnder::kLeft,
+                           ProgressUnder::kBottom, ProgressUnder::kRight, 0, 1);
+             under->saved = false;
+           },
+       .report = ShowRunReport});
 }
 
 }  // namespace shell

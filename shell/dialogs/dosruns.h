@@ -13,7 +13,7 @@ namespace shell {
 void ShowRunProgress(platform::RunKind kind, const std::string& name, int seconds);
 // A box of lines (at most 70 characters each); waits for a key or a mouse click.
 void ShowRunReport(const std::vector<std::string>& lines);
-// Makes the two the platform's run hooks.
+// Makes them the platform's run hooks; the progress box goes when its run ends.
 void InstallRunBoxes();
 
 }  // namespace shell

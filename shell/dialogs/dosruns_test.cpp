@@ -8,6 +8,8 @@
 #include "platform/dosbox.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/run_watch.h"
+#include "platform/video.h"
 #include "platform/keys.h"
 #include "tests/support/test_support.h"
 
@@ -32,6 +34,22 @@ TEST_F(DosRunBoxes, ProgressShowsTheProgramAndTheSecondsElapsed) {
   ShowRunProgress(platform::RunKind::kDosProgram, "KEL03.EXE", 128);
   ShowRunProgress(platform::RunKind::kDosProgram, "KEL03.EXE", 9);
   EXPECT_EQ(Text(15, 20, 60), "    KEL03.EXE running in DOSBox: 9 s     ");
+}
+
+// A print job's command shows the same box while it runs; the box goes with it.
+TEST_F(DosRunBoxes, APrintJobsBoxShowsWhileItRunsAndGoesAfter) {
+  InstallRunBoxes();
+  test_support::FillPattern();
+  const platform::VideoMemory before = platform::Video();
+  {
+    platform::EscWatch watch(platform::RunKind::kPrintJob, "lpr");
+    EXPECT_FALSE(watch());
+    EXPECT_NE(Text(15).find("Printing through lpr: 0 s"), std::string::npos) << Text(15);
+    EXPECT_NE(Text(16).find("Esc stops it"), std::string::npos);
+    h.PressKey(kEsc);
+    EXPECT_TRUE(watch());
+  }
+  EXPECT_TRUE(platform::Video().cells == before.cells) << Text(15);
 }
 
 TEST_F(DosRunBoxes, ReportStaysUntilAKeyOrAClick) {

@@ -2,6 +2,7 @@
 // the real shell, in the demo's workspace.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -30,13 +31,13 @@ class Programs : public ::testing::Test {
     }
   }
 
-  void Start(bool mouse = false) {
+  void Start(bool mouse = false, const std::string& printTo = "") {
     e2e::Options o;
     o.program = e2e::Bin("kaviron");
     o.cwd = (drive / "KAV").string();
     o.env = {{"KAVIRON_DRIVES", "C=" + drive.string()},
              {"KAVIRON_STANDIN_LOG", log.string()},
-             {"KAVIRON_PRINTER", printer.string()},
+             {"KAVIRON_PRINTER", printTo.empty() ? printer.string() : printTo},
              {"KAVIRON_MOUSE", mouse ? "on" : "off"}};
     ASSERT_TRUE(t.Start(o));
     ASSERT_TRUE(t.WaitForText("Files"));
@@ -155,6 +156,23 @@ TEST_F(Programs, ViewCurrentAndPrintCurrentToAFile) {
   EXPECT_EQ(printed.substr(0, 130), std::string(70, '-') + std::string(58, ' ') + "\r\n");
   EXPECT_EQ(printed.substr(3 * 130, 20), "indir, C:\\FS4\\      ");
   EXPECT_EQ(printed.substr(19 * 130), "\f\r\n");
+}
+
+// A print command that hangs does not freeze the shell: a box shows it, Esc ends
+// it, and the job counts as refused.
+TEST_F(Programs, EscEndsAPrintCommandThatHangs) {
+  Start(false, "|sleep 25");
+  SelectChicago();
+  Menu(t, 1, 1);  // Text / Print Current
+  Await("Would you like to PRINT C:\\KAV\\CHICAGO.DAT");
+  t.Send("y");
+  Await("Printing through sleep: 1 s");
+  EXPECT_TRUE(t.Contains("Esc stops it"));
+  const auto start = std::chrono::steady_clock::now();
+  t.SendEsc();
+  Await("Your printer isn't ready.");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_FALSE(t.Contains("Printing through"));
 }
 
 TEST_F(Programs, RunFlightSimulatorReplacesTheShell) {
