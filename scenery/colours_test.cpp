@@ -16,7 +16,7 @@
 namespace scenery {
 namespace {
 
-using testing::WithSource;
+using fixtures::WithSource;
 using Script = std::function<void(WithSource&)>;
 
 // A click on the chart, after a pause long enough for the pass before it to end

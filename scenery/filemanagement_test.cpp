@@ -7,10 +7,10 @@
 namespace scenery {
 namespace {
 
-using testing::kEnter;
-using testing::kEsc;
+using fixtures::kEnter;
+using fixtures::kEsc;
 
-class FileManagement : public testing::Workspace {
+class FileManagement : public fixtures::Workspace {
  protected:
   // Rename Scenery: Enter picks the first scenery, then the new name and Enter.
   void Rename(const std::string& typed) {

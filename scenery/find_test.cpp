@@ -13,7 +13,7 @@
 namespace scenery {
 namespace {
 
-using testing::WithSource;
+using fixtures::WithSource;
 using Script = std::function<void(WithSource&)>;
 
 // Rows of the "Find Using" items and of the object kinds in the "Select" list.

@@ -7,12 +7,12 @@
 namespace scenery {
 namespace {
 
-using testing::kEnter;
-using testing::kEsc;
+using fixtures::kEnter;
+using fixtures::kEsc;
 
 std::string Line(const std::string& text) { return CommandLine(text) + "\r\n"; }
 
-class Loading : public testing::Workspace {};
+class Loading : public fixtures::Workspace {};
 
 TEST_F(Loading, SetupPathsTakesCapitalsAndBackslashesAndKeepsEmptyFields) {
   struct Case {
@@ -141,7 +141,7 @@ TEST_F(Loading, LibraryWritesPositionHeadingAndNameInEveryCase) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::WithSource w;
+    fixtures::WithSource w;
     w.drive.Write("LIB/HANGAR.SC0", "library");
     w.h.PressKey(kEnter);
     for (const std::string& t : c.typed) {
@@ -149,7 +149,7 @@ TEST_F(Loading, LibraryWritesPositionHeadingAndNameInEveryCase) {
       else w.Enter(t);
     }
     SelectLibrary(w.s);
-    EXPECT_EQ(w.Appended(), testing::WithSource::Lines(c.lines));
+    EXPECT_EQ(w.Appended(), fixtures::WithSource::Lines(c.lines));
     EXPECT_FALSE(w.InputLeft());
   }
 }
@@ -167,7 +167,7 @@ TEST_F(Loading, LibraryNeedsALoadedSceneryAndAChoice) {
   EXPECT_EQ(drive.Read("KAV/CHICAGO.DAT"), Line("report"));
 }
 
-class Title : public testing::Workspace {
+class Title : public fixtures::Workspace {
  protected:
   void SetUp() override {
     Workspace::SetUp();

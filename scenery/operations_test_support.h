@@ -22,7 +22,7 @@
 #include "standins/scenery_image.h"
 #include "toolkit/screen.h"
 
-namespace scenery::testing {
+namespace scenery::fixtures {
 
 using platform::keys::kEnter;
 using platform::keys::kEsc;
@@ -180,4 +180,4 @@ inline void RunCases(void (*operation)(shell::ShellState&), const std::vector<Ca
   }
 }
 
-}  // namespace scenery::testing
+}  // namespace scenery::fixtures

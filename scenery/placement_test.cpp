@@ -9,9 +9,9 @@
 namespace scenery {
 namespace {
 
-using testing::Case;
-using testing::RunCases;
-using testing::WithSource;
+using fixtures::Case;
+using fixtures::RunCases;
+using fixtures::WithSource;
 
 TEST(Placement, HeadingAcceptsOneTo360AsTyped) {
   RunCases(AskHeading, {

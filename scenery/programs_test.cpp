@@ -13,8 +13,8 @@
 namespace scenery {
 namespace {
 
-using testing::kEnter;
-using testing::kEsc;
+using fixtures::kEnter;
+using fixtures::kEsc;
 
 TEST(ChangeToDir, CommandsForDriveAndDirectory) {
   using V = std::vector<std::string>;
@@ -38,7 +38,7 @@ TEST(ChangeToDir, CommandsForDriveAndDirectory) {
   for (const Case& c : cases) EXPECT_EQ(ChangeToDirCommands(c.path, c.current), c.commands) << c.path;
 }
 
-class Programs : public testing::Workspace {
+class Programs : public fixtures::Workspace {
  protected:
   // The blink mode a started program leaves behind.
   void SetUp() override {

@@ -10,9 +10,9 @@
 namespace scenery {
 namespace {
 
-using testing::Case;
-using testing::RunCases;
-using testing::WithSource;
+using fixtures::Case;
+using fixtures::RunCases;
+using fixtures::WithSource;
 
 // North 17000 and east 21000 at the position prompts.
 void Position(WithSource& t) {

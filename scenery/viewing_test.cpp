@@ -13,7 +13,7 @@ std::string Record(const std::string& text) {
   return (text + std::string(128, ' ')).substr(0, 128) + "\r\n";
 }
 
-class Viewing : public testing::Workspace {
+class Viewing : public fixtures::Workspace {
  protected:
   // The copy installed with the programs: an empty directory unless a test puts
   // one there.
@@ -74,7 +74,7 @@ TEST_F(Viewing, WithoutACopyInKelPathTheGuideIsTheInstalledManual) {
   EXPECT_FALSE(Shown(5, 6, "The installed manual"));
 }
 
-class Printing : public testing::Workspace {
+class Printing : public fixtures::Workspace {
  protected:
   void Ask(uint8_t answer) {
     h.PressKey(answer);
