@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
 #include "scenery/find.h"
@@ -20,24 +21,25 @@ namespace scenery {
 
 using shell::ShellState;
 using namespace platform::keys;
+using namespace platform::colours;
 using namespace toolkit;
 
 const std::array<ColourName, 15> ColourNames = {{
-    {"0 = Black     ", 15, 0},
-    {"1 = Dark Green", 0, 2},
-    {"2 = Dark Blue ", 0, 1},
-    {"3 = Lite Blue ", 1, 11},
-    {"4 = Orange    ", 15, 44},
-    {"5 = Lite Grey ", 15, 7},
-    {"6 = Royl Blue ", 15, 1},
-    {"7 = Sky Blue  ", 15, 57},
-    {"8 = Khaki      ", 15, 6},
-    {"9 = Yellow     ", 0, 14},
-    {"10 = Dark Grey ", 0, 7},
-    {"11 = Lite Green", 2, 42},
-    {"12 = Red       ", 15, 4},
-    {"13 = Gold      ", 6, 14},
-    {"14 = White     ", 0, 15},
+    {"0 = Black     ", kWhite, kBlack},
+    {"1 = Dark Green", kBlack, kGreen},
+    {"2 = Dark Blue ", kBlack, kBlue},
+    {"3 = Lite Blue ", kBlue, kLightCyan},
+    {"4 = Orange    ", kWhite, kLightRed},
+    {"5 = Lite Grey ", kWhite, kLightGrey},
+    {"6 = Royl Blue ", kWhite, kBlue},
+    {"7 = Sky Blue  ", kWhite, kLightBlue},
+    {"8 = Khaki      ", kWhite, kBrown},
+    {"9 = Yellow     ", kBlack, kYellow},
+    {"10 = Dark Grey ", kBlack, kLightGrey},
+    {"11 = Lite Green", kGreen, kLightGreen},
+    {"12 = Red       ", kWhite, kRed},
+    {"13 = Gold      ", kBrown, kYellow},
+    {"14 = White     ", kBlack, kWhite},
 }};
 
 namespace {
@@ -53,8 +55,8 @@ int ChartEntryAt(int row, int col) {
 }
 
 void DrawChart() {
-  DrawBox({.top = 10, .left = 20, .bottom = 17, .right = 60, .fg = 1, .bg = 15, .shadow = -2,
-           .titleColour = 11});
+  DrawBox({.top = 10, .left = 20, .bottom = 17, .right = 60, .fg = kBlue, .bg = kWhite,
+           .shadow = -2, .titleColour = kLightCyan});
   for (int n = 0; n <= 7; ++n) PrintAt(ColourNames[n].text, 10 + n, 25, ChartAttr(n), 0, 1);
   for (int n = 8; n <= 14; ++n) PrintAt(ColourNames[n].text, n + 2, 43, ChartAttr(n), 0, 1);
 }
@@ -63,9 +65,9 @@ void DrawChart() {
 
 void PickColours(int& day, int& dusk, int& night, int& status) {
   DrawChart();
-  DrawBox({.top = 4, .left = 10, .bottom = 5, .right = 70, .fg = 15, .bg = 57, .shadow = -2,
-           .titleColour = 11});
-  const int prompt = MakeAttribute(15, 57);
+  DrawBox({.top = 4, .left = 10, .bottom = 5, .right = 70, .fg = kWhite, .bg = kLightBlue,
+           .shadow = -2, .titleColour = kLightCyan});
+  const int prompt = kWhiteOnLightBlue;
   CenterText(4, "Color changes require modifying DAY/DUSK/NITE", prompt);
 
   struct Pass { const char* prompt; const char* title; int& value; };
@@ -130,22 +132,22 @@ void SetColours(ShellState& s) {
   const std::string values = std::to_string(s.DayColour) + "," + std::to_string(s.DuskColour) +
                              "," + std::to_string(s.NightColour);
   MouseHide();
-  DrawBox({.top = 17, .left = 20, .bottom = 20, .right = 60, .fg = 15, .bg = 46, .shadow = -2,
-           .titleColour = 0});
-  CenterText(17, "Save as MAP or COLOR ?", MakeAttribute(0, 46));
+  DrawBox({.top = 17, .left = 20, .bottom = 20, .right = 60, .fg = kWhite, .bg = kYellow,
+           .shadow = -2, .titleColour = kBlack});
+  CenterText(17, "Save as MAP or COLOR ?", kBlackOnYellow);
   WaitTicks(6);
   int answer = 27;
-  AskYesNo(18, answer, MakeAttribute(0, 46), "COLOR  MAP");
+  AskYesNo(18, answer, kBlackOnYellow, "COLOR  MAP");
   if (answer != 1 && answer != 0) return;
   AppendCommand(s, (answer == 1 ? "color, " : "map, ") + values);
   MouseHide();
 }
 
 void ProColorSelect(ShellState& s) {
-  DrawBox({.top = 5, .left = 10, .bottom = 6, .right = 40, .fg = 15, .bg = 44, .shadow = -2,
-           .titleColour = 11});
-  PrintAt(" Professionally colorize ", 5, 11, MakeAttribute(15, 44), 0, 1);
-  PrintAt(" scenery file you select.", 6, 11, MakeAttribute(15, 44), 0, 1);
+  DrawBox({.top = 5, .left = 10, .bottom = 6, .right = 40, .fg = kWhite, .bg = kLightRed,
+           .shadow = -2, .titleColour = kLightCyan});
+  PrintAt(" Professionally colorize ", 5, 11, kWhiteOnLightRed, 0, 1);
+  PrintAt(" scenery file you select.", 6, 11, kWhiteOnLightRed, 0, 1);
   // The pick names the scenery to colour. While the source file stays current (no
   // compiler run), the main screen keeps showing its own scenery's name and title.
   const std::string loadedName = s.InputScenery, loadedTitle = s.SceneryTitle;
@@ -166,9 +168,9 @@ void ProColorSelect(ShellState& s) {
     keepLoaded();
     return;
   }
-  DrawBox({.top = 10, .left = 10, .bottom = 12, .right = 70, .fg = 15, .bg = 57, .shadow = -2,
-           .titleColour = 11});
-  CenterText(10, "Professionally Colorizing " + s.InputScenery, MakeAttribute(15, 57));
+  DrawBox({.top = 10, .left = 10, .bottom = 12, .right = 70, .fg = kWhite, .bg = kLightBlue,
+           .shadow = -2, .titleColour = kLightCyan});
+  CenterText(10, "Professionally Colorizing " + s.InputScenery, kWhiteOnLightBlue);
   WaitTicks(9);
   if (RunCompiler(s, s.FsPath + s.InputScenery)) s.LoadState = 0;
   else keepLoaded();

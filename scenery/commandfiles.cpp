@@ -6,6 +6,7 @@
 
 #include "platform/calendar.h"
 #include "platform/dosfs.h"
+#include "platform/palette.h"
 #include "platform/sound.h"
 #include "scenery/operations.h"
 #include "scenery/source/header.h"
@@ -20,6 +21,7 @@
 namespace scenery {
 
 using shell::ShellState;
+using namespace platform::colours;
 using namespace toolkit;
 
 namespace {
@@ -164,9 +166,9 @@ void ReadSourceHeader(ShellState& s) {
       take(h.longitude, s.SceneryLong);
     }
   }
-  DrawBox({.top = 4, .left = 10, .bottom = 4, .right = 70, .style = 2, .fg = 15, .bg = 44,
-           .shadow = -2, .titleColour = 11});
-  CenterText(4, "Remember to remove SAVE and END before editing.", MakeAttribute(14, 44));
+  DrawBox({.top = 4, .left = 10, .bottom = 4, .right = 70, .style = 2, .fg = kWhite,
+           .bg = kLightRed, .shadow = -2, .titleColour = kLightCyan});
+  CenterText(4, "Remember to remove SAVE and END before editing.", kYellowOnLightRed);
   WaitSeconds(1);
 }
 
@@ -175,8 +177,8 @@ void ReadSourceHeader(ShellState& s) {
 using namespace shell;
 
 void SelectScenery(ShellState& s) {
-  DrawBox({.top = 11, .left = 10, .bottom = 13, .right = 44, .style = 2, .fg = 15, .bg = 57,
-           .shadow = -2, .titleColour = 11});
+  DrawBox({.top = 11, .left = 10, .bottom = 13, .right = 44, .style = 2, .fg = kWhite,
+           .bg = kLightBlue, .shadow = -2, .titleColour = kLightCyan});
 
   // The picker shows every file it passes over; only the chosen one's title and
   // size become the scenery's.

@@ -1,6 +1,7 @@
 // Save & Create NEW and Generate KEL Report: close the source file with KEL's
 // ending commands and run KEL on it.
 #include "platform/command.h"
+#include "platform/palette.h"
 #include "platform/video.h"
 #include "scenery/commandfiles.h"
 #include "scenery/operations.h"
@@ -14,6 +15,7 @@
 
 namespace scenery {
 
+using namespace platform::colours;
 using namespace toolkit;
 
 bool RunCompiler(shell::ShellState& s, const std::string& arguments) {
@@ -24,7 +26,7 @@ bool RunCompiler(shell::ShellState& s, const std::string& arguments) {
   // The compiler runs in its own directory; the shell goes back afterwards.
   const std::string previous = shell::CurrentStartDir();
   ChangeToDir(s.KelPath);
-  platform::SetConsoleColours(15, 1);
+  platform::SetConsoleColours(kWhite, kBlue);
   const bool started = RunProgram("KEL03.EXE " + arguments);
   ChangeToDir(previous);
   return started;
@@ -43,10 +45,10 @@ void RunKel(shell::ShellState& s, bool save) {
   if (save) AppendCommand(s, "save");
   AppendCommand(s, "end");
 
-  DrawBox({.top = 10, .left = 20, .bottom = 12, .right = 60, .style = 2, .fg = 15, .bg = 57,
-           .shadow = -2, .titleColour = 11});
-  CenterText(10, "Running KEL03 with " + s.EditFileName, MakeAttribute(15, 57));
-  if (!save) CenterText(12, "REPORT only GENERATED", MakeAttribute(15, 57));
+  DrawBox({.top = 10, .left = 20, .bottom = 12, .right = 60, .style = 2, .fg = kWhite,
+           .bg = kLightBlue, .shadow = -2, .titleColour = kLightCyan});
+  CenterText(10, "Running KEL03 with " + s.EditFileName, kWhiteOnLightBlue);
+  if (!save) CenterText(12, "REPORT only GENERATED", kWhiteOnLightBlue);
 
   RunCompiler(s, s.EditFileName);
 }

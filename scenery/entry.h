@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
+#include "platform/palette.h"
 #include "shell/globals.h"
-#include "toolkit/screen.h"
 
 namespace scenery {
 
@@ -13,7 +13,7 @@ struct FieldArgs {
   int row = 1, col = 1;
   int length = 1;
   int mode = -1;
-  int attr = toolkit::MakeAttribute(0, 15);  // prompt colour
+  int attr = platform::kBlackOnWhite;  // prompt colour
 };
 
 // Sets FieldPrompt, FieldRow, FieldCol, FieldLength, FieldMode and TextAttr, then

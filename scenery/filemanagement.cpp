@@ -1,5 +1,6 @@
 // Renaming a scenery with its dynamic companion, and deleting sceneries, source
 // files and reports after a YES/NO question.
+#include "platform/palette.h"
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
 #include "scenery/operations.h"
@@ -14,13 +15,14 @@
 namespace scenery {
 namespace {
 
+using namespace platform::colours;
 using namespace toolkit;
 
 // The YES/NO question before a delete; true only for YES.
 bool ConfirmDelete(const std::string& name, bool pause) {
-  DrawBox({.top = 17, .left = 20, .bottom = 20, .right = 60, .fg = 15, .bg = 44, .shadow = -2,
-           .titleColour = 0});
-  const int attr = MakeAttribute(15, 44);
+  DrawBox({.top = 17, .left = 20, .bottom = 20, .right = 60, .fg = kWhite, .bg = kLightRed,
+           .shadow = -2, .titleColour = kBlack});
+  const int attr = kWhiteOnLightRed;
   CenterText(17, "Delete " + name, attr);
   if (pause) WaitTicks(2);
   int answer = 27;
@@ -54,9 +56,9 @@ using namespace shell;
 using namespace toolkit;
 
 void RenameScenery(ShellState& s) {
-  DrawBox({.top = 5, .left = 10, .bottom = 5, .right = 40, .fg = 15, .bg = 44, .shadow = -2,
-           .titleColour = 11});
-  PrintAt(" Select a file to RENAME ", 5, 11, MakeAttribute(15, 44), 0, 1);
+  DrawBox({.top = 5, .left = 10, .bottom = 5, .right = 40, .fg = kWhite, .bg = kLightRed,
+           .shadow = -2, .titleColour = kLightCyan});
+  PrintAt(" Select a file to RENAME ", 5, 11, kWhiteOnLightRed, 0, 1);
   // The pick names the file to rename; the main screen keeps showing the loaded
   // scenery's name and title, whatever becomes of the rename.
   const std::string loadedName = s.InputScenery, loadedTitle = s.SceneryTitle;
@@ -73,9 +75,9 @@ void RenameScenery(ShellState& s) {
   const std::string oldDynamic = s.FsPath + base + ".DY1";
 
   s.CaptionText = " Rename " + base + ".SC1 ";
-  DrawBox({.top = 10, .left = 10, .bottom = 12, .right = 70, .fg = 15, .bg = 57, .shadow = -2,
-           .titleColour = 11, .title = s.CaptionText});
-  const int attr = MakeAttribute(15, 57);
+  DrawBox({.top = 10, .left = 10, .bottom = 12, .right = 70, .fg = kWhite, .bg = kLightBlue,
+           .shadow = -2, .titleColour = kLightCyan, .title = s.CaptionText});
+  const int attr = kWhiteOnLightBlue;
   CenterText(10, "Use 8 character name. We append ext .SC1", attr);
   PrintAt(".SC1       ESCape to QUIT", 12, 34, attr, 0, 1);
   Field(s, {.prompt = "Save as ", .row = 12, .col = 16, .length = 8, .mode = -1, .attr = attr});
@@ -93,7 +95,7 @@ void RenameScenery(ShellState& s) {
   }
   if (FileExists(oldDynamic)) {
     ErrorBeep();
-    PrintAt(" Also Renaming DYNAMIC File", 5, 11, MakeAttribute(15, 44), 0, 1);
+    PrintAt(" Also Renaming DYNAMIC File", 5, 11, kWhiteOnLightRed, 0, 1);
     WaitTicks(9);
     if (RenameFile(oldDynamic, s.FsPath + newBase + ".DY1") != 0) {
       // Both files keep matching names: the static file gets its old name back.
@@ -104,8 +106,8 @@ void RenameScenery(ShellState& s) {
 }
 
 void DeleteScenery(ShellState& s) {
-  DrawBox({.top = 11, .left = 10, .bottom = 13, .right = 44, .fg = 15, .bg = 57, .shadow = -2,
-           .titleColour = 11});
+  DrawBox({.top = 11, .left = 10, .bottom = 13, .right = 44, .fg = kWhite, .bg = kLightBlue,
+           .shadow = -2, .titleColour = kLightCyan});
   DeleteFrom(s, s.FsPath, "*.SC1", true);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "platform/sound.h"
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
@@ -21,6 +22,7 @@ namespace scenery {
 
 using shell::ShellState;
 using namespace platform::keys;
+using namespace platform::colours;
 using namespace toolkit;
 
 namespace {
@@ -82,8 +84,8 @@ bool Value(ShellState& s, const std::string& prompt, std::string& value) {
 void OutsideTone() { platform::Tone(1800, 0.6); }
 
 void AskData(ShellState& s) {
-  DrawBox({.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = 0, .bg = 15, .shadow = -2,
-           .titleColour = 1, .title = " DATA "});
+  DrawBox({.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = kBlack, .bg = kWhite,
+           .shadow = -2, .titleColour = kBlue, .title = " DATA "});
   Field(s, {.prompt = s.FieldPrompt, .row = 10, .col = 12, .length = 6, .mode = -1});
   if (s.Cancelled) {
     ErrorBeep();
@@ -93,10 +95,10 @@ void AskData(ShellState& s) {
 }
 
 void FindUsingMenu(std::string& kind) {
-  DrawBox({.top = 6, .left = 20, .bottom = 16, .right = 32, .fg = 0, .bg = 46, .shadow = -2,
-           .titleColour = 0, .title = "Find Using"});
+  DrawBox({.top = 6, .left = 20, .bottom = 16, .right = 32, .fg = kBlack, .bg = kYellow,
+           .shadow = -2, .titleColour = kBlack, .title = "Find Using"});
   for (int i = 0; i < static_cast<int>(kFindItems.size()); ++i)
-    PrintAt(kFindItems[i], 7 + i, 22, MakeAttribute(0, 46), 0, 1);
+    PrintAt(kFindItems[i], 7 + i, 22, kBlackOnYellow, 0, 1);
   int row = 0;
   switch (WaitForListClick(7, 15, row)) {
     case ListEnd::kPicked:
@@ -110,9 +112,9 @@ void FindUsingMenu(std::string& kind) {
 }
 
 void PickObjectKind(ShellState& s, int& index) {
-  DrawBox({.top = 8, .left = 20, .bottom = 15, .right = 32, .fg = 15, .bg = 57, .shadow = -2,
-           .titleColour = 11, .title = "Select"});
-  for (int k = 1; k <= 8; ++k) PrintAt(s.ObjectKindNames[k], 7 + k, 22, MakeAttribute(15, 57), 0, 1);
+  DrawBox({.top = 8, .left = 20, .bottom = 15, .right = 32, .fg = kWhite, .bg = kLightBlue,
+           .shadow = -2, .titleColour = kLightCyan, .title = "Select"});
+  for (int k = 1; k <= 8; ++k) PrintAt(s.ObjectKindNames[k], 7 + k, 22, kWhiteOnLightBlue, 0, 1);
   int row = 0;
   switch (WaitForListClick(8, 15, row)) {
     case ListEnd::kPicked: index = row - 7; break;

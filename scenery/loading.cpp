@@ -1,5 +1,6 @@
 // Which files the other operations work with: loading a source or macro file,
 // macro and library references, the three paths, and the scenery's title.
+#include "platform/palette.h"
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
 #include "scenery/operations.h"
@@ -14,6 +15,7 @@
 namespace scenery {
 namespace {
 
+using namespace platform::colours;
 using namespace toolkit;
 
 constexpr int kTitlePosition = 43;  // 1-based: offset 42
@@ -34,9 +36,9 @@ using namespace shell;
 using namespace toolkit;
 
 void LoadSource(ShellState& s) {
-  DrawBox({.top = 17, .left = 20, .bottom = 20, .right = 60, .fg = 15, .bg = 44, .shadow = -2,
-           .titleColour = 0});
-  const int attr = MakeAttribute(15, 44);
+  DrawBox({.top = 17, .left = 20, .bottom = 20, .right = 60, .fg = kWhite, .bg = kLightRed,
+           .shadow = -2, .titleColour = kBlack});
+  const int attr = kWhiteOnLightRed;
   CenterText(17, "Load DAT or MACRO file to edit ", attr);
   WaitTicks(4);
   int answer = 27;
@@ -76,9 +78,9 @@ void SelectLibrary(ShellState& s) {
 }
 
 void SetupPaths(ShellState& s) {
-  DrawBox({.top = 19, .left = 5, .bottom = 21, .right = 60, .fg = 15, .bg = 44, .explode = 80,
-           .shadow = -2, .titleColour = 4, .title = " Current "});
-  const int attr = MakeAttribute(15, 44);
+  DrawBox({.top = 19, .left = 5, .bottom = 21, .right = 60, .fg = kWhite, .bg = kLightRed,
+           .explode = 80, .shadow = -2, .titleColour = kRed, .title = " Current "});
+  const int attr = kWhiteOnLightRed;
   PrintAt("Flight Sim PATH (.SC1) : " + s.FsPath, 19, 6, attr, 0, 1);
   PrintAt("KEL & KAVIRON PATH     : " + s.KelPath, 20, 6, attr, 0, 1);
   PrintAt("KEL LIBRARY PATH(.SC0) : " + s.LibPath, 21, 6, attr, 0, 1);
@@ -90,10 +92,10 @@ void SetupPaths(ShellState& s) {
                 {&s.KelPath, "Enter PATH to KEL & KAVIRON "},
                 {&s.LibPath, "Enter PATH to SC0 LIBRARY "}};
   for (int i = 0; i < 3; ++i) {
-    DrawBox({.top = 8, .left = 10, .bottom = 8, .right = 70, .fg = 0, .bg = 15, .explode = 80,
-             .shadow = -2, .titleColour = 1});
+    DrawBox({.top = 8, .left = 10, .bottom = 8, .right = 70, .fg = kBlack, .bg = kWhite,
+             .explode = 80, .shadow = -2, .titleColour = kBlue});
     Field(s, {.prompt = fields[i].prompt, .row = 8, .col = 12, .length = 24, .mode = -1,
-              .attr = MakeAttribute(0, 15)});
+              .attr = kBlackOnWhite});
     if (s.Cancelled) {
       ErrorBeep();  // the paths accepted so far stay in memory, unsaved
       return;
@@ -120,10 +122,10 @@ void EditTitle(ShellState& s) {
     return;
   }
 
-  DrawBox({.top = 11, .left = 10, .bottom = 11, .right = 47, .fg = 15, .bg = 57, .shadow = -2,
-           .titleColour = 15, .title = title});
+  DrawBox({.top = 11, .left = 10, .bottom = 11, .right = 47, .fg = kWhite, .bg = kLightBlue,
+           .shadow = -2, .titleColour = kWhite, .title = title});
   Field(s, {.prompt = "", .row = 11, .col = 12, .length = kTitleLength, .mode = -1,
-            .attr = MakeAttribute(15, 57)});
+            .attr = kWhiteOnLightBlue});
   if (s.Cancelled) {
     ErrorBeep();
     CloseFile(handle);

@@ -7,6 +7,7 @@
 #include "platform/command.h"
 #include "platform/dosbox.h"
 #include "platform/dosfs.h"
+#include "platform/palette.h"
 #include "platform/sound.h"
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
@@ -19,6 +20,7 @@
 
 namespace scenery {
 
+using namespace platform::colours;
 using namespace toolkit;
 
 namespace {
@@ -130,12 +132,12 @@ struct Utility {
 // Shell to PADMEND, SHIFTSC, PLANAR: a file of FsPath, the utility run there, then
 // back to KelPath.
 void RunUtility(ShellState& s, const Utility& u) {
-  DrawBox({.top = u.row, .left = 10, .bottom = u.row, .right = 40, .fg = 0, .bg = 46,
-           .shadow = -2, .titleColour = 1, .title = s.CaptionText});
-  PrintAt(u.prompt, u.row, 12, MakeAttribute(0, 46), 0, 1);
+  DrawBox({.top = u.row, .left = 10, .bottom = u.row, .right = 40, .fg = kBlack, .bg = kYellow,
+           .shadow = -2, .titleColour = kBlue, .title = s.CaptionText});
+  PrintAt(u.prompt, u.row, 12, kBlackOnYellow, 0, 1);
   if (u.infoBox)
-    DrawBox({.top = 11, .left = 10, .bottom = 13, .right = 44, .fg = 15, .bg = 57,
-             .shadow = -2, .titleColour = 11});
+    DrawBox({.top = 11, .left = 10, .bottom = 13, .right = 44, .fg = kWhite, .bg = kLightBlue,
+             .shadow = -2, .titleColour = kLightCyan});
   PickOnPattern(s, s.FsPath + u.pattern);
   if (s.PickName.empty()) {
     s.Cancelled = 1;

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "platform/palette.h"
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
 #include "scenery/operations.h"
@@ -15,14 +16,15 @@
 namespace scenery {
 
 using shell::ShellState;
+using namespace platform::colours;
 using namespace toolkit;
 
 namespace {
 
 constexpr char kQuote = '"';
 
-const BoxArgs kEntryBox{.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = 0, .bg = 15,
-                        .explode = 80, .shadow = -2, .titleColour = 1};
+const BoxArgs kEntryBox{.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = kBlack,
+                        .bg = kWhite, .explode = 80, .shadow = -2, .titleColour = kBlue};
 
 // The frequency in the entry box; false after Esc (now or earlier) or when empty.
 bool AskFrequency(ShellState& s, const std::string& prompt, std::string& line) {
@@ -35,8 +37,8 @@ bool AskFrequency(ShellState& s, const std::string& prompt, std::string& line) {
 
 // The range in nautical miles; empty (or Esc) gives 10.
 std::string AskRange(ShellState& s) {
-  DrawBox({.top = 10, .left = 10, .bottom = 10, .right = 60, .fg = 0, .bg = 15, .explode = 80,
-           .shadow = -2, .titleColour = 1, .title = " Defaults to 10 NM "});
+  DrawBox({.top = 10, .left = 10, .bottom = 10, .right = 60, .fg = kBlack, .bg = kWhite,
+           .explode = 80, .shadow = -2, .titleColour = kBlue, .title = " Defaults to 10 NM "});
   Field(s, {.prompt = " Radio range in Naut Miles", .row = 10, .col = 10, .length = 4, .mode = 6});
   if (s.FieldText.empty()) s.FieldText = "10";
   return "range, " + s.FieldText;
@@ -46,9 +48,10 @@ std::string AskRange(ShellState& s) {
 void Summary(int top, const std::string& title,
              const std::vector<std::pair<std::string, std::string>>& rows) {
   DrawBox({.top = top, .left = 10, .bottom = top + static_cast<int>(rows.size()) - 1, .right = 35,
-           .fg = 0, .bg = 46, .explode = 80, .shadow = -2, .titleColour = 0, .title = title});
+           .fg = kBlack, .bg = kYellow, .explode = 80, .shadow = -2, .titleColour = kBlack,
+           .title = title});
   for (size_t i = 0; i < rows.size(); ++i)
-    PrintAt(rows[i].first + rows[i].second, top + static_cast<int>(i), 12, MakeAttribute(0, 46), 0, 1);
+    PrintAt(rows[i].first + rows[i].second, top + static_cast<int>(i), 12, kBlackOnYellow, 0, 1);
 }
 
 void AskVorOrNdb(ShellState& s, const std::string& prompt, const std::string& keyword) {
@@ -63,31 +66,32 @@ void AskVorOrNdb(ShellState& s, const std::string& prompt, const std::string& ke
 }  // namespace
 
 void AskTransmitterPosition(ShellState& s) {
-  DrawBox({.top = 4, .left = 10, .bottom = 4, .right = 70, .fg = 15, .bg = 44, .explode = 80,
-           .shadow = -2, .titleColour = 1});
-  CenterText(4, "Enter the coordinates for the radio transmitter.", MakeAttribute(15, 44));
+  DrawBox({.top = 4, .left = 10, .bottom = 4, .right = 70, .fg = kWhite, .bg = kLightRed,
+           .explode = 80, .shadow = -2, .titleColour = kBlue});
+  CenterText(4, "Enter the coordinates for the radio transmitter.", kWhiteOnLightRed);
   AskCoordinates(s);
   shell::RestoreScreen(s);
 }
 
 void ShowPhonetics() {
-  DrawBox({.top = 18, .left = 4, .bottom = 21, .right = 76, .fg = 0, .bg = 43, .shadow = -2,
-           .titleColour = 2, .title = "   International Phonetics   "});
+  DrawBox({.top = 18, .left = 4, .bottom = 21, .right = 76, .fg = kBlack, .bg = kLightCyan,
+           .shadow = -2, .titleColour = kGreen, .title = "   International Phonetics   "});
   const std::array<const char*, 4> rows = {
       " A=ALPHA  B=BRAVO   C=CHARLIE   D=DELTA   E=ECHO   F=FOXTROT  G=GOLF    ",
       " H=HOTEL  I=INDIA   J=JULIETT   K=KILO    L=LIMA   M=MIKE     N=NOVEMBER",
       " O=OSCAR  P=PAPA    Q=QUEBEC    R=ROMEO   S=SIERRA T=TANGO    U=UNIFORM ",
       " V=VICTOR W=WHISKEY X=X-RAY     Y=YANKEE  Z=ZULU                        "};
-  for (int i = 0; i < 4; ++i) CenterText(18 + i, rows[i], MakeAttribute(0, 43));
+  for (int i = 0; i < 4; ++i) CenterText(18 + i, rows[i], MakeAttribute(kBlack, kLightCyan));
 }
 
 void AskMessages(ShellState& s) {
-  DrawBox({.top = 10, .left = 6, .bottom = 20, .right = 77, .fg = 15, .bg = 7, .shadow = -2,
-           .titleColour = 11});
+  DrawBox({.top = 10, .left = 6, .bottom = 20, .right = 77, .fg = kWhite, .bg = kLightGrey,
+           .shadow = -2, .titleColour = kLightCyan});
   const std::array<int, 3> rows = {11, 15, 19};
   for (int n = 1; n <= 3; ++n)
-    DrawBox({.top = rows[n - 1], .left = 8, .bottom = rows[n - 1], .right = 75, .fg = 0, .bg = 15,
-             .shadow = 0, .titleColour = 1, .title = " Message " + std::to_string(n) + " "});
+    DrawBox({.top = rows[n - 1], .left = 8, .bottom = rows[n - 1], .right = 75, .fg = kBlack,
+             .bg = kWhite, .shadow = 0, .titleColour = kBlue,
+             .title = " Message " + std::to_string(n) + " "});
   for (auto& m : s.MessageText) m.clear();
   for (int n = 1; n <= 3; ++n) {
     const int row = rows[n - 1];
@@ -95,8 +99,8 @@ void AskMessages(ShellState& s) {
     if (s.FieldText.empty()) continue;
     TrimText(s.FieldText);
     s.MessageText[n] = s.FieldText;
-    PrintAt(std::string(64, ' '), row, 8, MakeAttribute(0, 15), 0, 1);
-    PrintAt(s.MessageText[n], row, 8, MakeAttribute(0, 15), 0, 1);
+    PrintAt(std::string(64, ' '), row, 8, kBlackOnWhite, 0, 1);
+    PrintAt(s.MessageText[n], row, 8, kBlackOnWhite, 0, 1);
   }
   if (s.MessageText[1].empty() && s.MessageText[2].empty() && s.MessageText[3].empty())
     s.Cancelled = 1;
@@ -148,9 +152,9 @@ void InstallAtis(ShellState& s) {
   const std::string identifier = "id, " + std::string(1, kQuote) + Capitals(s.FieldText) + kQuote;
   RestoreScreen(s);
 
-  DrawBox({.top = 8, .left = 10, .bottom = 11, .right = 50, .fg = 0, .bg = 15, .explode = 80,
-           .shadow = -2, .titleColour = 7, .title = " 1-36 "});
-  const int label = MakeAttribute(0, 15);
+  DrawBox({.top = 8, .left = 10, .bottom = 11, .right = 50, .fg = kBlack, .bg = kWhite,
+           .explode = 80, .shadow = -2, .titleColour = kLightGrey, .title = " 1-36 "});
+  const int label = kBlackOnWhite;
   PrintAt(" Enter NE Runway", 8, 12, label, 0, 1);
   PrintAt("       SE Runway", 9, 12, label, 0, 1);
   PrintAt("       SW Runway", 10, 12, label, 0, 1);

@@ -2,6 +2,7 @@
 // current source file.
 #include <climits>
 
+#include "platform/palette.h"
 #include "platform/printer.h"
 #include "platform/sound.h"
 #include "scenery/commandfiles.h"
@@ -18,6 +19,7 @@
 namespace scenery {
 namespace {
 
+using namespace platform::colours;
 using namespace toolkit;
 
 constexpr int kRecordWidth = 128;
@@ -31,7 +33,7 @@ constexpr const char* kGuideName = "KAVIRON.DOC";
 // installed: the copy installed with the programs, by the file's bare name.
 bool LoadForViewing(shell::ShellState& s, const std::string& file, int elements, int wrap,
                     bool installed = false) {
-  s.ListAttr = s.BoxAttr = s.HintAttr = MakeAttribute(1, 15);
+  s.ListAttr = s.BoxAttr = s.HintAttr = kBlueOnWhite;
   s.TextLines = shell::TextLineArray{elements, {}};
   int error = 0;
   if (installed)
@@ -59,9 +61,9 @@ int PrintBufferElements(const std::string& file) {
 
 void PrinterNotReady() {
   platform::Tone(50, 2);
-  DrawBox({.top = 10, .left = 15, .bottom = 13, .right = 65, .fg = 44, .bg = 15, .explode = -1,
-           .shadow = -2, .titleColour = 4, .fast = 0});
-  CenterText(12, "Your printer isn't ready.", MakeAttribute(44, 15));
+  DrawBox({.top = 10, .left = 15, .bottom = 13, .right = 65, .fg = kLightRed, .bg = kWhite,
+           .explode = -1, .shadow = -2, .titleColour = kRed, .fast = 0});
+  CenterText(12, "Your printer isn't ready.", kLightRedOnWhite);
   WaitSeconds(1);
 }
 
@@ -94,7 +96,7 @@ void ViewReports(ShellState& s) {
 
 void ViewGuide(ShellState& s) {
   DrawBackground();
-  CenterText(10, " Reading KEL map file ", MakeAttribute(1, 15));
+  CenterText(10, " Reading KEL map file ", kBlueOnWhite);
   // Without a copy in KelPath, the manual installed with the programs.
   const std::string guide = s.KelPath + kGuideName;
   const bool loaded = FileExists(guide) ? LoadForViewing(s, guide, 16000, kWrap)
@@ -104,9 +106,9 @@ void ViewGuide(ShellState& s) {
 }
 
 void PrintCurrent(ShellState& s) {
-  DrawBox({.top = 17, .left = 10, .bottom = 20, .right = 70, .fg = 15, .bg = 42, .shadow = -2,
-           .titleColour = 0});
-  const int attr = MakeAttribute(0, 42);
+  DrawBox({.top = 17, .left = 10, .bottom = 20, .right = 70, .fg = kWhite, .bg = kLightGreen,
+           .shadow = -2, .titleColour = kBlack});
+  const int attr = kBlackOnLightGreen;
   CenterText(17, "Would you like to PRINT " + s.EditFile, attr);
   int answer = 27;
   AskYesNo(18, answer, attr, "YES    NO ");

@@ -54,7 +54,8 @@ void DrawSceneryPanels(const ShellState& s) {
 void DrawNotMadeHere(ShellState& s) {
   // The caption is this box's title and is used up by it.
   DrawBox({.top = 18, .left = 10, .bottom = 18, .right = 70, .style = 2, .fg = kBlack,
-           .bg = kYellow, .shadow = -2, .titleColour = kBlue, .title = std::exchange(s.CaptionText, {})});
+           .bg = kYellow, .shadow = -2, .titleColour = kBlue,
+           .title = std::exchange(s.CaptionText, {})});
   CenterText(18, "File was NOT created with KAVIRON", kBlackOnYellow);
 }
 
