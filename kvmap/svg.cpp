@@ -1,8 +1,8 @@
 #include "kvmap/svg.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
-#include <map>
 
 #include "kvmap/look.h"
 #include "kvmap/projection.h"
@@ -21,7 +21,9 @@ constexpr Frame kMapFrame{.top = 50, .left = 20, .rows = 600, .cols = 920};
 constexpr int kFitRows = 80, kFitCols = 140;  // room around the fitted points
 constexpr double kMarker = 6;  // half a marker's size, pixels
 constexpr double kRunway = 16;  // pixels each way from the marker
-constexpr double kLabelStep = 15;  // labels of objects in one place stand one below the other
+constexpr double kLabelStep = 15;  // a label's line
+constexpr double kCharWidth = 8;   // of the 13-pixel monospace font, a little over
+constexpr int kLabelTries = 8;
 
 std::string Num(double v) {
   char buf[32];
@@ -86,7 +88,31 @@ std::string Text(double x, double y, const std::string& cls, const std::string& 
          Attr("text-anchor", anchor) + ">" + XmlText(cp437) + "</text>\n";
 }
 
-std::string Object(const MapObject& o, int index, Spot at, const View& view, int stacked) {
+// The room a label takes, to keep the next ones clear of it.
+struct Box {
+  double left, top, right, bottom;
+  bool Meets(const Box& b) const {
+    return left < b.right && b.left < right && top < b.bottom && b.top < bottom;
+  }
+};
+
+// The first place beside the marker, going down a line at a time, where the
+// label meets none placed before; taken into labels.
+double LabelBaseline(double x, double y, size_t length, std::vector<Box>& labels) {
+  const double width = length * kCharWidth;
+  double baseline = y - kMarker;
+  for (int tries = 0; tries < kLabelTries; ++tries, baseline += kLabelStep) {
+    const Box box{x, baseline - kLabelStep + 3, x + width, baseline + 3};
+    if (std::none_of(labels.begin(), labels.end(), [&](const Box& b) { return b.Meets(box); })) {
+      labels.push_back(box);
+      return baseline;
+    }
+  }
+  return y - kMarker;
+}
+
+std::string Object(const MapObject& o, int index, Spot at, const View& view,
+                   std::vector<Box>& labels) {
   const double x = kMapFrame.left + at.col, y = kMapFrame.top + at.row;
   const KindLook& look = LookOf(o.kind);
   std::string g = "<g" + Attr("class", "object") + Attr("data-kind", std::string(KindName(o.kind))) +
@@ -107,7 +133,9 @@ std::string Object(const MapObject& o, int index, Spot at, const View& view, int
          Attr("stroke-width", "3") + "/>\n";
   }
   g += Marker(o.kind, x, y) + "\n";
-  g += Text(x + kMarker + 3, y - kMarker + stacked * kLabelStep, "label", Label(o));
+  const std::string label = Label(o);
+  const double lx = x + kMarker + 3;
+  g += Text(lx, LabelBaseline(lx, y, label.size(), labels), "label", label);
   return g + "</g>\n";
 }
 
@@ -200,11 +228,10 @@ std::string SvgPicture(const SourceMap& map, const std::string& fileName) {
                          " v16") +
            Attr("stroke", Rgb(kCentreColour)) + Attr("stroke-width", "2") + "/>\n";
   }
-  std::map<std::pair<long, long>, int> labels;  // per marker place: the labels there
+  std::vector<Box> labels;
   for (size_t i = 0; i < map.objects.size(); ++i) {
     const Spot at = SpotOf(view, kMapFrame, points[i]);
-    int& stacked = labels[{std::lround(at.col), std::lround(at.row)}];
-    svg += Object(map.objects[i], static_cast<int>(i), at, view, stacked++);
+    svg += Object(map.objects[i], static_cast<int>(i), at, view, labels);
   }
   svg += "</g>\n";
 

@@ -84,7 +84,7 @@ std::string CommandHostDir() { return dos::CurrentHostDir(); }
 // The system's own programs, found beside the running executable as well (an
 // installed kaviron finds kvpad beside it). The outside programs never are: an
 // installed /usr/bin/q is not the user's Q.EXE.
-constexpr std::string_view kOwnPrograms[] = {"kvpad", "kvmem", "kvguide"};
+constexpr std::string_view kOwnPrograms[] = {"kvpad", "kvmem", "kvguide", "kvmap"};
 
 bool IsOwnProgram(const std::string& base) {
   std::string plain = base;

@@ -1,5 +1,6 @@
 #include "scenery/menu.h"
 
+#include "platform/keys.h"
 #include "scenery/operations.h"
 
 namespace scenery {
@@ -56,6 +57,7 @@ const shell::MenuEntry kShellMenu[] = {
     {8, 0, "Help"},
     {8, 1, "General", ViewGuide},
     {8, 2, "Keyword", RunGuide},
+    {0, 0, "", RunMap, shell::kNoFlags, platform::keys::kScanF5},
 };
 
 }  // namespace

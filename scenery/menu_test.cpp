@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/keys.h"
 #include "scenery/operations.h"
 #include "shell/commandloop.h"
 
@@ -22,6 +23,10 @@ TEST(ShellMenuTest, TextsAndOperations) {
   EXPECT_EQ(shell::MenuEntryFor(menu, 1, 1)->operation, &SelectScenery);
   EXPECT_EQ(shell::MenuEntryFor(menu, 8, 2)->operation, &RunGuide);
   EXPECT_EQ(shell::MenuEntryFor(menu, 1, 9)->operation, nullptr);
+  // F5 at the main screen starts the map; no menu shows it.
+  ASSERT_NE(shell::MenuEntryForKey(menu, platform::keys::kScanF5), nullptr);
+  EXPECT_EQ(shell::MenuEntryForKey(menu, platform::keys::kScanF5)->operation, &RunMap);
+  EXPECT_EQ(shell::MenuEntryForKey(menu, platform::keys::kScanF5)->menu, 0);
   // Every entry text has its operation; titles of menus with entries have none.
   for (const MenuEntry& e : menu) {
     SCOPED_TRACE(e.text);

@@ -53,5 +53,7 @@ void FindObjects(ShellState& s);
 // Help
 void ViewGuide(ShellState& s);
 void RunGuide(ShellState& s);
+// F5 at the main screen: the map of the current source file.
+void RunMap(ShellState& s);
 
 }  // namespace scenery

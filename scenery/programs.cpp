@@ -104,8 +104,8 @@ using namespace toolkit;
 
 namespace {
 
-// Text Editor, Q-Edit Option, A&SD Memory Management, Keyword: a program of the
-// shell's directory; missing, only the error beep.
+// Text Editor, Q-Edit Option, A&SD Memory Management, Keyword, the map: a program
+// of the shell's directory; missing, only the error beep.
 void RunBeside(ShellState& s, const std::string& program, const std::string& arguments,
                bool needScenery) {
   if (needScenery && !NeedScenery(s)) return;
@@ -160,6 +160,7 @@ void RunEditor(ShellState& s) { RunBeside(s, "KVPAD.EXE", s.EditFile, true); }
 void RunQEdit(ShellState& s) { RunBeside(s, "Q.EXE", s.EditFile, true); }
 void RunMemoryManager(ShellState& s) { RunBeside(s, "KVMEM.EXE", "", false); }
 void RunGuide(ShellState& s) { RunBeside(s, "KVGUIDE.EXE", "", false); }
+void RunMap(ShellState& s) { RunBeside(s, "KVMAP.EXE", s.EditFile, true); }
 
 void RunPadmend(ShellState& s) {
   RunUtility(s, {"PADMEND.EXE", "PADMEND In What Scenery?", "*.SCN", 10, false});

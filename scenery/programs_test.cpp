@@ -60,6 +60,7 @@ TEST_F(Programs, TheSystemsProgramsStartFromTheShellsDirectory) {
       {RunQEdit, "KAV/Q.EXE", {"Q.EXE", "C:\\KAV\\CHICAGO.DAT"}},
       {RunMemoryManager, "KAV/kvmem", {"KVMEM.EXE"}},
       {RunGuide, "KAV/kvguide", {"KVGUIDE.EXE"}},
+      {RunMap, "KAV/kvmap", {"KVMAP.EXE", "C:\\KAV\\CHICAGO.DAT"}},
   };
   Loaded("CHICAGO");
   for (const Case& c : cases) {
@@ -81,10 +82,11 @@ TEST_F(Programs, TheSystemsProgramsStartFromTheShellsDirectory) {
   }
 }
 
-TEST_F(Programs, TheEditorsNeedALoadedScenery) {
+TEST_F(Programs, TheEditorsAndTheMapNeedALoadedScenery) {
   Program("KAV/KVPAD.EXE");
   Program("KAV/Q.EXE");
-  for (shell::Operation operation : {RunEditor, RunQEdit}) {
+  Program("KAV/KVMAP.EXE");
+  for (shell::Operation operation : {RunEditor, RunQEdit, RunMap}) {
     s.Cancelled = 0;
     operation(s);
     EXPECT_EQ(s.Cancelled, 1);

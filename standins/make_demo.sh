@@ -54,6 +54,10 @@ if [ ! -e "$drive/FS4/CONFIG.AD1" ]; then
   printf 'CHICAGO.SC1 \0\0\0\0\0\0\0\0\0\0\x40\xCE\x90\x33\x14\x00' > "$drive/FS4/CONFIG.AD1"
 fi
 
+# A source file with radio aids and library placements around Meigs Field, for
+# the map (F5 at the main screen once it is loaded).
+[ -e "$drive/KAV/MEIGSFLD.DAT" ] || cp "$repo/standins/demo/MEIGSFLD.DAT" "$drive/KAV/"
+
 for f in "$repo"/data/*.MAC; do
   [ -e "$drive/KAV/$(basename "$f")" ] || cp "$f" "$drive/KAV/"
 done
@@ -80,7 +84,7 @@ for prog in FS4 PADMEND SHIFTSC PLANAR; do
   ln -sfn "$utility" "$drive/FS4/$prog.EXE"
 done
 # The system's own programs, started by bare name from the shell's directory.
-for prog in kvpad kvmem kvguide; do
+for prog in kvpad kvmem kvguide kvmap; do
   upper="$(echo "$prog" | tr a-z A-Z)"
   if [ -x "$bin/$prog" ]; then ln -sfn "$bin/$prog" "$drive/KAV/$upper.EXE"; fi
 done
