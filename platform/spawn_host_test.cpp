@@ -10,6 +10,7 @@
 #include "tests/support/platform_support.h"
 #include "platform/dosfs.h"
 #include "platform/host_env.h"
+#include "platform/terminal_guard.h"
 
 namespace platform {
 namespace {
@@ -84,6 +85,33 @@ TEST_F(Spawn, CancelEndsTheProgramsGroup) {
                .cancelled = [] { return false; }});
   EXPECT_FALSE(r.stopped);
   EXPECT_EQ(r.exitCode, 0);
+}
+
+// What a terminating signal does before the process ends: watched groups are
+// killed, a run directory being prepared is removed with its files.
+TEST_F(Spawn, EndingSignalsEndWatchedGroupsAndRemoveTheRunDirectory) {
+  const std::string sleep = FindExecutable("sleep");
+  ASSERT_FALSE(sleep.empty());
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setpgid(0, 0);
+    execl(sleep.c_str(), "sleep", "30", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  setpgid(pid, pid);
+  const std::string dir = root + "/kaviron-dosbox-run";
+  Write("kaviron-dosbox-run/dosbox.conf", "[autoexec]\n");
+  Write("kaviron-dosbox-run/dosbox.out");
+  term::WatchGroup(pid);
+  term::WatchRunDir(dir.c_str());
+  term::EndStartedPrograms();
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_FALSE(std::filesystem::exists(dir));
+  // Both forgotten: a second ending does nothing.
+  term::EndStartedPrograms();
 }
 
 }  // namespace

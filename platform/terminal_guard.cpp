@@ -41,12 +41,6 @@ struct sigaction previous[NSIG];
 bool installed[NSIG];
 bool atexitDone = false;
 
-// The started programs' groups and the run directory the handlers end and remove.
-constexpr int kMaxGroups = 4;
-volatile sig_atomic_t groups[kMaxGroups];
-char runDir[4096];
-volatile sig_atomic_t haveRunDir = 0;
-
 template <class F>
 void ForEachEndingSignal(F f) {
   for (int s : kTermSignals) f(s);
@@ -280,7 +274,7 @@ void LeaveTerminal() {
 
 void WatchGroup(pid_t group) {
   HoldSignals hold;
-  for (auto& g : groups)
+  for (auto& g : guard.groups)
     if (g == 0) {
       g = group;
       return;
@@ -289,29 +283,29 @@ void WatchGroup(pid_t group) {
 
 void ForgetGroup(pid_t group) {
   HoldSignals hold;
-  for (auto& g : groups)
+  for (auto& g : guard.groups)
     if (g == group) g = 0;
 }
 
 void WatchRunDir(const char* path) {
   HoldSignals hold;
-  haveRunDir = 0;
+  guard.haveRunDir = 0;
   if (!path) return;
-  size_t n = Length(path);
-  if (n >= sizeof runDir) return;
-  std::memcpy(runDir, path, n + 1);
-  haveRunDir = 1;
+  const size_t n = Length(path);
+  if (n >= sizeof guard.runDir) return;
+  std::memcpy(guard.runDir, path, n + 1);
+  guard.haveRunDir = 1;
 }
 
 void EndStartedPrograms() {
-  for (auto& g : groups)
+  for (auto& g : guard.groups)
     if (g > 0) {
       kill(-static_cast<pid_t>(g), SIGKILL);
       g = 0;
     }
-  if (haveRunDir) {
-    haveRunDir = 0;
-    RemoveFlatDir(runDir);
+  if (guard.haveRunDir) {
+    guard.haveRunDir = 0;
+    RemoveFlatDir(guard.runDir);
   }
 }
 

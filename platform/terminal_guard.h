@@ -32,6 +32,12 @@ struct TerminalGuard {
   volatile sig_atomic_t redraw = 0;      // taken back after a stop: draw everything
   volatile sig_atomic_t suspended = 0;   // left because of SIGTSTP, to be taken back
   int wakeRead = -1, wakeWrite = -1;     // self-pipe: signal handlers wake poll()
+
+  // What the terminating signals end and remove (WatchGroup, WatchRunDir).
+  static constexpr int kMaxGroups = 4;
+  volatile sig_atomic_t groups[kMaxGroups]{};  // process groups of started programs; 0 free
+  char runDir[4096]{};
+  volatile sig_atomic_t haveRunDir = 0;
 };
 
 TerminalGuard& Guard();
