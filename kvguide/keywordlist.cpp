@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
 #include "toolkit/probes.h"
@@ -11,6 +12,7 @@
 
 namespace kvguide {
 
+using namespace platform::colours;
 using namespace toolkit;
 using namespace platform::keys;
 
@@ -37,8 +39,9 @@ class List {
   void Open() {
     MouseMoveTo(b_.top + 3, r_ - 1);
     DrawBox({.top = b_.top, .left = b_.left, .bottom = b_.bottom, .right = r_, .style = b_.style,
-             .fg = 15, .bg = 57, .shadow = -2, .titleColour = 0, .title = b_.title});
-    const int track = MakeAttribute(15, 57);
+             .fg = kWhite, .bg = kLightBlue, .shadow = -2, .titleColour = kBlack,
+             .title = b_.title});
+    const int track = kWhiteOnLightBlue;
     for (int row = b_.top + 1; row <= b_.bottom - 1; ++row)
       PrintAt(std::string(1, kShade), row, r_ + 1, track, 0, 1);
     PrintAt(std::string(1, kArrowUp), b_.top, r_ + 1, track, 0, 1);

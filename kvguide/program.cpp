@@ -8,6 +8,7 @@
 #include "platform/datafiles.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "shell/config_items.h"
@@ -19,6 +20,7 @@
 
 namespace kvguide {
 
+using namespace platform::colours;
 using namespace toolkit;
 
 namespace {
@@ -33,8 +35,8 @@ void SaveRows(GuideState& g) {
 void RestoreRows(const GuideState& g) { RestoreRect(g.ScreenSave, 1, 1, kScreenRows, 80, 0, 0); }
 
 void DrawMessageBox() {
-  DrawBox({.top = 15, .left = 30, .bottom = 15, .right = 50, .style = 1, .fg = 4, .bg = 15,
-           .explode = -1, .shadow = -2, .titleColour = 14, .fast = 0});
+  DrawBox({.top = 15, .left = 30, .bottom = 15, .right = 50, .style = 1, .fg = kRed, .bg = kWhite,
+           .explode = -1, .shadow = -2, .titleColour = kYellow, .fast = 0});
 }
 
 }  // namespace
@@ -66,9 +68,9 @@ void ChooseKeyword(GuideState& g) {
                .left = 10,
                .bottom = 20,
                .style = 2,
-               .trackAttr = MakeAttribute(15, 57),
-               .itemAttr = MakeAttribute(15, 57),
-               .highlightAttr = MakeAttribute(57, 15),
+               .trackAttr = kWhiteOnLightBlue,
+               .itemAttr = kWhiteOnLightBlue,
+               .highlightAttr = MakeAttribute(kLightBlue, kWhite),
                .title = "Function",
                .mouseEnable = mouse},
               g.Armed);
@@ -93,22 +95,22 @@ void SearchHelp(GuideState& g) {
   std::vector<std::string> lines;
   if (!ReadHelpFile(g, lines)) return;
   DrawMessageBox();
-  CenterText(15, "Searching Help", MakeAttribute(4, 15));
+  CenterText(15, "Searching Help", MakeAttribute(kRed, kWhite));
   const HelpTopic topic = SearchTopic(lines, g.ChosenKeyword);
   if (topic.found) {
     CenterText(23, " Mouse L-R, Arrow Keys, PgUp, PgDn to scroll. ESCape to QUIT ",
-               MakeAttribute(1, 15));
+               kBlueOnWhite);
     shell::TextLineArray helpLines{.upperBound = kHelpLineWidth * kHelpLineLimit,
                                    .records = topic.records};
     shell::ScrollViewer(helpLines, kHelpLineWidth, topic.lineCount, 8, 8, 19, 74, 2,
-                        MakeAttribute(57, 15), MakeAttribute(1, 15), 11, "");
+                        MakeAttribute(kLightBlue, kWhite), kBlueOnWhite, kLightCyan, "");
   } else {
     DrawMessageBox();
-    CenterText(15, "No Help Found", MakeAttribute(4, 15));
+    CenterText(15, "No Help Found", MakeAttribute(kRed, kWhite));
     WaitTicks(9);
   }
   RestoreRows(g);
-  platform::SetConsoleColours(7, 0);
+  platform::SetConsoleColours(kLightGrey, kBlack);
 }
 
 void AskMoreHelp(int row, int& answer, int attr) {
@@ -130,9 +132,9 @@ void AskMoreHelp(int row, int& answer, int attr) {
 void HelpCycle(GuideState& g) {
   ChooseKeyword(g);
   SearchHelp(g);
-  DrawBox({.top = 8, .left = 20, .bottom = 12, .right = 60, .style = 2, .fg = 15, .bg = 57,
-           .shadow = -2, .titleColour = 0});
-  const int attr = MakeAttribute(15, 57);
+  DrawBox({.top = 8, .left = 20, .bottom = 12, .right = 60, .style = 2, .fg = kWhite,
+           .bg = kLightBlue, .shadow = -2, .titleColour = kBlack});
+  const int attr = kWhiteOnLightBlue;
   CenterText(8, "More Help ?", attr);
   AskMoreHelp(10, g.Answer, attr);
 }

@@ -4,6 +4,7 @@
 
 #include "kvmem/config_ad1.h"
 #include "platform/dosfs.h"
+#include "platform/palette.h"
 #include "platform/sound.h"
 #include "shell/config_items.h"
 #include "toolkit/boxes.h"
@@ -12,6 +13,7 @@
 
 namespace kvmem {
 
+using namespace platform::colours;
 using namespace toolkit;
 
 std::string ConfigFileName(const MemState& m) { return m.FsPath + "CONFIG.AD1"; }
@@ -44,12 +46,12 @@ bool StartUp(MemState& m) {
 
   SetBlinkMode(0);
   DrawBox(kTitleBarBox);
-  CenterText(3, " KAVIRON A&SD Scenery Memory Management ", MakeAttribute(15, 57));
+  CenterText(3, " KAVIRON A&SD Scenery Memory Management ", kWhiteOnLightBlue);
 
   if (!FileExists(ConfigFileName(m))) {
     platform::Tone(1600, 1);
     DrawBox(kMissingFileBox);
-    const int attr = MakeAttribute(15, 44);
+    const int attr = kWhiteOnLightRed;
     CenterText(10, " No CONFIG.AD1 file found ", attr);
     CenterText(11, " Are you in the MSFS 4.0 directory? ", attr);
     CenterText(12, " Have you installed A&SD?", attr);
@@ -96,7 +98,7 @@ bool ShowSettings(MemState& m) {
   m.CurrentObjects = f.Objects;
   m.ObjectsToWrite = static_cast<float>(f.Objects);
 
-  const int heading = MakeAttribute(14, 44), value = MakeAttribute(15, 44);
+  const int heading = kYellowOnLightRed, value = kWhiteOnLightRed;
   PrintAt("Current Settings", 8, 44, heading, 0, 1);
   PrintAt("Largest ASD requirements", 8, 9, heading, 0, 1);
   PrintAt("STATIC  " + m.LargestStaticText, 10, 9, value, 0, 1);
@@ -112,7 +114,7 @@ bool ShowSettings(MemState& m) {
 }
 
 bool ChooseAction(MemState& m) {
-  const int attr = MakeAttribute(0, 46);
+  const int attr = kBlackOnYellow;
   for (;;) {
     m.ReturnToMenu = 0;
     SetBlinkMode(0);

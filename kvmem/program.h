@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/palette.h"
 #include "shell/dialogs/dialog_state.h"
 #include "toolkit/boxes.h"
 #include "toolkit/screen.h"
@@ -22,20 +23,26 @@ constexpr int kChoiceQuit = 27;  // Esc and Enter; the right button gives 0
 
 // The boxes of the program (page 0, fast writes).
 inline const toolkit::BoxArgs kTitleBarBox{.top = 3, .left = 20, .bottom = 3, .right = 60,
-                                           .fg = 15, .bg = 57, .shadow = -2, .titleColour = 11};
+                                           .fg = platform::kWhite, .bg = platform::kLightBlue,
+                                           .shadow = -2, .titleColour = platform::kLightCyan};
 inline const toolkit::BoxArgs kPathPanelBox{.top = 7, .left = 7, .bottom = 12, .right = 74,
-                                            .fg = 15, .bg = 44, .shadow = -2, .titleColour = 15};
+                                            .fg = platform::kWhite, .bg = platform::kLightRed,
+                                            .shadow = -2, .titleColour = platform::kWhite};
 inline const toolkit::BoxArgs kMissingFileBox{.top = 10, .left = 20, .bottom = 12, .right = 60,
-                                              .fg = 15, .bg = 44, .shadow = -2,
-                                              .titleColour = 15};
+                                              .fg = platform::kWhite, .bg = platform::kLightRed,
+                                              .shadow = -2, .titleColour = platform::kWhite};
 inline const toolkit::BoxArgs kMenuBox{.top = 18, .left = 20, .bottom = 22, .right = 60,
-                                       .fg = 0, .bg = 46, .shadow = -2, .titleColour = 0};
+                                       .fg = platform::kBlack, .bg = platform::kYellow,
+                                       .shadow = -2, .titleColour = platform::kBlack};
 inline const toolkit::BoxArgs kEditBox{.top = 18, .left = 20, .bottom = 22, .right = 60,
-                                       .fg = 15, .bg = 57, .shadow = -2, .titleColour = 0};
+                                       .fg = platform::kWhite, .bg = platform::kLightBlue,
+                                       .shadow = -2, .titleColour = platform::kBlack};
 inline const toolkit::BoxArgs kLoadBox{.top = 11, .left = 10, .bottom = 13, .right = 44,
-                                       .fg = 15, .bg = 57, .shadow = -2, .titleColour = 11};
+                                       .fg = platform::kWhite, .bg = platform::kLightBlue,
+                                       .shadow = -2, .titleColour = platform::kLightCyan};
 inline const toolkit::BoxArgs kNoDynamicBox{.top = 12, .left = 20, .bottom = 12, .right = 44,
-                                            .fg = 0, .bg = 42, .shadow = -2, .titleColour = 11};
+                                            .fg = platform::kBlack, .bg = platform::kLightGreen,
+                                            .shadow = -2, .titleColour = platform::kLightCyan};
 
 struct MemState {
   std::string FsPath;

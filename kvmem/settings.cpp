@@ -5,6 +5,7 @@
 #include "kvmem/program.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "shell/dialogs/dialogs.h"
@@ -16,6 +17,7 @@
 
 namespace kvmem {
 
+using namespace platform::colours;
 using namespace toolkit;
 
 namespace {
@@ -94,7 +96,7 @@ int UpdateAndClose(int handle, const Ad1Write& write) {
 void EditSettings(MemState& m) {
   DrawBox(kEditBox);
   SetEditOptions("_", 0, 1, 1, 1);
-  const int attr = MakeAttribute(15, 57);
+  const int attr = kWhiteOnLightBlue;
   auto& video = platform::Video();
   for (const Prompt& p : kPrompts) {
     PrintAt(p.text, p.row, 22, attr, 0, 1);
@@ -128,7 +130,7 @@ void WriteSettings(MemState& m) {
                                             .Objects = m.ObjectsToWrite});
   if (error != 0) {
     platform::Tone(1600, 1);
-    CenterText(22, NumberText(error), MakeAttribute(15, 57));
+    CenterText(22, NumberText(error), kWhiteOnLightBlue);
     m.ReturnToMenu = 1;
   }
 }
@@ -144,9 +146,9 @@ void LoadSettings(MemState& m) {
                                                        .left = 50,
                                                        .bottom = 18,
                                                        .frameStyle = 2,
-                                                       .listAttr = MakeAttribute(15, 57),
-                                                       .listHiAttr = MakeAttribute(0, 7),
-                                                       .titleColour = 14,
+                                                       .listAttr = kWhiteOnLightBlue,
+                                                       .listHiAttr = kBlackOnLightGrey,
+                                                       .titleColour = kYellow,
                                                        .explode = -1})
                                .name;
   m.StaticToWrite = m.Dialogs.StaticSizeBytes;
@@ -171,7 +173,7 @@ void LoadSettings(MemState& m) {
   if (!dynamicFile) {
     platform::Tone(1600, 0.6);
     DrawBox(kNoDynamicBox);
-    PrintAt("Dynamics left unchanged", 12, 21, MakeAttribute(0, 42), 0, 1);
+    PrintAt("Dynamics left unchanged", 12, 21, kBlackOnLightGreen, 0, 1);
     WaitTicks(9);
     m.DynamicToWrite = static_cast<float>(m.CurrentDynamic);
   }
