@@ -12,6 +12,7 @@
 
 #include "platform/spawn_host.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/samples.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +27,7 @@ using Step = e2e::Terminal::StepMeasure;
 bool MakeWorkspace(const fs::path& c) {
   for (const char* sub : {"FS4", "KAV", "LIB"}) fs::create_directories(c / sub);
   std::ofstream(c / "KAV" / "KAVIRON.CFG", std::ios::binary)
-      << "C:\\FS4\\\r\nC:\\KAV\\\r\nC:\\LIB\\\r\n";
+      << test_support::ConfigText();
   const platform::SpawnResult r = platform::HostRun(
       {.program = e2e::Bin("standins/mkscenery"),
        .argv = {"mkscenery", "--title", "CHICAGO O'HARE AREA", "--north", "17225", "--east",

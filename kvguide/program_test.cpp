@@ -16,6 +16,7 @@ namespace {
 
 using test_support::EverShown;
 using test_support::Text;
+using test_support::Toned;
 
 using namespace platform::keys;
 
@@ -31,7 +32,7 @@ const char* const kHelp =
 class KvguideTest : public ::testing::Test {
  public:
   KvguideTest() {
-    drive.Write("KAVIRON.CFG", "C:\\FS4\\\r\nC:\\KAV\\\r\nC:\\LIB\\\r\n");
+    drive.Write("KAVIRON.CFG", test_support::ConfigText());
     std::filesystem::create_directory(drive.Path("KAV"));
     std::filesystem::create_directory(drive.Path("DATA"));
     // The installed copy: an empty directory unless a test puts one there.
@@ -42,11 +43,6 @@ class KvguideTest : public ::testing::Test {
   void Run() {
     ASSERT_NO_THROW(RunKvguide(g));
     EXPECT_TRUE(h.ScriptEmpty());
-  }
-  bool Toned(int frequency, double ticks) const {
-    for (const auto& t : h.tones)
-      if (t.frequency == frequency && t.ticks == ticks) return true;
-    return false;
   }
   void Enter() { h.PressKey(kEnter, kScanEnter); }
   void Esc() { h.PressKey(kEsc, kScanEsc); }
@@ -95,7 +91,7 @@ TEST_F(KvguideTest, ACancelledListBeepsAndSearchesNothing) {
   Esc();
   h.PressKey('n');
   Run();
-  EXPECT_TRUE(Toned(1600, 0.6));
+  EXPECT_TRUE(Toned(h, 1600, 0.6));
   EXPECT_FALSE(EverShown(h, 15, 33, "No Help Found"));
   EXPECT_EQ(Text(8, 34, 44), "More Help ?");
 }
@@ -177,7 +173,7 @@ TEST_F(KvguideTest, AskMoreHelpRules) {
 TEST_F(KvguideTest, MissingConfigurationEndsWithABeep) {
   std::filesystem::remove(drive.Path("KAVIRON.CFG"));
   Run();
-  EXPECT_TRUE(Toned(1600, 0.6));
+  EXPECT_TRUE(Toned(h, 1600, 0.6));
   EXPECT_EQ(Text(8, 34, 44), std::string(11, ' '));
 }
 

@@ -13,23 +13,15 @@ namespace kvmem {
 namespace {
 
 using test_support::EverShown;
+using test_support::SampleAd1;
 using test_support::Text;
+using test_support::Toned;
 using namespace platform::keys;
-
-// 40 bytes: a name, ten bytes of the add-on's own, static 0 (read as 65536),
-// dynamic 5000, objects 10, and twelve more bytes of its own.
-std::string SampleConfig() {
-  std::string bytes = "OLDNAME.SC1 ";
-  for (int i = 0; i < 10; ++i) bytes.push_back(static_cast<char>(0xB0 + i));
-  bytes += std::string("\x00\x00\x88\x13\x0A\x00", 6);
-  for (int i = 0; i < 12; ++i) bytes.push_back(static_cast<char>(0xC0 + i));
-  return bytes;
-}
 
 class KvmemTest : public ::testing::Test {
  public:
   void SetUp() override {
-    drive.Write("KAVIRON.CFG", "C:\\FS4\\\r\nC:\\KAV\\\r\nC:\\LIB\\\r\n");
+    drive.Write("KAVIRON.CFG", test_support::ConfigText());
     std::filesystem::create_directory(drive.Path("FS4"));
   }
   void WriteFile(const std::string& name, const std::string& bytes) {
@@ -48,11 +40,6 @@ class KvmemTest : public ::testing::Test {
     test_support::FileSizeLimit small(limit);
     EXPECT_NO_THROW(RunKvmem(m));
   }
-  bool Toned(int frequency, double ticks) const {
-    for (const auto& t : h.tones)
-      if (t.frequency == frequency && t.ticks == ticks) return true;
-    return false;
-  }
   void Enter() { h.PressKey(kEnter, kScanEnter); }
   void Esc() { h.PressKey(kEsc, kScanEsc); }
   void TypeField(const std::string& digits) {
@@ -66,7 +53,7 @@ class KvmemTest : public ::testing::Test {
 };
 
 TEST_F(KvmemTest, ShowsCurrentSettingsAndTheLargestRequirements) {
-  WriteConfig(SampleConfig());
+  WriteConfig(SampleAd1());
   WriteFile("A.SC1", std::string(100, 'a'));
   WriteFile("B.SC1", std::string(3000, 'b'));
   WriteFile("C.SC1", std::string(50, 'c'));
@@ -86,11 +73,11 @@ TEST_F(KvmemTest, ShowsCurrentSettingsAndTheLargestRequirements) {
   EXPECT_EQ(Text(18, 20, 60).find("Do you want to EDIT or LOAD ?"), 5u);
   EXPECT_EQ(Text(20, 35, 44), "EDIT  LOAD");
   EXPECT_EQ(Text(23, 32, 47), " ESCape to QUIT ");
-  EXPECT_EQ(Config(), SampleConfig());
+  EXPECT_EQ(Config(), SampleAd1());
 }
 
 TEST_F(KvmemTest, NoDynamicFilesShowZero) {
-  WriteConfig(SampleConfig());
+  WriteConfig(SampleAd1());
   Esc();
   Run();
   EXPECT_EQ(Text(10, 9, 17), "STATIC  0");
@@ -98,14 +85,14 @@ TEST_F(KvmemTest, NoDynamicFilesShowZero) {
 }
 
 TEST_F(KvmemTest, EditChangesExactlyTheThreeNumbers) {
-  WriteConfig(SampleConfig());
+  WriteConfig(SampleAd1());
   h.PressKey('e');
   TypeField("65535");
   TypeField("300");
   TypeField("7");
   Esc();
   Run();
-  std::string expected = SampleConfig();
+  std::string expected = SampleAd1();
   expected.replace(22, 6, std::string("\xFF\xFF\x2C\x01\x07\x00", 6));
   EXPECT_EQ(Config(), expected);
   // Read and shown again.
@@ -114,11 +101,11 @@ TEST_F(KvmemTest, EditChangesExactlyTheThreeNumbers) {
   EXPECT_EQ(Text(12, 44, 55), "OBJECTS  7  ");
   EXPECT_TRUE(EverShown(h, 19, 22, "Set STATIC memory to..."));
   EXPECT_TRUE(EverShown(h, 21, 22, "Set OBJECTS active to..."));
-  EXPECT_FALSE(Toned(1600, 1));
+  EXPECT_FALSE(Toned(h, 1600, 1));
 }
 
 TEST_F(KvmemTest, EditFieldsTakeFiveDigitsOnly) {
-  WriteConfig(SampleConfig());
+  WriteConfig(SampleAd1());
   h.PressKey('E');
   h.Type("12a");  // the letter is refused with a beep
   Enter();
@@ -153,13 +140,13 @@ TEST_F(KvmemTest, EscapeOrAnEmptyFieldWritesNothing) {
     SCOPED_TRACE(name);
     h.tones.clear();
     h.shown.clear();
-    WriteConfig(SampleConfig());
+    WriteConfig(SampleAd1());
     m = MemState{};
     h.PressKey('e');
     keys(*this);
     Esc();
     Run();
-    EXPECT_EQ(Config(), SampleConfig());
+    EXPECT_EQ(Config(), SampleAd1());
     // Back at the menu over the settings as they were; the EDIT box is gone.
     EXPECT_EQ(Text(10, 44, 59), "STATIC   65536  ");
     EXPECT_EQ(Text(20, 35, 44), "EDIT  LOAD");
@@ -168,24 +155,24 @@ TEST_F(KvmemTest, EscapeOrAnEmptyFieldWritesNothing) {
 }
 
 TEST_F(KvmemTest, LoadWithoutDynamicFileKeepsTheDynamicValue) {
-  WriteConfig(SampleConfig().replace(24, 2, std::string(2, '\0')));  // dynamic 0 = 65536
+  WriteConfig(SampleAd1().replace(24, 2, std::string(2, '\0')));  // dynamic 0 = 65536
   WriteFile("BIG.SC1", std::string(12000, 'x'));
   h.PressKey('l');
   Enter();  // the only name in the picker
   Esc();
   Run();
-  std::string expected = SampleConfig();
+  std::string expected = SampleAd1();
   expected.replace(0, 12, "BIG.SC1     ");
   expected.replace(22, 6, std::string("\x90\x33\x00\x00\x14\x00", 6));  // 13200, 0, 20
   EXPECT_EQ(Config(), expected);
   EXPECT_TRUE(EverShown(h, 12, 21, "Dynamics left unchanged"));
-  EXPECT_TRUE(Toned(1600, 0.6));
+  EXPECT_TRUE(Toned(h, 1600, 0.6));
   EXPECT_EQ(Text(9, 44, 63), "NAME    BIG.SC1     ");
   EXPECT_EQ(Text(12, 44, 56), "OBJECTS  20  ");
 }
 
 TEST_F(KvmemTest, LoadWithDynamicFileAddsTenPerCentToBoth) {
-  WriteConfig(SampleConfig());
+  WriteConfig(SampleAd1());
   WriteFile("AAA.SC1", std::string(1000, 'x'));
   WriteFile("TOWN.SC1", std::string(2000, 'x'));
   WriteFile("TOWN.DY1", std::string(501, 'x'));
@@ -194,7 +181,7 @@ TEST_F(KvmemTest, LoadWithDynamicFileAddsTenPerCentToBoth) {
   Enter();
   Esc();
   Run();
-  std::string expected = SampleConfig();
+  std::string expected = SampleAd1();
   expected.replace(0, 12, "TOWN.SC1    ");
   expected.replace(22, 6, std::string("\x98\x08\x27\x02\x14\x00", 6));  // 2200, 551, 20
   EXPECT_EQ(Config(), expected);
@@ -204,14 +191,14 @@ TEST_F(KvmemTest, LoadWithDynamicFileAddsTenPerCentToBoth) {
 TEST_F(KvmemTest, LoadWithoutSceneryOrCancelledWritesNothing) {
   for (bool withScenery : {false, true}) {
     SCOPED_TRACE(withScenery);
-    WriteConfig(SampleConfig());
+    WriteConfig(SampleAd1());
     if (withScenery) WriteFile("ONE.SC1", "x");
     m = MemState{};
     h.PressKey('l');
     if (withScenery) Esc();
     Esc();
     Run();
-    EXPECT_EQ(Config(), SampleConfig());
+    EXPECT_EQ(Config(), SampleAd1());
     EXPECT_EQ(Text(20, 35, 44), "EDIT  LOAD");
   }
 }
@@ -240,13 +227,13 @@ TEST_F(KvmemTest, MenuKeysAndClicks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteConfig(SampleConfig());
+    WriteConfig(SampleAd1());
     m = MemState{};
     h.mouseAvailable = true;
     c.script(*this);
     Run();
     EXPECT_EQ(Text(18, 38, 41) == "Exit", c.exitShown);
-    EXPECT_EQ(Config(), SampleConfig());
+    EXPECT_EQ(Config(), SampleAd1());
   }
 }
 
@@ -318,15 +305,15 @@ TEST_F(KvmemTest, AWriteFailingPartWayLeavesTheFileUntouched) {
   };
   for (const auto& [name, keys] : cases) {
     SCOPED_TRACE(name);
-    WriteConfig(SampleConfig());
+    WriteConfig(SampleAd1());
     m = MemState{};
     h.tones.clear();
     keys(*this);
     Esc();
     // A write of byte 27 on fails.
     RunWithFileSizeLimit(26);
-    EXPECT_EQ(Config(), SampleConfig());
-    EXPECT_TRUE(Toned(1600, 1));
+    EXPECT_EQ(Config(), SampleAd1());
+    EXPECT_TRUE(Toned(h, 1600, 1));
     // No temporary file is left beside it.
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(drive.Path("FS4"))) {
@@ -346,13 +333,13 @@ TEST_F(KvmemTest, AShortFileFailingPartWayKeepsItsLength) {
   Esc();
   RunWithFileSizeLimit(20);
   EXPECT_EQ(Config(), "ABCDEFGHIJ");
-  EXPECT_TRUE(Toned(1600, 1));
+  EXPECT_TRUE(Toned(h, 1600, 1));
 }
 
 TEST_F(KvmemTest, EditAndLoadChangeTheFileItself) {
   // The add-on's file may have other names: every one of them sees the change.
   WriteFile("TOWN.SC1", std::string(1000, 'x'));
-  WriteConfig(SampleConfig());
+  WriteConfig(SampleAd1());
   const std::string file = drive.Path("FS4/CONFIG.AD1"), other = drive.Path("SAVED.AD1");
   ASSERT_EQ(link(file.c_str(), other.c_str()), 0);
   struct stat before {};
@@ -365,7 +352,7 @@ TEST_F(KvmemTest, EditAndLoadChangeTheFileItself) {
   Enter();
   Esc();
   Run();
-  std::string expected = SampleConfig();
+  std::string expected = SampleAd1();
   expected.replace(0, 12, "TOWN.SC1    ");
   expected.replace(22, 6, std::string("\x4C\x04\x02\x00\x14\x00", 6));  // 1100, 2 as typed, 20
   EXPECT_EQ(Config(), expected);
@@ -403,15 +390,15 @@ TEST_F(KvmemTest, AReadOnlyFileIsNotWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(drive.Path("FS4/CONFIG.AD1"));
-    WriteConfig(SampleConfig());
+    WriteConfig(SampleAd1());
     chmod(drive.Path("FS4/CONFIG.AD1").c_str(), 0444);
     m = MemState{};
     h.tones.clear();
     c.keys(*this);
     Esc();
     Run();
-    EXPECT_EQ(Config(), SampleConfig());
-    EXPECT_TRUE(Toned(c.frequency, c.ticks));
+    EXPECT_EQ(Config(), SampleAd1());
+    EXPECT_TRUE(Toned(h, c.frequency, c.ticks));
     EXPECT_EQ(Text(20, 35, 44), "EDIT  LOAD");
   }
 }
@@ -419,14 +406,14 @@ TEST_F(KvmemTest, AReadOnlyFileIsNotWritten) {
 TEST_F(KvmemTest, MissingFilesEndTheProgram) {
   std::filesystem::remove(drive.Path("KAVIRON.CFG"));
   Run();
-  EXPECT_TRUE(Toned(1600, 0.6));
+  EXPECT_TRUE(Toned(h, 1600, 0.6));
   EXPECT_EQ(Text(3, 21, 60), std::string(40, ' '));
 
   drive.Write("KAVIRON.CFG", "C:\\FS4\\\r\n");
   h.tones.clear();
   const auto start = h.now;
   Run();
-  EXPECT_TRUE(Toned(1600, 1));
+  EXPECT_TRUE(Toned(h, 1600, 1));
   EXPECT_EQ(Text(10, 27, 52), " No CONFIG.AD1 file found ");
   EXPECT_EQ(Text(11, 22, 57), " Are you in the MSFS 4.0 directory? ");
   EXPECT_EQ(Text(12, 27, 51), " Have you installed A&SD?");

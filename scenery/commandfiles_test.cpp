@@ -46,12 +46,6 @@ std::vector<std::string> SplitCrLf(const std::string& bytes) {
   return lines;
 }
 
-bool RowShows(const test_support::RecordingBackend& h, int row, const std::string& text) {
-  for (const auto& v : h.shown)
-    if (test_support::Text(v, row).find(text) != std::string::npos) return true;
-  return false;
-}
-
 // Drive C with C:\FS4\ (sceneries), C:\KAV\ (the current directory) and C:\LIB\.
 class CommandFiles : public ::testing::Test {
  protected:
@@ -144,8 +138,8 @@ TEST_F(CommandFiles, SelectingASceneryWhoseSourceExistsAppendsAndReadsItsHeader)
   h.PressKey(kEnter);
   SelectScenery(s);
 
-  EXPECT_TRUE(RowShows(h, 20, "File Exists - Appending"));
-  EXPECT_TRUE(RowShows(h, 4, "Remember to remove SAVE and END before editing."));
+  EXPECT_TRUE(test_support::RowEverShown(h, 20, "File Exists - Appending"));
+  EXPECT_TRUE(test_support::RowEverShown(h, 4, "Remember to remove SAVE and END before editing."));
   EXPECT_EQ(drive.Read("KAV/CHICAGO.DAT"), existing);  // no second header
   EXPECT_EQ(s.LoadState, 1);
   EXPECT_EQ(s.SceneryTitle, "LAKE");
@@ -201,7 +195,7 @@ TEST_F(CommandFiles, AppendCommandPadsCutsAndNeverCreates) {
 
   AppendCommand("C:\\KAV\\MISSING.DAT", "save", error);
   EXPECT_EQ(error, kOpenFailed);
-  EXPECT_TRUE(RowShows(h, 20, "Open Failed"));
+  EXPECT_TRUE(test_support::RowEverShown(h, 20, "Open Failed"));
   EXPECT_FALSE(std::filesystem::exists(drive.Path("KAV/MISSING.DAT")));
 
   drive.Write("KAV/RO.DAT", "");
@@ -222,7 +216,7 @@ TEST_F(CommandFiles, NeedSceneryRefusesWhenNothingIsLoaded) {
   s.LoadState = 0;
   EXPECT_FALSE(NeedScenery(s));
   EXPECT_EQ(s.Cancelled, 1);
-  EXPECT_TRUE(RowShows(h, 20, "Sorry, Nothing Loaded"));
+  EXPECT_TRUE(test_support::RowEverShown(h, 20, "Sorry, Nothing Loaded"));
 }
 
 TEST_F(CommandFiles, ReadSourceHeaderTakesFieldsAndRefusesPathsAsFileNames) {
@@ -304,14 +298,14 @@ TEST_F(CommandFiles, CompilerRunsAreRefusedWithoutADatFile) {
   s.EditFileName = "X.MAC";
   s.EditFile = "C:\\KAV\\X.MAC";
   SaveAndCreate(s);
-  EXPECT_TRUE(RowShows(h, 20, "Not a DAT file"));
+  EXPECT_TRUE(test_support::RowEverShown(h, 20, "Not a DAT file"));
   GenerateReport(s);
   EXPECT_EQ(drive.Read("KAV/X.MAC"), "");
 
   s.LoadState = 0;
   SaveAndCreate(s);
   EXPECT_EQ(s.Cancelled, 1);
-  EXPECT_TRUE(RowShows(h, 20, "Sorry, Nothing Loaded"));
+  EXPECT_TRUE(test_support::RowEverShown(h, 20, "Sorry, Nothing Loaded"));
 }
 
 // KEL is found in the current directory and run on the source file; the stand-in
@@ -334,7 +328,7 @@ TEST_F(CommandFiles, SaveAndCreateRunsTheCompilerOnTheSourceFile) {
   ASSERT_EQ(h.started.size(), 1u);
   EXPECT_EQ(h.started[0].argv.back(), "CHICAGO.DAT");
   EXPECT_EQ(consoleAttrs, std::vector<uint8_t>{0x1F});  // white on blue for the compiler
-  EXPECT_TRUE(RowShows(h, 12, "REPORT only GENERATED"));
+  EXPECT_TRUE(test_support::RowEverShown(h, 12, "REPORT only GENERATED"));
   EXPECT_FALSE(std::filesystem::exists(drive.Path("FS4/CHICAGO$.SC1")));
   EXPECT_NE(drive.Read("KAV/CHICAGO.RPT").find("no save"), std::string::npos);
 
@@ -358,7 +352,7 @@ TEST_F(CommandFiles, ViewReportsShowsTheChosenReport) {
   ViewReports(s);
   EXPECT_TRUE(EverShown(h, 5, 6, "KEL03 report line one"));
   EXPECT_TRUE(EverShown(h, 7, 6, std::string(69, 'r')));  // the long line wrapped in two
-  EXPECT_TRUE(RowShows(h, 22, " Use arrow keys, PgUp, PgDn to scroll and ESCape to EXIT "));
+  EXPECT_TRUE(test_support::RowEverShown(h, 22, " Use arrow keys, PgUp, PgDn to scroll and ESCape to EXIT "));
   EXPECT_EQ(s.Cancelled, 0);
 
   h.PressKey(kEsc);

@@ -62,9 +62,7 @@ struct Bench {
   }
   // Some frame shown had text somewhere on row.
   bool Shown(int row, const std::string& text) const {
-    for (const auto& v : h.shown)
-      if (test_support::Text(v, row).find(text) != std::string::npos) return true;
-    return false;
+    return test_support::RowEverShown(h, row, text);
   }
   // Some frame shown had text at (row, col).
   bool Shown(int row, int col, const std::string& text) const {

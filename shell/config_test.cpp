@@ -50,7 +50,7 @@ TEST_F(ConfigTest, FirstRunWritesTheDefaults) {
   StartIn("KAVIRON");
   EXPECT_EQ(s.StartDir, "C:\\KAVIRON\\");
   LoadConfig(s);
-  EXPECT_EQ(Read("KAVIRON/KAVIRON.CFG"), "C:\\FS4\\\r\nC:\\KAVIRON\\\r\nC:\\KAVIRON\\\r\n");
+  EXPECT_EQ(Read("KAVIRON/KAVIRON.CFG"), test_support::ConfigText("C:\\FS4\\", "C:\\KAVIRON\\", "C:\\KAVIRON\\"));
   EXPECT_EQ(s.FsPath, "C:\\FS4\\");
   EXPECT_EQ(s.KelPath, "C:\\KAVIRON\\");
   EXPECT_EQ(s.LibPath, "C:\\KAVIRON\\");
@@ -64,11 +64,11 @@ TEST(ConfigRoot, FirstRunInTheRootOfDriveD) {
   LoadConfig(s);
   EXPECT_EQ(s.KelPath, "D:\\");
   EXPECT_EQ(s.LibPath, "D:\\");
-  EXPECT_EQ(drive.Read("KAVIRON.CFG"), "C:\\FS4\\\r\nD:\\\r\nD:\\\r\n");
+  EXPECT_EQ(drive.Read("KAVIRON.CFG"), test_support::ConfigText("C:\\FS4\\", "D:\\", "D:\\"));
 }
 
 TEST_F(ConfigTest, ExistingFileIsReadItemByItem) {
-  drive.Write("kaviron.cfg", "C:\\A,B\\\r\nE:\\KEL\\\r\nF:\\LIB\\\r\n");
+  drive.Write("kaviron.cfg", test_support::ConfigText("C:\\A,B\\", "E:\\KEL\\", "F:\\LIB\\"));
   StartIn("");
   LoadConfig(s);
   EXPECT_EQ(s.FsPath, "C:\\A");
@@ -122,12 +122,12 @@ TEST_F(ConfigTest, SaveConfigWritesThreeLines) {
   s.KelPath = "C:\\KV\\";
   s.LibPath = "D:\\LIB\\";
   EXPECT_EQ(SaveConfig(s), 0);
-  EXPECT_EQ(Read("KAVIRON.CFG"), "C:\\FS4\\\r\nC:\\KV\\\r\nD:\\LIB\\\r\n");
+  EXPECT_EQ(Read("KAVIRON.CFG"), test_support::ConfigText("C:\\FS4\\", "C:\\KV\\", "D:\\LIB\\"));
 }
 
 // A save that fails part way (a full disk) keeps the old file whole.
 TEST_F(ConfigTest, FailedSaveKeepsTheOldFile) {
-  const std::string old = "C:\\FS4\\\r\nC:\\KV\\\r\nD:\\LIB\\\r\n";
+  const std::string old = test_support::ConfigText("C:\\FS4\\", "C:\\KV\\", "D:\\LIB\\");
   drive.Write("KAVIRON.CFG", old);
   StartIn("");
   s.FsPath = "C:\\SIMULATOR\\";

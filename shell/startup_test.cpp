@@ -61,7 +61,7 @@ TEST_F(StartupTest, NoMouseWarningForFourSecondsThenTheTitleAgain) {
 
 TEST_F(StartupTest, RestartKeepsALoadedSceneryAndDoesNotRereadTheConfiguration) {
   RestartPoint(s);
-  drive.Write("KAVIRON.CFG", "Q:\\OTHER\\\r\nQ:\\\r\nQ:\\\r\n");
+  drive.Write("KAVIRON.CFG", test_support::ConfigText("Q:\\OTHER\\", "Q:\\", "Q:\\"));
   h.tones.clear();
   s.LoadState = 1;
   RestartPoint(s);

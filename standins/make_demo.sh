@@ -29,20 +29,8 @@ done
 if [ "${KAVIRON_DEMO_FRESH:-}" = 1 ]; then rm -rf "$demo"; fi
 mkdir -p "$drive/FS4" "$drive/KAV" "$drive/LIB"
 
-# Sceneries: name, title, north, east, size [, dynamic size]. HONOLULU lies east
-# of 60000 and so uses the second projection.
-scenery() {
-  local file="$drive/FS4/$1.SC1"
-  [ -e "$file" ] && return 0
-  local args=(--title "$2" --north "$3" --east "$4" --size "$5")
-  if [ $# -ge 6 ]; then args+=(--dy1 "$6"); fi
-  "$standins/mkscenery" "${args[@]}" "$file"
-}
-scenery CHICAGO  "CHICAGO O'HARE AREA"  17225 16545 48000 12000
-scenery MEIGSFLD "MEIGS FIELD"          17175 16639 21000
-scenery NEWYORK  "NEW YORK - LA GUARDIA" 17097 21103 36500
-scenery LAKESHOR "LAKE - SHORE"         17300 16600 9000
-scenery HONOLULU "HONOLULU INTERNATIONAL" 13370 60937 27000
+# The demo's five sceneries (CHICAGO with a dynamic file; HONOLULU east of 60000).
+"$standins/mkscenery" --demo "$drive/FS4"
 [ -e "$drive/FS4/TOWN.SCN" ] || "$standins/mkscenery" --title "TOWN" --size 4000 "$drive/FS4/TOWN.SCN"
 [ -e "$drive/LIB/HANGAR.SC0" ] || "$standins/mkscenery" --title "HANGAR" --size 3000 "$drive/LIB/HANGAR.SC0"
 [ -e "$drive/LIB/TOWER.SC0" ] || "$standins/mkscenery" --title "TOWER" --size 2500 "$drive/LIB/TOWER.SC0"

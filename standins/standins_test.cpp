@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/dosfs.h"
@@ -220,6 +223,24 @@ TEST(StandinPrograms, GenericStandinLogsAndGeneratorWritesFiles) {
   EXPECT_EQ(NorthOf(image.rawNorth), 17000);
   EXPECT_EQ(EastOf(image.rawEast), 21000);
   EXPECT_EQ(fs::file_size(dir / "LAKE.DY1"), 300u);
+
+  // The demo's sceneries; one that is there already stays as it is.
+  fs::create_directory(dir / "FS4");
+  fs::copy_file(dir / "LAKE.SC1", dir / "FS4" / "LAKESHOR.SC1");
+  const platform::SpawnResult demo = platform::HostRun(
+      {.program = generator, .argv = {"mkscenery", "--demo", (dir / "FS4").string()}});
+  ASSERT_EQ(demo.error, 0);
+  EXPECT_EQ(demo.exitCode, 0);
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(dir / "FS4")) files.push_back(e.path().filename());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"CHICAGO.DY1", "CHICAGO.SC1", "HONOLULU.SC1",
+                                             "LAKESHOR.SC1", "MEIGSFLD.SC1", "NEWYORK.SC1"}));
+  EXPECT_EQ(Slurp(dir / "FS4" / "LAKESHOR.SC1"), Slurp(dir / "LAKE.SC1"));
+  ASSERT_TRUE(ParseScenery(Slurp(dir / "FS4" / "HONOLULU.SC1"), image));
+  EXPECT_EQ(image.title, "HONOLULU INTERNATIONAL" + std::string(8, ' '));
+  EXPECT_EQ(NorthOf(image.rawNorth), 13370);
+  EXPECT_EQ(EastOf(image.rawEast), 60937);
 }
 
 }  // namespace

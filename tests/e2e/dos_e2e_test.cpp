@@ -174,7 +174,7 @@ TEST_F(DosPrograms, ShellToShiftscRunsOnDriveDInItsDirectory) {
   ASSERT_TRUE(e2e::MakeScenery(d / "Fs4" / "TOWN.SC1", "TOWN", 17000, 17000, 4000));
   Install("UTIL.EXE", d / "Fs4" / "SHIFTSC.EXE");
   drives = "C=" + drive.string() + ";D=" + d.string();
-  std::ofstream(drive / "KAV" / "KAVIRON.CFG", std::ios::binary) << "D:\\FS4\\\r\nC:\\KAV\\\r\nC:\\LIB\\\r\n";
+  std::ofstream(drive / "KAV" / "KAVIRON.CFG", std::ios::binary) << test_support::ConfigText("D:\\FS4\\", "C:\\KAV\\", "C:\\LIB\\");
   Start();
   Menu(t, 4, 3);  // Execute / Shell to SHIFTSC
   Await("TOWN.SC1");
@@ -219,7 +219,7 @@ TEST_F(DosPrograms, ACommandTailOf127CharactersIsRefused) {
   kelPath += std::string(126 - 11 - kelPath.size() - 1, 'X') + "\\";
   ASSERT_EQ((kelPath + "CHICAGO.DAT").size(), 126u);
   std::ofstream(drive / "KAV" / "KAVIRON.CFG", std::ios::binary)
-      << "C:\\FS4\\\r\n" << kelPath << "\r\nC:\\LIB\\\r\n";
+      << test_support::ConfigText("C:\\FS4\\", kelPath);
   Start();
   SelectChicago();
   Menu(t, 1, 4);  // Text / Q-Edit Option

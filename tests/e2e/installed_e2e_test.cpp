@@ -10,6 +10,7 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/support/environment.h"
+#include "tests/support/samples.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(InstalledE2E, KeywordHelpComesFromTheInstalledHelpFile) {
   Workspace w;
   // KelPath (C:\KAV\) holds no help file of its own.
   std::filesystem::create_directory(w.dir + "/KAV");
-  std::ofstream(w.dir + "/KAVIRON.CFG", std::ios::binary) << "C:\\FS4\\\r\nC:\\KAV\\\r\nC:\\\r\n";
+  std::ofstream(w.dir + "/KAVIRON.CFG", std::ios::binary) << test_support::ConfigText("C:\\FS4\\", "C:\\KAV\\", "C:\\");
   e2e::Terminal t;
   e2e::Options o;
   o.program = root + "/usr/bin/kvguide";

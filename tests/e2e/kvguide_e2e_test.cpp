@@ -8,6 +8,7 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/support/environment.h"
+#include "tests/support/samples.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ TEST(KvguideE2E, ATopicChosenByMouse) {
   const std::string dir = tree.root;
   // KelPath holds no help file: the copy delivered beside the programs is read.
   std::filesystem::create_directory(dir + "/KAV");
-  std::ofstream(dir + "/KAVIRON.CFG", std::ios::binary) << "C:\\FS4\\\r\nC:\\KAV\\\r\nC:\\\r\n";
+  std::ofstream(dir + "/KAVIRON.CFG", std::ios::binary) << test_support::ConfigText("C:\\FS4\\", "C:\\KAV\\", "C:\\");
 
   Terminal t;
   Options o;

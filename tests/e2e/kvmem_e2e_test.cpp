@@ -8,6 +8,7 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/support/environment.h"
+#include "tests/support/samples.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST(KvmemE2E, EditWritesTheSettings) {
   const test_support::TempDir tree("kvmem-e2e");
   const std::string dir = tree.root;
   std::filesystem::create_directory(dir + "/FS4");
-  std::ofstream(dir + "/KAVIRON.CFG", std::ios::binary) << "C:\\FS4\\\r\nC:\\\r\nC:\\\r\n";
+  std::ofstream(dir + "/KAVIRON.CFG", std::ios::binary) << test_support::ConfigText("C:\\FS4\\", "C:\\", "C:\\");
   std::string config = "LAKESHOR.SC1" + std::string(10, '\x55') +
                        std::string("\x10\x27\x20\x4E\x0A\x00", 6) + "tail";
   std::ofstream(dir + "/FS4/CONFIG.AD1", std::ios::binary) << config;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/e2e/workspace.h"
+#include "tests/support/samples.h"
 
 namespace fs = std::filesystem;
 
@@ -17,22 +18,12 @@ using e2e::Menu;
 using e2e::Slurp;
 namespace keys = e2e::keys;
 
-// 40 bytes: a name, ten bytes of the add-on's own, static 0 (read as 65536),
-// dynamic 5000, objects 10, and twelve more bytes of its own.
-std::string SampleConfig() {
-  std::string bytes = "OLDNAME.SC1 ";
-  for (int i = 0; i < 10; ++i) bytes.push_back(static_cast<char>(0xB0 + i));
-  bytes += std::string("\x00\x00\x88\x13\x0A\x00", 6);
-  for (int i = 0; i < 12; ++i) bytes.push_back(static_cast<char>(0xC0 + i));
-  return bytes;
-}
-
 class FromTheShell : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(e2e::MakeWorkspace(dir));
     drive = fs::path(dir) / "C";
-    std::ofstream(drive / "FS4" / "CONFIG.AD1", std::ios::binary) << SampleConfig();
+    std::ofstream(drive / "FS4" / "CONFIG.AD1", std::ios::binary) << test_support::SampleAd1();
   }
   void TearDown() override {
     if (!t.Exited()) {
@@ -102,7 +93,7 @@ TEST_F(FromTheShell, MemoryManagementEditWritesConfigAd1) {
   t.SendEsc();
 
   ShellBackWithout("Memory Management");
-  std::string expected = SampleConfig();
+  std::string expected = test_support::SampleAd1();
   expected.replace(22, 6, std::string("\xFF\xFF\x2C\x01\x07\x00", 6));
   EXPECT_EQ(Slurp(drive / "FS4" / "CONFIG.AD1"), expected);
   Quit();

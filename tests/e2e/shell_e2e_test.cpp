@@ -9,6 +9,7 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/support/environment.h"
+#include "tests/support/samples.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST(ShellE2E, TitlePictureCharactersAndColours) {
 TEST(ShellE2E, FirstRunWritesTheConfigurationFile) {
   Shell s;
   ASSERT_TRUE(s.AtMenu());
-  EXPECT_EQ(s.Config(), "C:\\FS4\\\r\nC:\\\r\nC:\\\r\n");
+  EXPECT_EQ(s.Config(), test_support::ConfigText("C:\\FS4\\", "C:\\", "C:\\"));
 }
 
 TEST(ShellE2E, NoMouseWarningThenTheMenu) {

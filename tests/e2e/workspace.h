@@ -11,6 +11,7 @@
 #include "platform/spawn_host.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/environment.h"
+#include "tests/support/samples.h"
 
 namespace e2e {
 
@@ -40,29 +41,14 @@ inline bool MakeScenery(const fs::path& file, const std::string& title, int nort
 }
 
 // A workspace laid out like the demo's in dir (a test_support::TempDir): drive C
-// with FS4 (sceneries), KAV (the shell's directory with KAVIRON.CFG and the
-// compiler stand-in) and LIB. False when a scenery could not be made.
+// with FS4 (the demo's sceneries), KAV (the shell's directory with KAVIRON.CFG and
+// the compiler stand-in) and LIB. False when the sceneries could not be made.
 inline bool MakeWorkspace(const std::string& dir) {
   const fs::path c = fs::path(dir) / "C";
   for (const char* sub : {"FS4", "KAV", "LIB"}) fs::create_directories(c / sub);
-  struct Scenery {
-    const char* name;
-    const char* title;
-    int north, east, size, dynamicSize;
-  };
-  const Scenery sceneries[] = {
-      {"CHICAGO", "CHICAGO O'HARE AREA", 17225, 16545, 48000, 12000},
-      {"MEIGSFLD", "MEIGS FIELD", 17175, 16639, 21000, 0},
-      {"NEWYORK", "NEW YORK - LA GUARDIA", 17097, 21103, 36500, 0},
-      {"LAKESHOR", "LAKE - SHORE", 17300, 16600, 9000, 0},
-      {"HONOLULU", "HONOLULU INTERNATIONAL", 13370, 60937, 27000, 0}};
-  for (const Scenery& s : sceneries) {
-    if (!MakeScenery(c / "FS4" / (std::string(s.name) + ".SC1"), s.title, s.north, s.east, s.size,
-                     s.dynamicSize))
-      return false;
-  }
+  if (!Run(Bin("standins/mkscenery"), {"mkscenery", "--demo", (c / "FS4").string()})) return false;
   fs::create_symlink(Bin("standins/kel03"), c / "KAV" / "KEL03.EXE");
-  std::ofstream(c / "KAV" / "KAVIRON.CFG", std::ios::binary) << "C:\\FS4\\\r\nC:\\KAV\\\r\nC:\\LIB\\\r\n";
+  std::ofstream(c / "KAV" / "KAVIRON.CFG", std::ios::binary) << test_support::ConfigText();
   return true;
 }
 

@@ -34,4 +34,16 @@ bool EverShown(const RecordingBackend& h, int row, int col, const std::string& t
   return false;
 }
 
+bool RowEverShown(const RecordingBackend& h, int row, const std::string& text) {
+  for (const auto& v : h.shown)
+    if (Text(v, row).find(text) != std::string::npos) return true;
+  return false;
+}
+
+bool Toned(const platform::HeadlessBackend& h, int frequency, double ticks) {
+  for (const auto& t : h.tones)
+    if (t.frequency == frequency && t.ticks == ticks) return true;
+  return false;
+}
+
 }  // namespace test_support

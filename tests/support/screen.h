@@ -41,5 +41,9 @@ uint8_t Char(int row, int col);
 void FillPattern();
 // True when some frame shown had text at (row, col).
 bool EverShown(const RecordingBackend& h, int row, int col, const std::string& text);
+// True when some frame shown had text anywhere on row.
+bool RowEverShown(const RecordingBackend& h, int row, const std::string& text);
+// True when a tone of that frequency and length (in clock ticks) was sounded.
+bool Toned(const platform::HeadlessBackend& h, int frequency, double ticks);
 
 }  // namespace test_support
