@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/palette.h"
 
 namespace platform {
 namespace {
@@ -84,8 +85,8 @@ Renderer::Look Renderer::LookOf(const Cell& cell, bool blinkMode, bool pointer) 
     if ((fg & 7) == (bg & 7) && (fg & 8) == (bg & 8) && !pointer) look.ch = ' ';
     else if (Luma(bg) > Luma(fg)) look.flags |= kReverse;
     if (fg & 8) look.flags |= kBold;
-    look.fg = 7;
-    look.bg = 0;
+    look.fg = kLightGrey;
+    look.bg = kBlack;
     return look;
   }
   if (high) {
