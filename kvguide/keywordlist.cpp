@@ -54,7 +54,7 @@ class List {
   // The mouse at entry; kLeave when the first drag step already chooses.
   Turn StartMouse() {
     if (b_.mouseEnable == 0) return Turn::kGoOn;
-    MouseLimits(2, 4, b_.rows, 78);
+    MouseLimits({2, 4, b_.rows, 78});
     MouseMoveTo(3, 6);
     MouseShow();
     MouseWhere(row_, col_);

@@ -29,10 +29,10 @@ constexpr int kScreenRows = 25;
 
 void SaveRows(GuideState& g) {
   g.ScreenSave.assign(static_cast<size_t>(kScreenRows) * 80 + 1, platform::Cell{});
-  SaveRect(g.ScreenSave, 1, 1, kScreenRows, 80, 0, 0);
+  SaveRect(g.ScreenSave, {1, 1, kScreenRows, 80}, 0, 0);
 }
 
-void RestoreRows(const GuideState& g) { RestoreRect(g.ScreenSave, 1, 1, kScreenRows, 80, 0, 0); }
+void RestoreRows(const GuideState& g) { RestoreRect(g.ScreenSave, {1, 1, kScreenRows, 80}, 0, 0); }
 
 void DrawMessageBox() {
   DrawBox({.top = 15, .left = 30, .bottom = 15, .right = 50, .style = 1, .fg = kRed, .bg = kWhite,
@@ -102,7 +102,7 @@ void SearchHelp(GuideState& g) {
                kBlueOnWhite);
     shell::TextLineArray helpLines{.upperBound = kHelpLineWidth * kHelpLineLimit,
                                    .records = topic.records};
-    shell::ScrollViewer(helpLines, kHelpLineWidth, topic.lineCount, 8, 8, 19, 74, 2,
+    shell::ScrollViewer(helpLines, kHelpLineWidth, topic.lineCount, {8, 8, 19, 74}, 2,
                         MakeAttribute(kLightBlue, kWhite), kBlueOnWhite, kLightCyan, "");
   } else {
     DrawMessageBox();

@@ -109,7 +109,7 @@ bool ShowSettings(MemState& m) {
   PrintAt("OBJECTS " + NumberText(m.CurrentObjects) + "  ", 12, 44, value, 0, 1);
 
   m.ScreenSave.assign(static_cast<size_t>(ScreenRows()) * 80 + 1, platform::Cell{});
-  SaveRect(m.ScreenSave, 1, 1, ScreenRows(), 80, 0, 0);
+  SaveRect(m.ScreenSave, {1, 1, ScreenRows(), 80}, 0, 0);
   return true;
 }
 
@@ -133,7 +133,7 @@ bool ChooseAction(MemState& m) {
       CenterText(18, "Exit", attr);
       return false;
     }
-    RestoreRect(m.ScreenSave, 1, 1, ScreenRows(), 80, 0, 0);
+    RestoreRect(m.ScreenSave, {1, 1, ScreenRows(), 80}, 0, 0);
     if (m.ReturnToMenu != 1) return true;
   }
 }

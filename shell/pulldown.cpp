@@ -50,28 +50,28 @@ struct Engine {
 
   void HighlightTitle() {
     const Menu& m = menus[current];
-    SaveRect(underHighlight, a.row, m.start, a.row, m.end, 0, 0);
-    PaintRect(a.row, m.start, a.row, m.end, a.barHiAttr, 0, 0);
+    SaveRect(underHighlight, {a.row, m.start, a.row, m.end}, 0, 0);
+    PaintRect({a.row, m.start, a.row, m.end}, a.barHiAttr, 0, 0);
   }
   void UnhighlightTitle() {
     const Menu& m = menus[current];
-    RestoreRect(underHighlight, a.row, m.start, a.row, m.end, 0, 0);
+    RestoreRect(underHighlight, {a.row, m.start, a.row, m.end}, 0, 0);
   }
   void HighlightEntry() {
     const Menu& m = menus[open];
     int r = EntryRow(entry);
-    SaveRect(underHighlight, r, m.left + 1, r, m.right - 1, 0, 0);
-    PaintRect(r, m.left + 1, r, m.right - 1, a.entryHiAttr, 0, 0);
+    SaveRect(underHighlight, {r, m.left + 1, r, m.right - 1}, 0, 0);
+    PaintRect({r, m.left + 1, r, m.right - 1}, a.entryHiAttr, 0, 0);
   }
   void UnhighlightEntry() {
     const Menu& m = menus[open];
     int r = EntryRow(entry);
-    RestoreRect(underHighlight, r, m.left + 1, r, m.right - 1, 0, 0);
+    RestoreRect(underHighlight, {r, m.left + 1, r, m.right - 1}, 0, 0);
   }
 
   void ConfineToBar() {
     if (!a.mouseFlag) return;
-    MouseLimits(a.row, menus[1].start, a.row, menus[menuCount].start);
+    MouseLimits({a.row, menus[1].start, a.row, menus[menuCount].start});
     PointerTo(a.row, menus[current].start);
   }
 
@@ -89,12 +89,12 @@ struct Engine {
     Menu& m = menus[current];
     if (m.count == 0 || EntryEmpty(current, 1)) return false;
     open = current;
-    SaveRect(underMenu, a.row + 1, m.left, BottomRow(m), m.right, 0, 0);
-    RestoreRect(m.picture, a.row + 1, m.left, BottomRow(m), m.right, 0, 0);
+    SaveRect(underMenu, {a.row + 1, m.left, BottomRow(m), m.right}, 0, 0);
+    RestoreRect(m.picture, {a.row + 1, m.left, BottomRow(m), m.right}, 0, 0);
     entry = 1;
     HighlightEntry();
     if (a.mouseFlag) {
-      MouseLimits(a.row, m.left, EntryRow(m.count), m.right);
+      MouseLimits({a.row, m.left, EntryRow(m.count), m.right});
       PointerTo(EntryRow(1), m.left);
     }
     return true;
@@ -114,10 +114,10 @@ struct Engine {
 
   void Close() {
     const Menu& m = menus[open];
-    RestoreRect(underMenu, a.row + 1, m.left, BottomRow(m), m.right, 0, 0);
+    RestoreRect(underMenu, {a.row + 1, m.left, BottomRow(m), m.right}, 0, 0);
     CellBuffer bar;
-    CopyImageRect(image, 1, a.col, 1, a.col + a.width - 1, bar);
-    RestoreRect(bar, a.row, a.col, a.row, a.col + a.width - 1, 0, 0);
+    CopyImageRect(image, {1, a.col, 1, a.col + a.width - 1}, bar);
+    RestoreRect(bar, {a.row, a.col, a.row, a.col + a.width - 1}, 0, 0);
     open = 0;
     entry = 0;
     HighlightTitle();
@@ -209,7 +209,7 @@ void Engine::MakePicture(int m) {
       PrintInImage(image, text.substr(0, 1), 1 + k, 3, a.entryHotAttr);
     }
   }
-  CopyImageRect(image, 1, 1, height, width, menu.picture);
+  CopyImageRect(image, {1, 1, height, width}, menu.picture);
 }
 
 }  // namespace
@@ -255,7 +255,7 @@ MenuChoice PullDownMenu(MenuArgs& args, const MenuTable& menuTable) {
   const MenuChoice choice = RunEngine(e);
   // The pointer was confined to the bar or a pull-down; the caller's dialogs need
   // the whole screen.
-  if (args.mouseFlag) MouseLimits(1, 1, ScreenRows(), 80);
+  if (args.mouseFlag) MouseLimits({1, 1, ScreenRows(), 80});
   return choice;
 }
 

@@ -34,12 +34,12 @@ void DrawTitleScreen() {
 
 void SaveScreen(ShellState& s) {
   s.ScreenSaveBuffer.assign(platform::kScreenCells, platform::Cell{});
-  SaveRect(s.ScreenSaveBuffer, 1, 1, s.ScreenRowCount, 80, 0, 0);
+  SaveRect(s.ScreenSaveBuffer, {1, 1, s.ScreenRowCount, 80}, 0, 0);
 }
 
 void RestoreScreen(ShellState& s) {
   if (s.ScreenSaveBuffer.empty()) return;
-  RestoreRect(s.ScreenSaveBuffer, 1, 1, s.ScreenRowCount, 80, 0, 0);
+  RestoreRect(s.ScreenSaveBuffer, {1, 1, s.ScreenRowCount, 80}, 0, 0);
 }
 
 std::string CurrentStartDir() {

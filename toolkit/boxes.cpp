@@ -38,11 +38,11 @@ struct Target {
       PrintAt(text, row, col, attr, page, fast);
     }
   }
-  void Paint(int top, int left, int bottom, int right, int attr) const {
+  void Paint(const Rect& r, int attr) const {
     if (image) {
-      PaintImageRect(*image, top, left, bottom, right, attr);
+      PaintImageRect(*image, r, attr);
     } else {
-      PaintRect(top, left, bottom, right, attr, page, fast);
+      PaintRect(r, attr, page, fast);
     }
   }
 };
@@ -55,7 +55,8 @@ struct BoxLook {
   const std::string& title;
 };
 
-void DrawShadow(const Target& t, int top, int left, int bottom, int right, int shadow) {
+void DrawShadow(const Target& t, const Rect& inside, int shadow) {
+  const auto [top, left, bottom, right] = inside;
   if (shadow > 0) {
     const std::string two(2, static_cast<char>(kLightShade));
     for (int row = top; row <= bottom + 1; ++row) t.Print(two, row, left - 3, shadow);
@@ -65,17 +66,18 @@ void DrawShadow(const Target& t, int top, int left, int bottom, int right, int s
   }
   if (shadow < -2) {
     const int attr = MakeAttribute(kDarkGrey, kBlack);
-    t.Paint(top, right + 2, bottom + 2, right + 3, attr);
-    t.Paint(bottom + 2, left + 1, bottom + 2, right + 2, attr);
+    t.Paint({top, right + 2, bottom + 2, right + 3}, attr);
+    t.Paint({bottom + 2, left + 1, bottom + 2, right + 2}, attr);
     return;
   }
   const int attr = shadow == -1 ? 0 : MakeAttribute(kDarkGrey, kBlack);
-  t.Paint(top, left - 3, bottom + 1, left - 2, attr);
-  t.Paint(bottom + 2, left - 3, bottom + 2, right - 1, attr);
+  t.Paint({top, left - 3, bottom + 1, left - 2}, attr);
+  t.Paint({bottom + 2, left - 3, bottom + 2, right - 1}, attr);
 }
 
 // One box of the given inside size.
-void DrawOneBox(const Target& t, int top, int left, int bottom, int right, const BoxLook& look) {
+void DrawOneBox(const Target& t, const Rect& inside, const BoxLook& look) {
+  const auto [top, left, bottom, right] = inside;
   const FrameChars& f = kFrames[look.style];
   const int inner = std::max(0, right - left + 1);
   std::string topLine = std::string(1, f.topLeft) + std::string(inner, f.horizontal) +
@@ -98,11 +100,11 @@ void DrawOneBox(const Target& t, int top, int left, int bottom, int right, const
   }
   for (int row = top; row <= bottom; ++row) t.Print(insideLine, row, left - 1, frameAttr);
   t.Print(bottomLine, bottom + 1, left - 1, frameAttr);
-  if (look.shadow != 0) DrawShadow(t, top, left, bottom, right, look.shadow);
+  if (look.shadow != 0) DrawShadow(t, inside, look.shadow);
 }
 
-void DrawAnimated(const Target& t, int top, int left, int bottom, int right, const BoxLook& look,
-                  int explode) {
+void DrawAnimated(const Target& t, const Rect& inside, const BoxLook& look, int explode) {
+  const auto [top, left, bottom, right] = inside;
   const int w = (right - left + 1) / 2;
   const int h = (bottom - top + 1) / 2;
   int curLeft = left + w, curRight = right - w, curTop = top + h, curBottom = bottom - h;
@@ -111,7 +113,7 @@ void DrawAnimated(const Target& t, int top, int left, int bottom, int right, con
     curRight = std::min(right, curRight + 3);
     if (curTop > top) --curTop;
     if (curBottom < bottom) ++curBottom;
-    DrawOneBox(t, curTop, curLeft, curBottom, curRight, look);
+    DrawOneBox(t, {curTop, curLeft, curBottom, curRight}, look);
     if (explode > 0) WaitRetrace(static_cast<uint32_t>(explode));
     if (curLeft <= left && curRight >= right && curTop <= top && curBottom >= bottom) break;
   }
@@ -125,9 +127,9 @@ void DrawBox(const BoxArgs& box) {
   const BoxLook look{style, box.fg, box.bg, box.shadow, box.titleColour, box.title};
   const Target target{nullptr, box.page, box.fast};
   if (box.explode != 0) {
-    DrawAnimated(target, box.top, box.left, box.bottom, box.right, look, box.explode);
+    DrawAnimated(target, box.Inside(), look, box.explode);
   } else {
-    DrawOneBox(target, box.top, box.left, box.bottom, box.right, look);
+    DrawOneBox(target, box.Inside(), look);
   }
 }
 
@@ -135,7 +137,7 @@ void DrawBoxInImage(ScreenImage& image, const BoxArgs& box) {
   platform::Video().cursorVisible = false;
   const int style = (box.style < 0 || box.style > 4) ? 0 : box.style;
   const BoxLook look{style, box.fg, box.bg, box.shadow, box.titleColour, box.title};
-  DrawOneBox(Target{&image}, box.top, box.left, box.bottom, box.right, look);
+  DrawOneBox(Target{&image}, box.Inside(), look);
 }
 
 void TrimText(std::string& text) {

@@ -28,6 +28,8 @@ struct BoxArgs {
   std::string title = {};  // shown in brackets in the top border when it fits
   int page = 0;
   int fast = 1;
+
+  Rect Inside() const { return {top, left, bottom, right}; }
 };
 
 // Draws the box on the screen and hides the text cursor. The settings are the

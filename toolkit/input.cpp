@@ -95,9 +95,9 @@ void MouseMoveTo(int row, int col) {
   platform::MouseDriverMoveTo((col - 1) * 8 + 3, (row - 1) * 8 + 3);
 }
 
-void MouseLimits(int top, int left, int bottom, int right) {
-  platform::MouseDriverXRange((left - 1) * 8, (right - 1) * 8);
-  platform::MouseDriverYRange((top - 1) * 8, (bottom - 1) * 8);
+void MouseLimits(const platform::Rect& r) {
+  platform::MouseDriverXRange((r.left - 1) * 8, (r.right - 1) * 8);
+  platform::MouseDriverYRange((r.top - 1) * 8, (r.bottom - 1) * 8);
 }
 
 void MouseButtons(int& leftDown, int& rightDown) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/rect.h"
+
 namespace toolkit {
 
 // Set up on the first PollInput / WaitInput of a program; the mouse found then
@@ -37,7 +39,7 @@ void MouseShow();
 void MouseHide();
 void MouseWhere(int& row, int& col);
 void MouseMoveTo(int row, int col);
-void MouseLimits(int top, int left, int bottom, int right);
+void MouseLimits(const platform::Rect& r);
 // -1 when the button is down, 0 when up.
 void MouseButtons(int& leftDown, int& rightDown);
 

@@ -119,7 +119,7 @@ TEST_F(InputTest, MousePositionsInCells) {
   EXPECT_EQ(row, 25);
   EXPECT_EQ(col, 80);
 
-  MouseLimits(5, 10, 20, 70);
+  MouseLimits({5, 10, 20, 70});
   const auto& m = platform::Mouse();
   EXPECT_EQ(m.minX, 72);
   EXPECT_EQ(m.maxX, 552);

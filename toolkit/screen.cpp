@@ -26,10 +26,10 @@ void PrintInto(Cells& cells, const std::string& text, int row, int col, int attr
 }
 
 template <typename Cells>
-void PaintInto(Cells& cells, int top, int left, int bottom, int right, int attr) {
+void PaintInto(Cells& cells, const Rect& r, int attr) {
   const auto a = static_cast<uint8_t>(attr);
-  for (int row = top; row <= bottom; ++row) {
-    for (int col = left; col <= right; ++col) {
+  for (int row = r.top; row <= r.bottom; ++row) {
+    for (int col = r.left; col <= r.right; ++col) {
       const int index = CellIndex(row, col);
       if (OnScreen(index)) cells[index].attr = a;
     }
@@ -37,13 +37,13 @@ void PaintInto(Cells& cells, int top, int left, int bottom, int right, int attr)
 }
 
 template <typename Cells>
-void CopyOut(const Cells& cells, int top, int left, int bottom, int right, CellBuffer& buffer) {
-  const int count = CellCount(top, left, bottom, right);
+void CopyOut(const Cells& cells, const Rect& r, CellBuffer& buffer) {
+  const int count = CellCount(r);
   if (count <= 0) return;
   if (buffer.size() < static_cast<size_t>(count)) buffer.resize(count);
   size_t k = 0;
-  for (int row = top; row <= bottom; ++row) {
-    for (int col = left; col <= right; ++col, ++k) {
+  for (int row = r.top; row <= r.bottom; ++row) {
+    for (int col = r.left; col <= r.right; ++col, ++k) {
       const int index = CellIndex(row, col);
       if (OnScreen(index)) buffer[k] = cells[index];
     }
@@ -66,26 +66,24 @@ void SetBlinkMode(int on) { platform::Video().blinkMode = on != 0; }
 
 int ScreenRows() { return platform::kScreenRows; }
 
-int CellCount(int top, int left, int bottom, int right) {
-  if (bottom < top || right < left) return -1;
-  return (bottom - top + 1) * (right - left + 1);
+int CellCount(const Rect& r) {
+  if (r.bottom < r.top || r.right < r.left) return -1;
+  return (r.bottom - r.top + 1) * (r.right - r.left + 1);
 }
 
 void PrintAt(const std::string& text, int row, int col, int attr, int /*page*/, int /*fast*/) {
   PrintInto(platform::Video().cells, text, row, col, attr);
 }
 
-void SaveRect(CellBuffer& buffer, int top, int left, int bottom, int right, int /*page*/,
-              int /*fast*/) {
-  CopyOut(platform::Video().cells, top, left, bottom, right, buffer);
+void SaveRect(CellBuffer& buffer, const Rect& r, int /*page*/, int /*fast*/) {
+  CopyOut(platform::Video().cells, r, buffer);
 }
 
-void RestoreRect(const CellBuffer& buffer, int top, int left, int bottom, int right, int /*page*/,
-                 int /*fast*/) {
+void RestoreRect(const CellBuffer& buffer, const Rect& r, int /*page*/, int /*fast*/) {
   auto& cells = platform::Video().cells;
   size_t k = 0;
-  for (int row = top; row <= bottom; ++row) {
-    for (int col = left; col <= right; ++col, ++k) {
+  for (int row = r.top; row <= r.bottom; ++row) {
+    for (int col = r.left; col <= r.right; ++col, ++k) {
       if (k >= buffer.size()) return;
       const int index = CellIndex(row, col);
       if (OnScreen(index)) cells[index] = buffer[k];
@@ -93,8 +91,8 @@ void RestoreRect(const CellBuffer& buffer, int top, int left, int bottom, int ri
   }
 }
 
-void PaintRect(int top, int left, int bottom, int right, int attr, int /*page*/, int /*fast*/) {
-  PaintInto(platform::Video().cells, top, left, bottom, right, attr);
+void PaintRect(const Rect& r, int attr, int /*page*/, int /*fast*/) {
+  PaintInto(platform::Video().cells, r, attr);
 }
 
 void ClearImage(ScreenImage& image, int attr) {
@@ -105,13 +103,12 @@ void PrintInImage(ScreenImage& image, const std::string& text, int row, int col,
   PrintInto(image, text, row, col, attr);
 }
 
-void PaintImageRect(ScreenImage& image, int top, int left, int bottom, int right, int attr) {
-  PaintInto(image, top, left, bottom, right, attr);
+void PaintImageRect(ScreenImage& image, const Rect& r, int attr) {
+  PaintInto(image, r, attr);
 }
 
-void CopyImageRect(const ScreenImage& image, int top, int left, int bottom, int right,
-                   CellBuffer& buffer) {
-  CopyOut(image, top, left, bottom, right, buffer);
+void CopyImageRect(const ScreenImage& image, const Rect& r, CellBuffer& buffer) {
+  CopyOut(image, r, buffer);
 }
 
 void CenterText(int row, const std::string& text, int attr) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/palette.h"
+#include "platform/rect.h"
 #include "platform/video.h"
 
 namespace toolkit {
@@ -15,6 +16,8 @@ namespace toolkit {
 using ScreenImage = std::array<platform::Cell, platform::kScreenCells>;
 // The cells of one rectangle, row after row.
 using CellBuffer = std::vector<platform::Cell>;
+// Rectangles are given by their top-left and bottom-right cells: {top, left, bottom, right}.
+using platform::Rect;
 
 // attr = ((fg AND 16) x 8) OR ((bg AND 15) x 16) OR (fg AND 15).
 using platform::colours::MakeAttribute;
@@ -25,24 +28,22 @@ void SplitAttribute(int& fg, int& bg, int attr);
 void SetBlinkMode(int on);
 int ScreenRows();
 // Cells of a rectangle; -1 when bottom < top or right < left.
-int CellCount(int top, int left, int bottom, int right);
+int CellCount(const Rect& r);
 
 // page: only page 0 exists on the host. fast: 0 would wait for the retrace on
 // an old colour adapter; here both write at once.
 void PrintAt(const std::string& text, int row, int col, int attr, int page, int fast);
 // Resizes buffer when it is smaller than the rectangle.
-void SaveRect(CellBuffer& buffer, int top, int left, int bottom, int right, int page, int fast);
-void RestoreRect(const CellBuffer& buffer, int top, int left, int bottom, int right, int page,
-                 int fast);
+void SaveRect(CellBuffer& buffer, const Rect& r, int page, int fast);
+void RestoreRect(const CellBuffer& buffer, const Rect& r, int page, int fast);
 // Sets the attribute of every cell of the rectangle; the characters stay.
-void PaintRect(int top, int left, int bottom, int right, int attr, int page, int fast);
+void PaintRect(const Rect& r, int attr, int page, int fast);
 
 void ClearImage(ScreenImage& image, int attr);
 void PrintInImage(ScreenImage& image, const std::string& text, int row, int col, int attr);
-void PaintImageRect(ScreenImage& image, int top, int left, int bottom, int right, int attr);
+void PaintImageRect(ScreenImage& image, const Rect& r, int attr);
 // Copies a rectangle of the image into buffer (for RestoreRect).
-void CopyImageRect(const ScreenImage& image, int top, int left, int bottom, int right,
-                   CellBuffer& buffer);
+void CopyImageRect(const ScreenImage& image, const Rect& r, CellBuffer& buffer);
 
 // Writes text on row from column (80 - length) / 2 (at least column 1).
 void CenterText(int row, const std::string& text, int attr);

@@ -23,8 +23,7 @@ constexpr int kReportLeft = 5, kReportRight = 76;
 
 // The cells the progress box covers (frame and shadow), kept while it shows.
 struct ProgressUnder {
-  static constexpr int kTop = kProgressTop - 1, kLeft = kBoxLeft - 3;
-  static constexpr int kBottom = kProgressTop + 3, kRight = kBoxRight + 1;
+  static constexpr Rect kArea{kProgressTop - 1, kBoxLeft - 3, kProgressTop + 3, kBoxRight + 1};
   CellBuffer cells;
   bool saved = false;
 };
@@ -62,17 +61,13 @@ void InstallRunBoxes() {
   platform::SetRunHooks(
       {.progress =
            [under](platform::RunKind kind, const std::string& name, int seconds) {
-             if (!under->saved)
-               SaveRect(under->cells, ProgressUnder::kTop, ProgressUnder::kLeft,
-                        ProgressUnder::kBottom, ProgressUnder::kRight, 0, 1);
+             if (!under->saved) SaveRect(under->cells, ProgressUnder::kArea, 0, 1);
              under->saved = true;
              ShowRunProgress(kind, name, seconds);
            },
        .ended =
            [under](platform::RunKind) {
-             if (under->saved)
-               RestoreRect(under->cells, ProgressUnder::kTop, ProgressUnder::kLeft,
-                           ProgressUnder::kBottom, ProgressUnder::kRight, 0, 1);
+             if (under->saved) RestoreRect(under->cells, ProgressUnder::kArea, 0, 1);
              under->saved = false;
            },
        .report = ShowRunReport});

@@ -108,8 +108,8 @@ struct Viewer {
       PrintInImage(image, shown, top + m - 1, left + 1, textAttr);
     }
     CellBuffer cells;
-    CopyImageRect(image, top, left, bottom, right, cells);
-    RestoreRect(cells, top, left, bottom, right, 0, 1);
+    CopyImageRect(image, {top, left, bottom, right}, cells);
+    RestoreRect(cells, {top, left, bottom, right}, 0, 1);
   }
 
   int LastTop() const { return std::max(count - Rows() + 1, 1); }
@@ -117,14 +117,14 @@ struct Viewer {
 
 }  // namespace
 
-void ScrollViewer(const TextLineArray& lines, int width, int count, int top, int left,
-                  int bottom, int right, int frameStyle, int boxAttr, int textAttr,
-                  int titleColour, std::string title) {
+void ScrollViewer(const TextLineArray& lines, int width, int count, const Rect& inside,
+                  int frameStyle, int boxAttr, int textAttr, int titleColour, std::string title) {
+  const auto [top, left, bottom, right] = inside;
   Viewer v{lines, width, std::min<int>(count, static_cast<int>(lines.records.size())),
            top, left, bottom, right, textAttr};
   SetBlinkMode(0);
   CellBuffer saved;
-  SaveRect(saved, top - 1, left - 1, bottom + 1, right + 1, 0, 0);
+  SaveRect(saved, {top - 1, left - 1, bottom + 1, right + 1}, 0, 0);
   const int fg = (boxAttr & 15) + ((boxAttr & 0x80) ? 16 : 0);
   const int bg = (boxAttr >> 4) & 7;
   DrawBox({.top = top, .left = left, .bottom = bottom, .right = right, .style = frameStyle,
@@ -167,12 +167,12 @@ void ScrollViewer(const TextLineArray& lines, int width, int count, int top, int
     }
     if (v.first != oldFirst || v.col != oldCol) v.Draw();
   }
-  RestoreRect(saved, top - 1, left - 1, bottom + 1, right + 1, 0, 0);
+  RestoreRect(saved, {top - 1, left - 1, bottom + 1, right + 1}, 0, 0);
 }
 
 void ViewTextLines(DialogState& d) {
   CenterText(22, " Use arrow keys, PgUp, PgDn to scroll and ESCape to EXIT ", d.HintAttr);
-  ScrollViewer(d.TextLines, 128, d.TextLineCount, 5, 5, 18, 75, 2, d.BoxAttr, d.ListAttr, kBlue,
+  ScrollViewer(d.TextLines, 128, d.TextLineCount, {5, 5, 18, 75}, 2, d.BoxAttr, d.ListAttr, kBlue,
                "");
   d.TextLines = TextLineArray{};
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/rect.h"
 #include "shell/dialogs/dialog_state.h"
 
 namespace shell {
@@ -21,9 +22,8 @@ void LoadInstalledTextLines(const std::string& name, int width, int wrap, TextLi
 
 // Shows the records in a box whose inside is top..bottom, left..right until Esc.
 // Everything but the shadow is put back on return.
-void ScrollViewer(const TextLineArray& lines, int width, int count, int top, int left,
-                  int bottom, int right, int frameStyle, int boxAttr, int textAttr,
-                  int titleColour, std::string title);
+void ScrollViewer(const TextLineArray& lines, int width, int count, const platform::Rect& inside,
+                  int frameStyle, int boxAttr, int textAttr, int titleColour, std::string title);
 
 // The shell's standard use after LoadTextLines with width 128: the hint on row 22
 // and a 14 x 69 window on rows 5-18, columns 6-74; TextLines is released afterwards.

@@ -1,0 +1,12 @@
+// A rectangle of screen cells by its top-left and bottom-right cells, both
+// inclusive, 1-based: {top, left, bottom, right}.
+#pragma once
+
+namespace platform {
+
+struct Rect {
+  int top = 1, left = 1, bottom = 1, right = 1;
+  bool operator==(const Rect&) const = default;
+};
+
+}  // namespace platform
