@@ -261,12 +261,12 @@ void PaintHighlight(Edit& e) {
     const int x1 = std::max(from, w.FirstCol) - w.FirstCol + L;
     const int x2 = std::min(to, w.FirstCol + w.Width - 1) - w.FirstCol + L;
     if (x1 > x2) {
-      PaintAttr(row, L, row, L + w.Width - 1, w.TextAreaAttr);
+      PaintAttr({row, L, row, L + w.Width - 1}, w.TextAreaAttr);
       continue;
     }
-    if (x1 > L) PaintAttr(row, L, row, x1 - 1, w.TextAreaAttr);
-    PaintAttr(row, x1, row, x2, s.highlightAttr);
-    if (x2 < L + w.Width - 1) PaintAttr(row, x2 + 1, row, L + w.Width - 1, w.TextAreaAttr);
+    if (x1 > L) PaintAttr({row, L, row, x1 - 1}, w.TextAreaAttr);
+    PaintAttr({row, x1, row, x2}, s.highlightAttr);
+    if (x2 < L + w.Width - 1) PaintAttr({row, x2 + 1, row, L + w.Width - 1}, w.TextAreaAttr);
   }
 }
 

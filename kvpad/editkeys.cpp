@@ -292,7 +292,7 @@ void ControlCharacter(Edit& e, unsigned char k) {
     case kCtrlY:
       if (w.CursorLine <= w.LineCount) {
         const int row = CursorRow(e);
-        PaintAttr(row, w.ScreenLeft, row, w.ScreenLeft + w.Width - 1, e.s.highlightAttr);
+        PaintAttr({row, w.ScreenLeft, row, w.ScreenLeft + w.Width - 1}, e.s.highlightAttr);
         DeleteLine(e, w.CursorLine);
         w.Modified = -1;
         PadWaitTicks(1);

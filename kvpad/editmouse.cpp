@@ -21,8 +21,8 @@ bool Due(double last, double delay) {
 }
 
 void Limit(Edit& e, int top, int left, int bottom, int right) {
-  MouseLimit(std::max(top, 1), std::max(left, 1), std::min(bottom, e.s.screenRows),
-             std::min(right, platform::kScreenCols));
+  MouseLimit({std::max(top, 1), std::max(left, 1), std::min(bottom, e.s.screenRows),
+              std::min(right, platform::kScreenCols)});
 }
 
 // Keeps the pointer where the whole frame stays on rows 2 to rows-1.

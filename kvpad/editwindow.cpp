@@ -55,25 +55,25 @@ void ShowLinesAt(Edit& e, int row, int col, int first, int rows, int firstCol, i
   v.cursorCol = keepCol;
 }
 
-void RestoreFromCopy(Edit& e, int top, int left, int bottom, int right) {
-  top = std::max(top, 1);
-  left = std::max(left, 1);
-  bottom = std::min(bottom, e.s.screenRows);
-  right = std::min(right, platform::kScreenCols);
-  if (top > bottom || left > right || !e.s.haveScreenCopy) return;
-  RestoreStrip(top, left, bottom, right, platform::kScreenCols, e.s.screenCopy,
-               (top - 1) * platform::kScreenCols + (left - 1));
+void RestoreFromCopy(Edit& e, Rect r) {
+  r.top = std::max(r.top, 1);
+  r.left = std::max(r.left, 1);
+  r.bottom = std::min(r.bottom, e.s.screenRows);
+  r.right = std::min(r.right, platform::kScreenCols);
+  if (r.top > r.bottom || r.left > r.right || !e.s.haveScreenCopy) return;
+  RestoreStrip(e.s.screenCopy, r, platform::kScreenCols,
+               (r.top - 1) * platform::kScreenCols + (r.left - 1));
 }
 
 // Puts back the background wherever the old frame is not covered by the new one.
 void UncoverOldFrame(Edit& e, const Rect& now) {
   if (!e.s.frameDrawn) return;
   const Rect& old = e.s.frame;
-  RestoreFromCopy(e, old.top, old.left, std::min(old.bottom, now.top - 1), old.right);
-  RestoreFromCopy(e, std::max(old.top, now.bottom + 1), old.left, old.bottom, old.right);
+  RestoreFromCopy(e, {old.top, old.left, std::min(old.bottom, now.top - 1), old.right});
+  RestoreFromCopy(e, {std::max(old.top, now.bottom + 1), old.left, old.bottom, old.right});
   const int top = std::max(old.top, now.top), bottom = std::min(old.bottom, now.bottom);
-  RestoreFromCopy(e, top, old.left, bottom, std::min(old.right, now.left - 1));
-  RestoreFromCopy(e, top, std::max(old.left, now.right + 1), bottom, old.right);
+  RestoreFromCopy(e, {top, old.left, bottom, std::min(old.right, now.left - 1)});
+  RestoreFromCopy(e, {top, std::max(old.left, now.right + 1), bottom, old.right});
 }
 
 void Start(Edit& e, const std::string& key);
@@ -225,7 +225,7 @@ void ScrollStepUp(Edit& e) {
   }
   const int T = w.ScreenTop, L = w.ScreenLeft;
   MouseHide();
-  ScrollRectDown(T, L, T + w.Height - 1, L + w.Width - 1, d);
+  ScrollRectDown({T, L, T + w.Height - 1, L + w.Width - 1}, d);
   ShowLinesAt(e, T, L, w.TopLine, d, w.FirstCol, w.Width, w.TextAreaAttr);
   MouseShow();
 }
@@ -242,7 +242,7 @@ void ScrollStepDown(Edit& e) {
   }
   const int T = w.ScreenTop, L = w.ScreenLeft, H = w.Height;
   MouseHide();
-  ScrollRectUp(T, L, T + H - 1, L + w.Width - 1, d);
+  ScrollRectUp({T, L, T + H - 1, L + w.Width - 1}, d);
   ShowLinesAt(e, T + H - d, L, w.TopLine + H - d, d, w.FirstCol, w.Width, KeepAttr);
   MouseShow();
 }
@@ -259,7 +259,7 @@ void ScrollStepLeft(Edit& e) {
   }
   const int T = w.ScreenTop, L = w.ScreenLeft;
   MouseHide();
-  ScrollRectRight(T, L, T + w.Height - 1, L + w.Width - 1, d);
+  ScrollRectRight({T, L, T + w.Height - 1, L + w.Width - 1}, d);
   ShowLinesAt(e, T, L, w.TopLine, w.Height, w.FirstCol, d, KeepAttr);
   MouseShow();
 }
@@ -276,7 +276,7 @@ void ScrollStepRight(Edit& e) {
   }
   const int T = w.ScreenTop, L = w.ScreenLeft, W = w.Width;
   MouseHide();
-  ScrollRectLeft(T, L, T + w.Height - 1, L + W - 1, d);
+  ScrollRectLeft({T, L, T + w.Height - 1, L + W - 1}, d);
   ShowLinesAt(e, T, L + W - d, w.TopLine, w.Height, w.FirstCol + W - d, d, KeepAttr);
   MouseShow();
 }
@@ -327,10 +327,10 @@ void Start(Edit& e, const std::string& key) {
   // A restart first gives the old frame's place its background back, so the new
   // copy of the screen holds no frame of ours.
   if (s.frameDrawn) {
-    RestoreFromCopy(e, s.frame.top, s.frame.left, s.frame.bottom, s.frame.right);
+    RestoreFromCopy(e, s.frame);
     s.frameDrawn = false;
   }
-  SaveCells(1, 1, s.screenRows, platform::kScreenCols, s.screenCopy);
+  SaveCells(s.screenCopy, {1, 1, s.screenRows, platform::kScreenCols});
   s.haveScreenCopy = true;
 
   s.drag = DragMode::None;
@@ -349,7 +349,7 @@ void Start(Edit& e, const std::string& key) {
 
   BuildShownRuler(e);
   int fg = 0, bg = 0;
-  SplitAttr(w.TextAreaAttr, fg, bg);
+  SplitAttr(fg, bg, w.TextAreaAttr);
   s.frameAttr = fg < 8 ? w.TextAreaAttr + 8 : w.TextAreaAttr;
   s.highlightAttr = w.TextAreaAttr == 112 ? 7 : 112;
 

@@ -65,13 +65,6 @@ struct EditWindow {
   int Status = 0;
 };
 
-struct Rect {
-  int top = 0, left = 0, bottom = 0, right = 0;
-  bool Contains(int row, int col) const {
-    return row >= top && row <= bottom && col >= left && col <= right;
-  }
-};
-
 struct Block {
   int firstLine = 0, firstCol = 0, lastLine = 0, lastCol = 0;
 };

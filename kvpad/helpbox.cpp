@@ -89,8 +89,8 @@ void CopyHelpImage(std::string& far) {
 
 void HelpBox(Edit&) {
   CellBuffer saved;
-  saved.reserve(RectCells(2, 22, 12, 80));
-  SaveCells(2, 22, 12, 80, saved);
+  saved.reserve(RectCells({2, 22, 12, 80}));
+  SaveCells(saved, {2, 22, 12, 80});
   std::string image;
   CopyHelpImage(image);
   image.resize(static_cast<size_t>(kBufferRecords) * kImageWidth, ' ');
@@ -102,8 +102,8 @@ void HelpBox(Edit&) {
   MouseHide();
   for (int i = 0; i < 10; ++i) PrintAtRC(FarRecord(i + 1, kImageWidth, image), 2 + i, 22, kBoxAttr);
   MouseShow();
-  PaintAttr(3, 79, 11, 80, kShadowAttr);
-  PaintAttr(12, 24, 12, 80, kShadowAttr);
+  PaintAttr({3, 79, 11, 80}, kShadowAttr);
+  PaintAttr({12, 24, 12, 80}, kShadowAttr);
   PrintAtRC(std::string(1, 18), 10, 78, kPageSignAttr);
 
   int p = 2;
@@ -130,7 +130,7 @@ void HelpBox(Edit&) {
       PrintAtRC(FarRecord(p + i, kImageWidth, image).substr(0, 56), 3 + i, 22, kBoxAttr);
     MouseShow();
   }
-  RestoreCells(2, 22, 12, 80, saved);
+  RestoreCells(saved, {2, 22, 12, 80});
 }
 
 }  // namespace kvpad

@@ -63,14 +63,15 @@ void ClearNote(PadProgram& pad) {
       // The window came over the note: clear what is left of it beside the frame.
       const Rect& f = pad.editor.frame;
       CellBuffer frameCells;
-      SaveCells(StatusRow, f.left, StatusRow, f.right, frameCells);
+      SaveCells(frameCells, {StatusRow, f.left, StatusRow, f.right});
       WriteKeyHelp();
-      RestoreCells(StatusRow, f.left, StatusRow, f.right, frameCells);
+      RestoreCells(frameCells, {StatusRow, f.left, StatusRow, f.right});
     }
   } else if (pad.noteRow == ScreenRowCount) {
+    const Rect lastRow{ScreenRowCount, 1, ScreenRowCount, platform::kScreenCols};
     if (pad.editor.haveScreenCopy)
-      RestoreStrip(ScreenRowCount, 1, ScreenRowCount, platform::kScreenCols, platform::kScreenCols,
-                   pad.editor.screenCopy, (ScreenRowCount - 1) * platform::kScreenCols);
+      RestoreStrip(pad.editor.screenCopy, lastRow, platform::kScreenCols,
+                   (ScreenRowCount - 1) * platform::kScreenCols);
     else
       PrintAtRC(Blanks(platform::kScreenCols), ScreenRowCount, 1, 7);
   }

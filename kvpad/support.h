@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rect.h"
 #include "platform/video.h"
 
 namespace kvpad {
@@ -17,6 +18,8 @@ using LineArray = std::vector<std::string>;
 // ---- Screen ----
 
 using CellBuffer = std::vector<platform::Cell>;
+// Rectangles as the toolkit gives them: {top, left, bottom, right}, both corners inclusive.
+using platform::Rect;
 
 // Attribute 255 passed to a writing routine keeps the attributes on the screen.
 constexpr int KeepAttr = 255;
@@ -40,20 +43,20 @@ void ShowLines(const LineArray& lines, int first, int rows, int firstCol, int wi
 // The same for fixed-length records of a far buffer.
 void ShowFarRows(const std::string& buffer, int recordLength, int rows, int firstCol, int width,
                  int attr);
-void PaintAttr(int top, int left, int bottom, int right, int attr);
-void SaveCells(int top, int left, int bottom, int right, CellBuffer& buffer);
-void RestoreCells(int top, int left, int bottom, int right, const CellBuffer& buffer);
+void PaintAttr(const Rect& r, int attr);
+void SaveCells(CellBuffer& buffer, const Rect& r);
+void RestoreCells(const CellBuffer& buffer, const Rect& r);
 // Copies into the rectangle the cells of a saved image whose rows are
 // sourceRowLength cells long, starting at cell startCell (0-based) of the image.
-void RestoreStrip(int top, int left, int bottom, int right, int sourceRowLength,
-                  const CellBuffer& image, int startCell);
-void ScrollRectUp(int top, int left, int bottom, int right, int n);
-void ScrollRectDown(int top, int left, int bottom, int right, int n);
-void ScrollRectLeft(int top, int left, int bottom, int right, int n);
-void ScrollRectRight(int top, int left, int bottom, int right, int n);
-int RectCells(int top, int left, int bottom, int right);
+void RestoreStrip(const CellBuffer& image, const Rect& r, int sourceRowLength, int startCell);
+void ScrollRectUp(const Rect& r, int n);
+void ScrollRectDown(const Rect& r, int n);
+void ScrollRectLeft(const Rect& r, int n);
+void ScrollRectRight(const Rect& r, int n);
+int RectCells(const Rect& r);
 VideoInfo VideoState();
-void SplitAttr(int attr, int& fg, int& bg);
+// fg = attr AND 15, plus 16 when bit 7 is set; bg = bits 4-6.
+void SplitAttr(int& fg, int& bg, int attr);
 
 // ---- Keyboard and time ----
 
@@ -74,7 +77,7 @@ void MouseShow();
 void MouseHide();
 void MouseState(int& x, int& y, int& buttons);
 void MousePresses(int button, int& status, int& count, int& x, int& y);
-void MouseLimit(int top, int left, int bottom, int right);
+void MouseLimit(const Rect& r);
 void MousePointerStyle(int ch, int attr);
 bool MouseIsPresent();
 

@@ -54,10 +54,10 @@ void MousePresses(int button, int& status, int& count, int& x, int& y) {
   status = platform::Mouse().buttons & 7;
 }
 
-void MouseLimit(int top, int left, int bottom, int right) {
+void MouseLimit(const Rect& r) {
   if (!MouseIsPresent()) return;
-  platform::MouseDriverXRange((left - 1) * kPixelsPerColumn, (right - 1) * kPixelsPerColumn);
-  platform::MouseDriverYRange((top - 1) * kPixelsPerRow, (bottom - 1) * kPixelsPerRow);
+  platform::MouseDriverXRange((r.left - 1) * kPixelsPerColumn, (r.right - 1) * kPixelsPerColumn);
+  platform::MouseDriverYRange((r.top - 1) * kPixelsPerRow, (r.bottom - 1) * kPixelsPerRow);
 }
 
 // The back end always draws the pointer by inverting the cell under it, which is

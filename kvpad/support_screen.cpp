@@ -85,14 +85,16 @@ void ShowFarRows(const std::string& buffer, int recordLength, int rows, int firs
   }
 }
 
-void PaintAttr(int top, int left, int bottom, int right, int attr) {
+void PaintAttr(const Rect& r, int attr) {
+  const auto [top, left, bottom, right] = r;
   PointerHidden hidden;
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c)
       if (Cell* cell = At(r, c)) cell->attr = static_cast<uint8_t>(attr);
 }
 
-void SaveCells(int top, int left, int bottom, int right, CellBuffer& buffer) {
+void SaveCells(CellBuffer& buffer, const Rect& r) {
+  const auto [top, left, bottom, right] = r;
   PointerHidden hidden;
   buffer.clear();
   for (int r = top; r <= bottom; ++r)
@@ -102,7 +104,8 @@ void SaveCells(int top, int left, int bottom, int right, CellBuffer& buffer) {
     }
 }
 
-void RestoreCells(int top, int left, int bottom, int right, const CellBuffer& buffer) {
+void RestoreCells(const CellBuffer& buffer, const Rect& r) {
+  const auto [top, left, bottom, right] = r;
   PointerHidden hidden;
   size_t i = 0;
   for (int r = top; r <= bottom; ++r)
@@ -110,8 +113,8 @@ void RestoreCells(int top, int left, int bottom, int right, const CellBuffer& bu
       if (Cell* cell = At(r, c); cell && i < buffer.size()) *cell = buffer[i];
 }
 
-void RestoreStrip(int top, int left, int bottom, int right, int sourceRowLength,
-                  const CellBuffer& image, int startCell) {
+void RestoreStrip(const CellBuffer& image, const Rect& r, int sourceRowLength, int startCell) {
+  const auto [top, left, bottom, right] = r;
   PointerHidden hidden;
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c) {
@@ -122,7 +125,8 @@ void RestoreStrip(int top, int left, int bottom, int right, int sourceRowLength,
 }
 
 // Vacated cells get blanks and keep their attributes.
-void ScrollRectUp(int top, int left, int bottom, int right, int n) {
+void ScrollRectUp(const Rect& r, int n) {
+  const auto [top, left, bottom, right] = r;
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c) {
       Cell* dst = At(r, c);
@@ -132,7 +136,8 @@ void ScrollRectUp(int top, int left, int bottom, int right, int n) {
     }
 }
 
-void ScrollRectDown(int top, int left, int bottom, int right, int n) {
+void ScrollRectDown(const Rect& r, int n) {
+  const auto [top, left, bottom, right] = r;
   for (int r = bottom; r >= top; --r)
     for (int c = left; c <= right; ++c) {
       Cell* dst = At(r, c);
@@ -142,7 +147,8 @@ void ScrollRectDown(int top, int left, int bottom, int right, int n) {
     }
 }
 
-void ScrollRectLeft(int top, int left, int bottom, int right, int n) {
+void ScrollRectLeft(const Rect& r, int n) {
+  const auto [top, left, bottom, right] = r;
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c) {
       Cell* dst = At(r, c);
@@ -152,7 +158,8 @@ void ScrollRectLeft(int top, int left, int bottom, int right, int n) {
     }
 }
 
-void ScrollRectRight(int top, int left, int bottom, int right, int n) {
+void ScrollRectRight(const Rect& r, int n) {
+  const auto [top, left, bottom, right] = r;
   for (int r = top; r <= bottom; ++r)
     for (int c = right; c >= left; --c) {
       Cell* dst = At(r, c);
@@ -162,8 +169,8 @@ void ScrollRectRight(int top, int left, int bottom, int right, int n) {
     }
 }
 
-int RectCells(int top, int left, int bottom, int right) {
-  return ((bottom - top + 1) & 0xFF) * ((right - left + 1) & 0xFF);
+int RectCells(const Rect& r) {
+  return ((r.bottom - r.top + 1) & 0xFF) * ((r.right - r.left + 1) & 0xFF);
 }
 
 VideoInfo VideoState() {
@@ -173,7 +180,7 @@ VideoInfo VideoState() {
   return info;
 }
 
-void SplitAttr(int attr, int& fg, int& bg) {
+void SplitAttr(int& fg, int& bg, int attr) {
   fg = (attr & 15) + ((attr & 128) ? 16 : 0);
   bg = (attr / 16) & 7;
 }

@@ -93,15 +93,15 @@ TEST(Support, TextTests) {
   EXPECT_EQ(IsBlank(std::string(" \0 ", 3)), -1);
   EXPECT_EQ(IsBlank(" x"), 0);
   int fg = 0, bg = 0;
-  SplitAttr(0x9E, fg, bg);
+  SplitAttr(fg, bg, 0x9E);
   EXPECT_EQ(fg, 14 + 16);
   EXPECT_EQ(bg, 1);
-  EXPECT_EQ(RectCells(2, 22, 12, 80), 11 * 59);
+  EXPECT_EQ(RectCells({2, 22, 12, 80}), 11 * 59);
 }
 
 TEST(Support, ShowLinesWithAttribute255KeepsAHighlight) {
   platform::UseHeadless();
-  PaintAttr(5, 10, 5, 14, 7);
+  PaintAttr({5, 10, 5, 14}, 7);
   LineArray lines(MaxLines + 1);
   lines[1] = "Hello";
   platform::Video().cursorRow = 5;
@@ -118,12 +118,12 @@ TEST(Support, ShowLinesWithAttribute255KeepsAHighlight) {
 TEST(Support, ScrollRectMovesCellsAndBlanksTheVacatedOnes) {
   platform::UseHeadless();
   for (int r = 1; r <= 4; ++r) PrintAtRC(std::string(4, static_cast<char>('a' + r - 1)), r, 1, r);
-  ScrollRectUp(1, 1, 4, 4, 1);
+  ScrollRectUp({1, 1, 4, 4}, 1);
   EXPECT_EQ(platform::Video().at(1, 1).ch, 'b');
   EXPECT_EQ(platform::Video().at(1, 1).attr, 2);
   EXPECT_EQ(platform::Video().at(4, 1).ch, ' ');
   EXPECT_EQ(platform::Video().at(4, 1).attr, 4);  // vacated: attribute stays
-  ScrollRectRight(1, 1, 4, 4, 2);
+  ScrollRectRight({1, 1, 4, 4}, 2);
   EXPECT_EQ(platform::Video().at(1, 3).ch, 'b');
   EXPECT_EQ(platform::Video().at(1, 2).ch, ' ');
 }
@@ -140,7 +140,7 @@ TEST(Support, MouseRoutinesGiveZerosWithoutADriver) {
 
   h.mouseAvailable = true;
   EXPECT_EQ(PadMouseReset(), -1);
-  MouseLimit(3, 5, 3, 5);
+  MouseLimit({3, 5, 3, 5});
   MouseState(x, y, b);
   EXPECT_EQ(x, 32);
   EXPECT_EQ(y, 16);
