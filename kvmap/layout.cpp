@@ -128,11 +128,7 @@ Layout LayOut(const SourceMap& map, const std::vector<Point>& points, const View
     const int index = p.Index(row, col);
     layout.cellOf[i] = index;
     MapCell& c = layout.cells[index];
-    if (c.mark != Mark::kObject) {
-      c = MapCell{.mark = Mark::kObject, .kind = map.objects[i].kind};
-    } else if (c.kind != map.objects[i].kind) {
-      c.mixed = true;
-    }
+    if (c.mark != Mark::kObject) c = MapCell{.mark = Mark::kObject, .kind = map.objects[i].kind};
     ++c.count;
     layout.order.push_back(static_cast<int>(i));
   }

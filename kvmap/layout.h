@@ -16,10 +16,9 @@ enum class Mark : uint8_t { kEmpty, kRing, kStroke, kCentre, kObject };
 
 struct MapCell {
   Mark mark = Mark::kEmpty;
-  Kind kind = Kind::kVor;  // of the (first) object, the stroke or the ring
+  Kind kind = Kind::kVor;  // of the first object, the stroke or the ring
   uint8_t glyph = 0;       // strokes: the line character
   int count = 0;           // objects in the cell
-  bool mixed = false;      // objects of more than one kind
 };
 
 struct Layout {

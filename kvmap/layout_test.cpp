@@ -29,14 +29,10 @@ TEST(Layout, ObjectsSharingACellShowACountAndWalkInLineOrder) {
   const MapCell& c = layout.At(shared);
   EXPECT_EQ(c.mark, Mark::kObject);
   EXPECT_EQ(c.count, 3);
-  EXPECT_FALSE(c.mixed);
   EXPECT_EQ(layout.ObjectsAt(shared), (std::vector<int>{0, 2, 3}));
   EXPECT_EQ(layout.cellOf[4], -1);
   // Tab order: cell by cell from the top row, then by line within a cell.
   EXPECT_EQ(layout.order, (std::vector<int>{1, 0, 2, 3, 5}));
-
-  map.objects[2].kind = Kind::kAtis;
-  EXPECT_TRUE(LayOut(map, points, kView, kFrame).At(shared).mixed);
 }
 
 TEST(Layout, RingsAreClippedAtTheFrame) {

@@ -1,5 +1,6 @@
 // How each kind of object looks, the same on the screen and in the picture: its
-// CP437 marker, its colour (PC palette), and its name for people.
+// marker letter, its colour (PC palette), and its name for people. Letters keep a
+// crowded screen's updates small (one byte each where a CP437 glyph takes three).
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -9,19 +10,18 @@
 namespace kvmap {
 
 struct KindLook {
-  uint8_t glyph;       // marker character (CP437)
-  int colour;          // PC palette 0-15
-  int ringColour;      // range ring and runway strokes
+  uint8_t glyph;           // marker character
+  int colour;              // PC palette 0-15: marker, runway strokes, picture's rings
   std::string_view label;  // "VOR"
 };
 
 inline constexpr KindLook kLooks[kKindCount] = {
-    {0x0F, 11, 3, "VOR"},      // sun
-    {0x04, 13, 5, "NDB"},      // diamond
-    {'C', 10, 2, "COM"},
-    {'A', 14, 6, "ATIS"},
-    {'M', 12, 4, "Macro"},
-    {0xFE, 15, 7, "Library"},  // square
+    {'V', 11, "VOR"},
+    {'N', 13, "NDB"},
+    {'C', 10, "COM"},
+    {'A', 14, "ATIS"},
+    {'M', 12, "Macro"},
+    {'L', 15, "Library"},
 };
 
 inline const KindLook& LookOf(Kind kind) { return kLooks[static_cast<int>(kind)]; }
@@ -30,5 +30,9 @@ inline constexpr uint8_t kCentreGlyph = '+';
 inline constexpr int kCentreColour = 7;
 inline constexpr uint8_t kRingGlyph = 0xFA;  // middle dot
 inline constexpr int kMapBackground = 1;       // blue
+// On the screen every ring, and the count of a cell that several objects share,
+// has the colour of the empty map around it, so that a crowded frame changes colour
+// seldom; the marker at a ring's middle tells whose it is.
+inline constexpr int kRingColour = 7;
 
 }  // namespace kvmap

@@ -6,6 +6,7 @@
 #include "kvmap/report.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
+#include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/video.h"
 #include "toolkit/probes.h"
@@ -117,12 +118,19 @@ void HandleInput(MapState& s, const InputEvent& in) {
   }
   if (in.wheel) {
     // A notch gives three keys: each zooms by a third of a step, about the pointer.
+    // The keys already waiting are taken along, so a notch is drawn once.
+    int keys = 1;
+    platform::Key next;
+    while (platform::PeekKey(next) && next.wheel && next.scan == in.scan &&
+           platform::TryReadKey(next))
+      ++keys;
     int row = 0, col = 0;
     MouseWhere(row, col);
     const Cell pointer{.row = row, .col = col};
     const Point anchor =
         Inside(kMapFrame, pointer) ? PointAt(s.MapView, kMapFrame, pointer) : s.MapView.middle;
-    ZoomAt(s, anchor, std::cbrt(in.scan == kScanUp ? 1 / kZoomStep : kZoomStep));
+    const double step = in.scan == kScanUp ? 1 / kZoomStep : kZoomStep;
+    ZoomAt(s, anchor, std::pow(step, keys / 3.0));
     return;
   }
   if (in.ch == '+' || in.ch == '=') Zoom(s, 1 / kZoomStep);

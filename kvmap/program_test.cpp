@@ -161,12 +161,13 @@ TEST_F(Kvmap, ADragPansWithThePointerAndTheWheelZoomsAboutIt) {
   const Cell pointer{.row = 8, .col = 30};
   const Point under = PointAt(s.MapView, kMapFrame, pointer);
   const double scale = s.MapView.nmPerCol;
+  // A notch's three keys are one step of + or -, drawn once.
   h->Wheel(pointer.row, pointer.col, true);
-  for (int key = 0; key < 3; ++key) Step();
+  Step();
   EXPECT_NEAR(s.MapView.nmPerCol, scale / kZoomStep, 1e-9);
   EXPECT_EQ(CellOf(s.MapView, kMapFrame, under), pointer);
   h->Wheel(pointer.row, pointer.col, false);
-  for (int key = 0; key < 3; ++key) Step();
+  Step();
   EXPECT_NEAR(s.MapView.nmPerCol, scale, 1e-9);
 }
 

@@ -38,12 +38,12 @@ std::string Degrees(double value) {
   return std::string(buf) + " (" + scenery::FormatDegMin(static_cast<float>(value)) + ")";
 }
 
-// The glyph and colour of an object cell: its marker, or a count of 2-9 (then
-// "+") when several share it, in white when they are of more than one kind.
+// The glyph and colour of an object cell: its marker in its colour, or when
+// several share it their count (2-9, then "*") in the colour of the map's dots.
 void ObjectLook(const MapCell& c, uint8_t& glyph, int& colour) {
   const KindLook& look = LookOf(c.kind);
-  glyph = c.count <= 1 ? look.glyph : c.count <= 9 ? static_cast<uint8_t>('0' + c.count) : '+';
-  colour = c.mixed ? 15 : look.colour;
+  glyph = c.count <= 1 ? look.glyph : c.count <= 9 ? static_cast<uint8_t>('0' + c.count) : '*';
+  colour = c.count <= 1 ? look.colour : kRingColour;
 }
 
 void DrawMapCells(const MapState& s) {
@@ -54,16 +54,18 @@ void DrawMapCells(const MapState& s) {
       const int index = r * l.frame.cols + c;
       const MapCell& cell = l.cells[index];
       uint8_t glyph = ' ';
-      int colour = 7;
+      int colour = kRingColour;
       switch (cell.mark) {
         case Mark::kEmpty: break;
-        case Mark::kRing: glyph = kRingGlyph, colour = LookOf(cell.kind).ringColour; break;
+        case Mark::kRing: glyph = kRingGlyph; break;
         case Mark::kStroke: glyph = cell.glyph, colour = LookOf(cell.kind).colour; break;
         case Mark::kCentre: glyph = kCentreGlyph, colour = kCentreColour; break;
         case Mark::kObject: ObjectLook(cell, glyph, colour); break;
       }
-      const int attr = index == highlightCell ? MakeAttribute(0, colour)
-                                              : MakeAttribute(colour, kMapBackground);
+      // The highlighted object's cell in reverse, in that object's colour.
+      const int attr = index == highlightCell
+                           ? MakeAttribute(0, LookOf(s.Map.objects[s.Highlighted].kind).colour)
+                           : MakeAttribute(colour, kMapBackground);
       Put(l.frame.top + r, l.frame.left + c, glyph, attr);
     }
   }
@@ -214,7 +216,7 @@ void ShowHelp(int mouse) {
               "Tab  Shift-Tab  highlight the next, previous object",
               "Mouse           click a marker to highlight it (again: the",
               "                next one there), wheel to zoom, drag to pan",
-              "A digit         that many objects share the cell",
+              "A digit, *      that many objects (ten or more) share the cell",
               "F1  Esc         this help, quit",
               "",
               "Any key goes back to the map."},

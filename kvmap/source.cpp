@@ -91,11 +91,15 @@ double RunwayDegrees(const std::string& number) {
   return n * 10;
 }
 
-void SourceReader::Line(const std::string& text) {
+void SourceReader::Line(const std::string& text, bool cut) {
   const int number = ++map_.lineCount;
   const std::string t = Trimmed(text);
   if (map_.endLine) {
     if (!t.empty()) ++map_.afterEnd;
+    return;
+  }
+  if (cut) {
+    ++map_.skipped;
     return;
   }
   scenery::SourceHeader header;
@@ -261,9 +265,15 @@ SourceMap ReadSourceLines(const std::vector<std::string>& lines) {
 }
 
 int ReadSourceFile(const std::string& dosName, SourceMap& map) {
-  std::vector<std::string> lines;
-  if (const int error = platform::dos::ReadTextLines(dosName, lines); error != 0) return error;
-  map = ReadSourceLines(lines);
+  // Line by line: memory holds the objects, not the file.
+  SourceReader reader;
+  const int error = platform::dos::ReadTextLines(dosName, kLineLimit,
+                                                 [&reader](std::string& line, bool cut) {
+                                                   reader.Line(line, cut);
+                                                   return true;
+                                                 });
+  if (error != 0) return error;
+  map = reader.Finish();
   return 0;
 }
 

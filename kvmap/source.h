@@ -68,6 +68,9 @@ struct SourceMap {
 // numbers (the simulator's world is a few hundred thousand units across).
 inline constexpr double kMaxPosition = 1e9;
 
+// Lines are read up to this many characters (command lines have 70).
+inline constexpr size_t kLineLimit = 1024;
+
 // Memory stays bounded whatever the file holds.
 inline constexpr size_t kMaxObjects = 100000;
 
@@ -82,7 +85,9 @@ bool ReadNumber(std::string_view text, double& value);
 // Follows lines one at a time (line numbers count from 1).
 class SourceReader {
  public:
-  void Line(const std::string& text);
+  // cut: the line was longer than kLineLimit and this is its start; it counts as a
+  // line not known.
+  void Line(const std::string& text, bool cut = false);
   // The map: the centre from the header, or the middle of the objects.
   SourceMap Finish();
 

@@ -249,6 +249,16 @@ TEST_F(ListFile, AMacroFileListsItsObjectsAndLeavesTheFileAsItWas) {
   EXPECT_EQ(Read("KAV/BEACONS.MAC"), bytes);
 }
 
+TEST_F(ListFile, AnOverlongLineIsALineNotKnown) {
+  // A position line with more than kLineLimit characters does not place anything.
+  Write("LONG.DAT", "north, 1\r\neast, 1" + std::string(kLineLimit, '0') + "\r\nvor\r\n");
+  SourceMap map;
+  ASSERT_EQ(ReadSourceFile("LONG.DAT", map), 0);
+  EXPECT_EQ(map.lineCount, 3);
+  EXPECT_EQ(map.skipped, 1);
+  ASSERT_EQ(map.unplaced.size(), 1u);  // no east before it
+}
+
 TEST_F(ListFile, AnUnreadableFileEndsWithStatusOneAndProblemsGoToErr) {
   std::string out, err;
   EXPECT_EQ(List("C:\\NONE.DAT", out, err), 1);

@@ -42,10 +42,10 @@ class MapE2E : public ::testing::Test {
     ASSERT_FALSE(t.Contains(text)) << t.ScreenText();
     t.Settle();
   }
-  // The first cell, row by row, showing the character.
+  // The first cell of the map (inside its frame), row by row, showing the character.
   bool Find(char32_t ch, int& row, int& col) const {
-    for (row = 1; row <= t.rows(); ++row)
-      for (col = 1; col <= t.cols(); ++col)
+    for (row = 3; row <= 18; ++row)
+      for (col = 2; col <= 79; ++col)
         if (t.CellAt(row, col).ch == ch) return true;
     return false;
   }
@@ -84,9 +84,9 @@ TEST_F(MapE2E, F5ShowsTheLoadedSourcesMapAndTheShellComesBack) {
 
   t.Send(keys::kTab);
   Await("1 of 7");
-  // A click on the NDB's diamond highlights it.
+  // A click on the NDB's marker highlights it.
   int row = 0, col = 0;
-  ASSERT_TRUE(Find(U'\u2666', row, col)) << t.ScreenText();
+  ASSERT_TRUE(Find(U'N', row, col)) << t.ScreenText();
   t.Click(row, col);
   Await("NDB  freq 350");
   t.MouseMove(25, 1);  // the pointer off the marker, which it would show inverted
@@ -99,7 +99,7 @@ TEST_F(MapE2E, F5ShowsTheLoadedSourcesMapAndTheShellComesBack) {
   const std::string bar = t.RowText(19);
   t.Send("+");
   t.Settle();
-  EXPECT_EQ(t.CellAt(row, col).ch, U'\u2666');
+  EXPECT_EQ(t.CellAt(row, col).ch, U'N');
   EXPECT_EQ(t.CellAt(row, col).bg, highlight);
   EXPECT_NE(t.RowText(19), bar);
   // The wheel zooms out again about the pointer; Home shows everything.

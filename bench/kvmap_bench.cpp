@@ -1,0 +1,196 @@
+// Benchmark of kvmap on source files of 5,000 lines placing 1,000 objects (made
+// here and removed afterwards), on an 80x25 pseudo-terminal in 24-bit colour: the
+// first settled frame, idling, pan and zoom steps (bytes and the time from the key
+// to the last byte of the answer), peak memory; and kvmap --svg of the same file.
+// Two spreads of the same objects: around ten airfields, as sceneries place them,
+// and evenly over the whole area, where nearly every cell of the map changes with a
+// zoom (the worst case). Medians of five runs.
+//   kvmap_bench [path to kvmap]   (default: $KAVIRON_BIN/kvmap)
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/spawn_host.h"
+#include "tests/e2e/harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRuns = 5;
+constexpr int kQuietMs = 50;
+constexpr int kLines = 5000;
+constexpr int kObjects = 1000;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+std::string Padded(const std::string& text) { return (text + std::string(70, ' ')).substr(0, 70) + "\r\n"; }
+
+// The header, then 1,000 objects as a scenery has them, mostly library sceneries
+// and macros with some radio aids (600 library, 250 macro, 60 VOR, 50 NDB, 20 COM,
+// 20 ATIS) over about 110 NM: within a few miles of ten airfields, or evenly. Lines
+// the map does not know fill up to 5,000.
+bool MakeSource(const fs::path& file, bool even) {
+  std::ofstream out(file, std::ios::binary);
+  int lines = 0;
+  auto line = [&](const std::string& text) {
+    out << Padded(text);
+    ++lines;
+  };
+  for (const char* h : {"~ TITLE       - BENCH FIELD", "~ NORTH       - 17300", "~ EAST        - 16600"})
+    line(h);
+  uint32_t seed = 12345;
+  auto next = [&seed](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<uint32_t>(range));
+  };
+  int fieldNorth[10], fieldEast[10];
+  for (int f = 0; f < 10; ++f) fieldNorth[f] = 16900 + next(800), fieldEast[f] = 16200 + next(800);
+  for (int i = 0; i < kObjects; ++i) {
+    const int f = i % 10;
+    line("north, " + std::to_string(even ? 16900 + next(800) : fieldNorth[f] - 20 + next(40)));
+    line("east, " + std::to_string(even ? 16200 + next(800) : fieldEast[f] - 20 + next(40)));
+    const int k = i % 100;  // 60 library, 25 macro, 6 VOR, 5 NDB, 2 COM, 2 ATIS
+    if (k < 60) {
+      line("heading, " + std::to_string(1 + next(360)));
+      line("library, HANGAR.SC0");
+    } else if (k < 85) {
+      line("macro, BEACON.MAC");
+    } else if (k < 91) {
+      line("freq, 113.7"), line("vor");
+    } else if (k < 96) {
+      line("freq, 350"), line("ndb");
+    } else if (k < 98) {
+      line("freq, 122.8"), line("units, NM"), line("range, 5"), line("msg1, \"TRAFFIC\"");
+      line("com, ");
+    } else {
+      line("freq, 118.5"), line("id, \"KILO\""), line("rwyne, 9"), line("rwyse, 27");
+      line("units, NM"), line("range, 10"), line("msg1, \"INFORMATION KILO\""), line("atis, ");
+    }
+  }
+  while (lines < kLines) line(lines % 2 ? "dots, 20," : "find, all");
+  return static_cast<bool>(out);
+}
+
+bool Fail(const char* what, e2e::Terminal& t) {
+  std::fprintf(stderr, "%s\n%s\n", what, t.ScreenText().c_str());
+  return false;
+}
+
+long PeakKb(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+// A step, and the keys that take the map back to where it was for the next run.
+struct Step {
+  const char* name;
+  std::string keys, back;
+};
+
+// A notch of the mouse wheel over the map's middle (three Up or Down keys).
+std::string Wheel(bool up) { return std::string("\x1b[<") + (up ? "64" : "65") + ";40;10M"; }
+
+bool Bench(const std::string& program, const fs::path& dir, const char* spread) {
+  e2e::Options o;
+  o.program = program;
+  o.cwd = dir.string();
+  o.args = {"BENCH.DAT"};
+  o.env = {{"KAVIRON_DRIVES", "C=" + dir.string()}, {"COLORTERM", "truecolor"}};
+
+  std::vector<double> first;
+  size_t firstBytes = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    e2e::Terminal t;
+    const auto start = Clock::now();
+    if (!t.Start(o) || !t.WaitForText("1000 objects", 10000)) return Fail("no map", t);
+    t.Settle(kQuietMs);
+    first.push_back(Ms(t.LastOutputTime() - start));
+    if (run == 0) firstBytes = t.BytesReceived();
+    t.Signal(15);
+    t.WaitExit();
+  }
+
+  e2e::Terminal t;
+  if (!t.Start(o) || !t.WaitForText("1000 objects", 10000)) return Fail("no map", t);
+  t.Settle(kQuietMs);
+  const e2e::Terminal::IdleMeasure idle = t.MeasureIdle(3000);
+  std::printf("kvmap, objects %s (pseudo-terminal 80x25, 24-bit colour, %d lines, %d objects, "
+              "medians of %d)\n",
+              spread, kLines, kObjects, kRuns);
+  std::printf("%-36s %7.2f ms %7zu bytes\n", "first settled frame", Median(first), firstBytes);
+  std::printf("%-36s %7.3f %% CPU, %.1f wake-ups/s, %zu bytes\n", "idle, 3 s", idle.cpuPercent,
+              idle.wakeupsPerSecond, idle.bytes);
+  const Step steps[] = {
+      {"pan right", "\x1b[C", "\x1b[D"},    {"pan down", "\x1b[B", "\x1b[A"},
+      {"zoom in (+)", "+", "-"},              {"zoom out (-)", "-", "+"},
+      {"wheel notch in", Wheel(true), Wheel(false)},
+      {"Tab", "\t", "\x1b[Z"},
+  };
+  for (const Step& s : steps) {
+    std::vector<double> times;
+    size_t bytes = 0;
+    for (int run = 0; run < kRuns; ++run) {
+      const e2e::Terminal::StepMeasure m = t.MeasureStep(s.keys, kQuietMs);
+      if (run == 0) bytes = m.bytes;
+      times.push_back(m.settleMs);
+      t.MeasureStep(s.back, kQuietMs);
+    }
+    std::printf("%-36s %7.2f ms %7zu bytes\n", s.name, Median(times), bytes);
+  }
+  std::printf("%-36s %7.2f MiB\n", "peak resident memory", PeakKb(t.Pid()) / 1024.0);
+  t.Signal(15);
+  t.WaitExit();
+
+  std::vector<double> svg;
+  const fs::path out = dir / "bench.svg";
+  std::vector<std::string> argv = {"kvmap", "--svg", out.string(), "BENCH.DAT"};
+  setenv("KAVIRON_DRIVES", ("C=" + dir.string()).c_str(), 1);
+  for (int run = 0; run < kRuns; ++run) {
+    const auto start = Clock::now();
+    const platform::SpawnResult r =
+        platform::HostRun({.program = program, .argv = argv, .cwd = dir.string()});
+    svg.push_back(Ms(Clock::now() - start));
+    if (r.error != 0 || r.exitCode != 0) {
+      std::fprintf(stderr, "kvmap --svg failed (%d, %d)\n", r.error, r.exitCode);
+      return false;
+    }
+  }
+  std::printf("%-36s %7.2f ms %7ju bytes written\n", "kvmap --svg, start to end", Median(svg),
+              static_cast<uintmax_t>(fs::file_size(out)));
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string program = argc > 1 ? argv[1] : e2e::Bin("kvmap");
+  const fs::path dir = e2e::MakeTempDir("kaviron-kvmap-bench");
+  bool ok = true;
+  for (const bool even : {false, true}) {
+    if (!MakeSource(dir / "BENCH.DAT", even)) {
+      std::fprintf(stderr, "cannot write the source file in %s\n", dir.c_str());
+      ok = false;
+      break;
+    }
+    ok = ok && Bench(program, dir, even ? "evenly over the area" : "around ten airfields");
+    if (!even) std::printf("\n");
+  }
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+  return ok ? 0 : 1;
+}
