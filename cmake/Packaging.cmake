@@ -1,4 +1,4 @@
-# A Debian package of the four programs, their data and manual pages
+# A Debian package of the five programs, their data and manual pages
 # (`make package`). The stand-ins and tests have no install rules.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
         DESTINATION share/doc/kaviron)
@@ -22,8 +22,9 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "KAVIRON is a full-screen text-mode workbench for people who build scenery\n"
     "for an old flight simulator. It writes command lines into scenery source\n"
     "files and runs the scenery compiler (kaviron), edits source files (kvpad),\n"
-    "sets the memory of the scenery designer add-on (kvmem) and shows help on\n"
-    "the compiler's keywords (kvguide). DOS programs run through DOSBox.")
+    "sets the memory of the scenery designer add-on (kvmem), shows help on\n"
+    "the compiler's keywords (kvguide) and draws where a source file puts\n"
+    "things, on the terminal and as SVG (kvmap). DOS programs run through DOSBox.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

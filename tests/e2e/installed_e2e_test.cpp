@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/workspace.h"
 #include "tests/support/environment.h"
 #include "tests/support/samples.h"
 
@@ -77,6 +78,37 @@ TEST(InstalledE2E, KeywordHelpComesFromTheInstalledHelpFile) {
   ASSERT_TRUE(t.WaitExit());
   EXPECT_EQ(t.ExitCode(), 0);
   EXPECT_TRUE(t.CookedAfterExit());
+}
+
+TEST(InstalledE2E, F5FindsTheMapBesideTheShell) {
+  REQUIRE_INSTALLED_ROOT();
+  EXPECT_TRUE(std::filesystem::exists(root + "/usr/share/man/man1/kvmap.1.gz"));
+  Workspace w;
+  for (const char* sub : {"FS4", "KAV", "LIB"}) std::filesystem::create_directory(w.dir + "/" + sub);
+  ASSERT_TRUE(e2e::MakeScenery(w.dir + "/FS4/TOWN.SC1", "TOWN", 17300, 16600, 4000));
+  std::ofstream(w.dir + "/KAV/KAVIRON.CFG", std::ios::binary) << "C:\\FS4\\\r\nC:\\KAV\\\r\nC:\\LIB\\\r\n";
+  e2e::Terminal t;
+  e2e::Options o;
+  o.program = root + "/usr/bin/kaviron";
+  o.cwd = w.dir + "/KAV";
+  o.env = {{"KAVIRON_DRIVES", "C=" + w.dir}};
+  ASSERT_TRUE(t.Start(o));
+  ASSERT_TRUE(t.WaitForText("Files  Text  NavAids", 8000)) << t.ScreenText();
+  t.Settle();
+  t.Send(e2e::keys::kEnter);  // Files / Select Scenery, TOWN.SC1
+  t.Send(e2e::keys::kEnter);
+  ASSERT_TRUE(t.WaitForText("TOWN.SC1")) << t.ScreenText();
+  t.Settle();
+  t.Send(e2e::keys::kEnter);
+  ASSERT_TRUE(t.WaitForText("C:\\KAV\\TOWN.DAT")) << t.ScreenText();
+  t.Settle(300);
+  t.Send(e2e::keys::kF5);
+  ASSERT_TRUE(t.WaitForText("No object is placed in C:\\KAV\\TOWN.DAT")) << t.ScreenText();
+  t.Send("x");
+  t.Settle();
+  t.SendEsc();
+  ASSERT_TRUE(t.WaitForText("[ Editing ]")) << t.ScreenText();
+  EXPECT_FALSE(t.Contains("kvmap"));
 }
 
 }  // namespace

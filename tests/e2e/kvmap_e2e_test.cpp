@@ -26,7 +26,7 @@ class MapE2E : public ::testing::Test {
     fs::copy_file(kDemoSource, drive / "KAV" / "MEIGSFLD.DAT");
   }
   void TearDown() override {
-    if (!t.Exited()) {
+    if (t.Pid() > 0 && !t.Exited()) {
       t.Signal(SIGTERM);
       t.WaitExit();
     }
@@ -155,6 +155,34 @@ TEST_F(MapE2E, SvgAndListOfTheDemoSource) {
   ASSERT_TRUE(missing.WaitExit());
   EXPECT_EQ(missing.ExitCode(), 1);
   EXPECT_NE(missing.RawOutput().find("cannot read NONE.DAT: file not found"), std::string::npos);
+}
+
+TEST_F(MapE2E, EscQuitsAndLeavesTheTerminalAsItWas) {
+  struct Case {
+    const char* file;
+    const char* shows;
+    int status;
+  } cases[] = {{"MEIGSFLD.DAT", "7 objects", 0},
+               {"NONE.DAT", "Cannot read NONE.DAT: file not found", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    e2e::Terminal run;
+    e2e::Options o;
+    o.program = e2e::Bin("kvmap");
+    o.cwd = (drive / "KAV").string();
+    o.env = {{"KAVIRON_DRIVES", "C=" + drive.string()}};
+    o.args = {c.file};
+    ASSERT_TRUE(run.Start(o));
+    ASSERT_TRUE(run.WaitForText(c.shows)) << run.ScreenText();
+    EXPECT_TRUE(run.AltScreen());
+    run.Settle();
+    run.SendEsc();
+    ASSERT_TRUE(run.WaitExit());
+    EXPECT_EQ(run.ExitCode(), c.status);
+    EXPECT_TRUE(run.CookedAfterExit());
+    EXPECT_FALSE(run.AltScreen());
+    EXPECT_EQ(run.MouseMode(), 0);
+  }
 }
 
 }  // namespace
