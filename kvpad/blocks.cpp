@@ -11,10 +11,6 @@ namespace {
 
 using namespace platform::keys;
 
-bool IsExtended(const std::string& key, unsigned char scan) {
-  return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == scan;
-}
-
 // The extended key that a Shifted keypad digit stands for (0: none).
 unsigned char KeypadScan(char digit) {
   switch (digit) {
@@ -334,7 +330,7 @@ void BlockChecks(Edit& e, std::string& key, bool fromKeyboard) {
   const bool shift = fromKeyboard && ShiftDown();
   if (shift && IsMarkingKey(key)) {
     if (!s.marking) StartMarking(e);
-    if (key.size() == 1) key = std::string{'\0', static_cast<char>(KeypadScan(key[0]))};
+    if (key.size() == 1) key = ExtendedKeyText(KeypadScan(key[0]));
     return;
   }
 
@@ -344,8 +340,8 @@ void BlockChecks(Edit& e, std::string& key, bool fromKeyboard) {
       key = NoOpKey;
       return;
     }
-    if (IsExtended(key, kScanF1) || key == MouseEventKey) return;
-    const bool cutting = IsExtended(key, kScanDel) || (key == "." && shift);
+    if (key == ExtendedKeyText(kScanF1) || key == MouseEventKey) return;
+    const bool cutting = key == ExtendedKeyText(kScanDel) || (key == "." && shift);
     const bool captured = Capture(e);
     EndMarking(e);
     if (!captured) key.clear();
@@ -362,7 +358,7 @@ void BlockChecks(Edit& e, std::string& key, bool fromKeyboard) {
     CaptureBlock(e, Block{n, 1, n, e.Length(n)}, ColumnMode);
     return;
   }
-  if ((IsExtended(key, kScanIns) || key == "0") && shift) {
+  if ((key == ExtendedKeyText(kScanIns) || key == "0") && shift) {
     Paste(e);
     key = NoOpKey;
   }

@@ -3,16 +3,19 @@
 #include <algorithm>
 
 #include "kvpad/editor_internal.h"
+#include "platform/keys.h"
 
 namespace kvpad {
 namespace {
+
+using namespace platform::keys;
 
 constexpr double kFirstRepeat = 0.3;   // seconds before an arrow repeats
 constexpr double kRepeatEvery = 0.05;  // seconds between repeats and edge scrolls
 constexpr int kPixelsPerColumn = 8;
 
-const std::string kPgUp("\0\x49", 2);
-const std::string kPgDn("\0\x51", 2);
+const std::string kPgUp = ExtendedKeyText(kScanPgUp);
+const std::string kPgDn = ExtendedKeyText(kScanPgDn);
 
 // True when delay seconds have passed since last (or midnight came between).
 bool Due(double last, double delay) {

@@ -368,7 +368,7 @@ void Start(Edit& e, const std::string& key) {
 
 std::string KeyText(const platform::Key& k) {
   if (k.ch != 0) return std::string(1, static_cast<char>(k.ch));
-  return std::string{'\0', static_cast<char>(k.scan)};
+  return ExtendedKeyText(k.scan);
 }
 
 void Continue(Edit& e, std::string& key) {

@@ -1,10 +1,12 @@
 #include "kvpad/editor_internal.h"
 #include "kvpad/pad_test_util.h"
+#include "platform/keys.h"
 
 namespace kvpad {
 namespace {
 
 using namespace kvpad::testing;
+using namespace platform::keys;
 using Window = PadTest;
 
 TEST_F(Window, StartDrawsTheFrameAtTheStandardPlace) {
@@ -142,7 +144,7 @@ TEST_F(Window, ContinueWithAnEmptyKeyOnlyRedrawsAndPolls) {
   // Keys the window has no use for are marked.
   Press(kScanF2);
   EditText(lines, key, action, w, s);
-  EXPECT_EQ(key, std::string("\0\x3c", 2));
+  EXPECT_EQ(key, ExtendedKeyText(kScanF2));
   EditText(lines, key, action, w, s);
   EXPECT_EQ(w.KeyUnused, -1);
 }

@@ -27,9 +27,6 @@ constexpr uint32_t kUsageTicks = 91;  // about five seconds
 
 using namespace platform::keys;
 
-// An extended key as the edit window hands it back.
-std::string Extended(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
-
 // DOS ignores the trailing blanks of a file name.
 std::string DosName(const std::string& fileSpec) { return TrimRight(fileSpec); }
 
@@ -300,17 +297,17 @@ int RunKvpad(const std::string& commandLine, PadProgram& pad) {
       if (!polled) ShowNote(pad);
       const std::string& key = pad.EditKey;
       if (!key.empty() && pad.noteRow) ClearNote(pad);
-      if (key == Extended(kScanF2)) {
+      if (key == ExtendedKeyText(kScanF2)) {
         SaveText(pad);
-      } else if (key == Extended(kScanF3)) {
+      } else if (key == ExtendedKeyText(kScanF3)) {
         pad.window.TextAreaAttr += 1;
         if (pad.window.TextAreaAttr >= 127) pad.window.TextAreaAttr = 1;
         restart = true;
-      } else if (key == Extended(kScanF4)) {
+      } else if (key == ExtendedKeyText(kScanF4)) {
         pad.window.TextAreaAttr -= 1;
         if (pad.window.TextAreaAttr <= 0) pad.window.TextAreaAttr = 127;
         restart = true;
-      } else if (key == Extended(kScanF5)) {
+      } else if (key == ExtendedKeyText(kScanF5)) {
         PrintFile(pad);
         restart = true;
       } else if (key == std::string(1, kEsc)) {

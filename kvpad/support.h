@@ -2,6 +2,7 @@
 // the string-array helpers and the guarded file opens. They sit on platform/
 // directly; the editor links nothing of the toolkit.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ VideoInfo VideoState();
 void SplitAttr(int& fg, int& bg, int attr);
 
 // ---- Keyboard and time ----
+
+// An extended key as the editor hands keys around: character 0, then the scan code
+// (platform/keys.h names them: ExtendedKeyText(kScanPgUp)).
+inline std::string ExtendedKeyText(uint8_t scan) {
+  return std::string{'\0', static_cast<char>(scan)};
+}
 
 // 0 when no key waits; else its character code, or minus its scan code.
 int KeyPeek();
