@@ -22,15 +22,6 @@ constexpr double kMiB = 1024.0;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// A field of /proc/<pid>/status in KiB (VmHWM: peak, VmRSS: now); -1 when unknown.
-long StatusKb(pid_t pid, const std::string& field) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(f, line))
-    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
-  return -1;
-}
-
 // 1,000,000 report lines of 72 characters and CR LF: 74,000,000 bytes.
 bool MakeReport(const std::string& path) {
   std::ofstream out(path, std::ios::binary);
@@ -54,7 +45,7 @@ bool AwaitFirstPage(e2e::Terminal& t, Clock::time_point start, FirstPage& page) 
   page.ms = Ms(Clock::now() - start);
   t.Settle(kQuietMs);
   page.settledMs = Ms(t.LastOutputTime() - start);
-  page.peakKb = StatusKb(t.Pid(), "VmHWM");
+  page.peakKb = t.MemoryKb("VmHWM");
   return true;
 }
 
@@ -88,7 +79,7 @@ bool BenchViewer(const std::string& kaviron, const std::string& dir) {
     return false;
   }
   t.Settle(kQuietMs);
-  const long before = StatusKb(t.Pid(), "VmHWM");
+  const long before = t.MemoryKb("VmHWM");
   const auto start = Clock::now();
   t.Send("\r");
   FirstPage page;
@@ -98,7 +89,7 @@ bool BenchViewer(const std::string& kaviron, const std::string& dir) {
   }
   t.Send("\x1b");
   t.Settle(kQuietMs);
-  const long after = StatusKb(t.Pid(), "VmRSS");
+  const long after = t.MemoryKb("VmRSS");
   ReportTime("kaviron", "View Reports, Enter to the first page", page);
   std::printf("%-8s %-44s %8.2f MiB (%.2f MiB before)\n", "kaviron", "peak resident memory",
               page.peakKb / kMiB, before / kMiB);

@@ -88,14 +88,6 @@ bool Fail(const char* what, e2e::Terminal& t) {
   return false;
 }
 
-long PeakKb(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(f, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-  return -1;
-}
-
 // A step, and the keys that take the map back to where it was for the next run.
 struct Step {
   const char* name;
@@ -152,7 +144,7 @@ bool Bench(const std::string& program, const fs::path& dir, const char* spread) 
     }
     std::printf("%-36s %7.2f ms %7zu bytes\n", s.name, Median(times), bytes);
   }
-  std::printf("%-36s %7.2f MiB\n", "peak resident memory", PeakKb(t.Pid()) / 1024.0);
+  std::printf("%-36s %7.2f MiB\n", "peak resident memory", t.MemoryKb("VmHWM") / 1024.0);
   t.Signal(15);
   t.WaitExit();
 

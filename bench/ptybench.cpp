@@ -162,14 +162,6 @@ Config Parse(int argc, char** argv) {
   return c;
 }
 
-long PeakRssKb(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(f, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-  return -1;
-}
-
 // Pumps until the output has been quiet for quietMs (or maxMs passed).
 void AwaitQuiet(e2e::Terminal& t, int quietMs, int maxMs = 10000) { t.Settle(quietMs, maxMs); }
 
@@ -232,7 +224,7 @@ int main(int argc, char** argv) {
     r.settleMs = times.empty() ? 0 : times[times.size() / 2];
     steps.emplace_back(s.name, r);
   }
-  long rssKb = PeakRssKb(t.Pid());
+  long rssKb = t.MemoryKb("VmHWM");
   t.Signal(SIGTERM);
   t.WaitExit(3000);
 

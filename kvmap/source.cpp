@@ -12,14 +12,7 @@ namespace kvmap {
 
 namespace {
 
-bool Blank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string Trimmed(std::string_view text) {
-  size_t first = 0, last = text.size();
-  while (first < last && Blank(text[first])) ++first;
-  while (last > first && Blank(text[last - 1])) --last;
-  return std::string(text.substr(first, last - first));
-}
+using scenery::TrimmedLine;
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -71,7 +64,7 @@ double MapObject::RangeNm() const {
 }
 
 bool ReadNumber(std::string_view text, double& value) {
-  const std::string t = Trimmed(text);
+  const std::string t = TrimmedLine(text);
   size_t i = 0;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
   bool digits = false;
@@ -93,7 +86,7 @@ double RunwayDegrees(const std::string& number) {
 
 void SourceReader::Line(const std::string& text, bool cut) {
   const int number = ++map_.lineCount;
-  const std::string t = Trimmed(text);
+  const std::string t = TrimmedLine(text);
   if (map_.endLine) {
     if (!t.empty()) ++map_.afterEnd;
     return;
@@ -110,9 +103,9 @@ void SourceReader::Line(const std::string& text, bool cut) {
   if (Comment(t)) return;
 
   const size_t comma = t.find(',');
-  const std::string keyword = Lower(Trimmed(std::string_view(t).substr(0, comma)));
+  const std::string keyword = Lower(TrimmedLine(std::string_view(t).substr(0, comma)));
   const std::string value =
-      comma == std::string::npos ? "" : Trimmed(std::string_view(t).substr(comma + 1));
+      comma == std::string::npos ? "" : TrimmedLine(std::string_view(t).substr(comma + 1));
   Command(number, keyword, value);
 }
 

@@ -8,15 +8,6 @@ namespace scenery {
 
 namespace {
 
-bool Blank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string Trimmed(const std::string& text) {
-  size_t first = 0, last = text.size();
-  while (first < last && Blank(text[first])) ++first;
-  while (last > first && Blank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
-
 // Field 2 of text split at delimiter: between its first and second occurrence.
 std::string SecondField(const std::string& text, char delimiter) {
   const size_t start = text.find(delimiter);
@@ -31,22 +22,30 @@ bool StartsWith(const std::string& upper, const char* key) {
 
 }  // namespace
 
+std::string TrimmedLine(std::string_view text) {
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  size_t first = 0, last = text.size();
+  while (first < last && blank(text[first])) ++first;
+  while (last > first && blank(text[last - 1])) --last;
+  return std::string(text.substr(first, last - first));
+}
+
 void ReadHeaderLine(const std::string& line, SourceHeader& h) {
-  const std::string t = Trimmed(line);
+  const std::string t = TrimmedLine(line);
   std::string u = t;
   for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   // Each test on its own, in this order, as the shell always read them.
-  if (StartsWith(u, "~ TITLE")) h.title = Trimmed(SecondField(t, '-'));
-  if (StartsWith(u, "~ STATIC")) h.staticSize = Trimmed(SecondField(t, '-'));
-  if (StartsWith(u, "OUTPUT")) h.output = Trimmed(SecondField(t, ','));
+  if (StartsWith(u, "~ TITLE")) h.title = TrimmedLine(SecondField(t, '-'));
+  if (StartsWith(u, "~ STATIC")) h.staticSize = TrimmedLine(SecondField(t, '-'));
+  if (StartsWith(u, "OUTPUT")) h.output = TrimmedLine(SecondField(t, ','));
   if (StartsWith(u, "INPUT")) {
-    std::string name = Trimmed(SecondField(t, ','));
+    std::string name = TrimmedLine(SecondField(t, ','));
     if (SceneryFileName(name)) h.input = std::move(name);
   }
-  if (StartsWith(u, "~ NORTH")) h.north = Trimmed(SecondField(t, '-'));
-  if (StartsWith(u, "~ EAST")) h.east = Trimmed(SecondField(t, '-'));
-  if (StartsWith(u, "~ LATIT")) h.latitude = Trimmed(SecondField(t, '-'));
-  if (StartsWith(u, "~ LONGI")) h.longitude = Trimmed(SecondField(t, '-'));
+  if (StartsWith(u, "~ NORTH")) h.north = TrimmedLine(SecondField(t, '-'));
+  if (StartsWith(u, "~ EAST")) h.east = TrimmedLine(SecondField(t, '-'));
+  if (StartsWith(u, "~ LATIT")) h.latitude = TrimmedLine(SecondField(t, '-'));
+  if (StartsWith(u, "~ LONGI")) h.longitude = TrimmedLine(SecondField(t, '-'));
 }
 
 bool DosBaseName(const std::string& base) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace scenery {
 
@@ -16,6 +17,9 @@ struct SourceHeader {
 // input line that names no scenery file (SceneryFileName) counts as no line: the
 // input is the file whose title the shell rewrites.
 void ReadHeaderLine(const std::string& line, SourceHeader& header);
+
+// A line's text without the blanks (codes of 32 or less) around it.
+std::string TrimmedLine(std::string_view text);
 
 // A name DOS accepts as the base of a file name: 1 to 8 characters, none of them a
 // blank, a dot, a drive colon, a directory separator or a wildcard.

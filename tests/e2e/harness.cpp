@@ -414,6 +414,14 @@ long long ContextSwitches(pid_t pid) {
 
 }  // namespace
 
+long Terminal::MemoryKb(const std::string& field) const {
+  std::ifstream f("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+  return -1;
+}
+
 Terminal::IdleMeasure Terminal::MeasureIdle(int ms) {
   ResetBytes();
   const double cpu0 = CpuSeconds(pid_);

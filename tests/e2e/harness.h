@@ -162,6 +162,9 @@ class Terminal {
     size_t bytes = 0;
   };
   IdleMeasure MeasureIdle(int ms);
+  // For benchmarks: a memory field of /proc/<pid>/status in KiB (VmHWM the peak
+  // resident memory, VmRSS the present); -1 when unknown.
+  long MemoryKb(const std::string& field) const;
 
   void Resize(int rows, int cols);
   void Signal(int sig);
