@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace kvmap {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 struct Painter {
   Layout& layout;
@@ -56,7 +56,7 @@ void Ring(Painter& p, Spot s, double rx, double ry, Kind kind) {
 
 // A runway through the marker at (row, col), kStrokeCells each way.
 void Stroke(Painter& p, int row, int col, double degrees, double rowAspect, Kind kind) {
-  const double a = degrees * kPi / 180;
+  const double a = degrees * std::numbers::pi / 180;
   const double dx = std::sin(a), dy = -std::cos(a) / rowAspect;
   const double m = std::max(std::fabs(dx), std::fabs(dy));
   const uint8_t glyph = StrokeGlyph(degrees);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace kvmap {
 
 namespace {
 
 constexpr double kNmPerDegree = 60;
-constexpr double kPi = 3.14159265358979323846;
 // Beyond this many frame units a spot is only "far away".
 constexpr double kFar = 1e6;
 // The scale of a frame with nothing (or one place) to show.
@@ -22,7 +22,7 @@ double Held(double v) {
 }  // namespace
 
 Point PlanePoint(const SourceMap& map, double latitude, double longitude) {
-  const double cosLat = std::cos(map.centreLatitude * kPi / 180);
+  const double cosLat = std::cos(map.centreLatitude * std::numbers::pi / 180);
   // West longitudes are positive: east is where the longitude gets smaller.
   return {.x = (map.centreLongitude - longitude) * kNmPerDegree * cosLat,
           .y = (latitude - map.centreLatitude) * kNmPerDegree};

@@ -1,6 +1,7 @@
 #include "kvmap/svg.h"
 
 #include <cmath>
+#include <numbers>
 #include <algorithm>
 #include <cstdio>
 
@@ -14,7 +15,6 @@ namespace kvmap {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // The map's rectangle in the picture; points are fitted into it with room for
 // labels on every side.
 constexpr Frame kMapFrame{.top = 50, .left = 20, .rows = 600, .cols = 920};
@@ -126,8 +126,8 @@ std::string Object(const MapObject& o, int index, Spot at, const View& view,
   for (const std::string& runway : o.runways) {
     const double degrees = RunwayDegrees(runway);
     if (degrees < 0) continue;
-    const double dx = std::sin(degrees * kPi / 180) * kRunway;
-    const double dy = -std::cos(degrees * kPi / 180) * kRunway;
+    const double dx = std::sin(degrees * std::numbers::pi / 180) * kRunway;
+    const double dy = -std::cos(degrees * std::numbers::pi / 180) * kRunway;
     g += "<line" + Attr("class", "runway") + Attr("x1", Num(x - dx)) + Attr("y1", Num(y - dy)) +
          Attr("x2", Num(x + dx)) + Attr("y2", Num(y + dy)) + Attr("stroke", Rgb(look.colour)) +
          Attr("stroke-width", "3") + "/>\n";
