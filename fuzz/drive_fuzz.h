@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "platform/dosfs.h"
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "tests/support/environment.h"
@@ -45,6 +47,15 @@ inline platform::HeadlessBackend& Prepare(const std::string& rel, const uint8_t*
   platform::InstallBackend(std::move(backend));
   platform::ResetState();
   return ref;
+}
+
+// The bytes as a text file on drive C, read back by the text file reader of the DOS
+// file layer (lines end at CR LF or LF, a Ctrl-Z ends the text).
+inline std::vector<std::string> TextLines(const uint8_t* data, size_t size) {
+  Prepare("TEXT.TXT", data, size);
+  std::vector<std::string> lines;
+  Check(platform::dos::ReadTextLines("C:\\TEXT.TXT", lines) == 0);
+  return lines;
 }
 
 }  // namespace fuzz_drive

@@ -13,7 +13,7 @@ JOBS=${JOBS:-2}
 
 command -v clang++ >/dev/null || { echo "clang is needed (apt-get install -y clang)"; exit 1; }
 cmake -S . -B "$BUILD" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVIRON_FUZZ=ON >/dev/null
 cmake --build "$BUILD" --target fuzz_targets -j "$JOBS"
 
 targets=("$@")
