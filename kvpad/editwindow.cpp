@@ -4,14 +4,17 @@
 
 #include "kvpad/editor_internal.h"
 #include "platform/keyboard.h"
+#include "platform/palette.h"
 
 namespace kvpad {
 namespace {
 
+using namespace platform::colours;
+
 constexpr int kRulerLength = 260;
-constexpr int kBarAttr = 112;
-constexpr int kNumberAttr = 63;
-constexpr int kColonAttr = 48;
+constexpr int kBarAttr = kBlackOnLightGrey;
+constexpr int kNumberAttr = MakeAttribute(kWhite, kCyan);
+constexpr int kColonAttr = MakeAttribute(kBlack, kCyan);
 
 constexpr char kDiamond = 4;
 constexpr char kUpDown = 18;
@@ -351,7 +354,7 @@ void Start(Edit& e, const std::string& key) {
   int fg = 0, bg = 0;
   SplitAttr(fg, bg, w.TextAreaAttr);
   s.frameAttr = fg < 8 ? w.TextAreaAttr + 8 : w.TextAreaAttr;
-  s.highlightAttr = w.TextAreaAttr == 112 ? 7 : 112;
+  s.highlightAttr = w.TextAreaAttr == kBlackOnLightGrey ? kLightGreyOnBlack : kBlackOnLightGrey;
 
   DrawWindow(e);
   SetCursorShape(e);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kvpad/support.h"
+#include "platform/palette.h"
 
 namespace kvpad {
 
@@ -92,7 +93,7 @@ struct EditorState {
   Rect frame;                 // frame rectangle last drawn
   bool frameDrawn = false;
   int frameAttr = 0;
-  int highlightAttr = 112;
+  int highlightAttr = platform::kBlackOnLightGrey;
 
   // What the bottom border and the scroll bars show now (-1: nothing known).
   int lineShown = -1;

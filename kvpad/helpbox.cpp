@@ -5,18 +5,20 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 
 namespace kvpad {
 namespace {
 
+using namespace platform::colours;
 using namespace platform::keys;
 
 constexpr int kImageRows = 34;
 constexpr int kImageWidth = 57;
 constexpr int kBufferRecords = 36;
-constexpr int kBoxAttr = 112;
-constexpr int kShadowAttr = 8;
-constexpr int kPageSignAttr = 240;
+constexpr int kBoxAttr = kBlackOnLightGrey;
+constexpr int kShadowAttr = MakeAttribute(kDarkGrey, kBlack);
+constexpr int kPageSignAttr = kBlackOnWhite;
 
 constexpr std::array<const char*, kImageRows> kTexts = {
     nullptr,

@@ -7,6 +7,7 @@
 #include "platform/dosfs.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "platform/printer.h"
 #include "platform/sound.h"
 
@@ -17,7 +18,6 @@ const char* const ExitQuestion = "Would you like to SAVE this file before exitin
 
 namespace {
 
-constexpr int kWhiteOnBlack = 15;
 constexpr int kPrinterPort = 1;
 constexpr int kLowHz = 50;        // printing refused; the exit question
 constexpr double kLowTicks = 2;
@@ -25,6 +25,7 @@ constexpr int kErrorHz = 1600;    // a save that failed
 constexpr double kErrorTicks = 0.6;
 constexpr uint32_t kUsageTicks = 91;  // about five seconds
 
+using namespace platform::colours;
 using namespace platform::keys;
 
 // DOS ignores the trailing blanks of a file name.
@@ -70,7 +71,7 @@ void ClearNote(PadProgram& pad) {
       RestoreStrip(pad.editor.screenCopy, lastRow, platform::kScreenCols,
                    (ScreenRowCount - 1) * platform::kScreenCols);
     else
-      PrintAtRC(Blanks(platform::kScreenCols), ScreenRowCount, 1, 7);
+      PrintAtRC(Blanks(platform::kScreenCols), ScreenRowCount, 1, kLightGreyOnBlack);
   }
   pad.noteRow = 0;
 }
@@ -284,7 +285,7 @@ int RunKvpad(const std::string& commandLine, PadProgram& pad) {
   WriteKeyHelp();
   const int type = DetectDisplay();
   const bool colour = type == 3 || type == 5 || type == 7 || type == 9 || type == 10;
-  pad.window.TextAreaAttr = colour ? 112 : 7;
+  pad.window.TextAreaAttr = colour ? kBlackOnLightGrey : kLightGreyOnBlack;
 
   for (;;) {
     SetUpWindow(pad);

@@ -28,6 +28,7 @@ constexpr int kBlackOnWhite = MakeAttribute(kBlack, kWhite);
 constexpr int kBlackOnYellow = MakeAttribute(kBlack, kYellow);
 constexpr int kBlackOnLightGreen = MakeAttribute(kBlack, kLightGreen);
 constexpr int kBlueOnWhite = MakeAttribute(kBlue, kWhite);
+constexpr int kLightGreyOnBlack = MakeAttribute(kLightGrey, kBlack);
 constexpr int kLightRedOnWhite = MakeAttribute(kLightRed, kWhite);
 constexpr int kWhiteOnBlack = MakeAttribute(kWhite, kBlack);
 constexpr int kWhiteOnLightBlue = MakeAttribute(kWhite, kLightBlue);

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/palette.h"
+
 namespace platform {
 
 constexpr int kScreenCols = 80;
@@ -25,7 +27,7 @@ struct VideoMemory {
   int cursorEnd = 7;        // start <= 3 shows a full block, otherwise a half/underline cursor
   bool blinkMode = true;    // attribute bit 7: blink (true) or bright background (false)
   bool monochrome = false;  // monochrome adapter behaviour (NO_COLOR / KAVIRON_COLOR=mono)
-  uint8_t consoleAttr = 0x07;  // colours of plain console output (what a started program sees)
+  uint8_t consoleAttr = kLightGreyOnBlack;  // colours of plain console output (what a started program sees)
 
   Cell& at(int row, int col) { return cells[(row - 1) * kScreenCols + (col - 1)]; }
   const Cell& at(int row, int col) const { return cells[(row - 1) * kScreenCols + (col - 1)]; }

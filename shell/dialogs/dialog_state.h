@@ -19,7 +19,7 @@ struct TextLineArray {
 
 struct DialogState {
   // EnterField
-  int TextAttr = platform::MakeAttribute(platform::kLightGrey, platform::kBlack);
+  int TextAttr = platform::kLightGreyOnBlack;
   std::string FieldPrompt;
   int FieldRow = 1;
   int FieldCol = 1;
