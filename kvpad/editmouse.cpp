@@ -23,16 +23,17 @@ bool Due(double last, double delay) {
   return last + delay < now || now < last;
 }
 
-void Limit(Edit& e, int top, int left, int bottom, int right) {
-  MouseLimit({std::max(top, 1), std::max(left, 1), std::min(bottom, e.s.screenRows),
-              std::min(right, platform::kScreenCols)});
+// Confines the pointer to r, cut to the screen.
+void Limit(Edit& e, const Rect& r) {
+  MouseLimit({std::max(r.top, 1), std::max(r.left, 1), std::min(r.bottom, e.s.screenRows),
+              std::min(r.right, platform::kScreenCols)});
 }
 
 // Keeps the pointer where the whole frame stays on rows 2 to rows-1.
 void LimitForMove(Edit& e, int row, int col) {
   const auto& f = e.s.frame;
-  Limit(e, 2 + (row - f.top), 1 + (col - f.left), (e.s.screenRows - 1) - (f.bottom - row),
-        platform::kScreenCols - (f.right - col));
+  Limit(e, {2 + (row - f.top), 1 + (col - f.left), (e.s.screenRows - 1) - (f.bottom - row),
+            platform::kScreenCols - (f.right - col)});
 }
 
 // The rightmost column the mouse puts the cursor on: the window's last, at most
@@ -141,7 +142,7 @@ void Press(Edit& e, std::string& key, int row, int col) {
     s.anchorCol = w.CursorCol;
     s.anchorTop = w.TopLine;
     s.anchorFirstCol = w.FirstCol;
-    Limit(e, T - 1, L - 1, T + H, L + W);
+    Limit(e, {T - 1, L - 1, T + H, L + W});
     return;
   }
   if (col == L + W && row >= T && row < T + H) {
@@ -149,12 +150,12 @@ void Press(Edit& e, std::string& key, int row, int col) {
     else if (row == T + H - 1) StartRepeat(e, RepeatTarget::LineDown, kFirstRepeat);
     else if (w.LineCount > H && row == T + VerticalThumb(e) + 1) {
       s.drag = DragMode::VerticalThumb;
-      Limit(e, T + 1, L + W, T + H - 2, L + W);
+      Limit(e, {T + 1, L + W, T + H - 2, L + W});
       return;
     } else {
       StartRepeat(e, RepeatTarget::VerticalTrack, kRepeatEvery);
     }
-    Limit(e, row, col, row, col);
+    Limit(e, {row, col, row, col});
     Repeat(e, key, row, col);
     return;
   }
@@ -166,7 +167,7 @@ void Press(Edit& e, std::string& key, int row, int col) {
   if (row == T + H) {
     if (col == L + W) {
       s.drag = DragMode::ResizeLowerRight;
-      Limit(e, 2, 1, s.screenRows - 1, platform::kScreenCols);
+      Limit(e, {2, 1, s.screenRows - 1, platform::kScreenCols});
       return;
     }
     if (col < L || col > L + W - 1) return;
@@ -174,12 +175,12 @@ void Press(Edit& e, std::string& key, int row, int col) {
     else if (col == L + W - 1) StartRepeat(e, RepeatTarget::ColumnRight, kFirstRepeat);
     else if (col == L + 9 + HorizontalThumb(e)) {
       s.drag = DragMode::HorizontalThumb;
-      Limit(e, T + H, L + 9, T + H, L + W - 2);
+      Limit(e, {T + H, L + 9, T + H, L + W - 2});
       return;
     } else {
       StartRepeat(e, RepeatTarget::HorizontalTrack, kRepeatEvery);
     }
-    Limit(e, row, col, row, col);
+    Limit(e, {row, col, row, col});
     Repeat(e, key, row, col);
     return;
   }
@@ -187,10 +188,10 @@ void Press(Edit& e, std::string& key, int row, int col) {
     const int marginCol = L + w.RightMargin - w.FirstCol;
     if (col == L - 1) {
       s.drag = DragMode::ResizeTopLeft;
-      Limit(e, 2, 1, s.screenRows - 1, platform::kScreenCols);
+      Limit(e, {2, 1, s.screenRows - 1, platform::kScreenCols});
     } else if (col == marginCol && col >= L && col < L + W) {
       s.drag = DragMode::Margin;
-      Limit(e, T - 1, L, T - 1, L + W - 1);
+      Limit(e, {T - 1, L, T - 1, L + W - 1});
     } else if (col >= L && col < L + W) {
       s.drag = DragMode::Move;
       LimitForMove(e, row, col);
@@ -340,7 +341,7 @@ void Hold(Edit& e, std::string& key, int row, int col) {
 
 }  // namespace
 
-void FreePointer(Edit& e) { Limit(e, 1, 1, e.s.screenRows, platform::kScreenCols); }
+void FreePointer(Edit& e) { Limit(e, {1, 1, e.s.screenRows, platform::kScreenCols}); }
 
 void PollMouse(Edit& e, std::string& key) {
   if (!MouseIsPresent()) return;
