@@ -93,7 +93,7 @@ TEST_F(Kvmap, TabWalksCellByCellAndThroughASharedCell) {
   // The highlighted marker is drawn in reverse: black on its colour.
   const Cell at = CellOfObject(kMacro);
   EXPECT_EQ(test_support::Attr(at.row, at.col),
-            toolkit::MakeAttribute(0, LookOf(Kind::kMacro).colour));
+            toolkit::MakeAttribute(platform::kBlack, LookOf(Kind::kMacro).colour));
   Key(0, kScanShiftTab);
   Key(0, kScanShiftTab);
   EXPECT_EQ(s.Highlighted, kCentreVor);

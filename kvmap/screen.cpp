@@ -6,6 +6,7 @@
 #include "kvmap/look.h"
 #include "kvmap/program.h"
 #include "kvmap/report.h"
+#include "platform/palette.h"
 #include "platform/video.h"
 #include "scenery/source/position.h"
 #include "toolkit/boxes.h"
@@ -14,12 +15,12 @@
 namespace kvmap {
 
 using namespace toolkit;
+using namespace platform::colours;
 
 namespace {
 
-constexpr int kFrameColour = 15;
-constexpr int kStatusText = 0, kStatusBack = 7;
-constexpr int kTitleAttrFg = 0, kTitleAttrBg = 7;
+constexpr Colour kFrameColour = kWhite;
+constexpr Colour kStatusBack = kLightGrey;
 
 void Put(int row, int col, uint8_t ch, int attr) {
   PrintAt(std::string(1, static_cast<char>(ch)), row, col, attr, 0, 1);
@@ -64,7 +65,7 @@ void DrawMapCells(const MapState& s) {
       }
       // The highlighted object's cell in reverse, in that object's colour.
       const int attr = index == highlightCell
-                           ? MakeAttribute(0, LookOf(s.Map.objects[s.Highlighted].kind).colour)
+                           ? MakeAttribute(kBlack, LookOf(s.Map.objects[s.Highlighted].kind).colour)
                            : MakeAttribute(colour, kMapBackground);
       Put(l.frame.top + r, l.frame.left + c, glyph, attr);
     }
@@ -88,7 +89,7 @@ void DrawFrame(const MapState& s) {
 }
 
 void DrawTitle(const MapState& s) {
-  const int attr = MakeAttribute(kTitleAttrFg, kTitleAttrBg);
+  const int attr = kBlackOnLightGrey;
   std::string left = " kvmap  " + s.FileName;
   if (!s.Map.title.empty()) left += "  -  " + s.Map.title;
   std::string right = std::to_string(s.Map.objects.size()) + " objects";
@@ -127,7 +128,7 @@ void DrawStatus(const MapState& s) {
   DrawBox({.top = kStatusTop, .left = 2, .bottom = kStatusTop + 2, .right = 79, .style = 2,
            .fg = kFrameColour, .bg = kStatusBack, .titleColour = -1,
            .title = s.Highlighted >= 0 ? " Object " : " Source "});
-  const int attr = MakeAttribute(kStatusText, kStatusBack);
+  const int attr = MakeAttribute(kBlack, kStatusBack);
   std::string lines[3];
   if (s.Highlighted >= 0) {
     const MapObject& o = s.Map.objects[s.Highlighted];
@@ -165,7 +166,7 @@ void DrawStatus(const MapState& s) {
 }
 
 void DrawLegend() {
-  const int text = MakeAttribute(7, 0);
+  const int text = kLightGreyOnBlack;
   PrintAt(std::string(80, ' '), kLegendRow, 1, text, 0, 1);
   int col = 2;
   auto item = [&](uint8_t glyph, int colour, std::string_view label) {
@@ -175,7 +176,7 @@ void DrawLegend() {
   };
   for (const KindLook& look : kLooks) item(look.glyph, look.colour, look.label);
   item(kCentreGlyph, kCentreColour, "Centre");
-  PrintAt("F1 Help  Esc Quit", kLegendRow, 63, MakeAttribute(15, 0), 0, 1);
+  PrintAt("F1 Help  Esc Quit", kLegendRow, 63, kWhiteOnBlack, 0, 1);
 }
 
 // A box in the middle with lines of text; waits for a key or a click.
@@ -206,7 +207,7 @@ void DrawScreen(MapState& s) {
 }
 
 void ShowMessageBox(const std::vector<std::string>& lines, int mouse) {
-  WaitingBox(lines, 15, 4, " kvmap ", mouse);
+  WaitingBox(lines, kWhite, kRed, " kvmap ", mouse);
 }
 
 void ShowHelp(int mouse) {
@@ -220,7 +221,7 @@ void ShowHelp(int mouse) {
               "F1  Esc         this help, quit",
               "",
               "Any key goes back to the map."},
-             0, 7, " Keys ", mouse);
+             kBlack, kLightGrey, " Keys ", mouse);
 }
 
 }  // namespace kvmap
