@@ -102,8 +102,9 @@ void SearchHelp(GuideState& g) {
                kBlueOnWhite);
     shell::TextLineArray helpLines{.upperBound = kHelpLineWidth * kHelpLineLimit,
                                    .records = topic.records};
-    shell::ScrollViewer(helpLines, kHelpLineWidth, topic.lineCount, {8, 8, 19, 74}, 2,
-                        MakeAttribute(kLightBlue, kWhite), kBlueOnWhite, kLightCyan, "");
+    shell::ScrollViewer({.lines = helpLines, .width = kHelpLineWidth, .count = topic.lineCount,
+                         .inside = {8, 8, 19, 74}, .boxAttr = MakeAttribute(kLightBlue, kWhite),
+                         .textAttr = kBlueOnWhite, .titleColour = kLightCyan});
   } else {
     DrawMessageBox();
     CenterText(15, "No Help Found", MakeAttribute(kRed, kWhite));

@@ -117,8 +117,9 @@ struct Viewer {
 
 }  // namespace
 
-void ScrollViewer(const TextLineArray& lines, int width, int count, const Rect& inside,
-                  int frameStyle, int boxAttr, int textAttr, int titleColour, std::string title) {
+void ScrollViewer(const ViewerArgs& view) {
+  const auto& [lines, width, count, inside, frameStyle, boxAttr, textAttr, titleColour, title] =
+      view;
   const auto [top, left, bottom, right] = inside;
   Viewer v{lines, width, std::min<int>(count, static_cast<int>(lines.records.size())),
            top, left, bottom, right, textAttr};
@@ -172,8 +173,9 @@ void ScrollViewer(const TextLineArray& lines, int width, int count, const Rect& 
 
 void ViewTextLines(DialogState& d) {
   CenterText(22, " Use arrow keys, PgUp, PgDn to scroll and ESCape to EXIT ", d.HintAttr);
-  ScrollViewer(d.TextLines, 128, d.TextLineCount, {5, 5, 18, 75}, 2, d.BoxAttr, d.ListAttr, kBlue,
-               "");
+  ScrollViewer({.lines = d.TextLines, .width = 128, .count = d.TextLineCount,
+                .inside = {5, 5, 18, 75}, .boxAttr = d.BoxAttr, .textAttr = d.ListAttr,
+                .titleColour = kBlue});
   d.TextLines = TextLineArray{};
 }
 

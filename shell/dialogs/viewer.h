@@ -20,10 +20,23 @@ void LoadTextLines(const std::string& fileName, int width, int wrap, TextLineArr
 void LoadInstalledTextLines(const std::string& name, int width, int wrap, TextLineArray& lines,
                             int& count, int& error);
 
-// Shows the records in a box whose inside is top..bottom, left..right until Esc.
-// Everything but the shadow is put back on return.
-void ScrollViewer(const TextLineArray& lines, int width, int count, const platform::Rect& inside,
-                  int frameStyle, int boxAttr, int textAttr, int titleColour, std::string title);
+// What ScrollViewer shows and how: count records of width characters in a box
+// whose inside is inside.
+struct ViewerArgs {
+  const TextLineArray& lines;
+  int width = 0;
+  int count = 0;
+  platform::Rect inside = {};
+  int frameStyle = 2;
+  int boxAttr = 0;   // frame and shadow
+  int textAttr = 0;  // the records and the scroll arrows
+  int titleColour = -1;
+  std::string title = {};
+};
+
+// Shows the records in their box until Esc. Everything but the shadow is put back
+// on return.
+void ScrollViewer(const ViewerArgs& view);
 
 // The shell's standard use after LoadTextLines with width 128: the hint on row 22
 // and a 14 x 69 window on rows 5-18, columns 6-74; TextLines is released afterwards.

@@ -26,6 +26,11 @@ class ViewerTest : public ::testing::Test {
     d.TextLines.upperBound = upperBound;
     LoadTextLines("T.TXT", 128, wrap, d.TextLines, d.TextLineCount, error);
   }
+  // Runs the viewer on d.TextLines in the shell's window.
+  void ViewWindow() {
+    ScrollViewer({.lines = d.TextLines, .width = 128, .count = d.TextLineCount,
+                  .inside = {5, 5, 18, 75}, .boxAttr = 0xF1, .textAttr = 0xF1, .titleColour = 1});
+  }
   DialogState d;
   int error = 99;
 };
@@ -153,7 +158,7 @@ TEST_F(ViewerTest, KeysAndMouseButtonsScrollByLinesAndPages) {
   for (const auto& step : steps) step.act(h);
   h.PressKey(kEsc);
   // Record the top row after each step by watching the frames.
-  ScrollViewer(d.TextLines, 128, d.TextLineCount, {5, 5, 18, 75}, 2, 0xF1, 0xF1, 1, "");
+  ViewWindow();
   std::vector<std::string> tops;
   for (const auto& v : h.shown) {
     std::string t = Text(v, 5, 6, 12);
@@ -169,7 +174,7 @@ TEST_F(ViewerTest, EmptyFileShowsAnEmptyWindow) {
   Load("", 0);
   EXPECT_EQ(d.TextLineCount, 0);
   h.PressKey(0, kScanPgDn).PressKey(0, kScanEnd).PressKey(kEsc);
-  ScrollViewer(d.TextLines, 128, d.TextLineCount, {5, 5, 18, 75}, 2, 0xF1, 0xF1, 1, "");
+  ViewWindow();
   for (const auto& v : h.shown) EXPECT_EQ(Text(v, 5, 5, 75), std::string(71, ' '));
 }
 
