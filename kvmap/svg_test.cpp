@@ -115,7 +115,7 @@ TEST_F(SvgFile, WritesTheChosenFileWholeAndNothingWhenTheSourceIsUnreadable) {
   EXPECT_EQ(WriteSvg("C:\\KAV\\TOWN.DAT", Path("out"), err), 1);
   std::rewind(err);
   char text[512] = {};
-  std::fread(text, 1, sizeof text - 1, err);
+  EXPECT_GT(std::fread(text, 1, sizeof text - 1, err), 0u);
   std::fclose(err);
   EXPECT_NE(std::string(text).find("cannot read C:\\KAV\\NONE.DAT: file not found"),
             std::string::npos);
