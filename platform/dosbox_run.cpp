@@ -1,5 +1,5 @@
-// Running DOSBox: a private directory per run (configuration, DOSBox's own output,
-// HOME) that is gone before DOSBox starts, DOSBox in its own process group and
+// Running DOSBox: a private directory per run (configuration, DOSBox's own output)
+// that is gone before DOSBox starts, HOME /dev/null, DOSBox in its own process group and
 // killed with the shell, a wait that shows the seconds elapsed and ends DOSBox on
 // Esc, and the reports the user reads when a run fails or is stopped.
 #include <fcntl.h>
@@ -39,11 +39,8 @@ bool WriteHostFile(const std::string& path, const std::string& text) {
 
 // What a run leaves DOSBox: its configuration (and its output file) as open
 // descriptors of a private directory that is removed before DOSBox starts, so that
-// nothing of the run stays on disk however the shell ends. The directory's path is
-// DOSBox's HOME: nothing of the user's home is read or written, and nothing can be
-// written there.
+// nothing of the run stays on disk however the shell ends.
 struct RunFiles {
-  std::string home;
   dos::UniqueFd config;  // inherited by DOSBox (no close-on-exec): /dev/fd/N
   dos::UniqueFd output;  // DOSBox's standard output and error, read back for reports
   int error = 0;         // errno when they could not be made
@@ -71,14 +68,15 @@ RunFiles MakeRunFiles(const std::string& config, bool withOutput) {
   if (files.config.get() < 0 || (withOutput && files.output.get() < 0)) files.error = errno ? errno : EIO;
   std::filesystem::remove_all(dir, ec);
   term::WatchRunDir(nullptr);
-  files.home = dir;
   return files;
 }
 
-// What DOSBox finds in its environment: HOME is the run's own directory, so no
-// file of the user's home is read or written; headless, SDL's dummy drivers.
-std::vector<std::string> Environment(const std::string& home, bool window) {
-  std::vector<std::pair<std::string, std::string>> set{{"HOME", home}};
+// What DOSBox finds in its environment: HOME is /dev/null, so no file of the user's
+// home is read or written and nothing can be made below it (DOSBox and its sound
+// library make their directories there, parents included); headless, SDL's dummy
+// drivers.
+std::vector<std::string> Environment(bool window) {
+  std::vector<std::pair<std::string, std::string>> set{{"HOME", "/dev/null"}};
   if (!window) {
     set.emplace_back("SDL_VIDEODRIVER", "dummy");
     set.emplace_back("SDL_AUDIODRIVER", "dummy");
@@ -214,7 +212,7 @@ RunOutcome Run(const PreparedRun& run) {
   result = Host().Run({.program = run.settings.executable,
                        .argv = {run.settings.executable, "-conf", files.ConfigPath()},
                        .cwd = dos::CurrentHostDir(),
-                       .environment = Environment(files.home, run.request.window),
+                       .environment = Environment(run.request.window),
                        .input = "",
                        .outputFd = files.output.get(),
                        .ownGroup = true,
@@ -265,7 +263,7 @@ SpawnResult ReplaceWithDosProgram(const DosRunRequest& in) {
       Host().Replace({.program = run->settings.executable,
                       .argv = {run->settings.executable, "-conf", files.ConfigPath()},
                       .cwd = dos::CurrentHostDir(),
-                      .environment = Environment(files.home, run->request.window)});
+                      .environment = Environment(run->request.window)});
   ReportRun({in.program + " was not started.",
              "DOSBox (" + run->settings.executable + ") could not be started."});
   return result;

@@ -261,10 +261,11 @@ TEST_F(DosBoxTest, RunsDosBoxCannotTakeAreRefused) {
   }
 }
 
-// DOSBox reads its configuration through an inherited descriptor and its home is
-// a private directory that is gone before it starts: nothing of a run stays on
-// disk, however the shell ends. It runs in its own group and dies with the shell.
-TEST_F(DosBoxTest, RunGivesDosBoxAPrivateHomeAndConfigurationAndLeavesNothing) {
+// DOSBox reads its configuration through an inherited descriptor from a private
+// directory that is gone before it starts, and its home is /dev/null: nothing of a
+// run stays on disk, however the shell ends, even when DOSBox makes directories in
+// its home. It runs in its own group and dies with the shell.
+TEST_F(DosBoxTest, RunGivesDosBoxAPrivateConfigurationAndNoHomeAndLeavesNothing) {
   UseProbe();
   PutDos("c/KAV/KEL03.EXE");
   ASSERT_EQ(RunCommandLine("CD\\KAV").error, 0);
@@ -273,8 +274,7 @@ TEST_F(DosBoxTest, RunGivesDosBoxAPrivateHomeAndConfigurationAndLeavesNothing) {
   EXPECT_FALSE(r.stopped);
   ASSERT_TRUE(ProbeRan());
   auto run = ProbeRun();
-  const std::string home = run["home"];
-  EXPECT_EQ(home.rfind(root + "/tmp/kaviron-dosbox-", 0), 0u) << home;
+  EXPECT_EQ(run["home"], "/dev/null");
   EXPECT_EQ(run["conf"].rfind("/dev/fd/", 0), 0u) << run["conf"];
   EXPECT_EQ(run["cwd"], root + "/c/KAV");
   EXPECT_EQ(run["video"], "dummy");
@@ -283,7 +283,7 @@ TEST_F(DosBoxTest, RunGivesDosBoxAPrivateHomeAndConfigurationAndLeavesNothing) {
   EXPECT_EQ(run["deathsig"], std::to_string(SIGKILL));
   EXPECT_EQ(run["stdin"], "null");
   const std::string conf = ReadFile(root + "/probe/conf.txt");
-  EXPECT_EQ(conf.rfind("[dosbox]\ncaptures=" + home + "/capture\n", 0), 0u) << conf;
+  EXPECT_EQ(conf.rfind("[dosbox]\ncaptures=" + root + "/tmp/kaviron-dosbox-", 0), 0u) << conf;
   EXPECT_NE(conf.find("@KEL03.EXE CHICAGO.DAT>KEL03.LOG\n"), std::string::npos);
   EXPECT_TRUE(TempDirEmpty()) << "the run's directory is removed";
   EXPECT_TRUE(fs::is_empty(root + "/home"));
@@ -300,7 +300,7 @@ TEST_F(DosBoxTest, RunGivesDosBoxAPrivateHomeAndConfigurationAndLeavesNothing) {
   EXPECT_EQ(RunCommandLine("KEL03.EXE CHICAGO.DAT").error, 0);
   run = ProbeRun();
   EXPECT_EQ(run["video"], "(unset)");
-  EXPECT_EQ(run["home"].rfind(root + "/tmp/kaviron-dosbox-", 0), 0u);
+  EXPECT_EQ(run["home"], "/dev/null");
   EXPECT_NE(ReadFile(root + "/probe/conf.txt").find("@KEL03.EXE CHICAGO.DAT\n"), std::string::npos);
   EXPECT_TRUE(TempDirEmpty());
 }
@@ -418,11 +418,7 @@ TEST_F(DosBoxTest, ReplacingTheShellHandsDosBoxItsConfigurationThroughADescripto
     return std::find(p.environment.begin(), p.environment.end(), entry) != p.environment.end();
   };
   EXPECT_TRUE(has("SDL_VIDEODRIVER=dummy"));
-  std::string home;
-  for (const auto& e : p.environment)
-    if (e.rfind("HOME=", 0) == 0) home = e.substr(5);
-  EXPECT_EQ(home.rfind(root + "/tmp/kaviron-dosbox-", 0), 0u) << home;
-  EXPECT_FALSE(fs::exists(home)) << "nothing of the run is left on disk";
+  EXPECT_TRUE(has("HOME=/dev/null"));
   EXPECT_EQ(std::string(std::getenv("HOME")), root + "/home") << "this process's own is untouched";
   EXPECT_EQ(std::getenv("SDL_VIDEODRIVER"), nullptr);
   EXPECT_TRUE(TempDirEmpty());

@@ -1,7 +1,9 @@
 // Started by the DOS program tests in place of DOSBox ("dosbox_probe -conf FILE").
 // Into the directory DOSBOX_PROBE_DIR it writes conf.txt (the configuration it was
 // given) and run.txt (one "name=value" line each: conf, home, video, audio, cwd,
-// pid, pgid, stdin, deathsig: the signal it gets when its parent ends). Then, by DOSBOX_PROBE_MODE:
+// pid, pgid, stdin, deathsig: the signal it gets when its parent ends). Like DOSBox's
+// sound library it makes HOME/.config/pulse, parents included, where it can. Then, by
+// DOSBOX_PROBE_MODE:
 //   (unset)  ends with 0
 //   fail     says "probe: no video mode" on its output and ends with 3
 //   hang     waits until it is ended (writes ready.txt first)
@@ -12,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -63,6 +66,8 @@ int main(int argc, char** argv) {
       << "stdin=" << StdinKind() << "\n"
       << "deathsig=" << DeathSignal() << "\n";
   std::ofstream(out + "/run.txt", std::ios::binary) << run.str();
+  std::error_code ec;
+  if (std::getenv("HOME")) std::filesystem::create_directories(Env("HOME") + "/.config/pulse", ec);
 
   const std::string mode = std::getenv("DOSBOX_PROBE_MODE") ? std::getenv("DOSBOX_PROBE_MODE") : "";
   if (mode == "fail") {
