@@ -50,6 +50,14 @@ class Operations : public ::testing::Test {
     t.Send(typed);
     t.Send(keys::kEnter);
   }
+  // Waits until the bar's highlight is back on Files, as it is once the menu bar
+  // reads keys (keys typed before that are flushed); the last choice must have
+  // been in another menu.
+  void WaitForMenuBar() {
+    for (int waited = 0; waited < 5000 && t.CellAt(1, 3).bg == t.CellAt(1, 10).bg; waited += 20)
+      t.Pump(20);
+    ASSERT_NE(t.CellAt(1, 3).bg, t.CellAt(1, 10).bg) << t.ScreenText();
+  }
   // Waits for the text and a quiet screen, then clicks.
   void ClickAfter(const std::string& text, int row, int col) {
     ASSERT_TRUE(t.WaitForText(text)) << t.ScreenText();
@@ -85,6 +93,7 @@ TEST_F(Operations, FindObjectsHeightByKeysAndMouse) {
   EXPECT_EQ(Added(2), (std::vector<std::string>{"find, height, 150,", "hazard"}));
 
   // Again, with a click beside the list first: the list stays open.
+  WaitForMenuBar();
   Menu(t, 6, 7);
   ClickAfter("FILTER", 10, 40);
   t.Settle(200);
