@@ -115,14 +115,20 @@ class DosPrograms : public ::testing::Test {
     t.Settle(300);
   }
 
-  // Starts a program that never ends in DOSBox, then ends the shell by sig.
-  void EndShellWhileDosBoxRuns(int sig) {
+  // Starts the shell with a compiler that never ends and runs it in DOSBox; gives
+  // the shell's process id.
+  pid_t RunHangingCompiler() {
     Install("HANG.EXE", drive / "KAV" / "KEL03.EXE");
     Start();
-    const pid_t shell = t.Pid();
     SelectChicago();
     Menu(t, 4, 0);  // Execute / Save & Create NEW
     Await("KEL03.EXE running in DOSBox: 2 s");
+    return t.Pid();
+  }
+
+  // Runs a program that never ends in DOSBox, then ends the shell by sig.
+  void EndShellWhileDosBoxRuns(int sig) {
+    const pid_t shell = RunHangingCompiler();
     const std::vector<pid_t> dosbox = Children(shell);
     ASSERT_EQ(dosbox.size(), 1u);
     EXPECT_EQ(Nice(dosbox[0]), Nice(shell)) << "DOSBox keeps the shell's priority";
@@ -191,12 +197,7 @@ TEST_F(DosPrograms, DosBoxEndsWithTheShellOnSigterm) { EndShellWhileDosBoxRuns(S
 TEST_F(DosPrograms, DosBoxEndsWithTheShellOnSigkill) { EndShellWhileDosBoxRuns(SIGKILL); }
 
 TEST_F(DosPrograms, EscStopsADosProgramThatNeverEnds) {
-  Install("HANG.EXE", drive / "KAV" / "KEL03.EXE");
-  Start();
-  const pid_t shell = t.Pid();
-  SelectChicago();
-  Menu(t, 4, 0);  // Execute / Save & Create NEW
-  Await("KEL03.EXE running in DOSBox: 2 s");
+  const pid_t shell = RunHangingCompiler();
   EXPECT_EQ(ChildCount(shell), 1) << "DOSBox runs";
   t.SendEsc();
   Await("KEL03.EXE was stopped after");
