@@ -5,6 +5,7 @@
 // 242 records and kvpad 500 lines, so neither should grow with the file.
 //   bigreport_bench [directory of kaviron and kvpad]   (default: $KAVIRON_BIN)
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include "tests/e2e/harness.h"
 
 namespace {
+
+using namespace e2e::keys;
 
 using Clock = std::chrono::steady_clock;
 constexpr int kLines = 1000000;
@@ -68,12 +71,12 @@ bool BenchViewer(const std::string& kaviron, const std::string& dir) {
     return false;
   }
   t.Settle(kQuietMs);
-  t.Send("\r");
+  t.Send(kEnter);
   t.Settle(kQuietMs);
-  t.Send("\x1b");
+  t.Send(kEsc);
   t.Settle(kQuietMs);
   // Text / View Reports: the picker lists BIG.RPT.
-  t.Send("\x1b[C\r\x1b[B\x1b[B\x1b[B\r");
+  for (std::string_view k : {kRight, kEnter, kDown, kDown, kDown, kEnter}) t.Send(k);
   if (!t.WaitForText("BIG.RPT", 3000)) {
     std::fprintf(stderr, "View Reports did not offer BIG.RPT\n");
     return false;
@@ -81,20 +84,20 @@ bool BenchViewer(const std::string& kaviron, const std::string& dir) {
   t.Settle(kQuietMs);
   const long before = t.MemoryKb("VmHWM");
   const auto start = Clock::now();
-  t.Send("\r");
+  t.Send(kEnter);
   FirstPage page;
   if (!AwaitFirstPage(t, start, page)) {
     std::fprintf(stderr, "the viewer did not show the report\n");
     return false;
   }
-  t.Send("\x1b");
+  t.Send(kEsc);
   t.Settle(kQuietMs);
   const long after = t.MemoryKb("VmRSS");
   ReportTime("kaviron", "View Reports, Enter to the first page", page);
   std::printf("%-8s %-44s %8.2f MiB (%.2f MiB before)\n", "kaviron", "peak resident memory",
               page.peakKb / kMiB, before / kMiB);
   std::printf("%-8s %-44s %8.2f MiB\n", "kaviron", "resident after leaving the viewer", after / kMiB);
-  t.Signal(15);
+  t.Signal(SIGTERM);
   t.WaitExit();
   return true;
 }
@@ -112,7 +115,7 @@ bool BenchKvpad(const std::string& kvpad, const std::string& dir) {
   ReportTime("kvpad", "start to the first page", page);
   std::printf("%-8s %-44s %8.2f MiB\n", "kvpad", "peak resident memory", page.peakKb / kMiB);
   if (!t.Contains("Only the first 500 lines")) std::fprintf(stderr, "kvpad did not say the file is cut\n");
-  t.Signal(15);
+  t.Signal(SIGTERM);
   t.WaitExit();
   return true;
 }

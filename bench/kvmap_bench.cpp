@@ -8,6 +8,7 @@
 //   kvmap_bench [path to kvmap]   (default: $KAVIRON_BIN/kvmap)
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +22,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using namespace e2e::keys;
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 5;
@@ -113,7 +116,7 @@ bool Bench(const std::string& program, const fs::path& dir, const char* spread) 
     t.Settle(kQuietMs);
     first.push_back(Ms(t.LastOutputTime() - start));
     if (run == 0) firstBytes = t.BytesReceived();
-    t.Signal(15);
+    t.Signal(SIGTERM);
     t.WaitExit();
   }
 
@@ -128,10 +131,12 @@ bool Bench(const std::string& program, const fs::path& dir, const char* spread) 
   std::printf("%-36s %7.3f %% CPU, %.1f wake-ups/s, %zu bytes\n", "idle, 3 s", idle.cpuPercent,
               idle.wakeupsPerSecond, idle.bytes);
   const Step steps[] = {
-      {"pan right", "\x1b[C", "\x1b[D"},    {"pan down", "\x1b[B", "\x1b[A"},
-      {"zoom in (+)", "+", "-"},              {"zoom out (-)", "-", "+"},
+      {"pan right", std::string(kRight), std::string(kLeft)},
+      {"pan down", std::string(kDown), std::string(kUp)},
+      {"zoom in (+)", "+", "-"},
+      {"zoom out (-)", "-", "+"},
       {"wheel notch in", Wheel(true), Wheel(false)},
-      {"Tab", "\t", "\x1b[Z"},
+      {"Tab", std::string(kTab), std::string(kShiftTab)},
   };
   for (const Step& s : steps) {
     std::vector<double> times;
@@ -145,7 +150,7 @@ bool Bench(const std::string& program, const fs::path& dir, const char* spread) 
     std::printf("%-36s %7.2f ms %7zu bytes\n", s.name, Median(times), bytes);
   }
   std::printf("%-36s %7.2f MiB\n", "peak resident memory", t.MemoryKb("VmHWM") / 1024.0);
-  t.Signal(15);
+  t.Signal(SIGTERM);
   t.WaitExit();
 
   std::vector<double> svg;

@@ -14,6 +14,7 @@
 
 #include "platform/dos_internal.h"
 #include "platform/dosfs.h"
+#include "platform/keys.h"
 
 namespace platform::dos {
 namespace {
@@ -110,7 +111,7 @@ int ReadTextLines(const std::string& name, size_t lineLimit, const TakeTextLine&
       break;
     }
     std::string_view data(buf, static_cast<size_t>(n));
-    const size_t ctrlZ = data.find('\x1a');
+    const size_t ctrlZ = data.find(static_cast<char>(kCtrlZ));
     data = data.substr(0, ctrlZ);
     while (taking && !data.empty()) {
       const size_t lf = data.find('\n');
@@ -148,7 +149,7 @@ int ReadTextLines(const std::string& name, std::vector<std::string>& lines) {
 }
 
 void SplitTextLines(std::string text, std::vector<std::string>& lines) {
-  text.resize(std::min(text.find('\x1a'), text.size()));
+  text.resize(std::min(text.find(static_cast<char>(kCtrlZ)), text.size()));
   size_t start = 0;
   while (start < text.size()) {
     size_t lf = text.find('\n', start);

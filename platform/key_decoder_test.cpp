@@ -1,4 +1,5 @@
 #include "platform/key_decoder.h"
+#include "platform/keys.h"
 
 #include <gtest/gtest.h>
 
@@ -226,8 +227,8 @@ TEST(KeyDecoder, SgrMouse) {
 
 TEST(KeyDecoder, WheelGivesThreeArrowKeysAndMiddleButtonOnlyMoves) {
   // Marked as the wheel's, for programs that zoom with it.
-  EXPECT_EQ(Keys(Decode("\x1b[<64;5;5M")), std::vector<Key>(3, Key{0, 72, false, true}));
-  EXPECT_EQ(Keys(Decode("\x1b[<65;5;5M")), std::vector<Key>(3, Key{0, 80, false, true}));
+  EXPECT_EQ(Keys(Decode("\x1b[<64;5;5M")), std::vector<Key>(3, Key{0, kScanUp, false, true}));
+  EXPECT_EQ(Keys(Decode("\x1b[<65;5;5M")), std::vector<Key>(3, Key{0, kScanDown, false, true}));
   auto ev = Decode("\x1b[<1;5;7M");
   ASSERT_EQ(ev.size(), 1u);
   EXPECT_EQ(ev[0].kind, InputEvent::kMouseMove);
