@@ -71,7 +71,7 @@ std::string Marker(Kind kind, double x, double y) {
       break;
   }
   return shape + Attr("class", "marker") + Attr("fill", Rgb(LookOf(kind).colour)) +
-         Attr("stroke", "#000000") + "/>";
+         Attr("stroke", Rgb(platform::kBlack)) + "/>";
 }
 
 std::string Label(const MapObject& o) {
@@ -145,7 +145,7 @@ std::string ScaleBar(const View& view) {
   const double x = kMapFrame.left, y = kMapFrame.top + kMapFrame.rows + 30;
   std::string g = "<g" + Attr("class", "scale") + ">\n";
   g += "<path" + Attr("d", "M" + Num(x) + "," + Num(y - 5) + " v5 h" + Num(px) + " v-5") +
-       Attr("fill", "none") + Attr("stroke", "#FFFFFF") + Attr("stroke-width", "2") + "/>\n";
+       Attr("fill", "none") + Attr("stroke", Rgb(platform::kWhite)) + Attr("stroke-width", "2") + "/>\n";
   g += Text(x + px + 8, y, "scale-text", NumberText(nm) + " NM");
   return g + "</g>\n";
 }
@@ -153,7 +153,7 @@ std::string ScaleBar(const View& view) {
 std::string North() {
   const double x = kMapFrame.left + kMapFrame.cols - 30, y = kMapFrame.top + 20;
   return "<g" + Attr("class", "north") + ">\n" +
-         Polygon(x, y, {{0, -12}, {6, 6}, {0, 2}, {-6, 6}}) + Attr("fill", "#FFFFFF") + "/>\n" +
+         Polygon(x, y, {{0, -12}, {6, 6}, {0, 2}, {-6, 6}}) + Attr("fill", Rgb(platform::kWhite)) + "/>\n" +
          Text(x, y + 22, "north-text", "N", "middle") + "</g>\n";
 }
 
@@ -206,20 +206,20 @@ std::string SvgPicture(const SourceMap& map, const std::string& fileName) {
          Attr("font-family", "monospace") + Attr("font-size", "13") + ">\n";
   const std::string title = map.title.empty() ? fileName : map.title;
   svg += "<title>" + XmlText(title) + "</title>\n";
-  svg += "<rect" + Attr("width", w) + Attr("height", h) + Attr("fill", Rgb(0)) + "/>\n";
+  svg += "<rect" + Attr("width", w) + Attr("height", h) + Attr("fill", Rgb(platform::kBlack)) + "/>\n";
   svg += "<defs><clipPath" + Attr("id", "frame") + "><rect" + Attr("x", Num(kMapFrame.left)) +
          Attr("y", Num(kMapFrame.top)) + Attr("width", Num(kMapFrame.cols)) +
          Attr("height", Num(kMapFrame.rows)) + "/></clipPath></defs>\n";
-  svg += "<g" + Attr("fill", "#FFFFFF") + ">\n";
+  svg += "<g" + Attr("fill", Rgb(platform::kWhite)) + ">\n";
   svg += Text(kMapFrame.left, 22, "title", title);
   svg += Text(kMapFrame.left, 40, "file", fileName);
   svg += "</g>\n";
   svg += "<rect" + Attr("class", "frame") + Attr("x", Num(kMapFrame.left)) +
          Attr("y", Num(kMapFrame.top)) + Attr("width", Num(kMapFrame.cols)) +
          Attr("height", Num(kMapFrame.rows)) + Attr("fill", Rgb(kMapBackground)) +
-         Attr("stroke", "#FFFFFF") + "/>\n";
+         Attr("stroke", Rgb(platform::kWhite)) + "/>\n";
 
-  svg += "<g" + Attr("clip-path", "url(#frame)") + Attr("fill", "#FFFFFF") + ">\n";
+  svg += "<g" + Attr("clip-path", "url(#frame)") + Attr("fill", Rgb(platform::kWhite)) + ">\n";
   if (map.headerCentre || !map.objects.empty()) {
     const Spot c = SpotOf(view, kMapFrame, Point{});
     const double x = kMapFrame.left + c.col, y = kMapFrame.top + c.row;
@@ -235,7 +235,7 @@ std::string SvgPicture(const SourceMap& map, const std::string& fileName) {
   }
   svg += "</g>\n";
 
-  svg += "<g" + Attr("fill", "#FFFFFF") + ">\n";
+  svg += "<g" + Attr("fill", Rgb(platform::kWhite)) + ">\n";
   svg += ScaleBar(view) + North() + Legend();
   const std::vector<std::string> problems = Problems(map);
   if (!problems.empty()) {
