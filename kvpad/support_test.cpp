@@ -7,6 +7,7 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 
 namespace kvpad {
 namespace {
@@ -101,7 +102,7 @@ TEST(Support, TextTests) {
 
 TEST(Support, ShowLinesWithAttribute255KeepsAHighlight) {
   platform::UseHeadless();
-  PaintAttr({5, 10, 5, 14}, 7);
+  PaintAttr({5, 10, 5, 14}, platform::kLightGreyOnBlack);
   LineArray lines(MaxLines + 1);
   lines[1] = "Hello";
   platform::Video().cursorRow = 5;
@@ -109,10 +110,10 @@ TEST(Support, ShowLinesWithAttribute255KeepsAHighlight) {
   ShowLines(lines, 1, 2, 1, 8, KeepAttr);
   EXPECT_EQ(platform::Video().at(5, 8).ch, 'H');
   EXPECT_EQ(platform::Video().at(5, 10).ch, 'l');
-  EXPECT_EQ(platform::Video().at(5, 10).attr, 7);
+  EXPECT_EQ(platform::Video().at(5, 10).attr, platform::kLightGreyOnBlack);
   EXPECT_EQ(platform::Video().at(5, 13).ch, ' ');  // padded
-  ShowLines(lines, 1, 1, 1, 8, 112);
-  EXPECT_EQ(platform::Video().at(5, 10).attr, 112);
+  ShowLines(lines, 1, 1, 1, 8, platform::kBlackOnLightGrey);
+  EXPECT_EQ(platform::Video().at(5, 10).attr, platform::kBlackOnLightGrey);
 }
 
 TEST(Support, ScrollRectMovesCellsAndBlanksTheVacatedOnes) {
