@@ -176,7 +176,9 @@ bool Bench(const std::string& program, const fs::path& dir, const char* spread) 
 
 int main(int argc, char** argv) {
   const std::string program = argc > 1 ? argv[1] : e2e::Bin("kvmap");
-  const fs::path dir = e2e::MakeTempDir("kaviron-kvmap-bench");
+  const std::string made = e2e::MakeTempDir("kaviron-kvmap-bench");
+  if (made.empty()) return 1;
+  const fs::path dir = made;
   bool ok = true;
   for (const bool even : {false, true}) {
     if (!MakeSource(dir / "BENCH.DAT", even)) {
