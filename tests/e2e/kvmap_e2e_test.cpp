@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/palette.h"
+#include "platform/render.h"
 #include "tests/e2e/workspace.h"
 #include "tests/support/xml.h"
 
@@ -93,7 +95,7 @@ TEST_F(MapE2E, F5ShowsTheLoadedSourcesMapAndTheShellComesBack) {
   t.Settle();
   EXPECT_TRUE(t.Contains("Lines 24-27"));
   const uint32_t highlight = t.CellAt(row, col).bg;
-  EXPECT_EQ(highlight, 0xFF55FFu);  // reversed: the NDB's colour behind it
+  EXPECT_EQ(highlight, platform::VgaRgb(platform::kLightMagenta));  // reversed: the NDB's colour behind it
 
   // + zooms about the highlighted NDB: it keeps its cell, the scale bar shrinks.
   const std::string bar = t.RowText(19);
