@@ -31,8 +31,8 @@ void Relayout(MapState& s) { s.MapLayout = LayOut(s.Map, s.Points, s.MapView, kM
 // The legend row's "F1 Help" and "Esc Quit".
 bool ClickLegend(MapState& s, Cell cell) {
   if (cell.row != kLegendRow) return false;
-  if (cell.col >= 63 && cell.col <= 69) ShowHelp(s.MouseButtons);
-  if (cell.col >= 72 && cell.col <= 79) s.Quit = true;
+  if (cell.col >= kLegendHelpCol && cell.col < kLegendHelpCol + 7) ShowHelp(s.MouseButtons);
+  if (cell.col >= kLegendQuitCol && cell.col < kLegendQuitCol + 8) s.Quit = true;
   return true;
 }
 

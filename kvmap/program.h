@@ -17,6 +17,8 @@ inline constexpr Frame kMapFrame{.top = 3, .left = 2, .rows = 16, .cols = 78};
 inline constexpr int kTitleRow = 1;
 inline constexpr int kStatusTop = 21;  // three rows inside the status box
 inline constexpr int kLegendRow = 25;
+// "F1 Help  Esc Quit" on the legend row: F1 Help at 63-69, Esc Quit at 72-79.
+inline constexpr int kLegendHelpCol = 63, kLegendQuitCol = 72;
 // A pan step: a quarter of the frame.
 inline constexpr int kPanCols = kMapFrame.cols / 4, kPanRows = kMapFrame.rows / 4;
 // A zoom step of + and -; a wheel key zooms by its cube root (three keys a notch).

@@ -176,7 +176,7 @@ void DrawLegend() {
   };
   for (const KindLook& look : kLooks) item(look.glyph, look.colour, look.label);
   item(kCentreGlyph, kCentreColour, "Centre");
-  PrintAt("F1 Help  Esc Quit", kLegendRow, 63, kWhiteOnBlack, 0, 1);
+  PrintAt("F1 Help  Esc Quit", kLegendRow, kLegendHelpCol, kWhiteOnBlack, 0, 1);
 }
 
 // A box in the middle with lines of text; waits for a key or a click.
