@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/mouse.h"
+#include "platform/palette.h"
 #include "tests/support/test_support.h"
 #include "toolkit/screen.h"
 #include "platform/keys.h"
@@ -29,7 +30,8 @@ class ViewerTest : public ::testing::Test {
   // Runs the viewer on d.TextLines in the shell's window.
   void ViewWindow() {
     ScrollViewer({.lines = d.TextLines, .width = 128, .count = d.TextLineCount,
-                  .inside = {5, 5, 18, 75}, .boxAttr = 0xF1, .textAttr = 0xF1, .titleColour = 1});
+                  .inside = {5, 5, 18, 75}, .boxAttr = platform::kBlueOnWhite, .textAttr = platform::kBlueOnWhite,
+                  .titleColour = platform::kBlue});
   }
   DialogState d;
   int error = 99;
