@@ -7,17 +7,13 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/workspace.h"
 #include "tests/support/environment.h"
 #include "tests/support/samples.h"
 
 namespace {
 
 using namespace e2e;
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(KvmemE2E, EditWritesTheSettings) {
   const test_support::TempDir tree("kvmem-e2e");

@@ -7,16 +7,12 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/workspace.h"
 #include "tests/support/environment.h"
 
 namespace {
 
 using namespace e2e;
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class KvpadE2E : public ::testing::Test {
  protected:
