@@ -419,6 +419,23 @@ TEST_F(Drives, ReplaceTextLinesKeepsTheOldFileWhenTheWriteFails) {
   for (auto& e : std::filesystem::directory_iterator(root + "/c")) files += e.is_regular_file();
   EXPECT_EQ(files, 1u);
 
+  // The same with the limit's signal at its default, which ends a process: the
+  // write fails as before and the process goes on.
+  pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_DFL);
+    struct rlimit lim {4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &lim);
+    _exit(ReplaceTextLines("KEEP.TXT", big) == kShortTransfer ? 0 : 1);
+  }
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Read("c/Keep.Txt"), "precious\r\n");
+  files = 0;
+  for (auto& e : std::filesystem::directory_iterator(root + "/c")) files += e.is_regular_file();
+  EXPECT_EQ(files, 1u);
+
   if (geteuid() != 0) {  // root ignores directory permissions
     std::filesystem::create_directory(root + "/c/ro");
     Write("c/ro/f.txt", "kept\r\n");

@@ -19,16 +19,28 @@
 namespace platform::dos {
 namespace {
 
-// The ending signals wait while it lives, so that a write is finished or put back.
+// Every signal that could end the process waits while it lives (all but the faults
+// of the program itself), so that a write is finished or put back. The file size
+// limit's signal is dropped: the write that met the limit fails and says so.
 class HoldEndingSignals {
  public:
   HoldEndingSignals() {
     sigset_t ending;
-    sigemptyset(&ending);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, sig);
+    sigfillset(&ending);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) sigdelset(&ending, sig);
     sigprocmask(SIG_BLOCK, &ending, &before_);
   }
-  ~HoldEndingSignals() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  ~HoldEndingSignals() {
+    if (!sigismember(&before_, SIGXFSZ)) {
+      sigset_t limit;
+      sigemptyset(&limit);
+      sigaddset(&limit, SIGXFSZ);
+      const timespec now{};
+      while (sigtimedwait(&limit, nullptr, &now) == SIGXFSZ) {
+      }
+    }
+    sigprocmask(SIG_SETMASK, &before_, nullptr);
+  }
   HoldEndingSignals(const HoldEndingSignals&) = delete;
   HoldEndingSignals& operator=(const HoldEndingSignals&) = delete;
 
