@@ -3,6 +3,7 @@
 // the DOS test compiler in DOSBox (headless, DOSBox's start-up included) beside the
 // host stand-in; and DOSBox's own start-up for a program that ends at once.
 //   dosrun_bench [runs]   (default 5; programs from $KAVIRON_BIN)
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -89,7 +90,7 @@ Figures MeasureCompilerRun(const std::string& compiler, int runs) {
         times.push_back(Ms(t.LastOutputTime() - start));
       }
     }
-    t.Signal(15);
+    t.Signal(SIGTERM);
     t.WaitExit();
   }
   std::error_code ignored;

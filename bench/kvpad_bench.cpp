@@ -6,6 +6,7 @@
 // over the whole text: five characters typed at the start of line 1, End, Backspace
 // and Del, and the margin icon dragged to column 10 and back.
 //   kvpad_bench [path to kvpad]   (default: $KAVIRON_BIN/kvpad; nano from PATH)
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -101,7 +102,7 @@ bool Bench(const Editor& e, const std::string& dir) {
   t.Settle(kQuietMs);
   Row(e.label, "Down at the window's bottom", StepText(Repeated(t, "", std::string(e2e::keys::kDown))));
   Row(e.label, "PgDn", StepText(Repeated(t, "", std::string(e2e::keys::kPgDn))));
-  t.Signal(15);
+  t.Signal(SIGTERM);
   t.WaitExit();
   return true;
 }
@@ -172,7 +173,7 @@ bool BenchParagraph(const std::string& kvpad, const std::string& dir) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%19.2f ms", worst);
   Row("kvpad", "slowest of these steps", buf);
-  t.Signal(15);
+  t.Signal(SIGTERM);
   t.WaitExit();
   return true;
 }

@@ -3,6 +3,7 @@
 // settled frame, from the answer to kvpad's exit question to the shell's redrawn
 // screen, and the bytes of View Current's first page. Medians of five runs.
 //   programs_bench [path to kaviron]   (default: $KAVIRON_BIN/kaviron; kvpad beside it)
+#include <csignal>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -99,7 +100,7 @@ bool Bench(const std::string& program, const fs::path& c) {
               Median(back), backBytes);
   std::printf("%-44s %7.2f ms %7zu bytes\n", "View Current, first page", view.settleMs,
               view.bytes);
-  t.Signal(15);
+  t.Signal(SIGTERM);
   t.WaitExit();
   return true;
 }

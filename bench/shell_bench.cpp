@@ -4,6 +4,7 @@
 // waits at the menu bar, in a pull-down, in a dialog (the file picker) and in the
 // viewer.
 //   shell_bench [path to kaviron]   (default: $KAVIRON_BIN/kaviron)
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
   Report("viewer page down", Measure(t, "\x1b[6~"));
   t.Send("\x1b");
   t.Settle(100);
-  t.Signal(15);
+  t.Signal(SIGTERM);
   t.WaitExit();
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);

@@ -23,15 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // "name=value" lines.
 std::map<std::string, std::string> ReadPairs(const std::string& path) {
   std::map<std::string, std::string> pairs;
-  std::istringstream in(ReadFile(path));
+  std::istringstream in(test_support::ReadHostFile(path));
   std::string line;
   while (std::getline(in, line)) {
     size_t eq = line.find('=');
@@ -282,7 +277,7 @@ TEST_F(DosBoxTest, RunGivesDosBoxAPrivateConfigurationAndNoHomeAndLeavesNothing)
   EXPECT_EQ(run["pgid"], run["pid"]);  // its own process group
   EXPECT_EQ(run["deathsig"], std::to_string(SIGKILL));
   EXPECT_EQ(run["stdin"], "null");
-  const std::string conf = ReadFile(root + "/probe/conf.txt");
+  const std::string conf = test_support::ReadHostFile(root + "/probe/conf.txt");
   EXPECT_EQ(conf.rfind("[dosbox]\ncaptures=" + root + "/tmp/kaviron-dosbox-", 0), 0u) << conf;
   EXPECT_NE(conf.find("@KEL03.EXE CHICAGO.DAT>KEL03.LOG\n"), std::string::npos);
   EXPECT_TRUE(TempDirEmpty()) << "the run's directory is removed";
@@ -301,7 +296,7 @@ TEST_F(DosBoxTest, RunGivesDosBoxAPrivateConfigurationAndNoHomeAndLeavesNothing)
   run = ProbeRun();
   EXPECT_EQ(run["video"], "(unset)");
   EXPECT_EQ(run["home"], "/dev/null");
-  EXPECT_NE(ReadFile(root + "/probe/conf.txt").find("@KEL03.EXE CHICAGO.DAT\n"), std::string::npos);
+  EXPECT_NE(test_support::ReadHostFile(root + "/probe/conf.txt").find("@KEL03.EXE CHICAGO.DAT\n"), std::string::npos);
   EXPECT_TRUE(TempDirEmpty());
 }
 
@@ -313,7 +308,7 @@ TEST_F(DosBoxTest, HeadlessRecordsDosRunsWithoutStartingThem) {
   PutDos("c/KEL03.EXE");
   std::string conf;
   h->onSpawn = [&conf](const StartedProgram& p) {
-    conf = ReadFile(p.argv.at(2));
+    conf = test_support::ReadHostFile(p.argv.at(2));
     return 0;
   };
   EXPECT_EQ(RunCommandLine("KEL03.EXE CHICAGO.DAT").error, 0);
@@ -402,7 +397,7 @@ TEST_F(DosBoxTest, ReplacingTheShellHandsDosBoxItsConfigurationThroughADescripto
   ASSERT_EQ(RunCommandLine("CD\\FS4").error, 0);
   std::string conf;
   h->onSpawn = [&](const StartedProgram& p) {
-    conf = ReadFile(p.argv.at(2));
+    conf = test_support::ReadHostFile(p.argv.at(2));
     return 0;
   };
   EXPECT_THROW(ReplaceWithCommandLine("FS4.EXE"), HeadlessReplaced);
@@ -446,8 +441,8 @@ TEST_F(RealDosBoxTest, CompilerWritesItsReportAndLeavesNothingBehind) {
   SpawnResult r = RunCommandLine("KEL03.EXE CHICAGO.DAT");
   EXPECT_EQ(r.error, 0);
   EXPECT_TRUE(reports.empty()) << Joined(reports.front());
-  EXPECT_EQ(ReadFile(root + "/c/KAV/CHICAGO.RPT"), " CHICAGO.DAT\r\n");
-  EXPECT_EQ(ReadFile(root + "/c/KAV/KEL03.LOG"), "KEL03 test compiler: report written\r\n");
+  EXPECT_EQ(test_support::ReadHostFile(root + "/c/KAV/CHICAGO.RPT"), " CHICAGO.DAT\r\n");
+  EXPECT_EQ(test_support::ReadHostFile(root + "/c/KAV/KEL03.LOG"), "KEL03 test compiler: report written\r\n");
   EXPECT_TRUE(fs::is_empty(root + "/home")) << "nothing written to the home";
   EXPECT_TRUE(TempDirEmpty());
 }
@@ -474,9 +469,9 @@ TEST_F(RealDosBoxTest, UtilityRunsInTheCurrentDirectoryWithItsWholeTail) {
     fs::remove(root + "/d/Fs4/UTILRUN.TXT");
     SpawnResult r = RunCommandLine("SHIFTSC.EXE " + k.args);
     EXPECT_EQ(r.error, k.written.empty() ? kRefusedByDosBox : 0) << k.args;
-    EXPECT_EQ(ReadFile(root + "/d/Fs4/UTILRUN.TXT"), k.written) << k.args;
+    EXPECT_EQ(test_support::ReadHostFile(root + "/d/Fs4/UTILRUN.TXT"), k.written) << k.args;
   }
-  EXPECT_EQ(ReadFile(root + "/d/Fs4/SHIFTSC.LOG"), "Test utility: UTILRUN.TXT written\r\n");
+  EXPECT_EQ(test_support::ReadHostFile(root + "/d/Fs4/SHIFTSC.LOG"), "Test utility: UTILRUN.TXT written\r\n");
 }
 
 TEST_F(RealDosBoxTest, EscStopsAProgramThatNeverEnds) {

@@ -32,10 +32,7 @@ struct Shell {
   }
   // Waits for the menu bar of the command loop.
   bool AtMenu() { return started && t.WaitForText("Files  Text  NavAids", 8000) && t.Settle(); }
-  std::string Config() const {
-    std::ifstream in(dir + "/KAVIRON.CFG", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Config() const { return test_support::ReadHostFile(dir + "/KAVIRON.CFG"); }
   bool started = false;
 };
 

@@ -4,7 +4,6 @@
 #pragma once
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,12 +16,7 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-inline std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+inline std::string Slurp(const fs::path& p) { return test_support::ReadHostFile(p.string()); }
 
 // Runs a helper program (no shell); true when it ended with 0.
 inline bool Run(const std::string& program, const std::vector<std::string>& argv) {

@@ -112,10 +112,12 @@ std::string TempDir::Write(const std::string& rel, const std::string& bytes) con
   return path;
 }
 
-std::string TempDir::Read(const std::string& rel) const {
-  std::ifstream in(Path(rel), std::ios::binary);
+std::string ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+std::string TempDir::Read(const std::string& rel) const { return ReadHostFile(Path(rel)); }
 
 namespace {
 

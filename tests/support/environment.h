@@ -31,6 +31,9 @@ class SavedEnvironment {
   std::string cwd_;
 };
 
+// Every byte of a host file; empty when it cannot be read.
+std::string ReadHostFile(const std::string& path);
+
 // Makes a fresh empty directory "<prefix>-XXXXXX" in $TMPDIR (or /tmp) and returns
 // its canonical path; throws FixtureError saying why when it cannot.
 std::string MakeTempDir(const std::string& prefix);
