@@ -12,7 +12,7 @@ int ChooseButton(int row, int mode, int attr) {
   const int mouse =
       ShowButtonPair(row, mode == kEditLoadMode ? "EDIT  LOAD" : "YES    NO", attr, 50);
   const ButtonAnswer a = WaitButtonPair(row, mouse);
-  int result = mode;
+  int result = a.besideFirst ? kClickedBeside : mode;
   if (a.pick == ButtonPick::kLeft) result = kChoiceEdit;
   if (a.pick == ButtonPick::kRight) result = kChoiceLoad;
   // Each key overrides what came before it, a click too.

@@ -20,6 +20,7 @@ constexpr int kYesNoMode = 4;
 constexpr int kChoiceEdit = 1;   // also YES
 constexpr int kChoiceLoad = 2;   // also NO
 constexpr int kChoiceQuit = 27;  // Esc and Enter; the right button gives 0
+constexpr int kClickedBeside = -99;  // a click beside the buttons, then no choice
 
 // The boxes of the program (page 0, fast writes).
 inline const toolkit::BoxArgs kTitleBarBox{.top = 3, .left = 20, .bottom = 3, .right = 60,

@@ -257,6 +257,9 @@ TEST_F(KvmemTest, ChooseButtonRules) {
       {"right button's frame", [](auto& s) { s.Click(22, 41); }, kChoiceLoad},
       {"beside, then on a row below", [](auto& s) { s.Click(20, 39).Click(23, 36).MouseMove(20, 44).MouseDown(20, 44); },
        kChoiceLoad},
+      {"beside, then a key that is no choice", [](auto& s) { s.Click(20, 39).PressKey('z'); },
+       kClickedBeside},
+      {"beside, then a choice", [](auto& s) { s.Click(20, 39).PressKey('l'); }, kChoiceLoad},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -28,18 +28,20 @@ int ShowButtonPair(int row, const std::string& words, int attr, int pointerCol) 
 }
 
 ButtonAnswer WaitButtonPair(int row, int mouse) {
+  bool beside = false;
   for (;;) {
     const InputEvent in = WaitInput(mouse);
     if (in.left > 0) {
       int r = 0, c = 0;
       MouseWhere(r, c);
       if (r >= row && r <= row + 2) {
-        if (c >= kLeftFirst && c <= kLeftLast) return {ButtonPick::kLeft, in};
-        if (c >= kRightFirst && c <= kRightLast) return {ButtonPick::kRight, in};
+        if (c >= kLeftFirst && c <= kLeftLast) return {ButtonPick::kLeft, in, beside};
+        if (c >= kRightFirst && c <= kRightLast) return {ButtonPick::kRight, in, beside};
       }
+      beside = true;
       if (in.ch == 0 && in.scan == 0 && in.right == 0) continue;
     }
-    return {ButtonPick::kInput, in};
+    return {ButtonPick::kInput, in, beside};
   }
 }
 
