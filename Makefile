@@ -6,11 +6,12 @@
 BUILD_DIR ?= build
 PACKAGE_DIR ?= build-package
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# The Debian packages, one list for this file and .ci/run.
-DEPS_PKGS := $(shell sed 's/\#.*//' debian-packages.txt)
+# The Debian packages: the list in .ci/run, one for both.
+DEPS_PKGS := $(shell sed -n '/^PKGS=(/,/^)/{/^PKGS=(/d;/^)/d;s/\#.*//;p}' .ci/run)
 DEPS_CHECK := command -v cmake >/dev/null && command -v g++ >/dev/null && \
   command -v dosbox >/dev/null && command -v nasm >/dev/null && \
   command -v dpkg-buildflags >/dev/null && command -v ccache >/dev/null && \
+  command -v groff >/dev/null && \
   test -f /usr/include/gtest/gtest.h && test -f /usr/include/vterm.h
 
 .PHONY: all build test demo deps clean bench fuzz package package-test
