@@ -125,6 +125,41 @@ TEST(Mouse, APressFromAnotherCellIsFirstAMoveThereWithTheButtonUp) {
   MouseEventButton(1, false, 4, 12);
 }
 
+// A program that answers a move by putting the pointer elsewhere (a menu's
+// highlight one step on) sees the pointer back on the press's cell at each idle
+// wait, as the unmoved hand is there; the press counts once the program leaves the
+// pointer there, or, from a program that never does, where the program put it.
+TEST(Mouse, AHeldPressWaitsUntilTheProgramLeavesThePointerOnItsCell) {
+  UseHeadless().mouseAvailable = true;
+  MouseDriverReset();
+  int x = 0, y = 0;
+  MouseEventButton(0, true, 1, 53);
+  MouseEventButton(0, false, 1, 53);
+  for (int step = 0; step < 3; ++step) {
+    EXPECT_EQ(PointerCell(), (std::pair{1, 53}));
+    MouseDriverMoveTo((9 + 6 * step) * 8 - 5, 3);  // the next title's start
+    IdleWait();
+    EXPECT_EQ(MouseDriverPresses(0, x, y), 0) << step;
+  }
+  EXPECT_EQ(PointerCell(), (std::pair{1, 53}));
+  IdleWait();  // left there
+  EXPECT_EQ(MouseDriverPresses(0, x, y), 1);
+  EXPECT_EQ(std::pair(y / 8 + 1, x / 8 + 1), (std::pair{1, 53}));
+  EXPECT_EQ(LeftDown(), 0);
+
+  MouseEventButton(0, true, 20, 70);
+  for (int wait = 1; wait < kMaxHeldMoves; ++wait) {
+    MouseDriverMoveTo(3, 3);
+    IdleWait();
+    EXPECT_EQ(MouseDriverPresses(0, x, y), 0) << wait;
+  }
+  MouseDriverMoveTo(3, 3);
+  IdleWait();
+  EXPECT_EQ(MouseDriverPresses(0, x, y), 1);
+  EXPECT_EQ(std::pair(y / 8 + 1, x / 8 + 1), (std::pair{1, 1}));
+  EXPECT_EQ(LeftDown(), 1);
+}
+
 // A hand's click on a menu title: the program moves the pointer into the menu
 // when the press opens it; the release from the unmoved hand leaves it there.
 TEST(Mouse, AReleaseOnTheLastReportedCellKeepsTheProgramsMove) {

@@ -28,6 +28,14 @@ void MovePointer(MouseDriver& m, int row, int col) {
   Clamp(m);
 }
 
+// The pointer goes to the held press's cell (again).
+void MoveToHeld(MouseDriver& m) {
+  MovePointer(m, m.held.front().row, m.held.front().col);
+  m.heldX = m.x;
+  m.heldY = m.y;
+  ++m.heldMoves;
+}
+
 void CountButton(MouseDriver& m, int button, bool down) {
   if (button < 0 || button > 1) return;
   const int bit = 1 << button;
@@ -63,8 +71,11 @@ int MouseDriverReset() {
   m.reportedRow = device.reportedRow;
   m.reportedCol = device.reportedCol;
   m.held = device.held;
+  m.heldMoves = device.heldMoves;
   m.x = 320;
   m.y = 100;
+  // A held press is still news to the program: first the move to its cell.
+  if (!m.held.empty()) MoveToHeld(m);
   return 2;
 }
 
@@ -142,8 +153,9 @@ void MouseEventButton(int button, bool down, int row, int col) {
     return;
   }
   if (down && button >= 0 && button <= 1 && (row != PointerRow(m) || col != PointerCol(m))) {
-    MovePointer(m, row, col);
     m.held.push_back(report);
+    m.heldMoves = 0;
+    MoveToHeld(m);
     return;
   }
   if (row != m.reportedRow || col != m.reportedCol) MovePointer(m, row, col);
@@ -154,11 +166,14 @@ bool MouseReleaseHeld() {
   auto& m = State().mouse;
   if (m.held.empty()) return false;
   State().inputArrived = true;
+  if ((m.x != m.heldX || m.y != m.heldY) && m.heldMoves < kMaxHeldMoves) {
+    MoveToHeld(m);
+    return true;
+  }
   std::deque<MouseReport> after;
   after.swap(m.held);
   const MouseReport press = after.front();
   after.pop_front();
-  MovePointer(m, press.row, press.col);
   CountButton(m, press.button, true);
   for (const MouseReport& r : after) {
     if (r.button < 0) MouseEventMove(r.row, r.col);

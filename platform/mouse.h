@@ -28,11 +28,18 @@ struct MouseDriver {
   // means the hand did not move the mouse, so a MouseDriverMoveTo made since then
   // stands.
   int reportedRow = 0, reportedCol = 0;
-  // A press from a cell other than the pointer's waits here, with the reports that
-  // came after it, until the program's next idle wait: until then the program sees
-  // the pointer there with the buttons up.
+  // A press from a cell other than the pointer's waits here with the reports after
+  // it; meanwhile the program sees the pointer on the press's cell with the buttons
+  // up. A program that answers by moving the pointer (a menu's highlight one step
+  // on) sees it back on that cell at its next idle wait, as the hand is still there,
+  // at most kMaxHeldMoves times; once the program leaves it there, the press counts.
   std::deque<MouseReport> held;
+  int heldX = 0, heldY = 0;  // where the pointer was put for the held press
+  int heldMoves = 0;
 };
+
+// More steps than any list or menu on the 25-row screen needs to reach a cell.
+inline constexpr int kMaxHeldMoves = 25;
 
 MouseDriver& Mouse();
 
@@ -56,8 +63,9 @@ void MouseDriverYRange(int minY, int maxY);            // function 8
 // differs from the last report.
 void MouseEventMove(int row, int col);
 void MouseEventButton(int button, bool down, int row, int col);
-// Called by the idle wait: counts a held press (at its cell) and passes on the
-// reports that came after it. Returns whether a press was held.
+// Called by the idle wait: puts the pointer back on a held press's cell when the
+// program has moved it, else counts the press where the pointer is and passes on
+// the reports that came after it. Returns whether a press was held.
 bool MouseReleaseHeld();
 
 }  // namespace platform
