@@ -123,6 +123,20 @@ TEST(Mouse, APressFromAnotherCellIsFirstAMoveThereWithTheButtonUp) {
   MouseEventButton(1, true, 4, 12);
   EXPECT_EQ(MouseDriverPresses(1, x, y), 1);
   MouseEventButton(1, false, 4, 12);
+
+  // Also one in the same read as the motion that brought the pointer there is
+  // held: the program has not seen that move.
+  MouseReadStart();
+  MouseEventMove(6, 20);
+  MouseEventButton(0, true, 6, 20);
+  EXPECT_EQ(PointerCell(), (std::pair{6, 20}));
+  EXPECT_EQ(MouseDriverPresses(0, x, y), 0);
+  IdleWait();
+  EXPECT_EQ(MouseDriverPresses(0, x, y), 1);
+  MouseReadStart();
+  MouseEventButton(0, false, 6, 20);
+  MouseEventButton(0, true, 6, 20);  // a later read: at once
+  EXPECT_EQ(MouseDriverPresses(0, x, y), 1);
 }
 
 // A program that answers a move by putting the pointer elsewhere (a menu's
@@ -166,6 +180,7 @@ TEST(Mouse, AReleaseOnTheLastReportedCellKeepsTheProgramsMove) {
   UseHeadless().mouseAvailable = true;
   MouseDriverReset();
   MouseEventMove(1, 3);
+  MouseReadStart();  // the press in a later read
   MouseEventButton(0, true, 1, 3);
   MouseDriverMoveTo(8 + 3, 16 + 3);  // the program puts the pointer on (3, 2)
   MouseEventButton(0, false, 1, 3);

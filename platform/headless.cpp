@@ -102,6 +102,7 @@ void HeadlessBackend::PumpInput(int64_t timeoutMicros) {
       continue;  // typed-ahead keys arrive together
     }
     if (delivered) break;  // a mouse event comes alone
+    MouseReadStart();
     if (e.kind == ScriptEvent::kMouseMove) {
       MouseEventMove(e.row, e.col);
     } else {

@@ -134,6 +134,8 @@ void MouseDriverYRange(int minY, int maxY) {
   Clamp(m);
 }
 
+void MouseReadStart() { State().mouse.movedThisRead = false; }
+
 void MouseEventMove(int row, int col) {
   State().inputArrived = true;
   auto& m = State().mouse;
@@ -142,6 +144,7 @@ void MouseEventMove(int row, int col) {
     return;
   }
   MovePointer(m, row, col);
+  m.movedThisRead = true;
 }
 
 void MouseEventButton(int button, bool down, int row, int col) {
@@ -152,13 +155,17 @@ void MouseEventButton(int button, bool down, int row, int col) {
     m.held.push_back(report);
     return;
   }
-  if (down && button >= 0 && button <= 1 && (row != PointerRow(m) || col != PointerCol(m))) {
+  if (down && button >= 0 && button <= 1 &&
+      (row != PointerRow(m) || col != PointerCol(m) || m.movedThisRead)) {
     m.held.push_back(report);
     m.heldMoves = 0;
     MoveToHeld(m);
     return;
   }
-  if (row != m.reportedRow || col != m.reportedCol) MovePointer(m, row, col);
+  if (row != m.reportedRow || col != m.reportedCol) {
+    MovePointer(m, row, col);
+    m.movedThisRead = true;
+  }
   CountButton(m, button, down);
 }
 
@@ -175,6 +182,7 @@ bool MouseReleaseHeld() {
   const MouseReport press = after.front();
   after.pop_front();
   CountButton(m, press.button, true);
+  m.movedThisRead = false;  // the program has looked since
   for (const MouseReport& r : after) {
     if (r.button < 0) MouseEventMove(r.row, r.col);
     else MouseEventButton(r.button, r.down, r.row, r.col);

@@ -28,7 +28,11 @@ struct MouseDriver {
   // means the hand did not move the mouse, so a MouseDriverMoveTo made since then
   // stands.
   int reportedRow = 0, reportedCol = 0;
-  // A press from a cell other than the pointer's waits here with the reports after
+  // A report of the current read from the device moved the pointer: the program
+  // has not seen that move yet.
+  bool movedThisRead = false;
+  // A press from a cell other than the pointer's, or one that came in the same read
+  // as the motion that brought the pointer there, waits here with the reports after
   // it; meanwhile the program sees the pointer on the press's cell with the buttons
   // up. A program that answers by moving the pointer (a menu's highlight one step
   // on) sees it back on that cell at its next idle wait, as the hand is still there,
@@ -57,10 +61,12 @@ int MouseDriverPresses(int button, int& x, int& y);
 void MouseDriverXRange(int minX, int maxX);            // function 7
 void MouseDriverYRange(int minY, int maxY);            // function 8
 
-// Used by back ends: pointer moved to a cell / button went down or up (cells 1-based).
-// A press from a cell other than the pointer's is first a move there: the press is
-// held until MouseReleaseHeld. A release moves the pointer only when its cell
-// differs from the last report.
+// Used by back ends: a read from the device begins; pointer moved to a cell / button
+// went down or up (cells 1-based). A press from a cell other than the pointer's, or
+// in the same read as the move there, is first a move there: the press is held
+// until MouseReleaseHeld. A release moves the pointer only when its cell differs
+// from the last report.
+void MouseReadStart();
 void MouseEventMove(int row, int col);
 void MouseEventButton(int button, bool down, int row, int col);
 // Called by the idle wait: puts the pointer back on a held press's cell when the

@@ -247,6 +247,7 @@ class TerminalBackend : public Backend {
   }
 
   void Dispatch() {
+    if (mouse_) MouseReadStart();
     for (const InputEvent& e : events_) {
       switch (e.kind) {
         case InputEvent::kKey:

@@ -210,9 +210,9 @@ void Terminal::MouseUp(int row, int col, int button) {
 }
 
 void Terminal::Click(int row, int col, int button) {
-  MouseMove(row, col);
-  MouseDown(row, col, button);
-  MouseUp(row, col, button);
+  held_ = -1;
+  Send(SgrMouse(32 + 3, row, col, false) + SgrMouse(button, row, col, false) +
+       SgrMouse(button, row, col, true));
 }
 
 void Terminal::Wheel(int row, int col, bool up) { Send(SgrMouse(up ? 64 : 65, row, col, false)); }

@@ -105,7 +105,7 @@ class Terminal {
   void MouseMove(int row, int col);
   void MouseDown(int row, int col, int button = 0);
   void MouseUp(int row, int col, int button = 0);
-  void Click(int row, int col, int button = 0);
+  void Click(int row, int col, int button = 0);  // move, press, release in one write
   void Wheel(int row, int col, bool up);
 
   // Feeds the program's output into the emulator until nothing has arrived for

@@ -172,38 +172,49 @@ TEST(ShellE2E, SlowClickOnATitleLeavesTheMenuOpen) {
   EXPECT_EQ(t.CellAt(3, 4).bg, kBlack);  // still on the first entry
 }
 
-}  // namespace
-
-// One click far from the highlight, the pointer jumping there (one motion report,
-// then the press): the highlight follows it step by step to the clicked title or
-// entry, and the press takes that one.
+// One click far from the highlight, the pointer jumping there: the highlight
+// follows it step by step to the clicked title or entry, and the press takes that
+// one, whether the motion came in the same read as the press or before it.
 TEST(ShellE2E, OneClickFarFromTheHighlightTakesTheClickedTitleAndEntry) {
-  Shell s;
-  ASSERT_TRUE(s.AtMenu());
-  auto& t = s.t;
-  t.MouseMove(1, 53);  // on "Expert": one step, to Text
-  ASSERT_TRUE(WaitForBackground(t, 1, 10, kBlack));
-  t.Settle();
-  t.MouseDown(1, 53);
-  t.MouseUp(1, 53);
-  ASSERT_TRUE(t.WaitForText("Find Objects")) << t.ScreenText();
-  t.Settle(200);
-  EXPECT_EQ(t.CellAt(3, 54).bg, kBlack) << t.ScreenText();  // its first entry
-  t.SendEsc();
-  t.Settle();
-  EXPECT_FALSE(t.Contains("Find Objects")) << t.ScreenText();
-  EXPECT_EQ(t.CellAt(1, 53).bg, kBlack);  // Expert stays highlighted
-  t.MouseMove(1, 3);
-  t.Settle();
-  t.MouseDown(1, 3);  // Files: the press opens it, the hand's release leaves it open
-  ASSERT_TRUE(t.WaitForText("Select Scenery")) << t.ScreenText();
-  t.Settle();
-  t.MouseUp(1, 3);
-  t.Settle();
-  t.MouseMove(11, 5);  // toward Quit, eight entries down: one step
-  t.Settle();
-  t.MouseDown(11, 5);
-  t.MouseUp(11, 5);
-  ASSERT_TRUE(t.WaitExit()) << t.ScreenText();
-  EXPECT_EQ(t.ExitCode(), 0);
+  for (const bool apart : {true, false}) {
+    SCOPED_TRACE(apart ? "motion, then press" : "motion and press in one read");
+    Shell s;
+    ASSERT_TRUE(s.AtMenu());
+    auto& t = s.t;
+    if (apart) {
+      t.MouseMove(1, 53);  // on "Expert": one step, to Text
+      ASSERT_TRUE(WaitForBackground(t, 1, 10, kBlack));
+      t.Settle();
+      t.MouseDown(1, 53);
+      t.MouseUp(1, 53);
+    } else {
+      t.Click(1, 53);
+    }
+    ASSERT_TRUE(t.WaitForText("Find Objects")) << t.ScreenText();
+    t.Settle(200);
+    EXPECT_EQ(t.CellAt(3, 54).bg, kBlack) << t.ScreenText();  // its first entry
+    t.SendEsc();
+    t.Settle();
+    EXPECT_FALSE(t.Contains("Find Objects")) << t.ScreenText();
+    EXPECT_EQ(t.CellAt(1, 53).bg, kBlack);  // Expert stays highlighted
+    t.MouseMove(1, 3);
+    t.Settle();
+    t.MouseDown(1, 3);  // Files: the press opens it, the hand's release leaves it open
+    ASSERT_TRUE(t.WaitForText("Select Scenery")) << t.ScreenText();
+    t.Settle();
+    t.MouseUp(1, 3);
+    t.Settle();
+    if (apart) {
+      t.MouseMove(11, 5);  // toward Quit, eight entries down: one step
+      t.Settle();
+      t.MouseDown(11, 5);
+      t.MouseUp(11, 5);
+    } else {
+      t.Click(11, 5);
+    }
+    ASSERT_TRUE(t.WaitExit()) << t.ScreenText();
+    EXPECT_EQ(t.ExitCode(), 0);
+  }
 }
+
+}  // namespace
