@@ -274,7 +274,10 @@ TEST_F(DosBoxTest, RunGivesDosBoxAPrivateConfigurationAndNoHomeAndLeavesNothing)
   EXPECT_EQ(run["cwd"], root + "/c/KAV");
   EXPECT_EQ(run["video"], "dummy");
   EXPECT_EQ(run["audio"], "dummy");
-  EXPECT_EQ(run["pgid"], run["pid"]);  // its own process group
+  // A group of its own, led by the process that waits for it and ends the group
+  // with the shell.
+  EXPECT_EQ(run["pgid"], run["ppid"]);
+  EXPECT_NE(run["pgid"], std::to_string(getpgrp()));
   EXPECT_EQ(run["deathsig"], std::to_string(SIGKILL));
   EXPECT_EQ(run["stdin"], "null");
   const std::string conf = test_support::ReadHostFile(root + "/probe/conf.txt");

@@ -89,16 +89,21 @@ struct Launch {
   pid_t parent;
 };
 
-[[noreturn]] void BecomeProgram(const Launch& l, int errorFd) {
+void DefaultSignals() {
   struct sigaction deflt {};
   deflt.sa_handler = SIG_DFL;
   sigemptyset(&deflt.sa_mask);
   for (int sig = 1; sig < NSIG; ++sig)
     if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &deflt, nullptr);
-  if (l.ownGroup) setpgid(0, 0);
+}
+
+// parent: the process whose end ends this one (when the launch asks for that).
+[[noreturn]] void BecomeProgram(const Launch& l, int errorFd, bool setGroup, pid_t parent) {
+  DefaultSignals();
+  if (setGroup) setpgid(0, 0);
 #if defined(__linux__)
   // Checked after it is set: a parent that died before has left no one to signal.
-  if (l.endWithParent && (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != l.parent)) _exit(127);
+  if (l.endWithParent && (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)) _exit(127);
 #endif
   if (l.inputFd >= 0) MoveTo(l.inputFd, 0);
   if (l.outputFd >= 0) {
@@ -118,6 +123,58 @@ struct Launch {
   [[maybe_unused]] ssize_t n = write(errorFd, &err, sizeof err);
   _exit(127);
 }
+
+#if defined(__linux__)
+// The leader of a group that must end with this process: it starts the program in
+// its group and waits for it. The parent-death signal alone would end only the
+// program, not what the program started in turn (a print command's pipeline); when
+// this process is gone, however it ended, the keeper kills the whole group. It ends
+// as the program did, so the caller sees the program's end.
+[[noreturn]] void KeepGroup(const Launch& l, int errorFd) {
+  constexpr int kParentGone = SIGUSR1;
+  DefaultSignals();  // all stay blocked: they are waited for below
+  setpgid(0, 0);
+  prctl(PR_SET_NAME, "kaviron-group");
+  if (prctl(PR_SET_PDEATHSIG, kParentGone) != 0 || getppid() != l.parent) _exit(127);
+  const pid_t keeper = getpid();
+  const pid_t program = fork();
+  if (program == 0) BecomeProgram(l, errorFd, false, keeper);
+  if (program < 0) {
+    const int err = errno;
+    [[maybe_unused]] ssize_t n = write(errorFd, &err, sizeof err);
+    _exit(127);
+  }
+  // Nothing of the starter's stays open here: the end of the program's input pipe
+  // that the starter writes would keep the program from ever reading its end.
+  const int null = open("/dev/null", O_RDWR);
+  for (int fd = 0; fd <= 2 && null >= 0; ++fd) dup2(null, fd);
+  if (close_range(3, ~0U, 0) != 0)
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
+  sigset_t wanted;
+  sigemptyset(&wanted);
+  for (int sig : {SIGCHLD, kParentGone, SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaddset(&wanted, sig);
+  for (;;) {
+    const int sig = sigwaitinfo(&wanted, nullptr);
+    if (sig == SIGCHLD) {
+      int status = 0;
+      if (waitpid(program, &status, WNOHANG) != program) continue;
+      if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+      const int end = WIFSIGNALED(status) ? WTERMSIG(status) : SIGKILL;
+      sigset_t only;
+      sigemptyset(&only);
+      sigaddset(&only, end);
+      sigprocmask(SIG_UNBLOCK, &only, nullptr);
+      kill(keeper, end);
+      _exit(128 + end);
+    }
+    // A signal to the group from a live parent reaches the program itself.
+    if (sig > 0 && getppid() != l.parent) {
+      kill(0, SIGKILL);
+      _exit(127);
+    }
+  }
+}
+#endif
 
 // Starts the program; 0 and its pid (and the end of the pipe that feeds its input,
 // when it has bytes to read), or the errno of the failure.
@@ -155,7 +212,10 @@ int StartProgram(const StartRequest& r, pid_t& pid, dos::UniqueFd& input) {
   sigfillset(&all);
   sigprocmask(SIG_SETMASK, &all, &old);
   pid = fork();
-  if (pid == 0) BecomeProgram(l, reportWrite.get());
+#if defined(__linux__)
+  if (pid == 0 && l.ownGroup && l.endWithParent) KeepGroup(l, reportWrite.get());
+#endif
+  if (pid == 0) BecomeProgram(l, reportWrite.get(), l.ownGroup, l.parent);
   const int forkError = errno;
   sigprocmask(SIG_SETMASK, &old, nullptr);
   if (pid < 0) {

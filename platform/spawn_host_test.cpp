@@ -3,8 +3,10 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <csignal>
 
 #include "tests/support/platform_support.h"
@@ -112,6 +114,57 @@ TEST_F(Spawn, EndingSignalsEndWatchedGroupsAndRemoveTheRunDirectory) {
   EXPECT_FALSE(std::filesystem::exists(dir));
   // Both forgotten: a second ending does nothing.
   term::EndStartedPrograms();
+}
+
+// A program in a group that must end with this process: its end and its start
+// failures come back as without the group; when the process that started it is
+// killed (SIGKILL, no handler runs), what the program started in turn ends too.
+TEST_F(Spawn, AGroupThatEndsWithItsStarterEndsWholeOnAKill) {
+  const StartRequest grouped{.ownGroup = true, .endWithParent = true};
+  StartRequest r = grouped;
+  r.program = SPAWN_PROBE;
+  r.argv = {"spawn_probe", "report", "out.txt", "7"};
+  r.cwd = root + "/d";
+  EXPECT_EQ(HostRun(r).exitCode, 7);
+  r.argv = {"spawn_probe", "kill-self"};
+  const SpawnResult killed = HostRun(r);
+  EXPECT_EQ(killed.exitCode, 128 + SIGTERM);
+  EXPECT_TRUE(killed.signalled);
+  r.program = root + "/c/missing";
+  EXPECT_EQ(HostRun(r).error, dos::kFileNotFound);
+
+  const std::string sh = FindExecutable("sh");
+  ASSERT_FALSE(sh.empty());
+  const std::string pidFile = root + "/c/sleep.pid";
+  const pid_t starter = fork();
+  ASSERT_GE(starter, 0);
+  if (starter == 0) {
+    StartRequest job = grouped;
+    job.program = sh;
+    job.argv = {"sh", "-c", "sleep 30 & echo $! > " + pidFile + ".new && mv " + pidFile +
+                                ".new " + pidFile + "; wait"};
+    job.cancelled = [] { return false; };
+    HostRun(job);
+    _exit(0);
+  }
+  pid_t sleeper = 0;
+  for (int i = 0; i < 100 && sleeper == 0; ++i) {
+    if (std::filesystem::exists(pidFile)) sleeper = std::stoi(Read("c/sleep.pid"));
+    else usleep(50'000);
+  }
+  kill(starter, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(starter, &status, 0), starter);
+  ASSERT_GT(sleeper, 0) << "the job did not start";
+  // Gone, or a zombie left for the system to reap.
+  const auto Alive = [sleeper] {
+    std::ifstream stat("/proc/" + std::to_string(sleeper) + "/stat");
+    std::string pid, name, state;
+    return stat >> pid >> name >> state && state != "Z";
+  };
+  for (int i = 0; i < 100 && Alive(); ++i) usleep(50'000);
+  EXPECT_FALSE(Alive()) << "the job's own child outlived its starter";
+  if (Alive()) kill(sleeper, SIGKILL);
 }
 
 }  // namespace

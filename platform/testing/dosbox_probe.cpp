@@ -1,7 +1,7 @@
 // Started by the DOS program tests in place of DOSBox ("dosbox_probe -conf FILE").
 // Into the directory DOSBOX_PROBE_DIR it writes conf.txt (the configuration it was
 // given) and run.txt (one "name=value" line each: conf, home, video, audio, cwd,
-// pid, pgid, stdin, deathsig: the signal it gets when its parent ends). Like DOSBox's
+// pid, pgid, ppid, stdin, deathsig: the signal it gets when its parent ends). Like DOSBox's
 // sound library it makes HOME/.config/pulse, parents included, where it can. Then, by
 // DOSBOX_PROBE_MODE:
 //   (unset)  ends with 0
@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
       << "cwd=" << (getcwd(cwd, sizeof cwd) ? cwd : "") << "\n"
       << "pid=" << getpid() << "\n"
       << "pgid=" << getpgrp() << "\n"
+      << "ppid=" << getppid() << "\n"
       << "stdin=" << StdinKind() << "\n"
       << "deathsig=" << DeathSignal() << "\n";
   std::ofstream(out + "/run.txt", std::ios::binary) << run.str();
