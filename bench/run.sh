@@ -14,6 +14,8 @@ IDLE=${BENCH_IDLE:-5}
 
 WORK=$(mktemp -d /tmp/kaviron-bench-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 RESULTS="$WORK/results.tsv"
 : > "$RESULTS"
 
@@ -76,5 +78,6 @@ awk -F'\t' 'BEGIN { printf "%-9s %-32s %s\n", "program", "measure", "value"; }
 for b in "$BIN"/*_bench; do
   [ -x "$b" ] || continue
   echo
-  "$b" || echo "$(basename "$b") failed" >&2
+  # Their temporary trees go below ours, which goes however the run ends.
+  TMPDIR="$WORK" "$b" || echo "$(basename "$b") failed" >&2
 done
