@@ -86,6 +86,7 @@ struct Launch {
   const char* cwd;  // nullptr: stay
   int inputFd, outputFd;
   bool ownGroup, endWithParent;
+  int deathSignal;  // what it gets when this process ends (endWithParent)
   pid_t parent;
 };
 
@@ -103,7 +104,8 @@ void DefaultSignals() {
   if (setGroup) setpgid(0, 0);
 #if defined(__linux__)
   // Checked after it is set: a parent that died before has left no one to signal.
-  if (l.endWithParent && (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)) _exit(127);
+  if (l.endWithParent && (prctl(PR_SET_PDEATHSIG, l.deathSignal) != 0 || getppid() != parent))
+    _exit(127);
 #endif
   if (l.inputFd >= 0) MoveTo(l.inputFd, 0);
   if (l.outputFd >= 0) {
@@ -201,7 +203,10 @@ int StartProgram(const StartRequest& r, pid_t& pid, dos::UniqueFd& input) {
            .inputFd = childInput.get(),
            .outputFd = r.outputFd,
            .ownGroup = r.ownGroup,
-           .endWithParent = r.endWithParent,
+           // A program with the terminal never outlives this process: hung up, it
+           // can put the terminal back before it ends.
+           .endWithParent = r.endWithParent || r.handOver,
+           .deathSignal = r.handOver ? SIGHUP : SIGKILL,
            .parent = getpid()};
   if (l.envp.empty()) {
     for (char** e = environ; *e; ++e) l.envp.push_back(*e);
@@ -324,10 +329,12 @@ SpawnResult HostRun(const StartRequest& r) {
     return result;
   }
   if (r.ownGroup) term::WatchGroup(pid);
+  if (r.handOver) term::WatchHandedOver(pid);
   if (watched)
     result.stopped = Watch(pid, r, input, result);
   else
     Ended(pid, true);
+  if (r.handOver) term::WatchHandedOver(0);
   if (r.ownGroup) term::ForgetGroup(pid);
   Collect(pid, result);
   return result;

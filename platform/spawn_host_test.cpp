@@ -19,6 +19,13 @@ namespace {
 
 using Spawn = test_support::TwoDriveTest;
 
+// Running: not gone, and not a zombie left for the system to reap.
+bool Alive(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string number, name, state;
+  return stat >> number >> name >> state && state != "Z";
+}
+
 TEST_F(Spawn, RunsInTheGivenDirectoryAndReportsTheExitCode) {
   std::filesystem::create_directory(root + "/d/Work");
   // Ctrl-C ignored here must not stay ignored in the child.
@@ -156,15 +163,54 @@ TEST_F(Spawn, AGroupThatEndsWithItsStarterEndsWholeOnAKill) {
   int status = 0;
   ASSERT_EQ(waitpid(starter, &status, 0), starter);
   ASSERT_GT(sleeper, 0) << "the job did not start";
-  // Gone, or a zombie left for the system to reap.
-  const auto Alive = [sleeper] {
-    std::ifstream stat("/proc/" + std::to_string(sleeper) + "/stat");
-    std::string pid, name, state;
-    return stat >> pid >> name >> state && state != "Z";
-  };
-  for (int i = 0; i < 100 && Alive(); ++i) usleep(50'000);
-  EXPECT_FALSE(Alive()) << "the job's own child outlived its starter";
-  if (Alive()) kill(sleeper, SIGKILL);
+  for (int i = 0; i < 100 && Alive(sleeper); ++i) usleep(50'000);
+  EXPECT_FALSE(Alive(sleeper)) << "the job's own child outlived its starter";
+  if (Alive(sleeper)) kill(sleeper, SIGKILL);
+}
+
+// A program with the terminal never outlives its starter: a terminating signal to
+// the starter hangs it up and waits for it to put the terminal back; a kill of the
+// starter hangs it up all the same (parent-death signal).
+TEST_F(Spawn, AProgramWithTheTerminalIsHungUpWhenItsStarterEnds) {
+  const std::string sh = FindExecutable("sh");
+  ASSERT_FALSE(sh.empty());
+  for (const int sig : {SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(sig);
+    const std::string pidFile = root + "/c/program.pid", hungUp = root + "/c/hung-up";
+    std::filesystem::remove(pidFile);
+    std::filesystem::remove(hungUp);
+    const pid_t starter = fork();
+    ASSERT_GE(starter, 0);
+    if (starter == 0) {
+      term::InstallSignalHandlers();
+      HostRun({.program = sh,
+               .argv = {"sh", "-c",
+                        "trap 'echo hup > " + hungUp + "; exit 0' HUP; echo $$ > " + pidFile +
+                            ".new && mv " + pidFile + ".new " + pidFile +
+                            "; while :; do sleep 0.1; done"},
+               .handOver = true});
+      _exit(0);
+    }
+    pid_t program = 0;
+    for (int i = 0; i < 100 && program == 0; ++i) {
+      if (std::filesystem::exists(pidFile)) {
+        program = std::stoi(Read("c/program.pid"));
+      } else {
+        usleep(50'000);
+      }
+    }
+    kill(starter, sig);
+    int status = 0;
+    ASSERT_EQ(waitpid(starter, &status, 0), starter);
+    ASSERT_GT(program, 0) << "the program did not start";
+    if (sig == SIGTERM) {
+      EXPECT_TRUE(std::filesystem::exists(hungUp)) << "not waited for";
+    }
+    for (int i = 0; i < 60 && Alive(program); ++i) usleep(50'000);
+    EXPECT_FALSE(Alive(program)) << "it outlived its starter";
+    EXPECT_EQ(Read("c/hung-up"), "hup\n");
+    if (Alive(program)) kill(program, SIGKILL);
+  }
 }
 
 }  // namespace

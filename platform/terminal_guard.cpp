@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 #if defined(__linux__)
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #endif
 
 #include <cerrno>
@@ -297,7 +299,25 @@ void WatchRunDir(const char* path) {
   guard.haveRunDir = 1;
 }
 
+void WatchHandedOver(pid_t program) {
+  HoldSignals hold;
+  guard.handedTo = program;
+}
+
 void EndStartedPrograms() {
+  if (const pid_t program = guard.handedTo; program > 0) {
+    guard.handedTo = 0;
+    kill(program, SIGHUP);
+    bool ended = false;
+    for (int wait = 0; wait < 40 && !ended; ++wait) {  // up to 2 s
+      ended = waitpid(program, nullptr, WNOHANG) != 0;
+      if (!ended) {
+        timespec pause{0, 50'000'000};
+        nanosleep(&pause, nullptr);
+      }
+    }
+    if (!ended) kill(program, SIGKILL);
+  }
   for (auto& g : guard.groups)
     if (g > 0) {
       kill(-static_cast<pid_t>(g), SIGKILL);

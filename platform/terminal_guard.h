@@ -36,6 +36,7 @@ struct TerminalGuard {
   // What the terminating signals end and remove (WatchGroup, WatchRunDir).
   static constexpr int kMaxGroups = 4;
   volatile sig_atomic_t groups[kMaxGroups]{};  // process groups of started programs; 0 free
+  volatile sig_atomic_t handedTo = 0;  // the started program that has the terminal; 0 none
   char runDir[4096]{};
   volatile sig_atomic_t haveRunDir = 0;
 };
@@ -56,6 +57,9 @@ void LeaveTerminal();
 void WatchGroup(pid_t group);
 void ForgetGroup(pid_t group);
 void WatchRunDir(const char* path);  // nullptr: none
+// The program the terminal is handed to (0: none): a terminating signal hangs it up
+// (SIGHUP) and gives it a moment to put the terminal back before the process ends.
+void WatchHandedOver(pid_t program);
 // What a terminating signal does before it ends the process; async-signal-safe.
 void EndStartedPrograms();
 
