@@ -140,7 +140,7 @@ void LoadText(PadProgram& pad) {
   const long memory = pad.editor.textMemory;
   int count = 0;
   long bytes = 0;
-  bool more = false, tooLarge = false;
+  bool more = false, tooLarge = false, afterEnd = false;
   const int rc = platform::dos::ReadTextLines(
       name, static_cast<size_t>(memory), [&](std::string& line, bool cut) {
         if (count == MaxLines) {
@@ -154,7 +154,8 @@ void LoadText(PadProgram& pad) {
         }
         pad.PadLines[++count] = std::move(line);
         return true;
-      });
+      },
+      &afterEnd);
   if (rc != 0) {
     pad.saveRefusal = "Not saved: the file could not be read in full";
     pad.pendingNote = "The file could not be read (" + ErrorText(rc) + "): saving is off";
@@ -165,6 +166,10 @@ void LoadText(PadProgram& pad) {
     pad.saveRefusal = "Not saved: the file does not fit in the editor's memory";
     pad.pendingNote = "Only the first " + std::to_string(count) +
                       " lines fit in memory: saving this file is off";
+  } else if (afterEnd) {
+    // A save would drop what follows the end mark.
+    pad.saveRefusal = "Not saved: the file goes on after its end mark (Ctrl-Z)";
+    pad.pendingNote = "Text after the end mark (Ctrl-Z) is not loaded: saving is off";
   }
 }
 

@@ -283,6 +283,31 @@ TEST_F(Program, AFileLargerThanTheTextMemoryIsNeverSavedOver) {
   EXPECT_EQ(Read("c/M.TXT"), text);
 }
 
+// Ctrl-Z ends the text; a save of a file with more after it would drop that, so
+// it is refused. Ctrl-Z at the end, or padding of Ctrl-Z, is no text.
+TEST_F(Program, AFileThatGoesOnAfterCtrlZIsNeverSavedOver) {
+  struct Case {
+    std::string file;
+    bool refused;
+  } cases[] = {
+      {"a\r\nb\r\n\x1A" "after z\r\n", true},
+      {"a\r\n\x1A\x1A\x1A\n", true},
+      {"a\r\nb\r\n\x1A", false},
+      {"a\r\n\x1A\x1A\x1A\x1A", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Write("c/Z.TXT", c.file);
+    pad = PadProgram{};
+    headless = &platform::UseHeadless();
+    Key(kScanF2);
+    RunUntilIdle("z.txt");
+    EXPECT_EQ(pad.PadLines[1], "a");
+    EXPECT_EQ(RowHas(24, "Not saved: the file goes on after its end mark"), c.refused) << Row(24);
+    EXPECT_EQ(Read("c/Z.TXT"), c.refused ? c.file : c.file.substr(0, c.file.find('\x1A')));
+  }
+}
+
 TEST_F(Program, EmptyLinesAfterTheTextDoNotCountTowardThe500) {
   std::string text;
   for (int i = 1; i <= 500; ++i) text += "t " + std::to_string(i) + "\r\n";

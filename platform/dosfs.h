@@ -106,7 +106,10 @@ int ReadTextLines(const std::string& name, std::vector<std::string>& lines);
 // memory holds only what the caller keeps. A line is handed over with its first
 // lineLimit characters; cut says that it was longer.
 using TakeTextLine = std::function<bool(std::string& line, bool cut)>;
-int ReadTextLines(const std::string& name, size_t lineLimit, const TakeTextLine& take);
+// afterEnd (when given) tells whether the file goes on after a Ctrl-Z with
+// anything but more Ctrl-Z (text a reader never sees, and a save would lose).
+int ReadTextLines(const std::string& name, size_t lineLimit, const TakeTextLine& take,
+                  bool* afterEnd = nullptr);
 // Writes lines with CR LF, creating or truncating the file.
 int WriteTextLines(const std::string& name, const std::vector<std::string>& lines);
 // Appends one line + CR LF to an existing file (kFileNotFound when it is missing).

@@ -106,7 +106,25 @@ int DeleteFile(const std::string& name) {
   return kOk;
 }
 
-int ReadTextLines(const std::string& name, size_t lineLimit, const TakeTextLine& take) {
+namespace {
+
+// Whether anything but Ctrl-Z follows the end mark: in rest, then in the file.
+bool TextAfterEnd(int handle, std::string_view rest) {
+  char buf[65536];
+  for (;;) {
+    if (rest.find_first_not_of(static_cast<char>(kCtrlZ)) != std::string_view::npos) return true;
+    int64_t n = 0;
+    const int rc = ReadFile(handle, buf, sizeof buf, n);
+    if ((rc != kOk && rc != kShortTransfer) || n == 0) return false;
+    rest = std::string_view(buf, static_cast<size_t>(n));
+  }
+}
+
+}  // namespace
+
+int ReadTextLines(const std::string& name, size_t lineLimit, const TakeTextLine& take,
+                  bool* afterEnd) {
+  if (afterEnd) *afterEnd = false;
   int handle = 0;
   if (int err = OpenFile(name, 0, 0, handle)) return err;
   std::string line;      // what is kept of the line being read
@@ -124,6 +142,8 @@ int ReadTextLines(const std::string& name, size_t lineLimit, const TakeTextLine&
     }
     std::string_view data(buf, static_cast<size_t>(n));
     const size_t ctrlZ = data.find(static_cast<char>(kCtrlZ));
+    if (afterEnd && ctrlZ != std::string_view::npos)
+      *afterEnd = TextAfterEnd(handle, data.substr(ctrlZ + 1));
     data = data.substr(0, ctrlZ);
     while (taking && !data.empty()) {
       const size_t lf = data.find('\n');
