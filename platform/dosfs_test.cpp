@@ -436,6 +436,28 @@ TEST_F(Drives, ReplaceTextLinesKeepsTheOldFileWhenTheWriteFails) {
   for (auto& e : std::filesystem::directory_iterator(root + "/c")) files += e.is_regular_file();
   EXPECT_EQ(files, 1u);
 
+  // A kill while the new bytes are written leaves the old file and no other.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const std::string bytes(64 << 20, 'x');
+    [[maybe_unused]] ssize_t n = write(ready[1], "r", 1);
+    ReplaceFileBytes("KEEP.TXT", bytes);
+    _exit(0);
+  }
+  char r = 0;
+  ASSERT_EQ(read(ready[0], &r, 1), 1);
+  close(ready[0]);
+  close(ready[1]);
+  usleep(5'000);
+  kill(pid, SIGKILL);
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  files = 0;
+  for (auto& e : std::filesystem::directory_iterator(root + "/c")) files += e.is_regular_file();
+  EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+
   if (geteuid() != 0) {  // root ignores directory permissions
     std::filesystem::create_directory(root + "/c/ro");
     Write("c/ro/f.txt", "kept\r\n");

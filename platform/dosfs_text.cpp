@@ -241,7 +241,8 @@ int ReplaceTextLines(const std::string& name, const std::vector<std::string>& li
 namespace {
 
 // Replaces target (which exists or not) with bytes through a temporary file beside
-// it and a rename. The ending signals wait meanwhile, so no temporary file stays.
+// it and a rename. The ending signals wait meanwhile, so no temporary file stays;
+// where the file system allows, the temporary file has a name only for the rename.
 int ReplaceTarget(std::string target, bool exists, const std::string& bytes) {
   mode_t mode = 0666;
   struct stat st;
@@ -261,20 +262,42 @@ int ReplaceTarget(std::string target, bool exists, const std::string& bytes) {
   }
   std::string dir = target.substr(0, target.find_last_of('/') + 1);
   std::string base = target.substr(dir.size());
-  std::string tmpl = dir + "." + base + ".kvtmp-XXXXXX";
   const HoldEndingSignals hold;
-  UniqueFd fd(mkostemp(tmpl.data(), O_CLOEXEC));
-  if (fd.get() < 0) return errno == ENOENT ? kPathNotFound : ErrorFromErrno(errno);
-  int err = WriteText(fd.get(), bytes);
-  if (!err && fchmod(fd.get(), mode) != 0) err = ErrorFromErrno(errno);
-  if (!err && exists && fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
-    // Not the owner: the file becomes ours, which is all an unprivileged user can do.
+  // The bytes, the mode, the owner; on disk before the file gets its name.
+  const auto fill = [&](int fd) {
+    int err = WriteText(fd, bytes);
+    if (!err && fchmod(fd, mode) != 0) err = ErrorFromErrno(errno);
+    if (!err && exists && fchown(fd, st.st_uid, st.st_gid) != 0) {
+      // Not the owner: the file becomes ours, which is all an unprivileged user can do.
+    }
+    if (!err && fsync(fd) != 0) err = ErrorFromErrno(errno);
+    return err;
+  };
+  // Where the file system can, the new file has no name while it is written: it is
+  // named only for the rename, so not even a kill can leave it behind meanwhile.
+  std::string temp;
+  int err = kOk;
+  bool written = false;
+  if (UniqueFd unnamed(open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+      unnamed.get() >= 0) {
+    if ((err = fill(unnamed.get()))) return err;
+    const std::string self = "/proc/self/fd/" + std::to_string(unnamed.get());
+    for (int attempt = 0; attempt < 100 && !written; ++attempt) {
+      temp = dir + "." + base + ".kvtmp-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+      written = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0;
+      if (!written && errno != EEXIST) break;
+    }
   }
-  if (!err && fsync(fd.get()) != 0) err = ErrorFromErrno(errno);
-  if (!err && fd.close() != 0) err = ErrorFromErrno(errno);
-  if (!err && rename(tmpl.c_str(), target.c_str()) != 0) err = ErrorFromErrno(errno);
+  if (!written) {  // a named temporary file throughout
+    temp = dir + "." + base + ".kvtmp-XXXXXX";
+    UniqueFd fd(mkostemp(temp.data(), O_CLOEXEC));
+    if (fd.get() < 0) return errno == ENOENT ? kPathNotFound : ErrorFromErrno(errno);
+    err = fill(fd.get());
+    if (!err && fd.close() != 0) err = ErrorFromErrno(errno);
+  }
+  if (!err && rename(temp.c_str(), target.c_str()) != 0) err = ErrorFromErrno(errno);
   if (err) {
-    unlink(tmpl.c_str());
+    unlink(temp.c_str());
     return err;
   }
   UniqueFd dirFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
