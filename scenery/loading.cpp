@@ -78,12 +78,15 @@ void SelectLibrary(ShellState& s) {
 }
 
 void SetupPaths(ShellState& s) {
-  DrawBox({.top = 19, .left = 5, .bottom = 21, .right = 60, .fg = kWhite, .bg = kLightRed,
-           .explode = 80, .shadow = -2, .titleColour = kRed, .title = " Current "});
-  const int attr = kWhiteOnLightRed;
-  PrintAt("Flight Sim PATH (.SC1) : " + s.FsPath, 19, 6, attr, 0, 1);
-  PrintAt("KEL & KAVIRON PATH     : " + s.KelPath, 20, 6, attr, 0, 1);
-  PrintAt("KEL LIBRARY PATH(.SC0) : " + s.LibPath, 21, 6, attr, 0, 1);
+  const auto showCurrent = [&s](int explode) {
+    DrawBox({.top = 19, .left = 5, .bottom = 21, .right = 60, .fg = kWhite, .bg = kLightRed,
+             .explode = explode, .shadow = -2, .titleColour = kRed, .title = " Current "});
+    const int attr = kWhiteOnLightRed;
+    PrintAt("Flight Sim PATH (.SC1) : " + s.FsPath, 19, 6, attr, 0, 1);
+    PrintAt("KEL & KAVIRON PATH     : " + s.KelPath, 20, 6, attr, 0, 1);
+    PrintAt("KEL LIBRARY PATH(.SC0) : " + s.LibPath, 21, 6, attr, 0, 1);
+  };
+  showCurrent(80);
 
   struct PathField {
     std::string* path;
@@ -92,15 +95,25 @@ void SetupPaths(ShellState& s) {
                 {&s.KelPath, "Enter PATH to KEL & KAVIRON "},
                 {&s.LibPath, "Enter PATH to SC0 LIBRARY "}};
   for (int i = 0; i < 3; ++i) {
-    DrawBox({.top = 8, .left = 10, .bottom = 8, .right = 70, .fg = kBlack, .bg = kWhite,
-             .explode = 80, .shadow = -2, .titleColour = kBlue});
-    Field(s, {.prompt = fields[i].prompt, .row = 8, .col = 12, .length = 24, .mode = -1,
-              .attr = kBlackOnWhite});
-    if (s.Cancelled) {
-      ErrorBeep();  // the paths accepted so far stay in memory, unsaved
-      return;
+    std::string typed;
+    for (;;) {
+      DrawBox({.top = 8, .left = 10, .bottom = 8, .right = 70, .fg = kBlack, .bg = kWhite,
+               .explode = 80, .shadow = -2, .titleColour = kBlue});
+      Field(s, {.prompt = fields[i].prompt, .row = 8, .col = 12, .length = 24, .mode = -1,
+                .attr = kBlackOnWhite});
+      if (s.Cancelled) {
+        ErrorBeep();  // the paths accepted so far stay in memory, unsaved
+        return;
+      }
+      // KAVIRON.CFG cannot hold blanks around a path, nor a comma or a quote in it
+      // (it would be read back as another path): such a path is asked for again.
+      typed = s.FieldText;
+      TrimText(typed);
+      if (typed.find_first_of(",\"") == std::string::npos) break;
+      ShowMessage("No comma or quote in a path");
+      showCurrent(0);  // the message covered it
     }
-    *fields[i].path = SetupPath(s.FieldText, *fields[i].path);
+    *fields[i].path = SetupPath(typed, *fields[i].path);
     if (i < 2) ErrorBeep();  // acknowledgement
   }
   if (SaveConfig(s) != 0) ShowMessage("Cannot create KAVIRON.CFG");

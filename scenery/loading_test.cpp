@@ -29,6 +29,10 @@ TEST_F(Loading, SetupPathsTakesCapitalsAndBackslashesAndKeepsEmptyFields) {
       {"Esc at the second path", {"d:\\fs4", "ESC"}, "D:\\FS4\\", "C:\\KAV\\", "C:\\LIB\\",
        false, {1600, 1600}},
       {"Esc at once", {"ESC"}, "C:\\FS4\\", "C:\\KAV\\", "C:\\LIB\\", false, {1600}},
+      {"blanks around a path go, blanks alone keep the old one", {"  d:\\fs4  ", "   ", "x"},
+       "D:\\FS4\\", "C:\\KAV\\", "X\\", true, {1600, 1600}},
+      {"a comma or a quote is asked for again", {"c:\\a,b", "\"c:\\q", "d:\\fs4", "", ""},
+       "D:\\FS4\\", "C:\\KAV\\", "C:\\LIB\\", true, {2000, 2000, 1600, 1600}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -59,6 +63,7 @@ TEST_F(Loading, SetupPathsTakesCapitalsAndBackslashesAndKeepsEmptyFields) {
   EXPECT_TRUE(Shown(8, "Enter PATH to Flight Simulator "));
   EXPECT_TRUE(Shown(8, "Enter PATH to KEL & KAVIRON "));
   EXPECT_TRUE(Shown(8, "Enter PATH to SC0 LIBRARY "));
+  EXPECT_TRUE(Shown(20, "No comma or quote in a path"));
 }
 
 TEST_F(Loading, SetupPathsThatCannotBeSavedAreReported) {
