@@ -218,7 +218,20 @@ void SelectScenery(ShellState& s) {
   CloseFile(handle);
 
   const std::string date = DateText(), time = TimeText();
-  for (int n = 1; n <= 10; ++n) AppendCommand(s, HeaderLine(s, n, date, time));
+  // A header that cannot be written whole makes no source file: the file made here
+  // goes again (a later Select Scenery would take it up as the source), after one
+  // "Open Failed" instead of one for every line.
+  const auto writeHeader = [&](int from, int to) {
+    for (int n = from; n <= to; ++n) {
+      AppendCommand(s, HeaderLine(s, n, date, time));
+      if (s.AppendError != 0) {
+        toolkit::DeleteFile(s.EditFile);
+        return false;
+      }
+    }
+    return true;
+  };
+  if (!writeHeader(1, 10)) return;
 
   ReadSceneryCentre(s.FsPath + s.InputScenery, s.SceneryNorth, s.SceneryEast);
   TrimText(s.SceneryNorth);
@@ -228,7 +241,7 @@ void SelectScenery(ShellState& s) {
   s.SceneryLong = FormatDegMin(longitude);
   s.SceneryLat = FormatDegMin(latitude);
 
-  for (int n = 11; n <= 19; ++n) AppendCommand(s, HeaderLine(s, n, date, time));
+  writeHeader(11, 19);
 }
 
 }  // namespace scenery

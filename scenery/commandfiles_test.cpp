@@ -1,9 +1,13 @@
 #include "scenery/commandfiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 
 #include "platform/calendar.h"
@@ -183,6 +187,28 @@ TEST_F(CommandFiles, SourceFileThatCannotBeCreatedBeepsAndStaysLoaded) {
   ASSERT_FALSE(h.tones.empty());
   EXPECT_EQ(h.tones.back().frequency, 1600);
   EXPECT_DOUBLE_EQ(h.tones.back().ticks, 0.6);
+}
+
+// A header cut short (here by a file size limit, as by a full disk) makes no source
+// file: the file goes again after one "Open Failed", not one for every line.
+TEST_F(CommandFiles, ASourceFileWhoseHeaderCannotBeWrittenGoesAgain) {
+  Scenery("CHICAGO.SC1", 17000, 21000);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {500, 500};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    h.PressKey(kEnter);
+    SelectScenery(s);
+    int messages = 0;
+    for (const auto& tone : h.tones) messages += tone.frequency == 2000;
+    _exit(std::min(messages, 9) + (std::filesystem::exists(drive.Path("KAV/CHICAGO.DAT")) ? 10 : 0));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "tens: the file stayed; ones: messages shown";
 }
 
 TEST_F(CommandFiles, AppendCommandPadsCutsAndNeverCreates) {
