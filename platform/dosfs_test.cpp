@@ -458,14 +458,42 @@ TEST_F(Drives, ReplaceTextLinesKeepsTheOldFileWhenTheWriteFails) {
   for (auto& e : std::filesystem::directory_iterator(root + "/c")) files += e.is_regular_file();
   EXPECT_EQ(files, 1u) << "a temporary file was left behind";
 
-  if (geteuid() != 0) {  // root ignores directory permissions
-    std::filesystem::create_directory(root + "/c/ro");
-    Write("c/ro/f.txt", "kept\r\n");
-    chmod((root + "/c/ro").c_str(), 0555);
-    EXPECT_EQ(ReplaceTextLines("RO\\F.TXT", {"gone"}), kAccessDenied);
-    EXPECT_EQ(Read("c/ro/f.txt"), "kept\r\n");
-    chmod((root + "/c/ro").c_str(), 0755);
+}
+
+// A file the user may write in a directory they may not: no temporary file can go
+// beside it, so it is rewritten in place; a file they may not write stays as it is.
+// Run as an ordinary user (root ignores permissions).
+TEST_F(Drives, AWritableFileInADirectoryThatIsNotIsRewrittenInPlace) {
+  constexpr uid_t kNobody = 65534;
+  std::filesystem::create_directory(root + "/c/ro");
+  const std::string mine = Write("c/ro/f.txt", "kept\r\n");
+  const std::string locked = Write("c/ro/g.txt", "locked\r\n");
+  chmod(locked.c_str(), 0444);
+  const bool asRoot = geteuid() == 0;
+  if (asRoot) {
+    ASSERT_EQ(chown(mine.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown(locked.c_str(), kNobody, kNobody), 0);
+    for (const std::string& d : {root, root + "/c"}) chmod(d.c_str(), 0755);
   }
+  chmod((root + "/c/ro").c_str(), 0555);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (asRoot && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(9);
+    const bool rewritten = ReplaceTextLines("RO\\F.TXT", {"new", "text"}) == kOk;
+    const bool refused = ReplaceTextLines("RO\\G.TXT", {"gone"}) == kAccessDenied;
+    _exit((rewritten ? 0 : 1) + (refused ? 0 : 2));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  chmod((root + "/c/ro").c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not rewritten; 2: a locked file not refused";
+  EXPECT_EQ(Read("c/ro/f.txt"), "new\r\ntext\r\n");
+  EXPECT_EQ(Read("c/ro/g.txt"), "locked\r\n");
+  size_t files = 0;
+  for (auto& e : std::filesystem::directory_iterator(root + "/c/ro")) files += e.is_regular_file();
+  EXPECT_EQ(files, 2u);
 }
 
 }  // namespace

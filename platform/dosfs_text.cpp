@@ -240,6 +240,35 @@ int ReplaceTextLines(const std::string& name, const std::vector<std::string>& li
 
 namespace {
 
+// A file the user may write in a directory they may not (no temporary file can go
+// beside it): rewritten in place, its old bytes kept and put back when the write
+// fails. The caller holds the ending signals.
+int RewriteInPlace(const std::string& target, const std::string& bytes) {
+  constexpr off_t kMostKept = 16 << 20;  // what may be held in memory to put back
+  UniqueFd fd(open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.get() < 0) return ErrorFromErrno(errno);
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0) return ErrorFromErrno(errno);
+  if (!S_ISREG(st.st_mode) || st.st_size > kMostKept) return kAccessDenied;
+  std::string old(static_cast<size_t>(st.st_size), '\0');
+  for (size_t got = 0; got < old.size();) {
+    const ssize_t n = pread(fd.get(), old.data() + got, old.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? ErrorFromErrno(errno) : kShortTransfer;
+    got += static_cast<size_t>(n);
+  }
+  const auto put = [&fd](const std::string& text) {
+    if (lseek(fd.get(), 0, SEEK_SET) != 0) return ErrorFromErrno(errno);
+    int err = WriteText(fd.get(), text);
+    if (!err && ftruncate(fd.get(), static_cast<off_t>(text.size())) != 0) err = ErrorFromErrno(errno);
+    if (!err && fsync(fd.get()) != 0) err = ErrorFromErrno(errno);
+    return err;
+  };
+  const int err = put(bytes);
+  if (err) put(old);
+  return err;
+}
+
 // Replaces target (which exists or not) with bytes through a temporary file beside
 // it and a rename. The ending signals wait meanwhile, so no temporary file stays;
 // where the file system allows, the temporary file has a name only for the rename.
@@ -291,6 +320,7 @@ int ReplaceTarget(std::string target, bool exists, const std::string& bytes) {
   if (!written) {  // a named temporary file throughout
     temp = dir + "." + base + ".kvtmp-XXXXXX";
     UniqueFd fd(mkostemp(temp.data(), O_CLOEXEC));
+    if (fd.get() < 0 && errno == EACCES && exists) return RewriteInPlace(target, bytes);
     if (fd.get() < 0) return errno == ENOENT ? kPathNotFound : ErrorFromErrno(errno);
     err = fill(fd.get());
     if (!err && fd.close() != 0) err = ErrorFromErrno(errno);
