@@ -16,6 +16,12 @@ namespace {
 
 using Drives = test_support::TwoDriveTest;
 
+size_t RegularFiles(const std::string& dir) {
+  size_t files = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
+  return files;
+}
+
 TEST_F(Drives, CurrentDriveAndDirComeFromTheHostDirectory) {
   Write("c/Work/Deep/f");
   ASSERT_EQ(chdir((root + "/c/Work/Deep").c_str()), 0);
@@ -394,52 +400,35 @@ TEST_F(Drives, ReplaceTextLinesSwapsTheWholeFile) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   ASSERT_EQ(ReplaceTextLines("Fresh.Txt", {"x"}), kOk);
   EXPECT_EQ(Read("c/Fresh.Txt"), "x\r\n");
-  size_t files = 0;
-  for (auto& e : std::filesystem::directory_iterator(root + "/c")) files += e.is_regular_file();
-  EXPECT_EQ(files, 2u);  // no temporary left behind
+  EXPECT_EQ(RegularFiles(root + "/c"), 2u);  // no temporary left behind
 }
 
 TEST_F(Drives, ReplaceTextLinesKeepsTheOldFileWhenTheWriteFails) {
   Write("c/Keep.Txt", "precious\r\n");
   std::vector<std::string> big(1000, std::string(60, 'x'));
-  // A file size limit makes the write fail part way, even for root.
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit lim {4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &lim);
-    _exit(ReplaceTextLines("KEEP.TXT", big) == kShortTransfer ? 0 : 1);
-  }
+  // A file size limit makes the write fail part way, even for root; with the
+  // limit's signal at its default, which ends a process, the write fails as well
+  // and the process goes on.
   int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(Read("c/Keep.Txt"), "precious\r\n");
-  size_t files = 0;
-  for (auto& e : std::filesystem::directory_iterator(root + "/c")) files += e.is_regular_file();
-  EXPECT_EQ(files, 1u);
-
-  // The same with the limit's signal at its default, which ends a process: the
-  // write fails as before and the process goes on.
-  pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    signal(SIGXFSZ, SIG_DFL);
-    struct rlimit lim {4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &lim);
-    _exit(ReplaceTextLines("KEEP.TXT", big) == kShortTransfer ? 0 : 1);
+  for (const auto disposition : {SIG_IGN, SIG_DFL}) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      signal(SIGXFSZ, disposition);
+      struct rlimit lim {4096, 4096};
+      setrlimit(RLIMIT_FSIZE, &lim);
+      _exit(ReplaceTextLines("KEEP.TXT", big) == kShortTransfer ? 0 : 1);
+    }
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Read("c/Keep.Txt"), "precious\r\n");
+    EXPECT_EQ(RegularFiles(root + "/c"), 1u);
   }
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(Read("c/Keep.Txt"), "precious\r\n");
-  files = 0;
-  for (auto& e : std::filesystem::directory_iterator(root + "/c")) files += e.is_regular_file();
-  EXPECT_EQ(files, 1u);
 
   // A kill while the new bytes are written leaves the old file and no other.
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
-  pid = fork();
+  const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     const std::string bytes(64 << 20, 'x');
@@ -454,9 +443,7 @@ TEST_F(Drives, ReplaceTextLinesKeepsTheOldFileWhenTheWriteFails) {
   usleep(5'000);
   kill(pid, SIGKILL);
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  files = 0;
-  for (auto& e : std::filesystem::directory_iterator(root + "/c")) files += e.is_regular_file();
-  EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+  EXPECT_EQ(RegularFiles(root + "/c"), 1u) << "a temporary file was left behind";
 
 }
 
@@ -491,9 +478,7 @@ TEST_F(Drives, AWritableFileInADirectoryThatIsNotIsRewrittenInPlace) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not rewritten; 2: a locked file not refused";
   EXPECT_EQ(Read("c/ro/f.txt"), "new\r\ntext\r\n");
   EXPECT_EQ(Read("c/ro/g.txt"), "locked\r\n");
-  size_t files = 0;
-  for (auto& e : std::filesystem::directory_iterator(root + "/c/ro")) files += e.is_regular_file();
-  EXPECT_EQ(files, 2u);
+  EXPECT_EQ(RegularFiles(root + "/c/ro"), 2u);
 }
 
 }  // namespace
