@@ -4,10 +4,17 @@
 // to the last byte of the answer), peak memory; and kvmap --svg of the same file.
 // Two spreads of the same objects: around ten airfields, as sceneries place them,
 // and evenly over the whole area, where nearly every cell of the map changes with a
-// zoom (the worst case). Medians of five runs.
+// zoom (the worst case). Medians of five runs. Then the peak memory of kvmap on two
+// hostile files, on the terminal and with --list: 20 MB of placing lines without a
+// position (four million problems), and one 1000-character heading taken by
+// 100,000 objects.
 //   kvmap_bench [path to kvmap]   (default: $KAVIRON_BIN/kvmap)
 #include <algorithm>
 #include <chrono>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -172,6 +179,66 @@ bool Bench(const std::string& program, const fs::path& dir, const char* spread) 
   return true;
 }
 
+// The peak resident memory of a run of kvmap with args (output to /dev/null), in
+// MiB; negative when it failed.
+double PeakOfRun(const std::string& program, const fs::path& dir,
+                 const std::vector<std::string>& args) {
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+      _exit(127);
+    std::vector<char*> argv = {const_cast<char*>("kvmap")};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1;
+  return usage.ru_maxrss / 1024.0;
+}
+
+// kvmap on files that once took hundreds of megabytes: on the terminal (until the
+// map and its problems show) and with --list.
+bool BenchHostile(const std::string& program, const fs::path& dir) {
+  struct Hostile {
+    const char* name;
+    const char* ready;  // what the terminal shows once the file is read
+    const char* about;
+  } files[] = {{"NOPOS.DAT", "and 3999990 more", "20 MB of vor lines without a position"},
+               {"HEADING.DAT", "100000 objects",
+                "a 1000-character heading taken by 100,000 objects"}};
+  {
+    std::ofstream out(dir / files[0].name, std::ios::binary);
+    for (int i = 0; i < 4000000; ++i) out << "vor\r\n";
+    std::ofstream heading(dir / files[1].name, std::ios::binary);
+    heading << "heading, " << std::string(1000, '7') << "\r\nnorth, 17300\r\neast, 16600\r\n";
+    for (int i = 0; i < 100000; ++i) heading << "vor\r\n";
+    if (!out || !heading) return false;
+  }
+  std::printf("kvmap, hostile files: peak resident memory (target under 16 MiB each)\n");
+  e2e::Options o;
+  o.program = program;
+  o.cwd = dir.string();
+  o.env = {{"KAVIRON_DRIVES", "C=" + dir.string()}, {"COLORTERM", "truecolor"}};
+  for (const Hostile& h : files) {
+    o.args = {h.name};
+    e2e::Terminal t;
+    if (!t.Start(o) || !t.WaitForText(h.ready, 60000)) return Fail("no map", t);
+    t.Settle(kQuietMs);
+    const double terminal = t.MemoryKb("VmHWM") / 1024.0;
+    t.Signal(SIGTERM);
+    t.WaitExit();
+    const double list = PeakOfRun(program, dir, {"--list", h.name});
+    std::printf("%-52s terminal %6.2f MiB, --list %6.2f MiB\n", h.about, terminal, list);
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,8 +254,9 @@ int main(int argc, char** argv) {
       break;
     }
     ok = ok && Bench(program, dir, even ? "evenly over the area" : "around ten airfields");
-    if (!even) std::printf("\n");
+    std::printf("\n");
   }
+  ok = ok && BenchHostile(program, dir);
   std::error_code ignored;
   fs::remove_all(dir, ignored);
   return ok ? 0 : 1;

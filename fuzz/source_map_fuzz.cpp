@@ -19,13 +19,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const kvmap::MapObject& o : map.objects) {
     // Every object names the line that placed it among the lines that made it.
     Check(o.line >= 1 && o.line <= map.lineCount);
-    Check(std::is_sorted(o.lines.begin(), o.lines.end()));
-    Check(std::binary_search(o.lines.begin(), o.lines.end(), o.line));
+    const std::vector<int64_t> lines = map.LinesOf(o);
+    Check(lines.front() >= 1 && lines.back() <= o.line);
+    Check(std::binary_search(lines.begin(), lines.end(), o.line));
     Check(std::isfinite(o.north) && std::isfinite(o.east));
   }
   Check(map.endLine <= map.lineCount);
+  // The first few problems of each kind are kept, the rest counted.
+  Check(map.badNumbers.size() <= kvmap::kKeptProblems + 2 &&
+        map.unplaced.size() <= kvmap::kKeptProblems);
   Check(kvmap::Problems(map).size() >= map.badNumbers.size() + map.unplaced.size());
-  kvmap::ListText(map);
+  for (const std::string& problem : kvmap::Problems(map))
+    for (const char c : problem) Check(static_cast<unsigned char>(c) >= 0x20);
+  for (const kvmap::MapObject& o : map.objects) {
+    // What goes to a terminal or a script holds no control character.
+    for (const char c : kvmap::ListLine(map, o))
+      Check(c == '\t' || c == '\n' || static_cast<unsigned char>(c) >= 0x20);
+  }
 
   // Laid out into the terminal's frame as Home shows it, and as a picture.
   const std::vector<kvmap::Point> points = kvmap::PlacePoints(map);

@@ -15,31 +15,41 @@ void Say(std::FILE* to, const std::string& text) {
 
 // The source file read, or its error said on err.
 bool Read(const std::string& dosName, SourceMap& map, std::FILE* err) {
+  const std::string name = PrintableName(dosName);
   if (const int error = ReadSourceFile(dosName, map); error != 0) {
-    Say(err, "cannot read " + dosName + ": " + platform::dos::ErrorText(error));
+    Say(err, "cannot read " + name + ": " + platform::dos::ErrorText(error));
     return false;
   }
-  for (const std::string& problem : Problems(map)) Say(err, dosName + ": " + problem);
+  for (const std::string& problem : Problems(map)) Say(err, name + ": " + problem);
   return true;
 }
 
 }  // namespace
 
+bool RefuseOutputOverInput(const std::string& dosName, const std::string& hostOut,
+                           std::FILE* err) {
+  if (!platform::dos::SameFile(dosName, hostOut)) return false;
+  Say(err, "will not write " + PrintableName(hostOut) + ": it is the source file " +
+               PrintableName(dosName));
+  return true;
+}
+
 int ListObjects(const std::string& dosName, std::FILE* out, std::FILE* err) {
   SourceMap map;
   if (!Read(dosName, map, err)) return 1;
-  const std::string text = ListText(map);
-  std::fwrite(text.data(), 1, text.size(), out);
+  std::fputs(ListHeader().c_str(), out);
+  for (const MapObject& o : map.objects) std::fputs(ListLine(map, o).c_str(), out);
   std::fflush(out);
   return std::ferror(out) ? 1 : 0;
 }
 
 int WriteSvg(const std::string& dosName, const std::string& hostOut, std::FILE* err) {
+  if (RefuseOutputOverInput(dosName, hostOut, err)) return 1;
   SourceMap map;
   if (!Read(dosName, map, err)) return 1;
   if (const int error = platform::dos::ReplaceHostFile(hostOut, SvgPicture(map, dosName));
       error != 0) {
-    Say(err, "cannot write " + hostOut + ": " + platform::dos::ErrorText(error));
+    Say(err, "cannot write " + PrintableName(hostOut) + ": " + platform::dos::ErrorText(error));
     return 1;
   }
   return 0;

@@ -10,9 +10,14 @@ namespace kvmap {
 // Returns the exit status: 0, or 1 when the file cannot be read (or out fails).
 int ListObjects(const std::string& dosName, std::FILE* out, std::FILE* err);
 
+// True (and a message on err) when hostOut names the source file itself, or a
+// link to it: an output never replaces its input.
+bool RefuseOutputOverInput(const std::string& dosName, const std::string& hostOut,
+                           std::FILE* err);
+
 // Writes the map of the source file to the host file hostOut, whole or not at all;
 // problems and errors go to err. Returns 0, or 1 when the file cannot be read or
-// the picture not written.
+// the picture not written (or hostOut is the source file).
 int WriteSvg(const std::string& dosName, const std::string& hostOut, std::FILE* err);
 
 }  // namespace kvmap

@@ -100,7 +100,7 @@ Layout LayOut(const SourceMap& map, const std::vector<Point>& points, const View
   Painter p{layout};
 
   for (size_t i = 0; i < map.objects.size(); ++i) {
-    const double range = map.objects[i].RangeNm();
+    const double range = map.objects[i].rangeNm;
     if (range <= 0) continue;
     Ring(p, SpotOf(view, frame, points[i]), range / view.nmPerCol,
          range / (view.nmPerCol * view.rowAspect), map.objects[i].kind);
@@ -109,8 +109,9 @@ Layout LayOut(const SourceMap& map, const std::vector<Point>& points, const View
     const MapObject& o = map.objects[i];
     if (o.kind != Kind::kAtis) continue;
     const Spot s = SpotOf(view, frame, points[i]);
-    for (const std::string& runway : o.runways) {
-      const double degrees = RunwayDegrees(runway);
+    const ObjectTexts texts = map.TextsOf(o);
+    for (int r = 0; r < kRunwayCount; ++r) {
+      const double degrees = RunwayDegrees(texts.Runway(r));
       if (degrees >= 0)
         Stroke(p, static_cast<int>(std::floor(s.row)), static_cast<int>(std::floor(s.col)),
                degrees, view.rowAspect, o.kind);

@@ -9,13 +9,8 @@ namespace {
 constexpr Frame kFrame{.top = 1, .left = 1, .rows = 10, .cols = 20};
 constexpr View kView{.middle = {}, .nmPerCol = 1, .rowAspect = 2};
 
-MapObject Object(Kind kind, int line, std::string range = "") {
-  MapObject o;
-  o.kind = kind;
-  o.line = line;
-  o.range = std::move(range);
-  o.units = "NM";
-  return o;
+MapObject Object(Kind kind, int line, double rangeNm = -1) {
+  return MapObject{.line = line, .rangeNm = rangeNm, .kind = kind};
 }
 
 TEST(Layout, ObjectsSharingACellShowACountAndWalkInLineOrder) {
@@ -39,7 +34,7 @@ TEST(Layout, RingsAreClippedAtTheFrame) {
   SourceMap map;
   map.headerCentre = true;
   // At the frame's left edge, middle row: 6 NM are 6 columns and 3 rows.
-  map.objects = {Object(Kind::kVor, 1, "6")};
+  map.objects = {Object(Kind::kVor, 1, 6)};
   const std::vector<Point> points = {{-9.5, 0}};
   const Layout layout = LayOut(map, points, kView, kFrame);
   auto mark = [&](int row, int col) { return layout.At({.row = row, .col = col}).mark; };
@@ -56,8 +51,8 @@ TEST(Layout, RingsAreClippedAtTheFrame) {
   EXPECT_EQ(beyond, 0);
 
   // A ring around the whole frame, and one wholly outside it, show nothing.
-  for (const auto& [range, at] : {std::pair{"100", Point{0, 0}}, std::pair{"3", Point{-30, 0}}}) {
-    map.objects[0].range = range;
+  for (const auto& [range, at] : {std::pair{100.0, Point{0, 0}}, std::pair{3.0, Point{-30, 0}}}) {
+    map.objects[0].rangeNm = range;
     const Layout other = LayOut(map, {at}, kView, kFrame);
     for (const MapCell& cell : other.cells) EXPECT_NE(cell.mark, Mark::kRing) << range;
   }
@@ -66,7 +61,11 @@ TEST(Layout, RingsAreClippedAtTheFrame) {
 TEST(Layout, RunwaysAreShortStrokesThroughTheAtis) {
   SourceMap map;
   MapObject atis = Object(Kind::kAtis, 1);
-  atis.runways = {"9", "36", "x", ""};
+  std::array<TextStore::Given, kDetailCount> runways;
+  runways[kRwyNE] = {.line = 1, .text = "9"};
+  runways[kRwySE] = {.line = 1, .text = "36"};
+  runways[kRwySW] = {.line = 1, .text = "x"};
+  atis.details = map.texts.AddDetails(runways);
   map.objects = {atis};
   const Layout layout = LayOut(map, {{0.5, 0}}, kView, kFrame);
   auto at = [&](int row, int col) { return layout.At({.row = row, .col = col}); };

@@ -25,7 +25,9 @@ int main(int argc, char** argv) {
                     "--list prints one tab-separated line per object for scripts: kind,\n"
                     "north, east, latitude and longitude in decimal degrees (west\n"
                     "longitudes positive), the number of the line that placed it.\n"
-                    "Both end with status 0, or 1 when FILE cannot be read.",
+                    "Both end with status 0, or 1 when FILE cannot be read or OUT.svg\n"
+                    "is FILE itself (or a link to it). Control characters of the file\n"
+                    "show escaped (\\x1b) in messages and in the list.",
        .options = {{"--svg", true}, {"--list"}}});
   if (options.exitStatus >= 0) return options.exitStatus;
   if (options.options.size() > 1 || options.args.size() != 1) {

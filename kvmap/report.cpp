@@ -2,13 +2,49 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+
+#include "platform/cp437.h"
 
 namespace kvmap {
 
+namespace {
+
+bool Control(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+std::string Escaped(unsigned char c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "\\x%02x", c);
+  return buf;
+}
+
+}  // namespace
+
+std::string Printable(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (const char ch : cp437) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (Control(c)) out += Escaped(c);
+    else if (c < 0x80) out += ch;
+    else out += platform::Cp437ToUtf8(c);
+  }
+  return out;
+}
+
+std::string PrintableName(std::string_view name) {
+  std::string out;
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    out += Control(c) ? Escaped(c) : std::string(1, ch);
+  }
+  return out;
+}
+
 std::vector<std::string> Problems(const SourceMap& map) {
   struct Numbered {
-    int line;
+    int64_t line;
     std::string text;
   };
   std::vector<Numbered> found;
@@ -16,7 +52,7 @@ std::vector<std::string> Problems(const SourceMap& map) {
     double v = 0;
     const char* what = ReadNumber(b.value, v) ? "\" is out of range" : "\" is not a number";
     found.push_back({b.line, "Line " + std::to_string(b.line) + ": " + b.keyword + " \"" +
-                                 b.value + what});
+                                 Printable(b.value) + what});
   }
   for (const Unplaced& u : map.unplaced) {
     std::string text = "Line " + std::to_string(u.line) + ": " + std::string(KindName(u.kind)) +
@@ -29,6 +65,11 @@ std::vector<std::string> Problems(const SourceMap& map) {
                    [](const Numbered& a, const Numbered& b) { return a.line < b.line; });
   std::vector<std::string> problems;
   for (Numbered& n : found) problems.push_back(std::move(n.text));
+  if (map.badNumbersMore > 0)
+    problems.push_back("and " + std::to_string(map.badNumbersMore) +
+                       " more positions that do not read");
+  if (map.unplacedMore > 0)
+    problems.push_back("and " + std::to_string(map.unplacedMore) + " more objects not drawn");
   if (map.overLimit > 0)
     problems.push_back(std::to_string(map.overLimit) + " objects past the first " +
                        std::to_string(kMaxObjects) + " not drawn");
@@ -41,28 +82,43 @@ std::string NumberText(double value) {
   return std::string(buf, result.ptr);
 }
 
-std::string LineRuns(const std::vector<int>& lines) {
+std::string DegreesMinutes(double degrees) {
+  if (!std::isfinite(degrees)) return "?";
+  // Whole minutes, a hair over the true value so that 41.9 (a little under in
+  // binary) is 41:54 as its decimal reads.
+  const auto minutes = static_cast<long long>(std::fabs(degrees) * 60 + 1e-7);
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%s%lld:%02lld", degrees < 0 ? "-" : "", minutes / 60,
+                minutes % 60);
+  return buf;
+}
+
+std::string LineRuns(const std::vector<int64_t>& lines) {
+  std::vector<LineRun> runs;
+  for (const int64_t line : lines) {
+    if (!runs.empty() && runs.back().last + 1 == line) runs.back().last = line;
+    else runs.push_back({.first = line, .last = line});
+  }
+  return LineRuns(runs);
+}
+
+std::string LineRuns(const std::vector<LineRun>& runs) {
   std::string text;
-  for (size_t i = 0; i < lines.size();) {
-    size_t j = i;
-    while (j + 1 < lines.size() && lines[j + 1] == lines[j] + 1) ++j;
+  for (const LineRun& r : runs) {
     if (!text.empty()) text += ", ";
-    text += std::to_string(lines[i]);
-    if (j > i) text += "-" + std::to_string(lines[j]);
-    i = j + 1;
+    text += std::to_string(r.first);
+    if (r.last > r.first) text += "-" + std::to_string(r.last);
   }
   return text;
 }
 
-std::string ListText(const SourceMap& map) {
-  std::string text = "kind\tnorth\teast\tlatitude\tlongitude\tline\n";
+std::string ListHeader() { return "kind\tnorth\teast\tlatitude\tlongitude\tline\n"; }
+
+std::string ListLine(const SourceMap&, const MapObject& o) {
   char degrees[64];
-  for (const MapObject& o : map.objects) {
-    std::snprintf(degrees, sizeof degrees, "%.6f\t%.6f", o.latitude, o.longitude);
-    text += std::string(KindName(o.kind)) + "\t" + NumberText(o.north) + "\t" +
-            NumberText(o.east) + "\t" + degrees + "\t" + std::to_string(o.line) + "\n";
-  }
-  return text;
+  std::snprintf(degrees, sizeof degrees, "%.6f\t%.6f", o.latitude, o.longitude);
+  return std::string(KindName(o.kind)) + "\t" + NumberText(o.north) + "\t" + NumberText(o.east) +
+         "\t" + degrees + "\t" + std::to_string(o.line) + "\n";
 }
 
 }  // namespace kvmap

@@ -8,7 +8,6 @@
 #include "kvmap/report.h"
 #include "platform/palette.h"
 #include "platform/video.h"
-#include "scenery/source/position.h"
 #include "toolkit/boxes.h"
 #include "toolkit/screen.h"
 
@@ -36,7 +35,7 @@ std::string Fit(const std::string& text, size_t width) {
 std::string Degrees(double value) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.4f", value);
-  return std::string(buf) + " (" + scenery::FormatDegMin(static_cast<float>(value)) + ")";
+  return std::string(buf) + " (" + DegreesMinutes(value) + ")";
 }
 
 // The glyph and colour of an object cell: its marker in its colour, or when
@@ -93,26 +92,32 @@ void DrawTitle(const MapState& s) {
   std::string left = " kvmap  " + s.FileName;
   if (!s.Map.title.empty()) left += "  -  " + s.Map.title;
   std::string right = std::to_string(s.Map.objects.size()) + " objects";
-  const size_t notDrawn = s.Map.unplaced.size() + static_cast<size_t>(s.Map.overLimit);
+  const int64_t notDrawn = s.Map.UnplacedCount() + s.Map.overLimit;
   if (notDrawn > 0) right += ", " + std::to_string(notDrawn) + " not drawn";
   right += " ";
   const size_t room = 80 - std::min<size_t>(right.size(), 40);
   PrintAt(Fit(left, room) + Fit(right, 80 - room), kTitleRow, 1, attr, 0, 1);
 }
 
-std::string ObjectSummary(const MapObject& o) {
+std::string ObjectSummary(const SourceMap& map, const MapObject& o) {
+  const ObjectTexts t = map.TextsOf(o);
+  auto with = [](std::string_view label, std::string_view value) {
+    return "  " + std::string(label) + std::string(value);
+  };
   std::string text(LookOf(o.kind).label);
-  if (o.kind == Kind::kMacro || o.kind == Kind::kLibrary) text += "  " + o.name;
-  if (!o.freq.empty()) text += "  freq " + o.freq;
-  if (!o.id.empty()) text += "  id " + o.id;
+  if (o.kind == Kind::kMacro || o.kind == Kind::kLibrary) text += with("", t[kName]);
+  if (!t[kFreq].empty()) text += with("freq ", t[kFreq]);
+  if (!t[kId].empty()) text += with("id ", t[kId]);
   std::string runways;
   static const char* const kNames[kRunwayCount] = {"NE", "SE", "SW", "NW"};
   for (int r = 0; r < kRunwayCount; ++r)
-    if (!o.runways[r].empty()) runways += std::string(runways.empty() ? "" : " ") + kNames[r] + " " + o.runways[r];
+    if (!t.Runway(r).empty())
+      runways += std::string(runways.empty() ? "" : " ") + kNames[r] + " " + std::string(t.Runway(r));
   if (!runways.empty()) text += "  rwy " + runways;
-  if (!o.range.empty()) text += "  range " + o.range + (o.units.empty() ? "" : " " + o.units);
-  if (!o.heading.empty()) text += "  heading " + o.heading;
-  if (!o.deviation.empty()) text += "  fsnorth " + o.deviation;
+  if (!t[kRange].empty())
+    text += with("range ", t[kRange]) + (t[kUnits].empty() ? "" : " " + std::string(t[kUnits]));
+  if (!t.heading.empty()) text += with("heading ", t.heading);
+  if (!t.deviation.empty()) text += with("fsnorth ", t.deviation);
   return text;
 }
 
@@ -120,7 +125,7 @@ std::string Count(int n, std::string_view label) {
   return std::to_string(n) + " " + std::string(label);
 }
 
-std::string Plural(int n, const std::string& noun) {
+std::string Plural(int64_t n, const std::string& noun) {
   return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
 
@@ -141,10 +146,11 @@ void DrawStatus(const MapState& s) {
     const int cell = l.cellOf[s.Highlighted];
     if (cell >= 0 && l.cells[cell].count > 1)
       where += ", " + std::to_string(l.cells[cell].count) + " here";
-    lines[0] = Fit(ObjectSummary(o), 76 - where.size() - 1) + " " + where;
+    lines[0] = Fit(ObjectSummary(s.Map, o), 76 - where.size() - 1) + " " + where;
     lines[1] = "North " + NumberText(o.north) + "  East " + NumberText(o.east) + "   Lat " +
                Degrees(o.latitude) + "  Long " + Degrees(o.longitude);
-    lines[2] = (o.lines.size() == 1 ? "Line " : "Lines ") + LineRuns(o.lines);
+    const std::vector<int64_t> made = s.Map.LinesOf(o);
+    lines[2] = (made.size() == 1 ? "Line " : "Lines ") + LineRuns(made);
   } else {
     int counts[kKindCount] = {};
     for (const MapObject& o : s.Map.objects) ++counts[static_cast<int>(o.kind)];

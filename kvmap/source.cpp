@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "platform/dosfs.h"
 #include "scenery/source/header.h"
@@ -57,10 +58,79 @@ std::string_view KindName(Kind kind) {
   return "";
 }
 
-double MapObject::RangeNm() const {
-  double nm = 0;
-  if (Lower(units) != "nm" || !ReadNumber(range, nm) || nm <= 0) return -1;
-  return nm;
+TextStore::Ref TextStore::Add(int64_t line, std::string_view text) {
+  const Ref ref = static_cast<Ref>(bytes_.size());
+  const auto length = static_cast<uint16_t>(std::min(text.size(), kLineLimit));
+  Put(&line, sizeof line);
+  Put(&length, sizeof length);
+  Put(text.data(), length);
+  return ref;
+}
+
+void TextStore::Put(const void* data, size_t size) {
+  bytes_.append(static_cast<const char*>(data), size);
+}
+
+std::string_view TextStore::Text(Ref ref) const {
+  if (ref == 0) return {};
+  uint16_t length = 0;
+  std::memcpy(&length, bytes_.data() + ref + sizeof(int64_t), sizeof length);
+  return std::string_view(bytes_).substr(ref + sizeof(int64_t) + sizeof length, length);
+}
+
+int64_t TextStore::Line(Ref ref) const {
+  if (ref == 0) return 0;
+  int64_t line = 0;
+  std::memcpy(&line, bytes_.data() + ref, sizeof line);
+  return line;
+}
+
+TextStore::Ref TextStore::AddDetails(const std::array<Given, kDetailCount>& details) {
+  uint16_t given = 0;
+  for (int d = 0; d < kDetailCount; ++d)
+    if (details[d].line) given |= static_cast<uint16_t>(1u << d);
+  if (given == 0) return 0;
+  const Ref ref = static_cast<Ref>(bytes_.size());
+  Put(&given, sizeof given);
+  for (const Given& d : details)
+    if (d.line) Add(d.line, d.text);
+  return ref;
+}
+
+void TextStore::ReadDetails(Ref ref, std::array<std::string_view, kDetailCount>& texts,
+                            std::array<int64_t, kDetailCount>& lines) const {
+  texts.fill({});
+  lines.fill(0);
+  if (ref == 0) return;
+  uint16_t given = 0;
+  std::memcpy(&given, bytes_.data() + ref, sizeof given);
+  Ref at = ref + sizeof given;
+  for (int d = 0; d < kDetailCount; ++d) {
+    if (!(given & (1u << d))) continue;
+    lines[d] = Line(at);
+    texts[d] = Text(at);
+    at += static_cast<Ref>(sizeof(int64_t) + sizeof(uint16_t) + texts[d].size());
+  }
+}
+
+ObjectTexts SourceMap::TextsOf(const MapObject& o) const {
+  ObjectTexts t;
+  texts.ReadDetails(o.details, t.detail, t.detailLine);
+  t.heading = texts.Text(o.heading);
+  t.headingLine = texts.Line(o.heading);
+  t.deviation = texts.Text(o.deviation);
+  t.deviationLine = texts.Line(o.deviation);
+  return t;
+}
+
+std::vector<int64_t> SourceMap::LinesOf(const MapObject& o) const {
+  const ObjectTexts t = TextsOf(o);
+  std::vector<int64_t> lines = {o.line, o.northLine, o.eastLine, t.headingLine, t.deviationLine};
+  lines.insert(lines.end(), t.detailLine.begin(), t.detailLine.end());
+  std::erase(lines, 0);
+  std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  return lines;
 }
 
 bool ReadNumber(std::string_view text, double& value) {
@@ -78,21 +148,21 @@ bool ReadNumber(std::string_view text, double& value) {
   return std::isfinite(value);
 }
 
-double RunwayDegrees(const std::string& number) {
+double RunwayDegrees(std::string_view number) {
   double n = 0;
   if (!ReadNumber(number, n) || n < 1 || n > 36) return -1;
   return n * 10;
 }
 
 void SourceReader::Line(const std::string& text, bool cut) {
-  const int number = ++map_.lineCount;
+  const int64_t number = ++map_.lineCount;
   const std::string t = TrimmedLine(text);
   if (map_.endLine) {
     if (!t.empty()) ++map_.afterEnd;
     return;
   }
   if (cut) {
-    ++map_.skipped;
+    Skip(number);
     return;
   }
   scenery::SourceHeader header;
@@ -109,7 +179,17 @@ void SourceReader::Line(const std::string& text, bool cut) {
   Command(number, keyword, value);
 }
 
-void SourceReader::Command(int number, const std::string& keyword, const std::string& value) {
+void SourceReader::Skip(int64_t number) {
+  ++map_.skipped;
+  std::vector<LineRun>& runs = map_.skippedRuns;
+  if (!runs.empty() && runs.back().last + 1 == number) {
+    runs.back().last = number;
+  } else if (runs.size() < kKeptRuns) {
+    runs.push_back({.first = number, .last = number});
+  }
+}
+
+void SourceReader::Command(int64_t number, const std::string& keyword, const std::string& value) {
   for (const Placing& p : kPlacing) {
     if (keyword == p.keyword) {
       Place(number, p.kind, value);
@@ -121,43 +201,28 @@ void SourceReader::Command(int number, const std::string& keyword, const std::st
     return;
   }
   if (keyword == "heading") {
-    heading_ = value;
-    headingLine_ = number;
+    heading_ = {.line = number, .text = value};
+    headingRef_ = 0;
     return;
   }
   if (keyword == "fsnorth") {
-    deviation_ = value;
-    deviationLine_ = number;
+    deviation_ = {.line = number, .text = value};
+    deviationRef_ = 0;
     return;
   }
   struct Gathered {
     const char* keyword;
-    std::string MapObject::*field;
+    Detail detail;
+    bool quoted;
   };
-  static const Gathered kGathered[] = {{"freq", &MapObject::freq},
-                                       {"id", &MapObject::id},
-                                       {"range", &MapObject::range},
-                                       {"units", &MapObject::units}};
+  static const Gathered kGathered[] = {
+      {"freq", kFreq, false},   {"id", kId, true},       {"range", kRange, false},
+      {"units", kUnits, false}, {"rwyne", kRwyNE, false}, {"rwyse", kRwySE, false},
+      {"rwysw", kRwySW, false}, {"rwynw", kRwyNW, false}, {"msg1", kMsg1, true},
+      {"msg2", kMsg2, true},    {"msg3", kMsg3, true}};
   for (const Gathered& g : kGathered) {
     if (keyword == g.keyword) {
-      gathered_.*g.field = keyword == "id" ? Unquoted(value) : value;
-      gatheredLines_.push_back(number);
-      return;
-    }
-  }
-  static const char* const kRunways[kRunwayCount] = {"rwyne", "rwyse", "rwysw", "rwynw"};
-  for (int r = 0; r < kRunwayCount; ++r) {
-    if (keyword == kRunways[r]) {
-      gathered_.runways[r] = value;
-      gatheredLines_.push_back(number);
-      return;
-    }
-  }
-  static const char* const kMessages[3] = {"msg1", "msg2", "msg3"};
-  for (int m = 0; m < 3; ++m) {
-    if (keyword == kMessages[m]) {
-      gathered_.messages[m] = Unquoted(value);
-      gatheredLines_.push_back(number);
+      gathered_[g.detail] = {.line = number, .text = g.quoted ? Unquoted(value) : value};
       return;
     }
   }
@@ -165,14 +230,17 @@ void SourceReader::Command(int number, const std::string& keyword, const std::st
     map_.endLine = number;
     return;
   }
-  if (!HeaderCommand(keyword)) ++map_.skipped;
+  if (!HeaderCommand(keyword)) Skip(number);
 }
 
-void SourceReader::Position(int number, const std::string& keyword, const std::string& value) {
+void SourceReader::Position(int64_t number, const std::string& keyword, const std::string& value) {
   const bool north = keyword == "north";
   double v = 0;
   if (!ReadNumber(value, v) || std::fabs(v) > kMaxPosition) {
-    map_.badNumbers.push_back({.line = number, .keyword = keyword, .value = value});
+    if (map_.badNumbers.size() < kKeptProblems)
+      map_.badNumbers.push_back({.line = number, .keyword = keyword, .value = value});
+    else
+      ++map_.badNumbersMore;
     (north ? badNorthLine_ : badEastLine_) = number;
     return;
   }
@@ -181,39 +249,38 @@ void SourceReader::Position(int number, const std::string& keyword, const std::s
   (north ? badNorthLine_ : badEastLine_) = 0;
 }
 
-void SourceReader::Place(int number, Kind kind, const std::string& value) {
-  MapObject object = std::move(gathered_);
-  std::vector<int> lines = std::move(gatheredLines_);
-  gathered_ = MapObject{};
-  gatheredLines_.clear();
+void SourceReader::Place(int64_t number, Kind kind, const std::string& value) {
+  std::array<TextStore::Given, kDetailCount> details = std::move(gathered_);
+  gathered_ = {};
 
-  const int badLine = badNorthLine_ ? badNorthLine_ : badEastLine_;
+  const int64_t badLine = badNorthLine_ ? badNorthLine_ : badEastLine_;
   if (badLine || !northLine_ || !eastLine_) {
-    map_.unplaced.push_back({.kind = kind, .line = number, .badLine = badLine});
+    if (map_.unplaced.size() < kKeptProblems)
+      map_.unplaced.push_back({.kind = kind, .line = number, .badLine = badLine});
+    else
+      ++map_.unplacedMore;
     return;
   }
   if (map_.objects.size() >= kMaxObjects) {
     ++map_.overLimit;
     return;
   }
-  object.kind = kind;
-  object.line = number;
-  if (kind == Kind::kMacro || kind == Kind::kLibrary) object.name = value;
-  object.north = north_;
-  object.east = east_;
-  object.heading = heading_;
-  object.deviation = deviation_;
-  for (int l : {northLine_, eastLine_, headingLine_, deviationLine_, number})
-    if (l) lines.push_back(l);
-  std::sort(lines.begin(), lines.end());
-  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-  object.lines = std::move(lines);
-  float latitude = 0, longitude = 0;
-  scenery::CentreToLatLong(static_cast<float>(north_), static_cast<float>(east_), latitude,
-                           longitude);
-  object.latitude = latitude;
-  object.longitude = longitude;
-  map_.objects.push_back(std::move(object));
+  if (kind == Kind::kMacro || kind == Kind::kLibrary) details[kName] = {.line = number, .text = value};
+  MapObject object{.line = number, .northLine = northLine_, .eastLine = eastLine_,
+                   .north = north_, .east = east_, .kind = kind};
+  double nm = 0;
+  if (Lower(details[kUnits].text) == "nm" && ReadNumber(details[kRange].text, nm) && nm > 0)
+    object.rangeNm = nm;
+  object.details = map_.texts.AddDetails(details);
+  // The heading and deviation go into the store once, however many objects take them.
+  if (heading_.line && !headingRef_) headingRef_ = map_.texts.Add(heading_.line, heading_.text);
+  if (deviation_.line && !deviationRef_)
+    deviationRef_ = map_.texts.Add(deviation_.line, deviation_.text);
+  object.heading = headingRef_;
+  object.deviation = deviationRef_;
+  scenery::CentreToLatLong(static_cast<float>(north_), static_cast<float>(east_), object.latitude,
+                           object.longitude);
+  map_.objects.push_back(object);
 }
 
 SourceMap SourceReader::Finish() {

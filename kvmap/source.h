@@ -3,10 +3,13 @@
 // current heading and deviation; freq, id, range, units, the runways and the
 // messages gather for the next placing command; vor, ndb, com, atis, macro and
 // library place an object at the current position with what gathered before it.
-// The file is only read.
+// The file is only read, and memory holds what is kept of it, never the file: the
+// objects (at most kMaxObjects), each text once, and the first few problems of
+// each kind with a count of the rest.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,63 +23,127 @@ std::string_view KindName(Kind kind);
 
 enum Runway { kNorthEast, kSouthEast, kSouthWest, kNorthWest, kRunwayCount };
 
-struct MapObject {
-  Kind kind = Kind::kVor;
-  int line = 0;            // the placing line (lines count from 1)
-  std::vector<int> lines;  // every line that made it, ascending
-  double north = 0, east = 0;          // simulator units
-  double latitude = 0, longitude = 0;  // degrees, west longitudes positive
-  // As written in the file ("" when not given); id and messages without quotes.
-  std::string heading, deviation, freq, id, range, units, name;
-  std::array<std::string, kRunwayCount> runways;
-  std::array<std::string, 3> messages;
-  // The radio range in nautical miles; negative when there is none (no range, a
-  // range that is no number, or units other than NM).
-  double RangeNm() const;
+// The texts an object takes from its lines: what gathered before its placing line,
+// and the name a macro or library line gives.
+enum Detail : uint8_t {
+  kFreq, kId, kRange, kUnits, kName,
+  kRwyNE, kRwySE, kRwySW, kRwyNW,  // in the order of Runway
+  kMsg1, kMsg2, kMsg3,
+  kDetailCount
 };
-
-// A north or east line whose value does not read as a number (or lies beyond
-// kMaxPosition).
-struct BadNumber {
-  int line = 0;
-  std::string keyword, value;
-};
-
-// An object placed while the position did not read as a number (or before any).
-struct Unplaced {
-  Kind kind = Kind::kVor;
-  int line = 0;
-  int badLine = 0;  // the north or east line that did not read; 0: no position given
-};
-
-struct SourceMap {
-  std::string title;       // "~ TITLE"
-  bool headerCentre = false;  // "~ NORTH" and "~ EAST" give the centre
-  double centreNorth = 0, centreEast = 0;
-  double centreLatitude = 0, centreLongitude = 0;
-  std::vector<MapObject> objects;
-  std::vector<Unplaced> unplaced;
-  std::vector<BadNumber> badNumbers;
-  int lineCount = 0;  // lines read
-  int skipped = 0;    // lines it does not know (find, patch, colours, anything else)
-  int endLine = 0;    // the "end" line, where the compiler stops (0: none)
-  int afterEnd = 0;   // lines after it, not followed (blank ones not counted)
-  int overLimit = 0;  // objects past kMaxObjects, not kept
-};
-
-// Positions beyond this many units either way are refused like those that are no
-// numbers (the simulator's world is a few hundred thousand units across).
-inline constexpr double kMaxPosition = 1e9;
 
 // Lines are read up to this many characters (command lines have 70).
 inline constexpr size_t kLineLimit = 1024;
 
 // Memory stays bounded whatever the file holds.
 inline constexpr size_t kMaxObjects = 100000;
+// Problems of each kind kept with their texts; the rest are counted.
+inline constexpr size_t kKeptProblems = 10;
+// Runs of skipped lines kept with their numbers; the rest are counted.
+inline constexpr size_t kKeptRuns = 20;
+
+// Texts of the file kept for its objects, each a line number and its bytes, in one
+// block: a text many objects share (a heading, a deviation) is held once.
+class TextStore {
+ public:
+  using Ref = uint32_t;  // where a text or a record starts; 0 for none
+  // One text and its line.
+  Ref Add(int64_t line, std::string_view text);
+  std::string_view Text(Ref ref) const;
+  int64_t Line(Ref ref) const;
+  // A record of details: which are given, each with its line and text.
+  struct Given {
+    int64_t line = 0;  // 0: not given
+    std::string text;
+  };
+  Ref AddDetails(const std::array<Given, kDetailCount>& details);
+  // The details of a record (empty views and line 0 for those not given).
+  void ReadDetails(Ref ref, std::array<std::string_view, kDetailCount>& texts,
+                   std::array<int64_t, kDetailCount>& lines) const;
+  size_t Size() const { return bytes_.size(); }
+
+ private:
+  void Put(const void* data, size_t size);
+  std::string bytes_ = std::string(1, '\0');  // nothing lives at 0
+};
+
+// Every record fits the store's references.
+static_assert(kMaxObjects * (3 + 16 * (10 + kLineLimit)) < UINT32_MAX);
+
+struct MapObject {
+  int64_t line = 0;                    // the placing line (lines count from 1)
+  int64_t northLine = 0, eastLine = 0;  // the lines that gave its position
+  double north = 0, east = 0;           // simulator units
+  double rangeNm = -1;  // the radio range in nautical miles; negative when there is
+                        // none (no range, one that is no number, units other than NM)
+  float latitude = 0, longitude = 0;    // degrees, west longitudes positive
+  TextStore::Ref details = 0;            // what gathered, with the name
+  TextStore::Ref heading = 0, deviation = 0;  // the heading and fsnorth in force
+  Kind kind = Kind::kVor;
+};
+
+// An object's texts as written in the file ("" when not given; id and messages
+// without their quotes) and the lines they came from.
+struct ObjectTexts {
+  std::array<std::string_view, kDetailCount> detail;
+  std::array<int64_t, kDetailCount> detailLine{};
+  std::string_view heading, deviation;
+  int64_t headingLine = 0, deviationLine = 0;
+  std::string_view operator[](Detail d) const { return detail[d]; }
+  std::string_view Runway(int r) const { return detail[kRwyNE + r]; }
+  std::string_view Message(int m) const { return detail[kMsg1 + m]; }
+};
+
+// A north or east line whose value does not read as a number (or lies beyond
+// kMaxPosition).
+struct BadNumber {
+  int64_t line = 0;
+  std::string keyword, value;
+};
+
+// An object placed while the position did not read as a number (or before any).
+struct Unplaced {
+  Kind kind = Kind::kVor;
+  int64_t line = 0;
+  int64_t badLine = 0;  // the north or east line that did not read; 0: no position given
+};
+
+struct LineRun {
+  int64_t first = 0, last = 0;
+};
+
+struct SourceMap {
+  std::string title;          // "~ TITLE", whole
+  bool headerCentre = false;  // "~ NORTH" and "~ EAST" give the centre
+  double centreNorth = 0, centreEast = 0;
+  double centreLatitude = 0, centreLongitude = 0;
+  std::deque<MapObject> objects;
+  TextStore texts;
+  // The first kKeptProblems of each kind, in line order, and how many more.
+  std::vector<Unplaced> unplaced;
+  int64_t unplacedMore = 0;
+  std::vector<BadNumber> badNumbers;
+  int64_t badNumbersMore = 0;
+  int64_t lineCount = 0;  // lines read
+  int64_t skipped = 0;    // lines it does not know (find, patch, colours, anything else)
+  std::vector<LineRun> skippedRuns;  // the first kKeptRuns runs of them
+  int64_t endLine = 0;    // the "end" line, where the compiler stops (0: none)
+  int64_t afterEnd = 0;   // lines after it, not followed (blank ones not counted)
+  int64_t overLimit = 0;  // objects past kMaxObjects, not kept
+
+  ObjectTexts TextsOf(const MapObject& o) const;
+  // Every line that made the object, ascending.
+  std::vector<int64_t> LinesOf(const MapObject& o) const;
+  int64_t UnplacedCount() const { return static_cast<int64_t>(unplaced.size()) + unplacedMore; }
+};
+
+// Positions beyond this many units either way are refused like those that are no
+// numbers (the simulator's world is a few hundred thousand units across).
+inline constexpr double kMaxPosition = 1e9;
 
 // The runway's direction in degrees (number x 10), or a negative value when the
 // text is no runway number 1-36.
-double RunwayDegrees(const std::string& number);
+double RunwayDegrees(std::string_view number);
 
 // Reads a number as written for a position: an optional sign, digits, an optional
 // decimal part, blanks around; nothing else.
@@ -92,22 +159,24 @@ class SourceReader {
   SourceMap Finish();
 
  private:
-  void Command(int number, const std::string& keyword, const std::string& value);
-  void Place(int number, Kind kind, const std::string& value);
-  void Position(int number, const std::string& keyword, const std::string& value);
+  void Command(int64_t number, const std::string& keyword, const std::string& value);
+  void Place(int64_t number, Kind kind, const std::string& value);
+  void Position(int64_t number, const std::string& keyword, const std::string& value);
+  void Skip(int64_t number);
 
   SourceMap map_;
   std::string headerNorth_, headerEast_;
-  int headerNorthLine_ = 0, headerEastLine_ = 0;
+  int64_t headerNorthLine_ = 0, headerEastLine_ = 0;
   // The current position and what it was set by.
   double north_ = 0, east_ = 0;
-  int northLine_ = 0, eastLine_ = 0;  // 0: not given
-  int badNorthLine_ = 0, badEastLine_ = 0;
-  std::string heading_, deviation_;
-  int headingLine_ = 0, deviationLine_ = 0;
+  int64_t northLine_ = 0, eastLine_ = 0;  // 0: not given
+  int64_t badNorthLine_ = 0, badEastLine_ = 0;
+  // The heading and deviation in force, put into the store when an object first
+  // takes them.
+  TextStore::Given heading_, deviation_;
+  TextStore::Ref headingRef_ = 0, deviationRef_ = 0;
   // Gathered for the next placing command.
-  MapObject gathered_;
-  std::vector<int> gatheredLines_;
+  std::array<TextStore::Given, kDetailCount> gathered_;
 };
 
 SourceMap ReadSourceLines(const std::vector<std::string>& lines);

@@ -62,35 +62,43 @@ TEST(SourceReader, EachPlacingCommandTakesWhatGatheredBeforeIt) {
   }));
   ASSERT_EQ(Kinds(map), (std::vector<Kind>{Kind::kVor, Kind::kNdb, Kind::kCom, Kind::kAtis,
                                            Kind::kMacro, Kind::kLibrary}));
+  using Lines = std::vector<int64_t>;
   const MapObject& vor = map.objects[0];
   EXPECT_EQ(vor.line, 9);
-  EXPECT_EQ(vor.lines, (std::vector<int>{6, 7, 8, 9}));
-  EXPECT_EQ(vor.freq, "113.7");
+  EXPECT_EQ(map.LinesOf(vor), (Lines{6, 7, 8, 9}));
+  EXPECT_EQ(map.TextsOf(vor)[kFreq], "113.7");
   EXPECT_EQ(vor.north, 17310);
   EXPECT_EQ(vor.east, 16610);
-  EXPECT_LT(vor.RangeNm(), 0);  // a VOR line gives no range
+  EXPECT_LT(vor.rangeNm, 0);  // a VOR line gives no range
 
   const MapObject& ndb = map.objects[1];
-  EXPECT_EQ(ndb.freq, "350");
-  EXPECT_EQ(ndb.lines, (std::vector<int>{6, 7, 10, 11}));
+  EXPECT_EQ(map.TextsOf(ndb)[kFreq], "350");
+  EXPECT_EQ(map.LinesOf(ndb), (Lines{6, 7, 10, 11}));
 
   const MapObject& com = map.objects[2];
-  EXPECT_EQ(com.heading, "90");
-  EXPECT_EQ(com.deviation, "3");
-  EXPECT_EQ(com.RangeNm(), 10);
-  EXPECT_EQ(com.messages[0], "HELLO");
-  EXPECT_EQ(com.lines, (std::vector<int>{6, 7, 12, 13, 14, 15, 16, 17, 18}));
+  const ObjectTexts comTexts = map.TextsOf(com);
+  EXPECT_EQ(comTexts.heading, "90");
+  EXPECT_EQ(comTexts.deviation, "3");
+  EXPECT_EQ(com.rangeNm, 10);
+  EXPECT_EQ(comTexts.Message(0), "HELLO");
+  EXPECT_EQ(map.LinesOf(com), (Lines{6, 7, 12, 13, 14, 15, 16, 17, 18}));
 
   const MapObject& atis = map.objects[3];
-  EXPECT_EQ(atis.id, "KILO");
-  EXPECT_EQ(atis.runways, (std::array<std::string, kRunwayCount>{"9", "27", "", ""}));
-  EXPECT_EQ(atis.messages, (std::array<std::string, 3>{"INFORMATION KILO", "RUNWAY 9", ""}));
-  EXPECT_EQ(atis.RangeNm(), 15);
+  const ObjectTexts atisTexts = map.TextsOf(atis);
+  EXPECT_EQ(atisTexts[kId], "KILO");
+  EXPECT_EQ(atisTexts.Runway(kNorthEast), "9");
+  EXPECT_EQ(atisTexts.Runway(kSouthEast), "27");
+  EXPECT_EQ(atisTexts.detailLine[kRwySW], 0);
+  EXPECT_EQ(atisTexts.Message(0), "INFORMATION KILO");
+  EXPECT_EQ(atisTexts.Message(1), "RUNWAY 9");
+  EXPECT_EQ(atisTexts.Message(2), "");
+  EXPECT_EQ(atis.rangeNm, 15);
 
-  EXPECT_EQ(map.objects[4].name, "TAXI.MAC");
-  EXPECT_EQ(map.objects[4].freq, "");  // what gathered went with the ATIS
-  EXPECT_EQ(map.objects[5].name, "HANGAR.SC0");
-  EXPECT_EQ(map.objects[5].lines, (std::vector<int>{6, 7, 12, 13, 29}));
+  EXPECT_EQ(map.TextsOf(map.objects[4])[kName], "TAXI.MAC");
+  EXPECT_EQ(map.TextsOf(map.objects[4])[kFreq], "");  // what gathered went with the ATIS
+  EXPECT_EQ(map.TextsOf(map.objects[5])[kName], "HANGAR.SC0");
+  EXPECT_EQ(map.TextsOf(map.objects[5]).heading, "90");  // the heading holds for both
+  EXPECT_EQ(map.LinesOf(map.objects[5]), (Lines{6, 7, 12, 13, 29}));
   EXPECT_EQ(map.skipped, 0);
 }
 
@@ -104,7 +112,7 @@ TEST(SourceReader, PositionsHoldUntilTheNextNorthOrEast) {
   EXPECT_EQ(map.objects[0].north, 100);
   EXPECT_EQ(map.objects[1].north, 150);
   EXPECT_EQ(map.objects[1].east, 200);
-  EXPECT_EQ(map.objects[1].lines, (std::vector<int>{2, 4, 5}));
+  EXPECT_EQ(map.LinesOf(map.objects[1]), (std::vector<int64_t>{2, 4, 5}));
   EXPECT_EQ(map.objects[2].east, 250.5);
   // Latitude and longitude by the shell's own conversion.
   float lat = 0, lon = 0;
@@ -274,9 +282,108 @@ TEST_F(ListFile, AnUnreadableFileEndsWithStatusOneAndProblemsGoToErr) {
 }
 
 TEST(Report, LineRuns) {
-  EXPECT_EQ(LineRuns({}), "");
-  EXPECT_EQ(LineRuns({7}), "7");
-  EXPECT_EQ(LineRuns({3, 4, 5, 9, 11, 12}), "3-5, 9, 11-12");
+  using Lines = std::vector<int64_t>;
+  EXPECT_EQ(LineRuns(Lines{}), "");
+  EXPECT_EQ(LineRuns(Lines{7}), "7");
+  EXPECT_EQ(LineRuns(Lines{3, 4, 5, 9, 11, 12}), "3-5, 9, 11-12");
+  EXPECT_EQ(LineRuns(Lines{int64_t{1} << 33}), "8589934592");  // past an int
+}
+
+TEST(Report, DegreesAndMinutesAgreeWithTheDecimal) {
+  struct Case {
+    double degrees;
+    const char* text;
+  } cases[] = {{41.9, "41:54"},    {-87.6, "-87:36"}, {41.15, "41:09"}, {-41.15, "-41:09"},
+               {0.5, "0:30"},      {-0.5, "-0:30"},   {-0.01, "-0:00"}, {0, "0:00"},
+               {179.999, "179:59"}, {-1, "-1:00"}};
+  for (const Case& c : cases) EXPECT_EQ(DegreesMinutes(c.degrees), c.text) << c.degrees;
+}
+
+TEST(Report, ControlCharactersOfTheFileShowEscaped) {
+  struct Case {
+    std::string cp437, printable;
+  } cases[] = {
+      {"17300", "17300"},
+      {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},  // a terminal title
+      {"a\tb\rc\nd", "a\\x09b\\x0dc\\x0ad"},        // no column or line of its own
+      {std::string("\0\x7f", 2), "\\x00\\x7f"},
+      {"\x9b" "31m\x8e", "\xc2\xa2" "31m\xc3\x84"},   // CP437 letters, as UTF-8
+  };
+  for (const Case& c : cases) EXPECT_EQ(Printable(c.cp437), c.printable) << c.printable;
+  EXPECT_EQ(PrintableName("C:\\KAV\\\x1b[2J.DAT"), "C:\\KAV\\\\x1b[2J.DAT");
+}
+
+// A file that places nothing can fill a terminal and memory with problems: each
+// kind keeps its first few and counts the rest, and what is said of the file's
+// values carries none of its control characters.
+TEST_F(ListFile, HostileFilesGiveBoundedEscapedMessages) {
+  std::string manyUnplaced, manyBad;
+  for (int i = 0; i < 25; ++i) manyUnplaced += "vor\r\n";
+  for (int i = 0; i < 13; ++i) manyBad += "north, x" + std::to_string(i) + "\r\n";
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::vector<std::string> err;  // the lines said, the first and the last ones kept
+  } cases[] = {
+      {"UNPLACED.DAT", manyUnplaced,
+       {"kvmap: UNPLACED.DAT: Line 1: vor not drawn, no north and east before it",
+        "kvmap: UNPLACED.DAT: Line 10: vor not drawn, no north and east before it",
+        "kvmap: UNPLACED.DAT: and 15 more objects not drawn"}},
+      {"BADNUM.DAT", manyBad + "east, 1\r\nvor\r\n",
+       {"kvmap: BADNUM.DAT: Line 1: north \"x0\" is not a number",
+        "kvmap: BADNUM.DAT: Line 10: north \"x9\" is not a number",
+        "kvmap: BADNUM.DAT: Line 15: vor not drawn, its position (line 13) does not read",
+        "kvmap: BADNUM.DAT: and 3 more positions that do not read"}},
+      {"ESCAPE.DAT", "north, 17\x1b]2;pwned\x07\x1b[2J$ \r\neast, 1\r\nvor\r\n",
+       {"kvmap: ESCAPE.DAT: Line 1: north \"17\\x1b]2;pwned\\x07\\x1b[2J$\" is not a number",
+        "kvmap: ESCAPE.DAT: Line 3: vor not drawn, its position (line 1) does not read"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Write(c.file, c.bytes);
+    std::string out, err;
+    EXPECT_EQ(List(c.file, out, err), 0);
+    std::vector<std::string> said;
+    for (size_t at = 0, lf; (lf = err.find('\n', at)) != std::string::npos; at = lf + 1)
+      said.push_back(err.substr(at, lf - at));
+    ASSERT_GE(said.size(), c.err.size());
+    EXPECT_EQ(said.front(), c.err.front());
+    EXPECT_EQ(said.back(), c.err.back());
+    for (const std::string& line : c.err)
+      EXPECT_NE(std::find(said.begin(), said.end(), line), said.end()) << line;
+    EXPECT_LE(said.size(), 2 * kKeptProblems + 2);
+    for (const char ch : err) EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20);
+  }
+}
+
+TEST(SourceReader, AHeadingIsHeldOnceForEveryObjectThatTakesIt) {
+  SourceReader reader;
+  const std::string heading(1000, '9');
+  reader.Line("heading, " + heading);
+  reader.Line("fsnorth, " + heading);
+  reader.Line("north, 1");
+  reader.Line("east, 2");
+  for (int i = 0; i < 1000; ++i) reader.Line("library, HANGAR.SC0");
+  reader.Line("heading, 90");
+  reader.Line("vor");
+  const SourceMap map = reader.Finish();
+  ASSERT_EQ(map.objects.size(), 1001u);
+  EXPECT_EQ(map.TextsOf(map.objects[999]).heading, heading);
+  EXPECT_EQ(map.TextsOf(map.objects[999]).deviation, heading);
+  EXPECT_EQ(map.TextsOf(map.objects[1000]).heading, "90");
+  EXPECT_EQ(map.TextsOf(map.objects[1000]).headingLine, 1005);
+  // Two copies of the long texts at most, not one per object.
+  EXPECT_LT(map.texts.Size(), 3 * heading.size() + 1001 * 40);
+}
+
+TEST(SourceReader, SkippedLinesKeepTheirFirstRunsAndACount) {
+  std::vector<std::string> lines = {"find, all", "dots, 1", "vor"};
+  for (int i = 0; i < 2 * static_cast<int>(kKeptRuns); ++i) lines.insert(lines.end(), {"patch, 1", ""});
+  const SourceMap map = ReadSourceLines(lines);
+  EXPECT_EQ(map.skipped, 2 + 2 * static_cast<int64_t>(kKeptRuns));
+  ASSERT_EQ(map.skippedRuns.size(), kKeptRuns);
+  EXPECT_EQ(LineRuns(std::vector<LineRun>(map.skippedRuns.begin(), map.skippedRuns.begin() + 3)),
+            "1-2, 4, 6");
 }
 
 }  // namespace

@@ -74,11 +74,12 @@ std::string Marker(Kind kind, double x, double y) {
          Attr("stroke", Rgb(platform::kBlack)) + "/>";
 }
 
-std::string Label(const MapObject& o) {
+std::string Label(const MapObject& o, const ObjectTexts& t) {
   std::string text(LookOf(o.kind).label);
-  if (o.kind == Kind::kMacro || o.kind == Kind::kLibrary) return o.name.empty() ? text : o.name;
-  if (!o.freq.empty()) text += " " + o.freq;
-  if (!o.id.empty()) text += " " + o.id;
+  if (o.kind == Kind::kMacro || o.kind == Kind::kLibrary)
+    return t[kName].empty() ? text : std::string(t[kName]);
+  if (!t[kFreq].empty()) text += " " + std::string(t[kFreq]);
+  if (!t[kId].empty()) text += " " + std::string(t[kId]);
   return text;
 }
 
@@ -111,20 +112,21 @@ double LabelBaseline(double x, double y, size_t length, std::vector<Box>& labels
   return y - kMarker;
 }
 
-std::string Object(const MapObject& o, int index, Spot at, const View& view,
-                   std::vector<Box>& labels) {
+std::string Object(const SourceMap& map, const MapObject& o, int index, Spot at,
+                   const View& view, std::vector<Box>& labels) {
+  const ObjectTexts texts = map.TextsOf(o);
   const double x = kMapFrame.left + at.col, y = kMapFrame.top + at.row;
   const KindLook& look = LookOf(o.kind);
   std::string g = "<g" + Attr("class", "object") + Attr("data-kind", std::string(KindName(o.kind))) +
                   Attr("data-line", std::to_string(o.line)) +
                   Attr("id", "object" + std::to_string(index + 1)) + ">\n";
-  if (const double range = o.RangeNm(); range > 0) {
+  if (const double range = o.rangeNm; range > 0) {
     g += "<circle" + Attr("class", "range") + Attr("cx", Num(x)) + Attr("cy", Num(y)) +
          Attr("r", Num(range / view.nmPerCol)) + Attr("fill", "none") +
          Attr("stroke", Rgb(look.colour)) + Attr("stroke-width", "1.5") + Attr("stroke-dasharray", "3 5") + "/>\n";
   }
-  for (const std::string& runway : o.runways) {
-    const double degrees = RunwayDegrees(runway);
+  for (int r = 0; r < kRunwayCount; ++r) {
+    const double degrees = RunwayDegrees(texts.Runway(r));
     if (degrees < 0) continue;
     const double dx = std::sin(degrees * std::numbers::pi / 180) * kRunway;
     const double dy = -std::cos(degrees * std::numbers::pi / 180) * kRunway;
@@ -133,7 +135,7 @@ std::string Object(const MapObject& o, int index, Spot at, const View& view,
          Attr("stroke-width", "3") + "/>\n";
   }
   g += Marker(o.kind, x, y) + "\n";
-  const std::string label = Label(o);
+  const std::string label = Label(o, texts);
   const double lx = x + kMarker + 3;
   g += Text(lx, LabelBaseline(lx, y, label.size(), labels), "label", label);
   return g + "</g>\n";
@@ -231,7 +233,7 @@ std::string SvgPicture(const SourceMap& map, const std::string& fileName) {
   std::vector<Box> labels;
   for (size_t i = 0; i < map.objects.size(); ++i) {
     const Spot at = SpotOf(view, kMapFrame, points[i]);
-    svg += Object(map.objects[i], static_cast<int>(i), at, view, labels);
+    svg += Object(map, map.objects[i], static_cast<int>(i), at, view, labels);
   }
   svg += "</g>\n";
 

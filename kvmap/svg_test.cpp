@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "kvmap/commandline.h"
 #include "tests/support/platform_support.h"
@@ -124,6 +125,41 @@ TEST_F(SvgFile, WritesTheChosenFileWholeAndNothingWhenTheSourceIsUnreadable) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("out")),
                           std::filesystem::directory_iterator()),
             2);
+}
+
+TEST_F(SvgFile, NeverWritesOverTheSourceFileUnderAnyOfItsNames) {
+  const std::string source = "north, 1\r\neast, 2\r\nvor\r\n";
+  Write("KAV/TOWN.DAT", source);
+  Write("out/KEEP", "");
+  ASSERT_EQ(symlink(Path("KAV/TOWN.DAT").c_str(), Path("out/soft.svg").c_str()), 0);
+  ASSERT_EQ(link(Path("KAV/TOWN.DAT").c_str(), Path("out/hard.svg").c_str()), 0);
+  struct Case {
+    const char* dosName;
+    std::string out;
+  } cases[] = {
+      {"C:\\KAV\\TOWN.DAT", Path("KAV/TOWN.DAT")},  // the file itself
+      {"C:\\kav\\town.dat", Path("KAV/TOWN.DAT")},  // in another spelling
+      {"KAV\\TOWN.DAT", Path("out/soft.svg")},         // a link to it
+      {"KAV\\TOWN.DAT", Path("out/hard.svg")},         // another name of it
+      {"KAV\\TOWN.DAT", Path("out/../KAV/TOWN.DAT")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(WriteSvg(c.dosName, c.out, err), 1);
+    std::rewind(err);
+    char text[512] = {};
+    EXPECT_GT(std::fread(text, 1, sizeof text - 1, err), 0u);
+    std::fclose(err);
+    EXPECT_EQ(std::string(text),
+              "kvmap: will not write " + c.out + ": it is the source file " + c.dosName + "\n");
+    EXPECT_EQ(Read("KAV/TOWN.DAT"), source);
+  }
+  // Beside it, a picture is written.
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(WriteSvg("KAV\\TOWN.DAT", Path("KAV/TOWN.SVG"), err), 0);
+  std::fclose(err);
+  EXPECT_EQ(ParseXml(Read("KAV/TOWN.SVG")).problem, "");
 }
 
 }  // namespace

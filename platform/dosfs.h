@@ -60,6 +60,9 @@ bool DriveExists(char letter);
 // allowed (returned as written) when forCreate is set; a missing directory on the
 // way gives kPathNotFound, a missing file kFileNotFound.
 int ResolvePath(const std::string& dosName, std::string& hostPath, bool forCreate = false);
+// True when the host path names the file the DOS name does: the same file, a link
+// to it, another name of it. False when either does not exist.
+bool SameFile(const std::string& dosName, const std::string& hostPath);
 // Host directory -> DOS path ("C:\DIR\SUB"), empty when no drive holds it.
 std::string DosPathOf(const std::string& hostPath);
 

@@ -347,6 +347,13 @@ int ResolvePath(const std::string& dosName, std::string& hostPath, bool forCreat
   return kOk;
 }
 
+bool SameFile(const std::string& dosName, const std::string& hostPath) {
+  std::string host;
+  struct stat a, b;
+  return ResolvePath(dosName, host) == kOk && stat(host.c_str(), &a) == 0 &&
+         stat(hostPath.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 std::string DosPathOf(const std::string& hostPath) {
   EnsureInit();
   std::vector<std::string> rest;
