@@ -113,6 +113,7 @@ bool CaptureBlock(Edit& e, const Block& b, int mode) {
   s.firstPartial.clear();
   s.lastPartial.clear();
   s.PasteRows.clear();
+  s.pasteEnds.clear();
   if (mode == ColumnMode) {
     const int width = std::max(b.lastCol - b.firstCol + 1, 0);
     const long cells = static_cast<long>(width) * n;
@@ -133,6 +134,7 @@ bool CaptureBlock(Edit& e, const Block& b, int mode) {
     } else {
       s.firstPartial = From(e.Line(b.firstLine), b.firstCol);
       s.lastPartial = Left(e.Line(b.lastLine), b.lastCol);
+      s.pasteEnds.assign(s.lineEnds.begin() + b.firstLine, s.lineEnds.begin() + b.lastLine);
     }
     long size = static_cast<long>(s.firstPartial.size() + s.lastPartial.size());
     if (middle > 0) {
@@ -201,6 +203,8 @@ void PasteColumns(Edit& e) {
   w.LineCount = LastNonEmpty(e.lines, MaxLines);
 }
 
+// The pieces of the block join as the wrap joins lines where the block's line ends
+// were soft; where they were hard, the next piece starts a line of its own again.
 void PasteSentence(Edit& e) {
   auto& w = e.w;
   auto& s = e.s;
@@ -213,18 +217,32 @@ void PasteSentence(Edit& e) {
     pieces.push_back(s.firstPartial);
     for (int k = 1; k <= s.pasteRowCount; ++k) pieces.push_back(FarLine(s.PasteRows, k));
   }
+  // The block's end after piece i (the last one comes before the last partial line).
+  auto endAfter = [&](size_t i) -> uint8_t {
+    return i < s.pasteEnds.size() ? s.pasteEnds[i] : uint8_t{EndSoft};
+  };
   int current = w.CursorLine;
-  for (std::string piece : pieces) {
-    piece += Blanks(SentenceGap(piece));
-    if (!piece.empty() && piece[0] != ' ') {
-      e.Line(current) += piece;
-    } else if (current < MaxLines && InsertLine(e, current + 1, piece)) {
-      ++current;
-    } else {
-      e.Line(current) += piece;  // no line left: keep the text on this one
-    }
+  // A line after the current one, which then ends with `end`; the new line ends as
+  // the current one did, so the last line of the paste ends as the cursor line did.
+  auto startLine = [&](const std::string& text, uint8_t end) {
+    if (current >= MaxLines || !InsertLine(e, current + 1, text, e.End(current))) return false;
+    e.End(current) = end;
+    ++current;
+    return true;
+  };
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    std::string piece = pieces[i];
+    if (endAfter(i) == EndSoft) piece += Blanks(SentenceGap(piece));
+    // The first piece follows the cursor; an empty or indented one starts a line.
+    const uint8_t before = i == 0 ? uint8_t{EndSoft} : endAfter(i - 1);
+    const bool joins = before == EndSoft && !piece.empty() && piece[0] != ' ';
+    if (joins || !startLine(piece, before))
+      e.Line(current) += piece;  // joined, or no line left: the text stays on this one
   }
-  e.Line(current) = TrimRight(e.Line(current) + s.lastPartial + tail);
+  const uint8_t beforeLast = pieces.empty() ? uint8_t{EndSoft} : endAfter(pieces.size() - 1);
+  if (beforeLast == EndSoft || !startLine(s.lastPartial + tail, beforeLast))
+    e.Line(current) += s.lastPartial + tail;
+  e.Line(current) = TrimRight(e.Line(current));
   w.LineCount = LastNonEmpty(e.lines, MaxLines);
   // Only the pasted lines: the lines after them stay as they are.
   ReformatAll(e, w.CursorLine, current);
@@ -275,6 +293,8 @@ void Cut(Edit& e) {
     for (int n = fl; n <= ll; ++n) e.Line(n) = TrimRight(Left(e.Line(n), fc - 1) + From(e.Line(n), lc + 1));
   } else {
     e.Line(fl) = Left(e.Line(fl), fc - 1) + From(e.Line(ll), lc + 1);
+    // The user's cut takes the ends inside the block away.
+    if (ll > fl) e.End(fl) = e.End(ll);
     for (int n = fl + 1; n <= ll; ++n) {
       if (fl + 1 <= w.LineCount) DeleteLine(e, fl + 1);
       else e.Line(n).clear();

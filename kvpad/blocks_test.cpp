@@ -153,28 +153,48 @@ TEST_F(Blocks, ColumnPasteIntoLongLinesKeepsABlankRowInPlace) {
   EXPECT_EQ(w.LineCount, 9);
 }
 
-TEST_F(Blocks, SentencePasteJoinsThePieces) {
-  SetText({"aaa bbb", "ccc ddd", "eee fff", "zzz"});
-  Start();
-  Put(1, 5);
-  Press(kScanDown, true);
-  h->PressKey('2', kScanDown, true);  // keypad 2 with Shift: Down
-  Press(kScanLeft, true);
-  Press(kScanRight);
-  Run();
-  ASSERT_EQ(s.firstPartial, "bbb");
-  ASSERT_EQ(s.lastPartial, "eee");
-  Put(4, 2);
-  Press(kScanIns, true);
-  Run();
-  EXPECT_EQ(lines[4], "zbbb ccc ddd eeezz");
-  EXPECT_EQ(lines[1], "aaa bbb");  // a capture without Delete leaves the text
+// The pieces of a block join where its line ends were soft (a paragraph the wrap
+// made) and stay lines of their own where they were hard (lines of a file).
+TEST_F(Blocks, SentencePasteJoinsThePiecesAcrossSoftEndsOnly) {
+  using V = std::vector<std::string>;
+  struct Case {
+    int softFirst, softLast;
+    V pasted;
+  } cases[] = {
+      {1, 2, {"zbbb ccc ddd eeezz"}},
+      {0, -1, {"zbbb", "ccc ddd", "eeezz"}},
+      {2, 2, {"zbbb", "ccc ddd eeezz"}},
+  };
+  for (const auto& c : cases) {
+    lines.assign(MaxLines + 1, std::string());
+    SetText({"aaa bbb", "ccc ddd", "eee fff", "zzz", "next"});
+    SoftEnds(c.softFirst, c.softLast);
+    w = EditWindow{};
+    Start();
+    Put(1, 5);
+    Press(kScanDown, true);
+    h->PressKey('2', kScanDown, true);  // keypad 2 with Shift: Down
+    Press(kScanLeft, true);
+    Press(kScanRight);
+    Run();
+    ASSERT_EQ(s.firstPartial, "bbb");
+    ASSERT_EQ(s.lastPartial, "eee");
+    Put(4, 2);
+    Press(kScanIns, true);
+    Run();
+    const int n = static_cast<int>(c.pasted.size());
+    EXPECT_EQ(V(lines.begin() + 4, lines.begin() + 4 + n), c.pasted) << c.softFirst;
+    EXPECT_EQ(lines[4 + n], "next");
+    EXPECT_EQ(s.lineEnds[3 + n], EndHard);  // the last pasted line ends as "zzz" did
+    EXPECT_EQ(lines[1], "aaa bbb");  // a capture without Delete leaves the text
+  }
 }
 
 TEST_F(Blocks, APasteWrapsOnlyThePastedLines) {
   // Command lines below the paste, padded as the shell writes them, stay apart.
   const std::string east = "east, 16600" + Blanks(59);
   SetText({"aaa bbb", "ccc ddd", "eee fff", "zzz", "north, 17300" + Blanks(58), "short line", east});
+  SoftEnds(1, 2);
   Start();
   Put(1, 5);
   Press(kScanDown, true);

@@ -78,6 +78,9 @@ void Backspace(Edit& e) {
     prev += Blanks(g) + e.CursorLineText();
     w.CursorCol = g + prevLength + 1;
     w.FirstCol = std::max(w.CursorCol - w.Width + 1, w.FirstCol);
+    // The user's join takes the end between the lines away; the joined line ends
+    // as the cursor line did.
+    if (w.CursorLine <= w.LineCount) e.End(w.CursorLine - 1) = e.End(w.CursorLine);
     DeleteLine(e, w.CursorLine);
     w.CursorLine -= 1;
     ScrollStepUp(e);
@@ -119,7 +122,9 @@ void Enter(Edit& e) {
   if (e.s.insertFlag < 0 && w.LineCount < MaxLines) {
     const std::string line = e.CursorLineText();
     const std::string rest = Blanks(std::min(i, c) - 1) + TrimRight(From(line, c));
-    if (InsertLine(e, w.CursorLine + 1, rest)) {
+    // The new line ends as the cursor line did; the cursor line ends where Enter was.
+    if (InsertLine(e, w.CursorLine + 1, rest, e.End(w.CursorLine))) {
+      e.End(w.CursorLine) = EndHard;
       e.CursorLineText() = TrimRight(Left(line, c - 1));
       w.Modified = -1;
     }
@@ -186,6 +191,7 @@ void Delete(Edit& e) {
     if (w.CursorLine != MaxLines) {
       const std::string& next = e.Line(w.CursorLine + 1);
       line += From(next, LeadingBlanks(next) + 1);
+      if (w.CursorLine < w.LineCount) e.End(w.CursorLine) = e.End(w.CursorLine + 1);
       DeleteLine(e, w.CursorLine + 1);
     }
     e.s.redrawDue = true;
@@ -293,6 +299,9 @@ void ControlCharacter(Edit& e, unsigned char k) {
       if (w.CursorLine <= w.LineCount) {
         const int row = CursorRow(e);
         PaintAttr({row, w.ScreenLeft, row, w.ScreenLeft + w.Width - 1}, e.s.highlightAttr);
+        // A wrapped line before it ends as the deleted line did, so no hard end goes.
+        if (w.CursorLine > 1 && e.SoftEnd(w.CursorLine - 1))
+          e.End(w.CursorLine - 1) = e.End(w.CursorLine);
         DeleteLine(e, w.CursorLine);
         w.Modified = -1;
         PadWaitTicks(1);
@@ -353,8 +362,14 @@ void ExtendedKey(Edit& e, unsigned char scan) {
       break;
     }
     case kScanEnd: {
+      // Past blank padding first to just after the last character, then to the end.
       const std::string& line = e.CursorLineText();
-      w.CursorCol = static_cast<int>(line.size()) + SentenceGap(line) + 1;
+      const size_t last = line.find_last_not_of(' ');
+      const int text = last == std::string::npos ? 0 : static_cast<int>(last) + 1;
+      if (text < static_cast<int>(line.size()) && w.CursorCol != text + 1)
+        w.CursorCol = text + 1;
+      else
+        w.CursorCol = static_cast<int>(line.size()) + SentenceGap(line) + 1;
       KeepCursorInView(e);
       break;
     }
@@ -393,13 +408,14 @@ void ExtendedKey(Edit& e, unsigned char scan) {
 
 }  // namespace
 
-bool InsertLine(Edit& e, int n, const std::string& text) {
+bool InsertLine(Edit& e, int n, const std::string& text, uint8_t end) {
   auto& w = e.w;
   if (n < 1 || n > MaxLines) return false;
   // Blank lines padded past the count still hold characters: count them in.
   w.LineCount = std::max(w.LineCount, LastNonEmpty(e.lines, MaxLines));
   if (w.LineCount < n) {
     e.Line(n) = text;
+    e.End(n) = end;
     w.LineCount = n;
     return true;
   }
@@ -407,6 +423,9 @@ bool InsertLine(Edit& e, int n, const std::string& text) {
   w.LineCount += 1;
   std::string t = text;
   RotateDown(e.lines, n, t, w.LineCount - n);
+  auto& ends = e.s.lineEnds;
+  std::rotate(ends.begin() + n, ends.begin() + w.LineCount, ends.begin() + w.LineCount + 1);
+  ends[n] = end;
   return true;
 }
 
@@ -414,7 +433,10 @@ void DeleteLine(Edit& e, int n) {
   auto& w = e.w;
   if (n < 1 || n > w.LineCount) return;
   RotateUp(e.lines, n, w.LineCount - n);
+  auto& ends = e.s.lineEnds;
+  std::rotate(ends.begin() + n, ends.begin() + n + 1, ends.begin() + w.LineCount + 1);
   e.Line(w.LineCount).clear();
+  e.End(w.LineCount) = EndHard;
   w.LineCount -= 1;
 }
 

@@ -6,18 +6,32 @@ namespace {
 using namespace kvpad::testing;
 using Keys = PadTest;
 
-TEST_F(Keys, EndGoesPastTheSentenceGap) {
+// End goes past the sentence gap; on a line with blank padding (a command line
+// of a source file) first to just after its text, and again to the line's end.
+TEST_F(Keys, EndGoesPastTheSentenceGapAndStopsFirstBeforePadding) {
   struct Case {
     std::string line;
-    int col;
-  } cases[] = {{"Hello.", 9}, {"Hello", 7}, {"Hello ", 7}, {"", 1}, {"Why?", 7}};
+    std::vector<int> cols;  // after each End
+  } cases[] = {
+      {"Hello.", {9, 9}},
+      {"Hello", {7, 7}},
+      {"Hello ", {6, 7, 6}},
+      {"", {1}},
+      {"Why?", {7}},
+      {"freq, 2000" + Blanks(60), {11, 71, 11}},
+      {"   ", {4, 1}},  // column 1 is already just after the text
+  };
   for (const auto& c : cases) {
     lines[1] = c.line;
     Start();
     Put(1, 1);
-    Press(kScanEnd);
-    Run();
-    EXPECT_EQ(w.CursorCol, c.col) << '"' << c.line << '"';
+    std::vector<int> seen;
+    for (size_t i = 0; i < c.cols.size(); ++i) {
+      Press(kScanEnd);
+      Run();
+      seen.push_back(w.CursorCol);
+    }
+    EXPECT_EQ(seen, c.cols) << '"' << c.line << '"';
   }
 }
 
@@ -78,17 +92,30 @@ TEST_F(Keys, AWordCrossingTheMarginMovesToTheNextLine) {
   EXPECT_EQ(w.CursorLine, 2);
   EXPECT_EQ(w.CursorCol, 11);
 
-  // A next line that starts with text takes the word in front of it.
-  SetText({start, "tail", ""});
-  lines[4].clear();
-  w = EditWindow{};
-  Start();
-  Put(1, 69);
-  h->Type("ccc");
-  Run();
-  EXPECT_EQ(lines[2], "bbbbbbbccc tail");
-  EXPECT_EQ(w.CursorLine, 2);
-  EXPECT_EQ(w.CursorCol, 11);
+  // A next line that starts with text takes the word in front of it when the
+  // wrap made the line end between them; across a hard end the word gets a line
+  // of its own.
+  for (const bool soft : {true, false}) {
+    lines.assign(MaxLines + 1, std::string());
+    SetText({start, "tail"});
+    if (soft) SoftEnds(1, 1);
+    w = EditWindow{};
+    Start();
+    Put(1, 69);
+    h->Type("ccc");
+    Run();
+    if (soft) {
+      EXPECT_EQ(lines[2], "bbbbbbbccc tail");
+      EXPECT_EQ(lines[3], "");
+    } else {
+      EXPECT_EQ(lines[2], "bbbbbbbccc");
+      EXPECT_EQ(lines[3], "tail");
+      EXPECT_EQ(s.lineEnds[2], EndHard);  // the carried word's line ends as line 1 did
+    }
+    EXPECT_EQ(s.lineEnds[1], EndSoft);
+    EXPECT_EQ(w.CursorLine, 2);
+    EXPECT_EQ(w.CursorCol, 11);
+  }
 }
 
 TEST_F(Keys, TheWrapKeepsTheCarriedCursorInTheWindow) {
@@ -105,15 +132,21 @@ TEST_F(Keys, TheWrapKeepsTheCarriedCursorInTheWindow) {
 }
 
 TEST_F(Keys, TypingFarPastTheEndOfAShortLine) {
-  SetText({"0123456789", "next line"});
-  Start();
-  Put(1, 80);
-  h->Type("x");
-  Run();
-  EXPECT_EQ(lines[1], "0123456789");
-  EXPECT_EQ(lines[2], "x next line");
-  EXPECT_EQ(w.CursorLine, 2);
-  EXPECT_EQ(w.CursorCol, 2);
+  for (const bool soft : {true, false}) {
+    lines.assign(MaxLines + 1, std::string());
+    SetText({"0123456789", "next line"});
+    if (soft) SoftEnds(1, 1);
+    w = EditWindow{};
+    Start();
+    Put(1, 80);
+    h->Type("x");
+    Run();
+    EXPECT_EQ(lines[1], "0123456789");
+    EXPECT_EQ(lines[2], soft ? "x next line" : "x");
+    EXPECT_EQ(lines[3], soft ? "" : "next line");
+    EXPECT_EQ(w.CursorLine, 2);
+    EXPECT_EQ(w.CursorCol, 2);
+  }
 }
 
 TEST_F(Keys, TabAndShiftTabStops) {
@@ -320,6 +353,73 @@ TEST_F(Keys, DeleteJoinsTheNextLineAtTheEnd) {
   Press(kScanDel);
   Run();
   EXPECT_EQ(lines[1], "ac def");
+}
+
+// The user's joins take the line end between two lines away, hard or not; the
+// joined line ends as the second one did.
+TEST_F(Keys, TheUsersJoinsTakeTheLineEndAway) {
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    int line, col;
+    std::string key;
+    V after;
+    std::vector<uint8_t> ends;
+  } cases[] = {
+      {"Backspace at column 1", 2, 1, "\b", {"abc def", "ghi"}, {EndLf, EndNone}},
+      {"Delete at the end", 1, 4, ExtendedKeyText(kScanDel), {"abcdef", "ghi"}, {EndLf, EndNone}},
+      {"Delete past the end", 2, 6, ExtendedKeyText(kScanDel), {"abc", "def  ghi"}, {EndCrLf, EndNone}},
+      // Ctrl-Y joins nothing: the line before keeps its own end.
+      {"Ctrl-Y", 2, 1, "\x19", {"abc", "ghi"}, {EndCrLf, EndNone}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    lines.assign(MaxLines + 1, std::string());
+    SetText({"abc", "def", "ghi"});
+    s.lineEnds[1] = EndCrLf;
+    s.lineEnds[2] = EndLf;
+    s.lineEnds[3] = EndNone;
+    w = EditWindow{};
+    Start();
+    Put(c.line, c.col);
+    if (c.key.size() == 1) h->PressKey(static_cast<uint8_t>(c.key[0]));
+    else Press(static_cast<uint8_t>(c.key[1]));
+    Run();
+    EXPECT_EQ(V(lines.begin() + 1, lines.begin() + 1 + w.LineCount), c.after);
+    EXPECT_EQ(std::vector<uint8_t>(s.lineEnds.begin() + 1, s.lineEnds.begin() + 1 + w.LineCount), c.ends);
+  }
+}
+
+// A paragraph typed here wraps and fills again as it is edited; a line end typed
+// with Enter is hard, so the fill pass never pulls the next paragraph up.
+TEST_F(Keys, ProseTypedHereRefillsUpToTheEndTypedWithEnter) {
+  Start();
+  lines[1].clear();
+  std::string prose;
+  for (int i = 1; i <= 14; ++i) prose += "word" + std::to_string(10 + i) + " ";
+  h->Type(prose.substr(0, prose.size() - 1));
+  h->PressKey(kEnter);
+  h->Type("next paragraph");
+  Run();
+  constexpr int kTenWords = 10 * 7 - 1;  // ten words of six and their blanks fill a line
+  ASSERT_EQ(lines[1], prose.substr(0, kTenWords));
+  ASSERT_EQ(lines[2], "word21 word22 word23 word24");
+  ASSERT_EQ(lines[3], "next paragraph");
+  EXPECT_EQ(s.lineEnds[1], EndSoft);
+  EXPECT_EQ(s.lineEnds[2], EndHard);
+  // Deleting a word pulls one back up; deleting two more, two more.
+  Put(1, 1);
+  for (int i = 0; i < 7; ++i) Press(kScanDel);
+  Run();
+  EXPECT_EQ(lines[1], prose.substr(7, kTenWords));
+  EXPECT_EQ(lines[2], "word22 word23 word24");
+  for (int i = 0; i < 14; ++i) Press(kScanDel);
+  Run();
+  EXPECT_EQ(lines[1], prose.substr(21, kTenWords));
+  EXPECT_EQ(lines[2], "word24");
+  // The paragraph after the Enter stays where it is, though it would fit.
+  EXPECT_EQ(lines[3], "next paragraph");
+  EXPECT_EQ(s.lineEnds[2], EndHard);
 }
 
 TEST_F(Keys, TrailingBlanksGoWhenTheCursorLeavesAnEditedLine) {

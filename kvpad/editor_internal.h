@@ -17,6 +17,9 @@ struct Edit {
   std::string& Line(int n) { return lines[n]; }
   std::string& CursorLineText() { return lines[w.CursorLine]; }
   int Length(int n) const { return static_cast<int>(lines[n].size()); }
+  uint8_t& End(int n) { return s.lineEnds[n]; }
+  // The wrap may carry text across the end of line n, and the fill pass pull it up.
+  bool SoftEnd(int n) const { return s.lineEnds[n] == EndSoft; }
 };
 
 constexpr unsigned char ParagraphMark = 20;
@@ -42,8 +45,10 @@ int HorizontalThumb(const Edit& e);
 
 // Keys (editkeys.cpp)
 void ProcessKey(Edit& e, const std::string& key);
-// Line operations; InsertLine refuses (false) when every line is in use.
-bool InsertLine(Edit& e, int n, const std::string& text);
+// Line operations; InsertLine refuses (false) when every line is in use. A line
+// goes with its end: the inserted one gets `end`; DeleteLine takes line n and its
+// end away, and the caller says what end the line before keeps.
+bool InsertLine(Edit& e, int n, const std::string& text, uint8_t end = EndHard);
 void DeleteLine(Edit& e, int n);
 void MarkLineEdited(Edit& e);
 

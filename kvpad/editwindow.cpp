@@ -16,6 +16,7 @@ constexpr int kBarAttr = kBlackOnLightGrey;
 constexpr int kNumberAttr = MakeAttribute(kWhite, kCyan);
 constexpr int kColonAttr = MakeAttribute(kBlack, kCyan);
 
+constexpr int kPositionCells = 8;  // "llll:ccc"
 constexpr char kDiamond = 4;
 constexpr char kUpDown = 18;
 constexpr char kUpArrow = 24;
@@ -79,6 +80,36 @@ void UncoverOldFrame(Edit& e, const Rect& now) {
   RestoreFromCopy(e, {top, std::max(old.left, now.right + 1), bottom, old.right});
 }
 
+std::string HorizontalBar(int width) {
+  return kLeftArrow + std::string(std::max(width - 10, 0), kShade) + kRightArrow;
+}
+
+// The line and column in the bottom border: four and three places, as "lll:cccc"
+// in the same eight cells for a column past 999, and further right over the scroll
+// bar for one that does not fit even then (a line of 10,000 characters or more).
+void WritePosition(Edit& e) {
+  auto& w = e.w;
+  auto& s = e.s;
+  const int row = w.ScreenTop + w.Height, L = w.ScreenLeft;
+  std::string line = std::to_string(w.CursorLine), col = std::to_string(w.CursorCol);
+  if (col.size() <= 3) {
+    line = RightAligned(w.CursorLine, 4);
+    col = RightAligned(w.CursorCol, 3);
+  } else if (line.size() + 1 + col.size() < kPositionCells) {
+    line = Blanks(static_cast<int>(kPositionCells - 1 - col.size() - line.size())) + line;
+  }
+  const int cells = static_cast<int>(line.size() + 1 + col.size());
+  if (s.positionCells > std::max(cells, kPositionCells)) {
+    // A longer field covered part of the scroll bar: put the bar back.
+    PrintAtRC(HorizontalBar(w.Width), row, L + 8, kBarAttr);
+    if (s.hThumbShown >= 0) PrintAtRC(std::string(1, kThumb), row, L + 9 + s.hThumbShown, kBarAttr);
+  }
+  PrintAtRC(line, row, L, kNumberAttr);
+  PrintAtRC(":", row, L + static_cast<int>(line.size()), kColonAttr);
+  PrintAtRC(col, row, L + static_cast<int>(line.size()) + 1, kNumberAttr);
+  s.positionCells = cells;
+}
+
 void Start(Edit& e, const std::string& key);
 void Continue(Edit& e, std::string& key);
 
@@ -132,8 +163,7 @@ void DrawWindow(Edit& e) {
   PrintAtRC(std::string(1, kDownArrow), T + H - 1, L + W, kBarAttr);
   PrintAtRC(std::string(1, kCorner), T + H, L - 1, s.frameAttr);
   PrintAtRC(":", T + H, L + 4, kColonAttr);
-  PrintAtRC(kLeftArrow + std::string(std::max(W - 10, 0), kShade) + kRightArrow, T + H, L + 8,
-            kBarAttr);
+  PrintAtRC(HorizontalBar(W), T + H, L + 8, kBarAttr);
   PrintAtRC(std::string(1, kDiamond), T + H, L + W, s.frameAttr);
   MouseShow();
 
@@ -141,6 +171,7 @@ void DrawWindow(Edit& e) {
   s.frameDrawn = true;
   s.redrawDue = false;
   s.lineShown = s.colShown = s.firstColShown = s.vThumbShown = s.hThumbShown = -1;
+  s.positionCells = kPositionCells;
   s.firstColShown = w.FirstCol;
   w.CursorLine = std::min(w.CursorLine, w.TopLine + H - 1);
   w.CursorCol = std::min(w.CursorCol, w.FirstCol + W - 1);
@@ -183,8 +214,14 @@ void Redraw(Edit& e) {
   auto& s = e.s;
   const int T = w.ScreenTop, L = w.ScreenLeft, H = w.Height, W = w.Width;
   if (s.lineEdited && w.CursorLine != s.editedLine) {
-    if (s.editedLine >= 1 && s.editedLine <= MaxLines)
-      e.Line(s.editedLine) = TrimRight(e.Line(s.editedLine));
+    if (s.editedLine >= 1 && s.editedLine <= MaxLines) {
+      std::string& line = e.Line(s.editedLine);
+      const size_t end = line.find_last_not_of(' ') + 1;  // 0 when all blank
+      if (end < line.size()) {
+        line.resize(end);
+        w.Modified = -1;
+      }
+    }
     s.lineEdited = false;
   }
   if (s.redrawDue || (!s.marking && w.BlockShown)) {
@@ -195,8 +232,8 @@ void Redraw(Edit& e) {
     s.redrawDue = false;
     if (!s.marking) w.BlockShown = 0;
   }
+  const bool positionMoved = w.CursorLine != s.lineShown || w.CursorCol != s.colShown;
   if (w.CursorLine != s.lineShown) {
-    PrintAtRC(RightAligned(w.CursorLine, 4), T + H, L, kNumberAttr);
     const int v = VerticalThumb(e);
     if (s.vThumbShown >= 0) PrintAtRC(std::string(1, kShade), T + s.vThumbShown + 1, L + W, kBarAttr);
     PrintAtRC(std::string(1, kThumb), T + v + 1, L + W, kBarAttr);
@@ -204,13 +241,13 @@ void Redraw(Edit& e) {
     s.lineShown = w.CursorLine;
   }
   if (w.CursorCol != s.colShown) {
-    PrintAtRC(RightAligned(w.CursorCol, 3), T + H, L + 5, kNumberAttr);
     const int h = HorizontalThumb(e);
     if (s.hThumbShown >= 0) PrintAtRC(std::string(1, kShade), T + H, L + 9 + s.hThumbShown, kBarAttr);
     PrintAtRC(std::string(1, kThumb), T + H, L + 9 + h, kBarAttr);
     s.hThumbShown = h;
     s.colShown = w.CursorCol;
   }
+  if (positionMoved) WritePosition(e);
   if (w.FirstCol != s.firstColShown) WriteRuler(e);
   PlaceCursor(e);
 }

@@ -1,7 +1,9 @@
 // The edit window: the record that carries its settings between calls, the
 // module state that lives on between calls, and EditText itself.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "kvpad/support.h"
 #include "platform/palette.h"
@@ -34,6 +36,17 @@ constexpr long MaxColumnCells = 65536;
 const std::string NoOpKey("\0\1", 2);
 const std::string MouseEventKey("\0\3", 2);
 const std::string MouseMarkKey("\0\4", 2);
+
+// How a line of the text ends (EditorState::lineEnds, one per line). A hard end
+// is one the file had or the user typed with Enter: the word wrap never takes it
+// away or carries text across it. A soft end is one the wrap made.
+enum LineEnd : uint8_t {
+  EndHard = 0,  // typed, or a line the editor made: written in the file's style
+  EndSoft,      // made by the word wrap
+  EndCrLf,      // as the file had them
+  EndLf,
+  EndNone,      // the file's last line, which had no line end
+};
 
 struct EditWindow {
   int Height = 0;
@@ -101,6 +114,7 @@ struct EditorState {
   int firstColShown = -1;
   int vThumbShown = -1;       // row offset of the vertical thumb
   int hThumbShown = -1;       // column offset of the horizontal thumb
+  int positionCells = 8;      // cells the line and column take in the bottom border
 
   int lineOnEntry = 0;        // cursor line when the current call began
   bool lineEdited = false;
@@ -131,6 +145,11 @@ struct EditorState {
   double lastRepeat = 0;
   double repeatDelay = 0;
   double lastEdgeScroll = 0;
+
+  // The end of each line, elements 0..MaxLines as the text's (element 0 unused).
+  std::vector<uint8_t> lineEnds = std::vector<uint8_t>(MaxLines + 1, EndHard);
+  // The ends of a SentenceMode block's lines, but the last one's.
+  std::vector<uint8_t> pasteEnds;
 
   // Memory model (fields so that tests can shrink them).
   long textMemory = TextMemoryBytes;

@@ -9,6 +9,11 @@ using namespace kvpad::testing;
 using namespace platform::keys;
 using Window = PadTest;
 
+std::string RightAlignedLine(int n) {
+  const std::string t = std::to_string(n);
+  return std::string(4 - t.size(), ' ') + t;
+}
+
 TEST_F(Window, StartDrawsTheFrameAtTheStandardPlace) {
   SetText({"Hello world"});
   Start();
@@ -97,6 +102,40 @@ TEST_F(Window, Thumbs) {
   Run();
   EXPECT_EQ(VerticalThumb(Edit{lines, w, s}), 50 * 16 / 100);
   EXPECT_EQ(Char(4 + 8 + 1, 76), 8);
+}
+
+// The line and column in the bottom border (columns 6-13), a column past 999 in
+// the same eight cells, and one that needs more over the scroll bar's first cells
+// until the cursor comes back.
+TEST_F(Window, TheBottomBorderShowsEveryColumn) {
+  struct Case {
+    int line, length;
+    std::string shown;
+    int colon;  // the screen column of the colon
+  } cases[] = {
+      {1, 2, "   1:  4", 10},        {1, 997, "   1:999", 10},
+      {1, 998, "  1:1000", 9},       {123, 1000, "123:1002", 9},
+      {7, 12345, " 7:12347", 8},     {300, 12345, "300:12347", 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    lines.assign(MaxLines + 1, "x");
+    lines[c.line] = std::string(static_cast<size_t>(c.length), 'a');
+    w = EditWindow{};
+    Start();
+    Put(c.line, 1);
+    Press(kScanEnd);
+    Run();
+    EXPECT_EQ(ScreenText(23, 6, static_cast<int>(c.shown.size())), c.shown);
+    EXPECT_EQ(Attr(23, c.colon), 48);
+    EXPECT_EQ(Attr(23, c.colon + 1), 63);
+    Press(kScanHome);
+    Run();
+    EXPECT_EQ(ScreenText(23, 6, 8), RightAlignedLine(c.line) + ":  1");
+    EXPECT_EQ(Char(23, 14), 27);  // the scroll bar is whole again
+    EXPECT_EQ(Char(23, 15), 8);
+    EXPECT_EQ(Char(23, 16), 176);
+  }
 }
 
 TEST_F(Window, TheCursorKeepsInViewHorizontally) {

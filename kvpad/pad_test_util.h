@@ -27,8 +27,14 @@ class PadTest : public test_support::PlatformTest {
     lines.assign(MaxLines + 1, std::string());
   }
 
+  // Lines as a file gives them: every line end hard.
   void SetText(const std::vector<std::string>& text) {
+    s.lineEnds.assign(MaxLines + 1, EndHard);
     for (size_t i = 0; i < text.size(); ++i) lines[i + 1] = text[i];
+  }
+  // Lines first..last end as the word wrap ends them (a paragraph typed here).
+  void SoftEnds(int first, int last) {
+    for (int n = first; n <= last; ++n) s.lineEnds[n] = EndSoft;
   }
 
   // Starts the window as the program does.

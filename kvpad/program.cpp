@@ -126,6 +126,11 @@ void ShowUsage() {
 
 void LoadText(PadProgram& pad) {
   pad.PadLines.assign(MaxLines + 1, std::string());
+  auto& ends = pad.editor.lineEnds;
+  ends.assign(MaxLines + 1, EndHard);
+  pad.loadedLines = 0;
+  pad.endMarks = 0;
+  pad.lineEndStyle = "\r\n";
   const std::string name = DosName(pad.FileSpec);
   int error = 0;
   const int handle = OpenForCheck(name, error);
@@ -138,9 +143,11 @@ void LoadText(PadProgram& pad) {
   // longer than the editor holds; the empty lines after the text do not count),
   // or when the text outgrows the editor's text memory.
   const long memory = pad.editor.textMemory;
-  int count = 0;
+  int count = 0, lfEnds = 0, crLfEnds = 0;
   long bytes = 0;
-  bool more = false, tooLarge = false, afterEnd = false;
+  bool more = false, tooLarge = false;
+  platform::dos::TextReadDetail detail;
+  using platform::dos::TextLineEnd;
   const int rc = platform::dos::ReadTextLines(
       name, static_cast<size_t>(memory), [&](std::string& line, bool cut) {
         if (count == MaxLines) {
@@ -153,9 +160,20 @@ void LoadText(PadProgram& pad) {
           return false;
         }
         pad.PadLines[++count] = std::move(line);
+        switch (detail.lineEnd) {
+          case TextLineEnd::kCrLf: ends[count] = EndCrLf; ++crLfEnds; break;
+          case TextLineEnd::kLf: ends[count] = EndLf; ++lfEnds; break;
+          case TextLineEnd::kNone: ends[count] = EndNone; break;
+        }
         return true;
       },
-      &afterEnd);
+      &detail);
+  pad.loadedLines = count;
+  pad.endMarks = detail.afterEnd ? 0 : detail.endMarks;
+  if (lfEnds > crLfEnds) pad.lineEndStyle = "\n";
+  // The end marks are written back as they were: they must fit as well.
+  if (!tooLarge && !more && pad.endMarks > memory - bytes) tooLarge = true;
+  const bool afterEnd = detail.afterEnd;
   if (rc != 0) {
     pad.saveRefusal = "Not saved: the file could not be read in full";
     pad.pendingNote = "The file could not be read (" + ErrorText(rc) + "): saving is off";
@@ -164,13 +182,36 @@ void LoadText(PadProgram& pad) {
     pad.pendingNote = "Only the first 500 lines are loaded: saving this file is off";
   } else if (tooLarge) {
     pad.saveRefusal = "Not saved: the file does not fit in the editor's memory";
-    pad.pendingNote = "Only the first " + std::to_string(count) +
-                      " lines fit in memory: saving this file is off";
+    pad.pendingNote = "The file is larger than the editor's " + std::to_string(memory / 1024) +
+                      " KiB: " + std::to_string(count) + " lines loaded, saving is off";
   } else if (afterEnd) {
     // A save would drop what follows the end mark.
     pad.saveRefusal = "Not saved: the file goes on after its end mark (Ctrl-Z)";
     pad.pendingNote = "Text after the end mark (Ctrl-Z) is not loaded: saving is off";
   }
+}
+
+std::string FileBytes(const PadProgram& pad) {
+  const auto& lines = pad.PadLines;
+  const auto& ends = pad.editor.lineEnds;
+  // Every line up to the last non-empty one, so no text is left behind; unedited,
+  // the empty lines the file ended with as well.
+  int last = LastNonEmpty(lines, MaxLines);
+  if (pad.window.Modified == 0) last = std::max(last, pad.loadedLines);
+  std::string bytes;
+  for (int n = 1; n <= last; ++n) {
+    bytes += lines[n];
+    switch (ends[n]) {
+      case EndCrLf: bytes += "\r\n"; break;
+      case EndLf: bytes += '\n'; break;
+      case EndNone:  // the file's last line had none; a line after it needs one
+        if (n < last) bytes += pad.lineEndStyle;
+        break;
+      default: bytes += pad.lineEndStyle; break;
+    }
+  }
+  bytes.append(static_cast<size_t>(pad.endMarks), static_cast<char>(kCtrlZ));
+  return bytes;
 }
 
 bool SaveText(PadProgram& pad) {
@@ -190,10 +231,7 @@ bool SaveText(PadProgram& pad) {
     }
     CloseHandle(handle, error);
   }
-  // Every line up to the last non-empty one, so no text is left behind.
-  const int last = LastNonEmpty(pad.PadLines, MaxLines);
-  std::vector<std::string> lines(pad.PadLines.begin() + 1, pad.PadLines.begin() + 1 + last);
-  const int rc = platform::dos::ReplaceTextLines(name, lines);
+  const int rc = platform::dos::ReplaceFileBytes(name, FileBytes(pad));
   if (rc != 0) {
     Note(pad, "Not saved: " + ErrorText(rc), kErrorHz, kErrorTicks);
     return false;

@@ -1,6 +1,7 @@
 // The editor program: command line, loading, the key loop around the edit
 // window, saving, printing and the exit question.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "kvpad/editwindow.h"
@@ -20,6 +21,12 @@ struct PadProgram {
   int EditAction = EditStart;
   std::string EditKey;
 
+  // The file as loaded: its line count, the line end its new lines get (CR LF, or
+  // LF for a file whose line ends are mostly LF) and the Ctrl-Z marks after its text.
+  int loadedLines = 0;
+  std::string lineEndStyle = "\r\n";
+  int64_t endMarks = 0;
+
   // Set when saving over the file would lose part of it (too long, unreadable).
   std::string saveRefusal;
   std::string pendingNote;  // shown on the status row before the next call
@@ -31,6 +38,9 @@ int RunKvpad(const std::string& commandLine, PadProgram& pad);
 
 void ShowUsage();
 void LoadText(PadProgram& pad);
+// What a save writes: each line with its end as the file had it (new ones in the
+// file's style); unedited, the file byte for byte.
+std::string FileBytes(const PadProgram& pad);
 // False (with a note on the status row) when the file was not written.
 bool SaveText(PadProgram& pad);
 void PrintFile(PadProgram& pad);

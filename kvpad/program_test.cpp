@@ -68,23 +68,77 @@ TEST_F(Program, TheHelpBoxPageMarkIsBlackOnBrightWhite) {
   EXPECT_EQ(look.flags & platform::Renderer::kBlink, 0);
 }
 
-TEST_F(Program, SavingDropsTrailingEmptyLines) {
+// An edited file keeps its line ends (new ones in the style of the file, which is
+// LF when most of its line ends are) and loses the empty lines after its text.
+TEST_F(Program, AnEditedFileKeepsItsLineEndsButNotTrailingEmptyLines) {
   struct Case {
-    std::string before, after;
+    std::string before;
+    std::string newLine;  // typed on a new line after the last one (Ctrl-PgDn, Enter)
+    std::string after;
   } cases[] = {
-      {"a\r\n\r\n\r\n", "a\r\n"},
-      {"\r\n\r\n", ""},
-      {"x\ty  \r\n\r\nz\r\n", "x\ty  \r\n\r\nz\r\n"},
-      {"lf only\nend", "lf only\r\nend\r\n"},
+      {"a\r\n\r\n\r\n", "", "Xa\r\n"},
+      {"\r\n\r\n", "", "X\r\n"},
+      {"x\ty  \r\n\r\nz\r\n", "", "Xx\ty  \r\n\r\nz\r\n"},
+      {"lf only\nend", "", "Xlf only\nend"},
+      {"a\r\nb\nc\r\n", "", "Xa\r\nb\nc\r\n"},
+      {"", "", "X\r\n"},
+      {"one\ntwo\n", "three", "Xone\ntwo\nthree\n"},
+      {"one\r\ntwo", "three", "Xone\r\ntwo\r\nthree"},
+      {"one\ntwo\r\nthree\n", "four", "Xone\ntwo\r\nthree\nfour\n"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
     Write("c/F.TXT", c.before);
     pad = PadProgram{};
     headless = &platform::UseHeadless();
+    headless->Type("X");
+    if (!c.newLine.empty()) {
+      Key(kScanCtrlPgDn);
+      headless->PressKey(kEnter);
+      headless->Type(c.newLine);
+    }
     Key(kScanF2);
     Quit();
     Run("f.txt");
     EXPECT_EQ(Read("c/F.TXT"), c.after);
+  }
+}
+
+// Unedited, a file is written back as it was read, whatever its line ends; colour
+// changes and printing restart the window without touching the text.
+TEST_F(Program, AnUneditedSaveWritesTheFileBackByteForByte) {
+  const std::string files[] = {
+      "lf\nonly\n",
+      "no final\r\nline end",
+      "mixed\r\nends\nhere\r\n\n",
+      "empty lines after\r\n\r\n\r\n",
+      "\r\n\r\n",
+      "\n",
+      "",
+      "lone\rcr\r\r\nand cr at the end\r",
+      "tab\tand trailing blanks   \n",
+      "end mark\r\n\x1A",
+      "end marks\n\x1A\x1A\x1A",
+      "last line\x1A",
+      std::string(300, 'w') + "\n" + std::string(80, ' ') + "\n",
+  };
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    Write("c/F.TXT", file);
+    pad = PadProgram{};
+    headless = &platform::UseHeadless();
+    for (uint8_t restart : {kScanF3, kScanF4, kScanF5}) Key(restart);
+    Key(kScanF2);
+    Quit();
+    Run("f.txt");
+    EXPECT_EQ(Read("c/F.TXT"), file);
+    // Saved at the exit question just the same.
+    Write("c/F.TXT", file);
+    pad = PadProgram{};
+    headless = &platform::UseHeadless();
+    Quit('y');
+    Run("f.txt");
+    EXPECT_EQ(Read("c/F.TXT"), file);
   }
 }
 
@@ -102,6 +156,56 @@ TEST_F(Program, OpeningAndSavingUneditedWritesTheSameBytes) {
   Quit();
   EXPECT_EQ(Run("src.dat"), 0);
   EXPECT_EQ(Read("c/SRC.DAT"), source);
+}
+
+// A source file as the shell writes it (every command padded to 70 columns):
+// edits that change a line's length never move text into or out of another
+// command; only the user's own join does.
+TEST_F(Program, CommandLinesStayApart) {
+  auto padded = [](const std::string& t) { return t + std::string(70 - t.size(), ' ') + "\r\n"; };
+  const std::string freq = padded("freq, 2000"), ndb = padded("ndb"),
+                    north = padded("north, 17100"), east = padded("east, 16650");
+  const std::string source = freq + ndb + north + east;
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;  // a name in braces is a key, anything else typed
+    std::string saved;
+  } cases[] = {
+      {"four Del and a new frequency",
+       {"{Right}", "{Right}", "{Right}", "{Right}", "{Right}", "{Right}", "{Del}", "{Del}", "{Del}",
+        "{Del}", "385"},
+       "freq, 385" + std::string(60, ' ') + "\r\n" + ndb + north + east},
+      {"End on a padded line and a digit",
+       {"{Down}", "{Down}", "{End}", "5", "{Down}"}, freq + ndb + "north, 171005\r\n" + east},
+      {"a digit at the padded line's end goes onto a line of its own",
+       {"{Down}", "{Down}", "{End}", "{End}", "5", "{Down}"},
+       freq + ndb + "north, 17100\r\n5\r\n" + east},
+      {"Backspace at column 1 joins, and the wrap breaks the long line again",
+       {"{Down}", "{Backspace}", "{Down}"}, "freq, 2000\r\n" + ndb + north + east},
+      {"Ctrl-Y and Shift-Ins at the start of another command",
+       {"{Down}", "\x19", "{Down}", "{Shift-Ins}", "{Up}"},
+       freq + north + "ndb\r\neast, 16650\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("c/SRC.DAT", source);
+    pad = PadProgram{};
+    headless = &platform::UseHeadless();
+    for (const std::string& k : c.keys) {
+      if (k == "{Right}") Key(kScanRight);
+      else if (k == "{Down}") Key(kScanDown);
+      else if (k == "{Up}") Key(kScanUp);
+      else if (k == "{End}") Key(kScanEnd);
+      else if (k == "{Del}") Key(kScanDel);
+      else if (k == "{Backspace}") headless->PressKey(kBackspace);
+      else if (k == "{Shift-Ins}") headless->PressKey(0, kScanIns, true);
+      else headless->Type(k);
+    }
+    Key(kScanF2);
+    Quit();
+    EXPECT_EQ(Run("src.dat"), 0);
+    EXPECT_EQ(Read("c/SRC.DAT"), c.saved);
+  }
 }
 
 TEST_F(Program, ExitAnswers) {
@@ -304,7 +408,7 @@ TEST_F(Program, AFileThatGoesOnAfterCtrlZIsNeverSavedOver) {
     RunUntilIdle("z.txt");
     EXPECT_EQ(pad.PadLines[1], "a");
     EXPECT_EQ(RowHas(24, "Not saved: the file goes on after its end mark"), c.refused) << Row(24);
-    EXPECT_EQ(Read("c/Z.TXT"), c.refused ? c.file : c.file.substr(0, c.file.find('\x1A')));
+    EXPECT_EQ(Read("c/Z.TXT"), c.file);
   }
 }
 

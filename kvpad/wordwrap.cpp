@@ -82,14 +82,19 @@ int SentenceGap(std::string_view text) {
 // Lines n .. r-1 are finished and wait in `done`, line r is `line`, and the
 // array from index `next` on holds lines r+1 and after; lines are inserted by
 // letting r run ahead of next, and everything is put back in one move at the end.
+// Each line goes with its end. Text is carried across a soft end only; before a
+// hard end the carried text gets a line of its own, which ends as line r did.
 void ReformatFrom(Edit& e, int n) {
   auto& w = e.w;
   auto& lines = e.lines;
+  auto& ends = e.s.lineEnds;
   const int M = w.RightMargin;
   int r = n;
   if (n >= 1 && n <= MaxLines && e.Length(n) > M) {
     WrapLine line(std::move(lines[n]));
+    uint8_t lineEnd = ends[n];
     std::vector<std::string> done;
+    std::vector<uint8_t> doneEnds;
     int next = n + 1;
     bool counted = false;
     for (;;) {
@@ -116,6 +121,8 @@ void ReformatFrom(Edit& e, int n) {
       }
       if (b > lengthBefore) {  // only blanks follow the break: the line keeps them
         done.push_back(line.Take());
+        doneEnds.push_back(lineEnd);
+        lineEnd = ends[next];
         line = WrapLine(std::move(lines[next++]));
         ++r;
         continue;
@@ -123,7 +130,8 @@ void ReformatFrom(Edit& e, int n) {
 
       const int gap = SentenceGap(line.Text());
       std::string& following = lines[next];
-      const bool join = !(following.empty() || following[0] == kMark || following[0] == ' ');
+      const bool join = lineEnd == EndSoft &&
+                        !(following.empty() || following[0] == kMark || following[0] == ' ');
       if (!join) {
         // The carried text goes onto a line of its own before line r + 1.
         if (!counted) {
@@ -160,8 +168,10 @@ void ReformatFrom(Edit& e, int n) {
       std::string cut = line.Cut(b - 1);
       cut.resize(static_cast<size_t>(TrimmedLength(cut)));
       done.push_back(std::move(cut));
+      doneEnds.push_back(EndSoft);
       if (join) {
         line.Append(gap, following);
+        lineEnd = ends[next];
         ++next;
       }
       e.s.redrawDue = true;
@@ -172,18 +182,26 @@ void ReformatFrom(Edit& e, int n) {
       // Only empty lines past the count fall off the end.
       std::move_backward(lines.begin() + next, lines.begin() + (MaxLines + 1 - inserted),
                          lines.begin() + (MaxLines + 1));
+      std::move_backward(ends.begin() + next, ends.begin() + (MaxLines + 1 - inserted),
+                         ends.begin() + (MaxLines + 1));
     }
-    for (size_t k = 0; k < done.size(); ++k) lines[n + static_cast<int>(k)] = std::move(done[k]);
+    for (size_t k = 0; k < done.size(); ++k) {
+      lines[n + static_cast<int>(k)] = std::move(done[k]);
+      ends[n + static_cast<size_t>(k)] = doneEnds[k];
+    }
     lines[r] = line.Take();
+    ends[r] = lineEnd;
   }
   if (r >= 1 && r <= MaxLines && RemoveMark(lines[r])) e.s.redrawDue = true;
 }
 
 // Lines pulled up whole leave a hole between line r (at index r) and line r + 1
 // (at index next); the hole moves along with r and is closed once at the end.
+// The pass stops at a hard end: it pulls up only what the wrap carried down.
 int FillFrom(Edit& e, int n, int last) {
   auto& w = e.w;
   auto& lines = e.lines;
+  auto& ends = e.s.lineEnds;
   const int M = w.RightMargin;
   const int oldMargin = e.s.lastWrapMargin;
   // No room is wider than the wider margin: the next line is looked at up to there.
@@ -198,11 +216,13 @@ int FillFrom(Edit& e, int n, int last) {
     if (next != r) {
       lines[r] = std::move(lines[next]);
       lines[next].clear();
+      ends[r] = ends[next];
+      ends[next] = EndHard;
     }
     ++next;
   };
   for (;;) {
-    if (r >= lineCount() || r >= lastLine() || IsBlank(lines[r])) break;
+    if (r >= lineCount() || r >= lastLine() || IsBlank(lines[r]) || ends[r] != EndSoft) break;
 
     // The next line without its first paragraph mark.
     std::string& following = lines[next];
@@ -250,7 +270,9 @@ int FillFrom(Edit& e, int n, int last) {
     following.erase(0, cut);
     e.s.redrawDue = true;
     if (following.empty()) {
-      ++next;  // pulled up whole: the line goes
+      ends[r] = ends[next];  // pulled up whole: the line goes, line r ends as it did
+      ends[next] = EndHard;
+      ++next;
       if (r > lineCount()) break;
     } else {
       advance();
@@ -261,7 +283,11 @@ int FillFrom(Edit& e, int n, int last) {
   if (hole > 0) {
     const int last = w.LineCount;
     std::move(lines.begin() + next, lines.begin() + last + 1, lines.begin() + r + 1);
-    for (int k = last - hole + 1; k <= last; ++k) lines[k].clear();
+    std::move(ends.begin() + next, ends.begin() + last + 1, ends.begin() + r + 1);
+    for (int k = last - hole + 1; k <= last; ++k) {
+      lines[k].clear();
+      ends[k] = EndHard;
+    }
     w.LineCount -= hole;
   }
   return r;

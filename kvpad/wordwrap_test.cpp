@@ -11,9 +11,12 @@ using namespace kvpad::testing;
 class Wrap : public PadTest {
  protected:
   // The passes on their own, with margin m and the margin of the last full wrap.
-  Edit Text(const std::vector<std::string>& text, int m, int oldMargin) {
+  // Every line ends as `end`, the lines past the text hard.
+  Edit Text(const std::vector<std::string>& text, int m, int oldMargin, uint8_t end = EndSoft) {
     lines.assign(MaxLines + 1, std::string());
     SetText(text);
+    s.lineEnds.assign(MaxLines + 1, EndHard);
+    for (size_t i = 1; i <= text.size(); ++i) s.lineEnds[i] = end;
     w = EditWindow{};
     w.Height = 19;
     w.Width = 70;
@@ -77,12 +80,15 @@ void ReformatFrom(Edit& e, int n) {
     const std::string carried = From(line, b);
     const int gap = SentenceGap(line);
     std::string& next = e.Line(r + 1);
-    if (next.empty() || next[0] == static_cast<char>(ParagraphMark) || next[0] == ' ') {
-      if (!InsertLine(e, r + 1, carried)) {
+    // Across a hard end nothing is carried: the text gets a line of its own.
+    if (!e.SoftEnd(r) || next.empty() || next[0] == static_cast<char>(ParagraphMark) ||
+        next[0] == ' ') {
+      if (!InsertLine(e, r + 1, carried, e.End(r))) {
         // No line left for the carried text: it stays where it is.
         w.Status = WrapOverflow;
         break;
       }
+      e.End(r) = EndSoft;
     } else {
       next = carried + Blanks(gap) + next;
     }
@@ -106,7 +112,7 @@ int FillFrom(Edit& e, int n) {
   const int oldMargin = e.s.lastWrapMargin;
   int r = n;
   for (;;) {
-    if (r >= w.LineCount || IsBlank(e.Line(r))) break;
+    if (r >= w.LineCount || IsBlank(e.Line(r)) || !e.SoftEnd(r)) break;
     std::string next = e.Line(r + 1);
     RemoveMark(next);
     if (!next.empty() && (next[0] == ' ' || next[0] == '\0')) break;
@@ -143,6 +149,7 @@ int FillFrom(Edit& e, int n) {
     e.Line(r + 1) = rest;
     e.s.redrawDue = true;
     if (rest.empty()) {
+      e.End(r) = e.End(r + 1);
       DeleteLine(e, r + 1);
       if (r > w.LineCount) break;
     } else {
@@ -227,6 +234,63 @@ TEST_F(Wrap, WrapStartsANewLineBeforeAParagraph) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{"aaaa bbbb cccc dddd", "eeee next"}));
 }
 
+// Text is carried and pulled across the ends the wrap made, never across a hard
+// one (a line end of the file or typed with Enter).
+TEST_F(Wrap, PassesStopAtHardEnds) {
+  using V = std::vector<std::string>;
+  using E = std::vector<uint8_t>;
+  struct Case {
+    bool fill;
+    V before;
+    E ends;
+    V after;
+    E endsAfter;
+  } cases[] = {
+      {false, {"aaaa bbbb cccc dddd eeee", "next"}, {EndCrLf, EndCrLf},
+       {"aaaa bbbb cccc dddd", "eeee", "next"}, {EndSoft, EndCrLf, EndCrLf}},
+      {false, {"aaaa bbbb cccc dddd eeee", "next"}, {EndSoft, EndLf},
+       {"aaaa bbbb cccc dddd", "eeee next"}, {EndSoft, EndLf}},
+      // A long carried tail breaks again inside what the wrap made.
+      {false, {"aa bb cc dd ee ff gg hh ii jj kk ll mm", "x"}, {EndNone, EndHard},
+       {"aa bb cc dd ee ff gg", "hh ii jj kk ll mm", "x"}, {EndSoft, EndNone, EndHard}},
+      {true, {"aaaa bbbb cccc", "dd eeeeeeeeeeeeeeee"}, {EndHard, EndHard},
+       {"aaaa bbbb cccc", "dd eeeeeeeeeeeeeeee"}, {EndHard, EndHard}},
+      {true, {"aaaa bbbb cccc", "dd eeeeeeeeeeeeeeee"}, {EndSoft, EndLf},
+       {"aaaa bbbb cccc dd", "eeeeeeeeeeeeeeee"}, {EndSoft, EndLf}},
+      // The second line's end is hard: the third line is not pulled up.
+      {true, {"aaaa bbbb cccc dddd", "eeee ffff", "gg"}, {EndSoft, EndHard, EndHard},
+       {"aaaa bbbb cccc dddd", "eeee ffff", "gg"}, {EndSoft, EndHard, EndHard}},
+      {true, {"aaaa bbbb cccc dddd", "eeee ffff", "gg"}, {EndSoft, EndSoft, EndNone},
+       {"aaaa bbbb cccc dddd", "eeee ffff gg"}, {EndSoft, EndNone}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before[0]);
+    Edit e = Text(c.before, 20, 20);
+    std::copy(c.ends.begin(), c.ends.end(), s.lineEnds.begin() + 1);
+    if (c.fill) FillFrom(e, 1);
+    else ReformatFrom(e, 1);
+    EXPECT_EQ(Lines(), c.after);
+    EXPECT_EQ(E(s.lineEnds.begin() + 1, s.lineEnds.begin() + 1 + c.endsAfter.size()), c.endsAfter);
+  }
+}
+
+// The margin icon dragged to 10 and back: the commands of a source file break at
+// their blanks and come back as they were; a paragraph typed here refills.
+TEST_F(Wrap, AMarginThereAndBackGivesTheCommandLinesBack) {
+  auto padded = [](const std::string& t) { return t + std::string(70 - t.size(), ' '); };
+  const std::vector<std::string> commands = {padded("north, 17300"), padded("east, 16600"),
+                                             padded("vor"), padded("freq, 115.2")};
+  Edit e = Text(commands, 10, 70, EndCrLf);
+  ReformatAll(e, 1);
+  EXPECT_EQ(Lines()[0], "north,");
+  EXPECT_EQ(w.LineCount, 7);
+  s.lastWrapMargin = 10;
+  w.RightMargin = 70;
+  ReformatAll(e, 1);
+  EXPECT_EQ(Lines(), commands);
+  EXPECT_EQ(s.lineEnds[4], EndCrLf);
+}
+
 TEST_F(Wrap, TheLastLineKeepsWhatCannotBeCarried) {
   Edit e = Text({}, 20, 20);
   lines[MaxLines] = "aaaa bbbb cccc dddd eeee";
@@ -252,7 +316,8 @@ TEST_F(Wrap, ReformatAllRewrapsEveryParagraph) {
 
 // Random texts of up to 500 lines (paragraphs of words and sentences, long words,
 // indented and empty lines, paragraph marks, trailing blanks, blank lines past the
-// count), every margin change: each pass gives what the line-by-line passes give.
+// count, soft and hard line ends), every margin change: each pass gives what the
+// line-by-line passes give.
 TEST_F(Wrap, PassesGiveWhatTheLineByLinePassesGive) {
   std::mt19937 random(20261213);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -281,6 +346,12 @@ TEST_F(Wrap, PassesGiveWhatTheLineByLinePassesGive) {
       line += word;
     }
     text.resize(static_cast<size_t>(count));
+    // Mostly lines the wrap made; the others end as a file or Enter left them.
+    std::vector<uint8_t> ends;
+    const uint8_t hardEnds[] = {EndHard, EndCrLf, EndLf, EndNone};
+    const int softShare = pick(0, 3) == 0 ? 0 : pick(50, 100);
+    for (int i = 0; i < count; ++i)
+      ends.push_back(pick(1, 100) <= softShare ? uint8_t{EndSoft} : hardEnds[pick(0, 3)]);
 
     const int margin = margins[pick(0, 7)];
     const int oldMargin = pick(0, 1) == 0 ? margin : margins[pick(0, 7)];
@@ -288,6 +359,7 @@ TEST_F(Wrap, PassesGiveWhatTheLineByLinePassesGive) {
     const int pass = round % 3;
     auto run = [&](bool byLine, LineArray& out, EditWindow& window, EditorState& state) {
       Edit e = Text(text, margin, oldMargin);
+      std::copy(ends.begin(), ends.end(), s.lineEnds.begin() + 1);
       if (round % 7 == 0) lines[std::min(count + 2, MaxLines)] = "   ";  // padded past the count
       if (round % 5 == 0) w.LineCount = std::max(count - pick(0, 3), 0);
       w.CursorLine = std::clamp(n + pick(-1, 3), 1, MaxLines);
@@ -312,6 +384,7 @@ TEST_F(Wrap, PassesGiveWhatTheLineByLinePassesGive) {
     SCOPED_TRACE(::testing::Message() << "round " << round << ", pass " << pass << ", margin "
                                       << oldMargin << " -> " << margin << ", line " << n);
     ASSERT_EQ(gotLines, wantLines);
+    ASSERT_EQ(gotState.lineEnds, wantState.lineEnds);
     EXPECT_EQ(gotStop, wantStop);
     EXPECT_EQ(got.LineCount, want.LineCount);
     EXPECT_EQ(got.Status, want.Status);

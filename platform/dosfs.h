@@ -109,10 +109,18 @@ int ReadTextLines(const std::string& name, std::vector<std::string>& lines);
 // memory holds only what the caller keeps. A line is handed over with its first
 // lineLimit characters; cut says that it was longer.
 using TakeTextLine = std::function<bool(std::string& line, bool cut)>;
-// afterEnd (when given) tells whether the file goes on after a Ctrl-Z with
-// anything but more Ctrl-Z (text a reader never sees, and a save would lose).
+// How a line ended in the file.
+enum class TextLineEnd { kCrLf, kLf, kNone };
+// What a reader that writes the file back needs besides the lines.
+struct TextReadDetail {
+  TextLineEnd lineEnd = TextLineEnd::kNone;  // of the line being handed to take
+  // Whether the file goes on after a Ctrl-Z with anything but more Ctrl-Z (text a
+  // reader never sees, and a save would lose); else the number of Ctrl-Z at its end.
+  bool afterEnd = false;
+  int64_t endMarks = 0;
+};
 int ReadTextLines(const std::string& name, size_t lineLimit, const TakeTextLine& take,
-                  bool* afterEnd = nullptr);
+                  TextReadDetail* detail = nullptr);
 // Writes lines with CR LF, creating or truncating the file.
 int WriteTextLines(const std::string& name, const std::vector<std::string>& lines);
 // Appends one line + CR LF to an existing file (kFileNotFound when it is missing).

@@ -108,14 +108,20 @@ int DeleteFile(const std::string& name) {
 
 namespace {
 
-// Whether anything but Ctrl-Z follows the end mark: in rest, then in the file.
-bool TextAfterEnd(int handle, std::string_view rest) {
+// What follows the first end mark (rest, then the rest of the file): anything but
+// Ctrl-Z, or how many Ctrl-Z.
+void ReadAfterEnd(int handle, std::string_view rest, TextReadDetail& detail) {
   char buf[65536];
+  detail.endMarks = 1;
   for (;;) {
-    if (rest.find_first_not_of(static_cast<char>(kCtrlZ)) != std::string_view::npos) return true;
+    if (rest.find_first_not_of(static_cast<char>(kCtrlZ)) != std::string_view::npos) {
+      detail.afterEnd = true;
+      return;
+    }
+    detail.endMarks += static_cast<int64_t>(rest.size());
     int64_t n = 0;
     const int rc = ReadFile(handle, buf, sizeof buf, n);
-    if ((rc != kOk && rc != kShortTransfer) || n == 0) return false;
+    if ((rc != kOk && rc != kShortTransfer) || n == 0) return;
     rest = std::string_view(buf, static_cast<size_t>(n));
   }
 }
@@ -123,8 +129,8 @@ bool TextAfterEnd(int handle, std::string_view rest) {
 }  // namespace
 
 int ReadTextLines(const std::string& name, size_t lineLimit, const TakeTextLine& take,
-                  bool* afterEnd) {
-  if (afterEnd) *afterEnd = false;
+                  TextReadDetail* detail) {
+  if (detail) *detail = TextReadDetail{};
   int handle = 0;
   if (int err = OpenFile(name, 0, 0, handle)) return err;
   std::string line;      // what is kept of the line being read
@@ -142,8 +148,7 @@ int ReadTextLines(const std::string& name, size_t lineLimit, const TakeTextLine&
     }
     std::string_view data(buf, static_cast<size_t>(n));
     const size_t ctrlZ = data.find(static_cast<char>(kCtrlZ));
-    if (afterEnd && ctrlZ != std::string_view::npos)
-      *afterEnd = TextAfterEnd(handle, data.substr(ctrlZ + 1));
+    if (detail && ctrlZ != std::string_view::npos) ReadAfterEnd(handle, data.substr(ctrlZ + 1), *detail);
     data = data.substr(0, ctrlZ);
     while (taking && !data.empty()) {
       const size_t lf = data.find('\n');
@@ -157,6 +162,7 @@ int ReadTextLines(const std::string& name, size_t lineLimit, const TakeTextLine&
         --length;
         if (line.size() > length) line.resize(length);
       }
+      if (detail) detail->lineEnd = endsWithCr ? TextLineEnd::kCrLf : TextLineEnd::kLf;
       taking = take(line, length > line.size());
       line.clear();
       length = 0;
@@ -165,7 +171,10 @@ int ReadTextLines(const std::string& name, size_t lineLimit, const TakeTextLine&
     if (rc == kShortTransfer || ctrlZ != std::string_view::npos) break;
   }
   // A last line without a line end.
-  if (taking && err == kOk && length > 0) take(line, length > line.size());
+  if (taking && err == kOk && length > 0) {
+    if (detail) detail->lineEnd = TextLineEnd::kNone;
+    take(line, length > line.size());
+  }
   CloseFile(handle);
   return err;
 }
