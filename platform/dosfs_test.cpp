@@ -358,6 +358,45 @@ TEST_F(Drives, TextLinesAreReadOnlyAsFarAsTheCallerKeeps) {
   EXPECT_EQ(lines[1].size(), 200000u);
 }
 
+// What a reader needs to write a file back as it was: each line's end and the end
+// marks after the text (a Ctrl-Z run 70,000 long crosses a block of the reader).
+TEST_F(Drives, TextLinesTellTheirEndsAndTheEndMarks) {
+  using End = TextLineEnd;
+  struct Case {
+    std::string bytes;
+    std::vector<End> ends;
+    bool afterEnd;
+    int64_t endMarks;
+  } cases[] = {
+      {"a\r\nb\nc", {End::kCrLf, End::kLf, End::kNone}, false, 0},
+      {"a\r\r\n\n", {End::kCrLf, End::kLf}, false, 0},
+      {"cr at the end\r", {End::kNone}, false, 0},
+      {"a\n\x1a", {End::kLf}, false, 1},
+      {"a\x1a\x1a\x1a", {End::kNone}, false, 3},
+      {"a\r\n" + std::string(70000, '\x1a'), {End::kCrLf}, false, 70000},
+      {"a\r\n\x1a\x1a" "more\r\n", {End::kCrLf}, true, 0},
+      {"", {}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 20));
+    Write("c/e.txt", c.bytes);
+    TextReadDetail detail;
+    std::vector<End> ends;
+    ASSERT_EQ(ReadTextLines("E.TXT", 100,
+                            [&](std::string&, bool) {
+                              ends.push_back(detail.lineEnd);
+                              return true;
+                            },
+                            &detail),
+              kOk);
+    EXPECT_EQ(ends, c.ends);
+    EXPECT_EQ(detail.afterEnd, c.afterEnd);
+    if (!c.afterEnd) {
+      EXPECT_EQ(detail.endMarks, c.endMarks);
+    }
+  }
+}
+
 TEST_F(Drives, AppendTextLineNeverCreatesAFile) {
   EXPECT_EQ(AppendTextLine("SRC.DAT", "line"), kFileNotFound);
   EXPECT_FALSE(std::filesystem::exists(root + "/c/SRC.DAT"));
