@@ -15,7 +15,12 @@ int main(int argc, char** argv) {
                   "through the second line of KAVIRON.CFG in the current directory (or\n"
                   "the copy installed with the programs).",
        .usage = "",
-       .arguments = "It takes no arguments."});
+       .arguments = "It takes no arguments.",
+       .takesArguments = false,
+       .environment = {"KAVIRON_DRIVES", "KAVIRON_MOUSE", "KAVIRON_SOUND", "KAVIRON_COLOR",
+                       "NO_COLOR", "COLORTERM", "KAVIRON_DATA"},
+       .exitStatus = "0; 1 when no drive holds the working directory or the\n"
+                     "terminal cannot be opened; 2 for a command line it does not understand."});
   if (options.exitStatus >= 0) return options.exitStatus;
   if (!platform::dos::InitDrives()) {
     std::fputs("kvguide: no drive holds the working directory (see KAVIRON_DRIVES)\n", stderr);

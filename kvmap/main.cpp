@@ -19,16 +19,26 @@ int main(int argc, char** argv) {
                     "option the map is shown on the terminal: arrows pan, + and - zoom,\n"
                     "Home shows all objects, Tab and Shift-Tab walk through them, F1 shows\n"
                     "the keys and Esc quits; a click highlights a marker, the wheel zooms\n"
-                    "and a drag pans.\n"
-                    "--svg writes the map as an SVG picture to OUT.svg (a path of this\n"
-                    "system, written whole or not at all).\n"
-                    "--list prints one tab-separated line per object for scripts: kind,\n"
-                    "north, east, latitude and longitude in decimal degrees (west\n"
-                    "longitudes positive), the number of the line that placed it.\n"
-                    "Both end with status 0, or 1 when FILE cannot be read or OUT.svg\n"
-                    "is FILE itself (or a link to it). Control characters of the file\n"
-                    "show escaped (\\x1b) in messages and in the list.",
-       .options = {{"--svg", true}, {"--list"}}});
+                    "and a drag pans. Put -- before a name that starts with a dash.\n"
+                    "Control characters of the file show escaped (\\x1b) in messages and\n"
+                    "in the list.",
+       .options = {{.name = "--svg",
+                    .takesValue = true,
+                    .value = "OUT.svg",
+                    .help = "write the map as an SVG picture to OUT.svg (a path of\n"
+                            "this system, written whole or not at all, never FILE\n"
+                            "itself or a link to it) instead"},
+                   {.name = "--list",
+                    .help = "print a header line, then one tab-separated line per\n"
+                            "object for scripts: kind, north, east, latitude and\n"
+                            "longitude in decimal degrees (west longitudes positive),\n"
+                            "the number of the line that placed it"}},
+       .environment = {"KAVIRON_DRIVES", "KAVIRON_MOUSE", "KAVIRON_COLOR", "NO_COLOR",
+                       "COLORTERM"},
+       .exitStatus = "0; 1 when FILE cannot be read, the picture cannot be\n"
+                     "written or OUT.svg is FILE itself (or a link to it), no drive holds\n"
+                     "the working directory or the terminal cannot be opened; 2 for a\n"
+                     "command line it does not understand."});
   if (options.exitStatus >= 0) return options.exitStatus;
   if (options.options.size() > 1 || options.args.size() != 1) {
     std::fputs("kvmap: give one FILE, and at most one of --svg OUT.svg and --list (try --help)\n",

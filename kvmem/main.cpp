@@ -16,7 +16,12 @@ int main(int argc, char** argv) {
                   "from a chosen scenery (LOAD). It reads that directory from the first\n"
                   "line of KAVIRON.CFG in the current directory.",
        .usage = "",
-       .arguments = "It takes no arguments."});
+       .arguments = "It takes no arguments.",
+       .takesArguments = false,
+       .environment = {"KAVIRON_DRIVES", "KAVIRON_MOUSE", "KAVIRON_SOUND", "KAVIRON_COLOR",
+                       "NO_COLOR", "COLORTERM"},
+       .exitStatus = "0; 1 when no drive holds the working directory or the\n"
+                     "terminal cannot be opened; 2 for a command line it does not understand."});
   if (options.exitStatus >= 0) return options.exitStatus;
   if (!platform::dos::InitDrives()) {
     std::fputs("kvmem: no drive holds the working directory (see KAVIRON_DRIVES)\n", stderr);

@@ -15,7 +15,15 @@ int main(int argc, char** argv) {
        .usage = "[--] FILE",
        .arguments = "FILE is the file to edit, a DOS file name such as\n"
                     "C:\\KAV\\TOWN.DAT or TOWN.DAT. Put -- before a name that starts with\n"
-                    "a dash."});
+                    "a dash. Without FILE it shows a command-line error screen for five\n"
+                    "seconds (or until a key) and ends.",
+       .environment = {"KAVIRON_DRIVES", "KAVIRON_MOUSE", "KAVIRON_SOUND", "KAVIRON_COLOR",
+                       "NO_COLOR", "COLORTERM", "KAVIRON_PRINTER", "PATH"},
+       .withoutMouse = "the window keeps its size and place and\n"
+                       "the right margin stays at column 70",
+       .exitStatus = "0, also after the error screen; 1 when no drive holds\n"
+                     "the working directory or the terminal cannot be opened; 2 for an\n"
+                     "option it does not know."});
   if (options.exitStatus >= 0) return options.exitStatus;
   platform::Session session;
   if (!platform::dos::InitDrives()) {

@@ -12,6 +12,8 @@ namespace platform {
 struct OwnOption {
   std::string_view name;    // "--svg"
   bool takesValue = false;  // the next argument is its value
+  std::string_view value = "";  // the value's name in the help, "OUT.svg"
+  std::string_view help = "";   // what the option does, for --help
 };
 
 struct ProgramInfo {
@@ -20,6 +22,12 @@ struct ProgramInfo {
   std::string_view usage;      // synopsis after the name, e.g. "[--] FILE"
   std::string_view arguments;  // what the arguments mean (may be empty)
   std::vector<OwnOption> options = {};
+  bool takesArguments = true;  // false: an argument is refused with status 2
+  // The environment variables the program reads, in the order --help lists them
+  // (names of the table in cli.cpp: "KAVIRON_DRIVES", "NO_COLOR", ...).
+  std::vector<std::string_view> environment = {};
+  std::string_view withoutMouse = "";  // what needs the mouse ("" when nothing does)
+  std::string_view exitStatus = "";    // the exit statuses and what they mean
 };
 
 struct OptionsResult {
@@ -31,7 +39,7 @@ struct OptionsResult {
 
 OptionsResult ReadStandardOptions(int argc, const char* const* argv, const ProgramInfo& info);
 
-// The version of the system, the same for all four programs.
+// The version of the system, the same for all five programs.
 std::string_view Version();
 
 }  // namespace platform

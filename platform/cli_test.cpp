@@ -19,7 +19,8 @@ Answer Read(std::vector<const char*> args) {
   Answer run;
   run.result = platform::ReadStandardOptions(
       static_cast<int>(args.size()), args.data(),
-      {.name = "kvpad", .summary = "the editor", .usage = "[--] FILE", .arguments = "FILE to edit"});
+      {.name = "kvpad", .summary = "the editor", .usage = "[--] FILE", .arguments = "FILE to edit",
+       .environment = {"KAVIRON_DRIVES"}});
   run.out = testing::internal::GetCapturedStdout();
   run.err = testing::internal::GetCapturedStderr();
   return run;
@@ -91,6 +92,62 @@ TEST(StandardOptions, OwnOptionsWithAndWithoutValues) {
   auto [missing, missingErr] = read({"A.DAT", "--svg"});
   EXPECT_EQ(missing.exitStatus, 2);
   EXPECT_EQ(missingErr, "kvmap: option '--svg' needs a value (try --help)\n");
+}
+
+TEST(StandardOptions, ProgramWithoutArgumentsRefusesThem) {
+  const platform::ProgramInfo info{.name = "kvmem", .summary = "the memory manager", .usage = "",
+                                   .takesArguments = false};
+  struct Case {
+    std::vector<const char*> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{}, -1, ""},
+      {{"CONFIG.AD1"}, 2, "kvmem: it takes no arguments, not 'CONFIG.AD1' (try --help)\n"},
+      {{"--", "-x"}, 2, "kvmem: it takes no arguments, not '-x' (try --help)\n"},
+      {{"--"}, -1, ""},
+      {{"A", "--help"}, 0, ""},  // help answers first
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = c.args;
+    argv.insert(argv.begin(), "kvmem");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const platform::OptionsResult r =
+        platform::ReadStandardOptions(static_cast<int>(argv.size()), argv.data(), info);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r.exitStatus, c.status) << (c.args.empty() ? "" : c.args[0]);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+  }
+}
+
+// --help lists the program's own options with their texts and exactly the variables
+// it names, the mouse line saying what needs the mouse.
+TEST(StandardOptions, HelpListsOptionsVariablesAndExitStatus) {
+  const platform::ProgramInfo info{
+      .name = "kvmap", .summary = "the map", .usage = "[--svg OUT.svg] FILE",
+      .options = {{.name = "--svg", .takesValue = true, .value = "OUT.svg", .help = "an SVG\nfile"},
+                  {.name = "--list", .help = "a list"}},
+      .environment = {"KAVIRON_MOUSE", "NO_COLOR"},
+      .withoutMouse = "the map beeps",
+      .exitStatus = "0 or 1"};
+  const char* argv[] = {"kvmap", "--help"};
+  testing::internal::CaptureStdout();
+  platform::ReadStandardOptions(2, argv, info);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Options:\n"
+                     "  --svg OUT.svg         an SVG\n"
+                     "                        file\n"
+                     "  --list                a list\n\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Environment:\n"
+                     "  KAVIRON_MOUSE=off     no mouse driver: the map beeps\n"
+                     "  NO_COLOR              "),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("KAVIRON_DRIVES"), std::string::npos) << out;
+  EXPECT_NE(out.find("\nExit status: 0 or 1\n"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -15,11 +15,19 @@ int main(int argc, char** argv) {
       {.name = "kaviron",
        .summary = "KAVIRON, a menu-driven workbench for building flight simulator scenery:\n"
                   "it writes command lines into scenery source files (.DAT), runs the\n"
-                  "scenery compiler and starts the editor kvpad, the memory manager kvmem\n"
-                  "and the help viewer kvguide. Its paths are kept in KAVIRON.CFG in the\n"
-                  "directory it is started from.",
+                  "scenery compiler and starts the editor kvpad, the memory manager kvmem,\n"
+                  "the help viewer kvguide and, with F5 at the main screen, the map kvmap.\n"
+                  "Its paths are kept in KAVIRON.CFG in the directory it is started from.",
        .usage = "",
-       .arguments = "It takes no arguments; everything is chosen from its menus."});
+       .arguments = "It takes no arguments; everything is chosen from its menus.",
+       .takesArguments = false,
+       .environment = {"KAVIRON_DRIVES", "KAVIRON_MOUSE", "KAVIRON_SOUND", "KAVIRON_COLOR",
+                       "NO_COLOR", "COLORTERM", "KAVIRON_PRINTER", "KAVIRON_DATA",
+                       "KAVIRON_DOSBOX", "KAVIRON_DOSBOX_VIDEO", "PATH"},
+       .withoutMouse = "the colour chart and the two lists of\n"
+                       "Find Objects beep and keep what was picked last",
+       .exitStatus = "0; 1 when no drive holds the working directory or the\n"
+                     "terminal cannot be opened; 2 for a command line it does not understand."});
   if (options.exitStatus >= 0) return options.exitStatus;
   if (!platform::dos::InitDrives()) {
     std::fputs("kaviron: no drive holds the working directory (see KAVIRON_DRIVES)\n", stderr);
