@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -96,6 +97,13 @@ TEST(HelpSearch, LinesAreSixtyEightWideAndATopicAtMost352Long) {
   EXPECT_EQ(t.records[351], Padded("line 350"));
 }
 
+// The keywords the shell writes into source files that the list does not offer;
+// the delivered help file has a topic for each of them too.
+const char* const kShellKeywords[] = {
+    "ATIS", "COM", "DAYOFF", "FILTER", "INDIR", "INPUT", "LIBDIR", "MACRO",
+    "MOUNTAIN", "MSG1", "MSG2", "MSG3", "NDB", "OUTDIR", "OUTPUT", "RUNWAY",
+    "RWYNE", "RWYSE", "RWYSW", "RWYNW", "SAVE", "UNITS", "VOR"};
+
 TEST(HelpSearch, EveryKeywordFindsItsTopicInTheDeliveredHelpFile) {
   constexpr size_t kShownColumns = 65;
   std::ifstream in(KAVIRON_SOURCE_DIR "/data/KAVIRON.HLP", std::ios::binary);
@@ -113,11 +121,18 @@ TEST(HelpSearch, EveryKeywordFindsItsTopicInTheDeliveredHelpFile) {
     EXPECT_LE(line.size(), kShownColumns) << "line " << lineNumber;
     lines.push_back(line);
   }
-  int headers = 0;
-  for (const auto& l : lines) headers += !HeaderKey(l).empty();
-  EXPECT_EQ(headers, kKeywordCount);
-  for (std::string_view keyword : KeywordTable) {
-    const HelpTopic t = SearchTopic(lines, ChosenKeyword(std::string(keyword)));
+  std::vector<std::string> keywords(KeywordTable.begin(), KeywordTable.end());
+  keywords.insert(keywords.end(), std::begin(kShellKeywords), std::end(kShellKeywords));
+  // No topic that no keyword reaches.
+  for (const auto& l : lines) {
+    const std::string key = HeaderKey(l);
+    if (key.empty()) continue;
+    EXPECT_TRUE(std::any_of(keywords.begin(), keywords.end(),
+                            [&](const std::string& k) { return ChosenKeyword(k).substr(0, 6) == key; }))
+        << "topic " << key << " belongs to no keyword";
+  }
+  for (const std::string& keyword : keywords) {
+    const HelpTopic t = SearchTopic(lines, ChosenKeyword(keyword));
     EXPECT_TRUE(t.found) << keyword;
     // Some text, then the "#" line that ends the topic.
     EXPECT_GE(t.lineCount, 3) << keyword;

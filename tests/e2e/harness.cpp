@@ -75,6 +75,25 @@ std::string Bin(const std::string& name) {
   return std::string(dir && *dir ? dir : "build/bin") + "/" + name;
 }
 
+std::string ManDir() {
+  const char* dir = std::getenv("KAVIRON_BIN");
+  return std::string(dir && *dir ? dir : "build/bin") + "/../man/";
+}
+
+Answer RunToEnd(const std::string& program, const std::vector<std::string>& args) {
+  Terminal t;
+  Options o;
+  o.program = program;
+  o.args = args;
+  Answer a;
+  if (!t.Start(o)) return a;
+  a.exited = t.WaitExit();
+  a.code = t.ExitCode();
+  for (char c : t.RawOutput())
+    if (c != '\r') a.output += c;
+  return a;
+}
+
 std::string MakeTempDir(const std::string& prefix) {
   try {
     return test_support::MakeTempDir(prefix);

@@ -32,6 +32,8 @@ namespace e2e {
 
 // Path of a built program: $KAVIRON_BIN/name (the build's bin directory).
 std::string Bin(const std::string& name);
+// The build's directory of manual pages ($KAVIRON_BIN/../man), with a slash.
+std::string ManDir();
 
 // A fresh empty temporary directory, removed by the caller ("" when it cannot be
 // made). Tests use test_support::TempDir, which removes itself and says why it failed.
@@ -87,6 +89,14 @@ inline constexpr std::string_view kF5 = "\x1b[15~";
 // Ctrl-letter: the control character (Ctrl('y') == "\x19").
 std::string Ctrl(char letter);
 }  // namespace keys
+
+// What a program that answers at once (--help, a refused command line) wrote on its
+// terminal, without CRs, and how it ended.
+struct Answer {
+  bool exited = false;  // within five seconds
+  int code = -1;
+  std::string output;
+};
 
 class Terminal {
  public:
@@ -204,5 +214,8 @@ class Terminal {
   void Reap();
   friend struct Callbacks;
 };
+
+// Runs program with args on a terminal until it ends (see Answer).
+Answer RunToEnd(const std::string& program, const std::vector<std::string>& args);
 
 }  // namespace e2e
