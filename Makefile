@@ -31,7 +31,7 @@ deps:
 # package is made from this build: its programs are the ones the tests ran.
 $(BUILD_DIR)/CMakeCache.txt: | deps
 	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
-	launcher=$$(command -v ccache >/dev/null && echo "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"); \
+	launcher=$$(command -v ccache >/dev/null && echo "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"); \
 	cmake -S . -B $(BUILD_DIR) $$launcher -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"

@@ -10,7 +10,8 @@ BUILD=${1:-build}
 BIN="$(cd "$BUILD/bin" && pwd)"
 export KAVIRON_BIN="$BIN"
 IDLE=${BENCH_IDLE:-5}
-[ -x "$BIN/ptybench" ] || cmake --build "$BUILD" --target ptybench -j "${JOBS:-2}"
+# The benchmark programs are not part of the ordinary build.
+cmake --build "$BUILD" --target benchmarks -j "${JOBS:-2}"
 
 WORK=$(mktemp -d /tmp/kaviron-bench-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT

@@ -15,9 +15,9 @@ JOBS=${JOBS:-2}
 command -v clang++ >/dev/null || { echo "clang is needed (apt-get install -y clang)"; exit 1; }
 launcher=()
 if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S . -B "$BUILD" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+cmake -S . -B "$BUILD" -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVIRON_FUZZ=ON "${launcher[@]}" >/dev/null
 cmake --build "$BUILD" --target fuzz_targets -j "$JOBS"
 
