@@ -48,7 +48,10 @@ void TypeCharacter(Edit& e, unsigned char k) {
   std::string& line = e.CursorLineText();
   const int L = static_cast<int>(line.size());
   const int c = w.CursorCol;
-  if (L >= 256 || c >= 256) return;
+  if (L >= 256 || c >= 256) {
+    e.s.keyRefused = true;
+    return;
+  }
   if (L < c) line += Blanks(c - L);
   w.LineCount = std::max(w.LineCount, w.CursorLine);
   const int status = w.Status;
@@ -115,7 +118,10 @@ void Backspace(Edit& e) {
 
 void Enter(Edit& e) {
   auto& w = e.w;
-  if (w.CursorLine == MaxLines) return;
+  if (w.CursorLine == MaxLines) {
+    e.s.keyRefused = true;
+    return;
+  }
   const int i = LeadingBlanks(e.CursorLineText()) + 1;
   const int c = w.CursorCol;
   if (e.s.insertFlag < 0 && w.LineCount >= MaxLines) Beep();  // no line left to insert

@@ -15,6 +15,7 @@ namespace kvpad {
 
 const char* const KeyHelp = "ESC - Quit    F1 - Help    F2 - Save   F3/F4 - Color  F5 - Print";
 const char* const ExitQuestion = "Would you like to SAVE this file before exiting Y-N";
+const char* const TextFullNote = "Text full: kvpad holds 500 lines of up to 256 characters";
 
 namespace {
 
@@ -90,6 +91,19 @@ void ShowNote(PadProgram& pad) {
 void Note(PadProgram& pad, const std::string& text, int hz, double ticks) {
   platform::Tone(hz, ticks);
   pad.pendingNote = text;
+}
+
+// A key the window had no room for is said on the status row, with one tone for
+// all the keys that come without a pause (a paste). The note stays while they come.
+void NoteRefusedKeys(PadProgram& pad) {
+  if (pad.editor.keyRefused) {
+    pad.editor.keyRefused = false;
+    if (!pad.fullNoted) platform::Tone(kErrorHz, kErrorTicks);
+    if (!pad.fullNoted || pad.noteRow == 0) pad.pendingNote = TextFullNote;
+    pad.fullNoted = true;
+  } else if (pad.EditKey.empty()) {
+    pad.fullNoted = false;  // a pause: the next refusal is news again
+  }
 }
 
 void SetUpWindow(PadProgram& pad) {
@@ -340,7 +354,8 @@ int RunKvpad(const std::string& commandLine, PadProgram& pad) {
       EditText(pad.PadLines, pad.EditKey, pad.EditAction, pad.window, pad.editor);
       if (!polled) ShowNote(pad);
       const std::string& key = pad.EditKey;
-      if (!key.empty() && pad.noteRow) ClearNote(pad);
+      if (!key.empty() && pad.noteRow && !pad.fullNoted) ClearNote(pad);
+      NoteRefusedKeys(pad);
       if (key == ExtendedKeyText(kScanF2)) {
         SaveText(pad);
       } else if (key == ExtendedKeyText(kScanF3)) {

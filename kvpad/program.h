@@ -12,6 +12,7 @@ constexpr int ScreenRowCount = 25;
 constexpr int StatusRow = ScreenRowCount - 1;
 extern const char* const KeyHelp;
 extern const char* const ExitQuestion;
+extern const char* const TextFullNote;
 
 struct PadProgram {
   LineArray PadLines;
@@ -31,6 +32,7 @@ struct PadProgram {
   std::string saveRefusal;
   std::string pendingNote;  // shown on the status row before the next call
   int noteRow = 0;          // row of the note on the screen now, 0: none
+  bool fullNoted = false;   // the text-full note is up for the keys coming now
 };
 
 // Runs the whole program on a command line; returns the exit code.

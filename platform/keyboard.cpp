@@ -51,11 +51,13 @@ void SetInsertState(bool on) { State().insertState = on; }
 bool LastKeyShift() { return State().lastKeyShift; }
 
 void PushKey(const Key& key) {
-  // The BIOS buffer holds 15 keys; a terminal paste can be longer, so allow more.
-  constexpr size_t kMaxBuffered = 4096;
-  auto& keys = State().keys;
-  if (keys.size() < kMaxBuffered) keys.push_back(key);
+  State().keys.push_back(key);
   State().inputArrived = true;
+}
+
+size_t KeyRoom() {
+  const size_t held = State().keys.size();
+  return held < kKeyBufferSize ? kKeyBufferSize - held : 0;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The BIOS keyboard buffer: keys as character code + scan code, the Insert state
 // and the Shift state of the key read last.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 
@@ -30,7 +31,15 @@ void SetInsertState(bool on);
 // Shift held for the key most recently read (a terminal cannot report a held Shift).
 bool LastKeyShift();
 
-// Used by back ends: put a decoded key into the buffer.
+// The buffer holds this many keys before input waits in the terminal (the BIOS
+// buffer held 15; a paste is longer).
+constexpr size_t kKeyBufferSize = 4096;
+
+// Used by back ends: put a decoded key into the buffer. No key is ever dropped;
+// instead a back end reads at most KeyRoom() bytes of input at a time, none while
+// the buffer is full, and the rest waits in the terminal. (A byte gives at most
+// one key; only a wheel report gives three, from more bytes than that.)
 void PushKey(const Key& key);
+size_t KeyRoom();
 
 }  // namespace platform

@@ -167,41 +167,46 @@ class TerminalBackend : public Backend {
 
  private:
   static constexpr int64_t kUntilInput = -1;
+  // A full key buffer is looked at again at the next tick (the loop may take keys).
+  static constexpr int64_t kWhileFull = 55000;
 
   // Reads and decodes what the terminal sent, waiting up to `wait` microseconds
   // for it (kUntilInput: until input, a resize or a signal; an Esc that may start
-  // a sequence still ends the wait when its time is up).
+  // a sequence still ends the wait when its time is up). While the key buffer is
+  // full nothing is read: the terminal holds the rest until there is room. End of
+  // file, an error or a hang-up on the terminal ends the program as a hang-up.
   void Pump(int64_t wait) {
     auto& g = Guard();
-    if (!g.entered || g.handedOver) {
+    if (g.handedOver) {
       if (wait > 0) SleepPlain(wait);
       return;
     }
     if (HandleSignals()) Present();
+    const size_t room = g.entered ? KeyRoom() : 0;
+    if (room == 0 && wait == kUntilInput) wait = kWhileFull;
     const int64_t now = NowMicros();
     if (decoder_.Pending()) {
       const int64_t untilDeadline = std::max<int64_t>(0, decoder_.Deadline() - now);
       wait = wait == kUntilInput ? untilDeadline : std::min(wait, untilDeadline);
     }
-    // After a hang-up nothing more can be read: only a signal ends the wait.
-    const nfds_t watched = hungUp_ ? 1 : 2;
-    pollfd fds[2] = {{g.wakeRead, POLLIN, 0}, {g.fd, POLLIN, 0}};
+    // Polled for a hang-up even when nothing is to be read.
+    pollfd fds[2] = {{g.wakeRead, POLLIN, 0}, {g.fd, static_cast<short>(room > 0 ? POLLIN : 0), 0}};
     const int ms = wait == kUntilInput ? -1 : static_cast<int>((wait + 999) / 1000);
-    int n = poll(fds, watched, ms);
+    int n = poll(fds, 2, ms);
     events_.clear();
     if (n > 0 && (fds[0].revents & POLLIN)) {
       char buf[64];
       while (read(g.wakeRead, buf, sizeof buf) > 0) {
       }
     }
-    if (n > 0 && watched == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
-      char buf[4096];
-      ssize_t got = read(g.fd, buf, sizeof buf);
-      if (got > 0) {
+    if (n > 0 && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) term::HangUp();
+    if (n > 0 && (fds[1].revents & POLLIN)) {
+      char buf[kKeyBufferSize];
+      const ssize_t got = read(g.fd, buf, std::min(room, sizeof buf));
+      if (got > 0)
         decoder_.Feed(std::string_view(buf, static_cast<size_t>(got)), NowMicros(), events_);
-      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-        hungUp_ = (fds[1].revents & (POLLHUP | POLLERR)) || got < 0;
-      }
+      else if (got == 0 || (errno != EINTR && errno != EAGAIN))
+        term::HangUp();  // readable, yet nothing or an error: the terminal is gone
     }
     decoder_.Expire(NowMicros(), events_);
     Dispatch();
@@ -297,7 +302,6 @@ class TerminalBackend : public Backend {
   bool dirty_ = true;
   bool mouse_ = true;
   bool sound_ = true;
-  bool hungUp_ = false;
   bool shutDown_ = false;
   int64_t start_ = 0;
   uint32_t tickBase_ = 0;
@@ -307,8 +311,16 @@ class TerminalBackend : public Backend {
 
 std::unique_ptr<Backend> MakeTerminalBackend() {
   if (Guard().fd >= 0) return nullptr;  // one terminal per process
-  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return nullptr;
+  return MakeTerminalBackendOn(fd);
+}
+
+std::unique_ptr<Backend> MakeTerminalBackendOn(int fd) {
+  if (Guard().fd >= 0) {
+    close(fd);
+    return nullptr;
+  }
   int wake[2];
   if (pipe(wake) != 0) {
     close(fd);

@@ -8,5 +8,7 @@ namespace platform {
 
 // nullptr when /dev/tty cannot be opened.
 std::unique_ptr<Backend> MakeTerminalBackend();
+// The same on a terminal already open (a pseudo-terminal in tests); takes fd.
+std::unique_ptr<Backend> MakeTerminalBackendOn(int fd);
 
 }  // namespace platform

@@ -329,6 +329,21 @@ void EndStartedPrograms() {
   }
 }
 
+void HangUp() {
+  LeaveTerminal();
+  EndStartedPrograms();
+  struct sigaction deflt {};
+  deflt.sa_handler = SIG_DFL;
+  sigemptyset(&deflt.sa_mask);
+  sigaction(SIGHUP, &deflt, nullptr);
+  sigset_t hup;
+  sigemptyset(&hup);
+  sigaddset(&hup, SIGHUP);
+  sigprocmask(SIG_UNBLOCK, &hup, nullptr);
+  raise(SIGHUP);
+  _exit(128 + SIGHUP);
+}
+
 void InstallSignalHandlers() {
   ForEachEndingSignal([](int sig) { Install(sig, OnTerminate, 0, true); });
   // Crash handlers run on their own stack so that a stack overflow is caught too.

@@ -63,6 +63,12 @@ void WatchHandedOver(pid_t program);
 // What a terminating signal does before it ends the process; async-signal-safe.
 void EndStartedPrograms();
 
+// The terminal is gone (end of file, an error or a hang-up seen on it): a program
+// that is not the session leader gets no SIGHUP, so it ends here as SIGHUP would
+// end it: the terminal left as far as it can be, the started programs ended.
+// Also where SIGHUP is ignored: without its terminal the program cannot go on.
+[[noreturn]] void HangUp();
+
 // Signal handlers for leaving on every path; restored by RemoveSignalHandlers.
 void InstallSignalHandlers();
 void RemoveSignalHandlers();

@@ -19,7 +19,6 @@ constexpr double kBellTicks = 2;
 
 using namespace platform::keys;
 
-void Beep() { platform::Tone(kBellFrequency, kBellTicks); }
 
 int ClassOf(unsigned char c) {
   if (c == ' ') return kAllowSpace;
@@ -75,13 +74,27 @@ class LineEditor {
   int Length() const { return length_; }
 
  private:
-  static platform::Key ReadKey() {
-    platform::Key key = platform::ReadKey();
+  // A key that had to be waited for starts a new burst; keys that came without a
+  // pause (a paste, typing ahead) belong to the burst of the one before them.
+  platform::Key ReadKey() {
+    platform::Key key;
+    if (!platform::TryReadKey(key)) {
+      beeped_ = false;
+      key = platform::ReadKey();
+    }
     if (key.ch == kGreyKeyPrefix && key.scan != 0) key.ch = 0;
     return key;
   }
 
-  void Refuse() const {
+  // One beep for a burst of keys however many of them are refused: a paste of
+  // letters into a number field beeps once.
+  void Beep() {
+    if (beeped_) return;
+    beeped_ = true;
+    platform::Tone(kBellFrequency, kBellTicks);
+  }
+
+  void Refuse() {
     if (options_.beepOnRefused) Beep();
   }
 
@@ -242,6 +255,7 @@ class LineEditor {
   int savedStart_ = 0, savedEnd_ = 0;
   bool savedVisible_ = true;
   int p_ = 0;
+  bool beeped_ = false;  // for a key of the present burst
 };
 
 }  // namespace

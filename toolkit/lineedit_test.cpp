@@ -1,5 +1,6 @@
 #include "toolkit/lineedit.h"
 
+#include <functional>
 #include <vector>
 
 #include "platform/keyboard.h"
@@ -29,13 +30,20 @@ struct Edited {
 };
 
 class LineEditTest : public test_support::ToolkitTest {
- protected:
+ public:
+  // Keys pressed one at a time, with a pause after each.
   void Press(const std::vector<K>& keys) {
-    for (const K& k : keys) h->PressKey(k.ch, k.scan);
+    for (const K& k : keys) h->PressKey(k.ch, k.scan).Delay(kKeyGap);
   }
   void PressText(const std::string& text) {
-    for (const char c : text) h->PressKey(static_cast<uint8_t>(c));
+    for (const char c : text) h->PressKey(static_cast<uint8_t>(c)).Delay(kKeyGap);
   }
+  // Keys that arrive together, as a paste does.
+  void Paste(const std::string& text) {
+    h->Type(text);
+    h->Delay(kKeyGap);
+  }
+  static constexpr int64_t kKeyGap = 100'000;
   // Edits field (its size is the width) at (row, col).
   Edited Edit(std::string field, int length, int allowed = 0, int mustFill = 0, int row = 5,
               int col = 10) {
@@ -122,11 +130,47 @@ TEST_F(LineEditTest, CharacterClasses) {
   for (const auto& c : cases) {
     h = &test_support::FreshState();
     SetEditOptions("_", 0, 1, 0, 1);
-    for (const char ch : c.typed) h->PressKey(static_cast<uint8_t>(ch), ch == '\xE0' ? 0 : 30);
+    for (const char ch : c.typed) h->PressKey(static_cast<uint8_t>(ch), ch == '\xE0' ? 0 : 30).Delay(kKeyGap);
     Press({Ch(kEnter)});
     const Edited e = Edit(std::string(8, ' '), 0, c.allowed);
     EXPECT_EQ(e.text, c.taken) << "allowed " << c.allowed;
     EXPECT_EQ(Beeps(), c.typed.size() - c.taken.size()) << "allowed " << c.allowed;
+  }
+}
+
+// However many keys of a paste the field refuses, it beeps once for them.
+TEST_F(LineEditTest, APasteBeepsOnceForItsRefusedKeys) {
+  struct Case {
+    const char* name;
+    std::function<void(LineEditTest&)> input;
+    int allowed;
+    bool overtype;
+    std::string taken;
+    size_t beeps;
+  } cases[] = {
+      {"57 letters into a number field", [](LineEditTest& t) { t.Paste(std::string(57, 'q')); },
+       6, false, "", 1},
+      {"digits and letters mixed: the digits are taken",
+       [](LineEditTest& t) { t.Paste("1a2b3c4d"); }, 6, false, "1234", 1},
+      {"tabs and control keys in a paste", [](LineEditTest& t) { t.Paste("\t1\t\x02" "2"); },
+       6, false, "12", 1},
+      {"more than the field holds, overtyping at its end",
+       [](LineEditTest& t) { t.Paste("123456789012"); }, 6, true, "12345678", 1},
+      {"two pastes: a beep each",
+       [](LineEditTest& t) { t.Paste("ab"); t.Paste("cd"); }, 6, false, "", 2},
+      {"letters typed one at a time: a beep each", [](LineEditTest& t) { t.PressText("abc"); },
+       6, false, "", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    h = &test_support::FreshState();
+    SetEditOptions("_", 0, 1, 1, 1);
+    platform::SetInsertState(!c.overtype);
+    c.input(*this);
+    Press({Ch(kEnter)});
+    const Edited e = Edit(std::string(8, ' '), 0, c.allowed);
+    EXPECT_EQ(e.text, c.taken);
+    EXPECT_EQ(Beeps(), c.beeps);
   }
 }
 

@@ -211,6 +211,29 @@ void Terminal::Send(std::string_view bytes) {
   }
 }
 
+bool Terminal::Paste(std::string_view bytes, int maxMs) {
+  const auto start = Clock::now();
+  while (!bytes.empty() && master_ >= 0) {
+    if (MillisSince(start) >= maxMs) return false;
+    pollfd p{master_, POLLOUT, 0};
+    if (poll(&p, 1, 10) > 0 && (p.revents & POLLOUT)) {
+      const int flags = fcntl(master_, F_GETFL);
+      fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+      const ssize_t n = write(master_, bytes.data(), bytes.size());
+      fcntl(master_, F_SETFL, flags);
+      if (n > 0) bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    while (ReadOnce(0)) {
+    }
+  }
+  return bytes.empty();
+}
+
+void Terminal::CloseTerminal() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
 void Terminal::SendEsc() {
   Send("\x1b");
   Pump(80);

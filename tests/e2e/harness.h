@@ -111,6 +111,12 @@ class Terminal {
   // pause (SendEsc) so that it is not taken as the start of a sequence.
   void Send(std::string_view bytes);
   void SendEsc();
+  // A paste: bytes written as fast as the program takes them while its output is
+  // read, as a terminal does (Send would wait for a program that waits for its
+  // output to be read); false when it took longer than maxMs.
+  bool Paste(std::string_view bytes, int maxMs = 30000);
+  // The terminal closes as when its window is closed: the program's side hangs up.
+  void CloseTerminal();
   // Mouse (SGR reports; rows and columns 1-based; button 0 left, 2 right).
   void MouseMove(int row, int col);
   void MouseDown(int row, int col, int button = 0);

@@ -2,9 +2,11 @@
 // cut with Shift keys and with a mouse drag, save with F2, quit with Esc and N.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/workspace.h"
@@ -110,6 +112,51 @@ TEST_F(KvpadE2E, EscAndYesSavesANewFile) {
   t.Send("y");
   ASSERT_TRUE(t.WaitExit());
   EXPECT_EQ(Slurp(dir + "/NEW.TXT"), "hello \r\n");
+}
+
+// Lines of a paste, n of them, each "line N" and letters to 33 characters.
+std::vector<std::string> PastedLines(int n) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= n; ++i)
+    lines.push_back(("line " + std::to_string(i) + " abcdefghijabcdefghijabcdefghij").substr(0, 33));
+  return lines;
+}
+std::string Joined(const std::vector<std::string>& lines, const std::string& end) {
+  std::string text;
+  for (const auto& line : lines) text += line + end;
+  return text;
+}
+
+// A paste far longer than the key buffer arrives whole: nothing typed is dropped.
+TEST_F(KvpadE2E, APasteOfTenThousandCharactersIsSavedWhole) {
+  ASSERT_TRUE(Open("PASTE.TXT"));
+  const auto lines = PastedLines(300);
+  const std::string paste = Joined(lines, "\r");
+  ASSERT_GE(paste.size(), 10'000u);
+  ASSERT_TRUE(t.Paste(paste));
+  ASSERT_TRUE(t.Settle(200, 30000));
+  EXPECT_NE(t.RowText(23).find("301:  1"), std::string::npos) << t.RowText(23);
+  t.Send(keys::kF2);
+  t.Settle(200);
+  EXPECT_EQ(Slurp(dir + "/PASTE.TXT"), Joined(lines, "\r\n"));
+  EXPECT_FALSE(t.Contains("Text full"));
+}
+
+// Beyond what kvpad holds a paste is not lost in silence: the lines up to line 500
+// are there whole, and kvpad says that its text is full.
+TEST_F(KvpadE2E, APastePastFiveHundredLinesSaysTheTextIsFull) {
+  ASSERT_TRUE(Open("PASTE.TXT"));
+  const auto lines = PastedLines(600);
+  ASSERT_TRUE(t.Paste(Joined(lines, "\r")));
+  ASSERT_TRUE(t.Settle(200, 30000));
+  EXPECT_TRUE(t.Contains("Text full: kvpad holds 500 lines of up to 256 characters"))
+      << t.ScreenText();
+  t.Send(keys::kF2);
+  t.Settle(200);
+  const std::string saved = Slurp(dir + "/PASTE.TXT");
+  const std::string first = Joined({lines.begin(), lines.begin() + 499}, "\r\n");
+  EXPECT_EQ(saved.substr(0, first.size()), first);
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 500);
 }
 
 TEST_F(KvpadE2E, NoFileNameShowsTheUsage) {

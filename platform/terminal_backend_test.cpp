@@ -1,0 +1,130 @@
+// The terminal back end on a pseudo-terminal: input arrives whole however fast it
+// comes, and a terminal that goes away ends the program.
+#include "platform/terminal_backend.h"
+
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/keys.h"
+#include "tests/support/platform_support.h"
+#include "tests/support/pty.h"
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A terminal back end on a fresh pseudo-terminal, installed for the test's run.
+class OnPty : public test_support::PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    // The test's own signal handlers stay: the back end puts them back when it goes.
+    auto backend = MakeTerminalBackendOn(pty.OpenSlave());
+    ASSERT_NE(backend, nullptr);
+    InstallBackend(std::move(backend));
+  }
+  void TearDown() override {
+    pty.Drain();
+    PlatformTest::TearDown();  // the headless back end again: the terminal one is left
+  }
+
+  // Offers the rest of text to the terminal and pumps once; returns what is left.
+  std::string_view Feed(std::string_view rest) {
+    rest.remove_prefix(pty.Offer(rest));
+    Host().PumpInput(10'000);
+    pty.Drain();
+    return rest;
+  }
+
+  test_support::PseudoTerminal pty;
+};
+
+std::string Pasted(size_t n) {
+  std::string text;
+  for (size_t i = 0; i < n; ++i) text += static_cast<char>('a' + i % 26);
+  return text;
+}
+
+// Read keys one by one, as a program does.
+std::string TakeKeys() {
+  std::string got;
+  Key k;
+  while (TryReadKey(k)) got += static_cast<char>(k.ch);
+  return got;
+}
+
+TEST_F(OnPty, AFullKeyBufferLeavesTheRestInTheTerminalUntilThereIsRoom) {
+  const std::string paste = Pasted(10'000);
+  std::string_view rest = paste;
+  // Nobody takes keys: the buffer fills to its size and no further.
+  const auto deadline = Clock::now() + 5s;
+  while (KeyRoom() > 0 && Clock::now() < deadline) rest = Feed(rest);
+  ASSERT_EQ(KeyRoom(), 0u);
+  for (int i = 0; i < 20; ++i) rest = Feed(rest);
+  EXPECT_EQ(KeyRoom(), 0u);
+  int waiting = 0;
+  const int slave = pty.OpenSlave();
+  ioctl(slave, FIONREAD, &waiting);
+  close(slave);
+  EXPECT_GT(waiting + rest.size(), 0u) << "the terminal holds what the buffer could not";
+
+  // The program takes keys: everything comes, in order, nothing twice.
+  std::string got = TakeKeys();
+  while (got.size() < paste.size() && Clock::now() < deadline + 10s) {
+    rest = Feed(rest);
+    got += TakeKeys();
+  }
+  EXPECT_EQ(got.size(), paste.size());
+  EXPECT_EQ(got, paste);
+}
+
+TEST_F(OnPty, KeysTakenAsTheyComeArriveWhole) {
+  const std::string paste = Pasted(50'000);
+  std::string_view rest = paste;
+  std::string got;
+  const auto deadline = Clock::now() + 15s;
+  while (got.size() < paste.size() && Clock::now() < deadline) {
+    rest = Feed(rest);
+    Key k;
+    for (int i = 0; i < 1000 && TryReadKey(k); ++i) got += static_cast<char>(k.ch);
+  }
+  EXPECT_EQ(got, paste);
+}
+
+// A program that is not the session leader gets no SIGHUP when its terminal goes;
+// what it sees on the terminal is the hang-up. Each case runs in a child process.
+TEST(TerminalGone, EndsTheProgramAsAHangUp) {
+  struct Case {
+    const char* name;
+    bool fullBuffer;  // nothing is read from the terminal while the buffer is full
+    bool ignoreHup;   // started with SIGHUP ignored (nohup)
+  } cases[] = {{"waiting for input", false, false},
+               {"with a full key buffer", true, false},
+               {"with SIGHUP ignored", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          if (c.ignoreHup) signal(SIGHUP, SIG_IGN);
+          test_support::PseudoTerminal pty;
+          test_support::FreshPlatform();
+          InstallBackend(MakeTerminalBackendOn(pty.OpenSlave()));
+          if (c.fullBuffer)
+            for (size_t i = 0; i < kKeyBufferSize; ++i) PushKey(Key{'x', 45});
+          pty.Close();
+          for (int i = 0; i < 100; ++i) Host().PumpInput(50'000);
+          _exit(0);  // still running: the hang-up was missed
+        },
+        ::testing::KilledBySignal(SIGHUP), "");
+  }
+}
+
+}  // namespace
+}  // namespace platform
