@@ -8,6 +8,7 @@
 #include <unistd.h>
 #if defined(__linux__)
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #endif
 
 #include <cerrno>
@@ -254,6 +255,22 @@ bool Ended(pid_t pid, bool wait) {
   }
 }
 
+// Waits for the program that has the terminal. The terminal hanging up meanwhile
+// is this process's hang-up too, which ends the program with it.
+void AwaitHandedOver(pid_t pid) {
+#if defined(__linux__) && defined(SYS_pidfd_open)
+  const int tty = term::Guard().fd;
+  const dos::UniqueFd program(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
+  while (tty >= 0 && program.get() >= 0) {
+    pollfd fds[2] = {{program.get(), POLLIN, 0}, {tty, 0, 0}};
+    if (poll(fds, 2, -1) < 0 && errno != EINTR) break;
+    if (fds[0].revents != 0) break;
+    if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) term::HangUp();
+  }
+#endif
+  Ended(pid, true);
+}
+
 // Reaps an ended program into the result.
 void Collect(pid_t pid, SpawnResult& result) {
   int status = 0;
@@ -332,6 +349,8 @@ SpawnResult HostRun(const StartRequest& r) {
   if (r.handOver) term::WatchHandedOver(pid);
   if (watched)
     result.stopped = Watch(pid, r, input, result);
+  else if (r.handOver)
+    AwaitHandedOver(pid);
   else
     Ended(pid, true);
   if (r.handOver) term::WatchHandedOver(0);
