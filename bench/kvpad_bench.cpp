@@ -2,9 +2,10 @@
 // file and the same steps as the reference: time to the first settled frame, idle
 // CPU, and the bytes written and settle time of a typed character (appended and
 // inserted at a line start), one Down at the window's bottom and one PgDn. Then
-// kvpad alone on a 500-line paragraph, where the word wrap and the fill pass run
-// over the whole text: five characters typed at the start of line 1, End, Backspace
-// and Del, and the margin icon dragged to column 10 and back.
+// kvpad alone on a 480-line paragraph typed in it, where the word wrap and the fill
+// pass run over the whole text: five characters typed at the start of line 1, End, Backspace
+// and Del, the margin icon dragged to column 10 and back, undo and redo of that,
+// and finding a text near the end.
 //   kvpad_bench [path to kvpad]   (default: $KAVIRON_BIN/kvpad; nano from PATH)
 #include <csignal>
 #include <unistd.h>
@@ -115,17 +116,11 @@ std::string Press(int row, int col) {
 std::string HeldMove(int row, int col) { return "\x1b[<32;" + std::to_string(col) + ";" + std::to_string(row) + "M"; }
 std::string Release(int row, int col) { return "\x1b[<0;" + std::to_string(col) + ";" + std::to_string(row) + "m"; }
 
-// One paragraph of 500 full lines: every wrap runs down to line 500. A step is
-// over when the screen has been quiet for 300 ms, so an answer that comes late
-// (after a tone) is counted in its own step, not in the next one.
+// One paragraph of 480 lines typed into the editor (no Enter: every line end is the
+// wrap's), so every wrap and fill runs down the whole paragraph. A step is over when
+// the screen has been quiet for 300 ms, so an answer that comes late (after a tone)
+// is counted in its own step, not in the next one.
 bool BenchParagraph(const std::string& kvpad, const std::string& dir) {
-  std::string text;
-  for (int i = 1; i <= 500; ++i) {
-    char line[96];
-    std::snprintf(line, sizeof line, "Line %03d of the benchmark text, with a few words to wrap and scroll.\r\n", i);
-    text += line;
-  }
-  std::ofstream(dir + "/PARA.TXT", std::ios::binary) << text;
   e2e::Terminal t;
   e2e::Options o;
   o.program = kvpad;
@@ -136,9 +131,27 @@ bool BenchParagraph(const std::string& kvpad, const std::string& dir) {
     std::fprintf(stderr, "kvpad did not start on the paragraph\n");
     return false;
   }
+  t.Settle(kQuietMs);
+  // Ten words of six characters fill a line of 70 columns.
+  for (int line = 1; line <= 480; ++line) {
+    std::string words;
+    for (int k = 0; k < 10; ++k) {
+      char word[16];
+      std::snprintf(word, sizeof word, "w%03d%02d ", line % 1000, k);
+      words += word;
+    }
+    t.Send(words);
+    if (line % 20 == 0) t.Settle(kQuietMs, 20000);
+  }
+  if (!t.Settle(1000, 60000)) {
+    std::fprintf(stderr, "kvpad did not settle after the paragraph was typed\n");
+    return false;
+  }
+  // Ctrl-PgUp: back to the paragraph's start.
+  t.Send("\x1b[5;5~");
   constexpr int kParagraphQuietMs = 300;
   t.Settle(kParagraphQuietMs);
-  std::printf("\nkvpad on a 500-line paragraph (each step: until 300 ms quiet)\n");
+  std::printf("\nkvpad on a 480-line paragraph typed in it (each step: until 300 ms quiet)\n");
   // The window's ruler is on row 3 from column 6; the margin icon is at column 75.
   struct ParagraphStep {
     const char* name;
@@ -153,8 +166,14 @@ bool BenchParagraph(const std::string& kvpad, const std::string& dir) {
       {"End", "", std::string(e2e::keys::kEnd), ""},
       {"Backspace at the line's end", "", std::string(e2e::keys::kBackspace), ""},
       {"Del at the line's start", std::string(e2e::keys::kHome), std::string(e2e::keys::kDel), ""},
-      {"drag the margin icon to 10", Press(3, 75), HeldMove(3, 15), Release(3, 15)},
+      // Ctrl-PgUp first: the margin icon in view.
+      {"drag the margin icon to 10", "\x1b[5;5~" + Press(3, 75), HeldMove(3, 15), Release(3, 15)},
       {"drag the margin icon back to 70", Press(3, 15), HeldMove(3, 75), Release(3, 75)},
+      {"undo the drag (Ctrl-Z)", "", "\x1a", ""},
+      {"redo it (Ctrl-R)", "", "\x12", ""},
+      {"undo 10 typed characters", "\x1b[H0123456789", "\x1a", ""},
+      {"find 470 lines on (Ctrl-F, Enter)", "\x06w47005", "\r", ""},
+      {"find next, round the text (Ctrl-G)", "", "\x07", ""},
   };
   double worst = 0;
   for (const auto& step : steps) {

@@ -314,6 +314,8 @@ void ControlCharacter(Edit& e, unsigned char k) {
         e.s.redrawDue = true;
       }
       break;
+    case kCtrlZ: Undo(e); break;
+    case kCtrlR: Redo(e); break;
     default:  // Esc and the other control characters
       w.KeyUnused = -1;
       break;

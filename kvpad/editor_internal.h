@@ -73,6 +73,25 @@ void Paste(Edit& e);
 void PollMouse(Edit& e, std::string& key);
 void FreePointer(Edit& e);
 
+// Undo and redo (undo.cpp)
+UndoView CurrentView(const Edit& e);
+// Takes the text as it is now as the start of the history (once).
+void StartHistory(Edit& e);
+// Records what an action changed since the last step: a step of its own, or part of
+// the last one when it goes on that step's group (group), or when it only took the
+// trailing blanks off a line that step edited (mayTrim: the action was no edit).
+struct EditRecord {
+  UndoView before;          // the view before the action
+  UndoGroup group = UndoGroup::None;
+  bool closeGroup = false;  // the group ends with this action (a blank typed)
+  bool mayTrim = false;
+};
+void RecordEdit(Edit& e, const EditRecord& record);
+// Ends the open group of that kind: the next edit is a step of its own.
+void CloseGroup(Edit& e, UndoGroup group);
+void Undo(Edit& e);
+void Redo(Edit& e);
+
 // Help box (helpbox.cpp)
 void HelpBox(Edit& e);
 

@@ -4,12 +4,14 @@
 
 #include "kvpad/editor_internal.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/palette.h"
 
 namespace kvpad {
 namespace {
 
 using namespace platform::colours;
+using namespace platform::keys;
 
 constexpr int kRulerLength = 260;
 constexpr int kBarAttr = kBlackOnLightGrey;
@@ -395,6 +397,7 @@ void Start(Edit& e, const std::string& key) {
 
   DrawWindow(e);
   SetCursorShape(e);
+  StartHistory(e);
 
   // Steps 1 to 4 of a continue call with the caller's key.
   PlaceCursor(e);
@@ -411,24 +414,49 @@ std::string KeyText(const platform::Key& k) {
   return ExtendedKeyText(k.scan);
 }
 
+// What the key did goes into the undo history: typed characters on one line as
+// one step, every other edit as a step of its own.
+EditRecord KeyRecord(const Edit& e, const std::string& key) {
+  EditRecord record{.before = CurrentView(e)};
+  const bool typed = key.size() == 1 && static_cast<unsigned char>(key[0]) >= e.s.lowestTextCode;
+  if (typed) {
+    record.group = UndoGroup::Typing;
+    record.closeGroup = key[0] == ' ';  // a blank ends the word
+  }
+  // A move may take the trailing blanks off the line edited last.
+  record.mayTrim = !typed && key.size() != 1 && key != ExtendedKeyText(kScanDel) &&
+                   key != ExtendedKeyText(kScanShiftTab);
+  return record;
+}
+
 void Continue(Edit& e, std::string& key) {
   auto& w = e.w;
   auto& s = e.s;
   PlaceCursor(e);
   w.KeyUnused = 0;
   s.lineOnEntry = w.CursorLine;
+  const EditRecord record = KeyRecord(e, key);
+  // Any other key ends the typing; a key that is no drag of the mouse, the drag.
+  if (!key.empty() && record.group != UndoGroup::Typing) CloseGroup(e, UndoGroup::Typing);
+  if (!key.empty() && key != MouseEventKey) CloseGroup(e, UndoGroup::Margin);
   ProcessKey(e, key);
   if (key.size() == 1) MemoryGuard(e);
   Redraw(e);
+  RecordEdit(e, record);
   if (s.marking && !key.empty()) PaintHighlight(e);
 
   key.clear();
   platform::Key k;
   const bool fromKeyboard = platform::TryReadKey(k);
+  // The margin icon dragged, a block cut or pasted: steps of their own.
+  EditRecord polled{.before = CurrentView(e)};
   if (fromKeyboard) key = KeyText(k);
   // A key read now is never replaced by the mouse; a press waits for the next poll.
   else PollMouse(e, key);
+  if (s.drag == DragMode::Margin) polled.group = UndoGroup::Margin;
+  else CloseGroup(e, UndoGroup::Margin);
   BlockChecks(e, key, fromKeyboard);
+  RecordEdit(e, polled);
 }
 
 }  // namespace

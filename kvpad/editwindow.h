@@ -2,6 +2,7 @@
 // module state that lives on between calls, and EditText itself.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,44 @@ enum class DragMode {
 enum class RepeatTarget { None, LineUp, LineDown, VerticalTrack, ColumnLeft, ColumnRight,
                           HorizontalTrack };
 
+// History of edits: at most UndoBytes of steps; the oldest go first.
+constexpr size_t UndoBytes = 4 << 20;
+
+// What an undo or redo puts back besides the text.
+struct UndoView {
+  int cursorLine = 1, cursorCol = 1, topLine = 1, firstCol = 1;
+  int rightMargin = 70, lastWrapMargin = 70;
+  int modified = 0, lineCount = 0;
+};
+
+// Steps that go on taking the edits that follow: the characters typed on one
+// line, the moves of one drag of the margin icon.
+enum class UndoGroup { None, Typing, Margin };
+
+// One edit: lines first.. of the text before and after it (with their ends).
+struct UndoStep {
+  int first = 1;
+  std::vector<std::string> before, after;
+  std::vector<uint8_t> beforeEnds, afterEnds;
+  UndoView beforeView, afterView;
+  UndoGroup group = UndoGroup::None;  // still open to the next edit of its group
+  int groupLine = 0;                  // typing: the cursor's line after the last character
+  double lastTime = 0;                // seconds since midnight of its last edit
+  size_t bytes = 0;
+};
+
+struct UndoHistory {
+  std::deque<UndoStep> undo;
+  std::vector<UndoStep> redo;
+  size_t bytes = 0;                   // of both lists
+  bool limitSaid = false;             // the notice that old steps went is out
+  // The text as the last step left it (each edit is what differs from it).
+  bool ready = false;
+  LineArray lines;
+  std::vector<uint8_t> ends;
+  int margin = 70;
+};
+
 // State kept by the window between calls.
 struct EditorState {
   int insertFlag = -1;        // -1 insert, 1 overwrite
@@ -151,6 +190,12 @@ struct EditorState {
   std::vector<uint8_t> lineEnds = std::vector<uint8_t>(MaxLines + 1, EndHard);
   // The ends of a SentenceMode block's lines, but the last one's.
   std::vector<uint8_t> pasteEnds;
+
+  UndoHistory history;
+  size_t undoLimit = UndoBytes;  // a field so that tests can shrink it
+
+  // A message for the program's status row (taken and cleared by the program).
+  std::string notice;
 
   // Memory model (fields so that tests can shrink them).
   long textMemory = TextMemoryBytes;

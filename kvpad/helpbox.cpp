@@ -13,9 +13,9 @@ namespace {
 using namespace platform::colours;
 using namespace platform::keys;
 
-constexpr int kImageRows = 34;
+constexpr int kImageRows = 42;
 constexpr int kImageWidth = 57;
-constexpr int kBufferRecords = 36;
+constexpr int kBufferRecords = 44;
 constexpr int kBoxAttr = kBlackOnLightGrey;
 constexpr int kShadowAttr = MakeAttribute(kDarkGrey, kBlack);
 constexpr int kPageSignAttr = kBlackOnWhite;
@@ -55,6 +55,15 @@ constexpr std::array<const char*, kImageRows> kTexts = {
     " right margin may be changed by pressing on the right  ",
     " margin icon at the top of the screen, and then moving ",
     " it to the desired new position.                       ",
+    // The keys added since: undo, redo and find.
+    " Ctrl-Z          - Undo the last edit                  ",
+    " Ctrl-R          - Redo the edit undone last           ",
+    " Ctrl-F          - Find a text (capitals or not)       ",
+    " Ctrl-G or F6    - Find the same text again            ",
+    "                                                       ",
+    "                                                       ",
+    "                                                       ",
+    "                                                       ",
 };
 
 std::string Repeat(char c, int n) { return std::string(n, c); }
@@ -68,13 +77,14 @@ std::string ImageRow(int row) {
     return static_cast<char>(200) + Repeat(kH, 13) + static_cast<char>(181) +
            " Press Escape to exit help " + static_cast<char>(198) + Repeat(kH, 13) +
            static_cast<char>(188);
-  const bool pageEnd = row == 8 || row == 17 || row == 25 || row == 33;
+  const bool pageEnd = row == 8 || row == 17 || row == 25 || row == 33 || row == 41;
   return static_cast<char>(186) + std::string(kTexts[row]) +
          (pageEnd ? static_cast<char>(18) : static_cast<char>(186));
 }
 
-int PreviousPage(int p) { return p == 2 ? 27 : p == 27 ? 19 : p == 19 ? 11 : 2; }
-int NextPage(int p) { return p == 2 ? 11 : p == 11 ? 19 : p == 19 ? 27 : 2; }
+// The pages start at image rows 2, 11, 19, 27 and 35 (their first line one above).
+int PreviousPage(int p) { return p == 2 ? 35 : p == 35 ? 27 : p == 27 ? 19 : p == 19 ? 11 : 2; }
+int NextPage(int p) { return p == 2 ? 11 : p == 11 ? 19 : p == 19 ? 27 : p == 27 ? 35 : 2; }
 
 bool LeftPressed() {
   int status = 0, count = 0, x = 0, y = 0;

@@ -15,9 +15,10 @@ TEST_F(Help, PagesTurnRound) {
       {{kScanDown}, " Use the Shift-Curso"},
       {{kScanDown, kScanDown}, " To mark a block wit"},
       {{kScanDown, kScanDown, kScanDown}, " bar diamonds at the"},
-      {{kScanDown, kScanDown, kScanDown, kScanPgDn}, " Ctrl-Home/End   - M"},
-      {{kScanUp}, " bar diamonds at the"},
-      {{kScanPgUp, kScanPgUp}, " To mark a block wit"},
+      {{kScanDown, kScanDown, kScanDown, kScanPgDn}, " Ctrl-R          - R"},
+      {{kScanDown, kScanDown, kScanDown, kScanPgDn, kScanDown}, " Ctrl-Home/End   - M"},
+      {{kScanUp}, " Ctrl-R          - R"},
+      {{kScanPgUp, kScanPgUp}, " bar diamonds at the"},
       {{kScanPgDn, kScanUp}, " Ctrl-Home/End   - M"},
   };
   for (const auto& c : cases) {

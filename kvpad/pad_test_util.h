@@ -3,7 +3,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kvpad/editwindow.h"
@@ -68,6 +71,35 @@ class PadTest : public test_support::PlatformTest {
   void Put(int line, int col) {
     w.CursorLine = line;
     w.CursorCol = col;
+  }
+
+  // A left-button drag with the mouse: pressed at the first cell, moved through the
+  // others, released at the last (the mouse must be on: h->mouseAvailable).
+  void MouseDrag(const std::vector<std::pair<int, int>>& cells, int64_t step = 60000) {
+    h->MouseMove(cells[0].first, cells[0].second);
+    h->MouseDown(cells[0].first, cells[0].second).Delay(step);
+    for (size_t i = 1; i < cells.size(); ++i) h->MouseMove(cells[i].first, cells[i].second).Delay(step);
+    h->Delay(step).MouseUp(cells.back().first, cells.back().second);
+  }
+
+  // The text and what undo puts back with it, for comparing states.
+  struct State {
+    std::vector<std::string> lines;
+    std::vector<uint8_t> ends;
+    int cursorLine, cursorCol, topLine, firstCol, rightMargin, modified, lineCount;
+    bool operator==(const State&) const = default;
+    friend void PrintTo(const State& st, std::ostream* os) {
+      *os << "cursor " << st.cursorLine << "," << st.cursorCol << " top " << st.topLine
+          << " first column " << st.firstCol << " margin " << st.rightMargin << " modified "
+          << st.modified << " lines " << st.lineCount << ":";
+      for (size_t n = 1; n < st.lines.size(); ++n)
+        if (!st.lines[n].empty() || st.ends[n] != EndHard)
+          *os << "\n  " << n << " [" << int(st.ends[n]) << "] \"" << st.lines[n] << '"';
+    }
+  };
+  State Now() const {
+    return {lines, s.lineEnds, w.CursorLine, w.CursorCol, w.TopLine, w.FirstCol, w.RightMargin,
+            w.Modified, w.LineCount};
   }
 
   // The cell showing text line n, column c with the window at its standard place.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
+#include "kvpad/find.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/keyboard.h"
@@ -25,6 +27,9 @@ constexpr double kLowTicks = 2;
 constexpr int kErrorHz = 1600;    // a save that failed
 constexpr double kErrorTicks = 0.6;
 constexpr uint32_t kUsageTicks = 91;  // about five seconds
+constexpr int kFindLength = 50;       // characters of a text to find
+constexpr int kNoteCol = 5;           // where the 70 columns of the status row begin
+const std::string kFindPrompt = "Find: ";
 
 using namespace platform::colours;
 using namespace platform::keys;
@@ -273,6 +278,71 @@ void PrintFile(PadProgram& pad) {
     Note(pad, "Printer not ready: nothing printed", kLowHz, kLowTicks);
 }
 
+bool AskFindText(PadProgram& pad, std::string& text) {
+  ClearNote(pad);
+  pad.pendingNote.clear();
+  const int row = FrameCovers(pad, StatusRow) ? ScreenRowCount : StatusRow;
+  const int fieldCol = kNoteCol + static_cast<int>(kFindPrompt.size());
+  auto& v = platform::Video();
+  const bool cursorWasVisible = v.cursorVisible;
+  size_t at = text.size();
+  bool accepted = false;
+  for (;;) {
+    CenterLine(row, Blanks(70));
+    PrintAtRC(kFindPrompt, row, kNoteCol, kWhiteOnBlack);
+    PrintAtRC(text + Blanks(kFindLength - static_cast<int>(text.size())), row, fieldCol,
+              kBlackOnLightGrey);
+    v.cursorRow = row;
+    v.cursorCol = fieldCol + static_cast<int>(at);
+    v.cursorVisible = true;
+    const platform::Key k = platform::ReadKey();
+    if (k.ch == kEnter) {
+      accepted = !text.empty();
+      break;
+    }
+    if (k.ch == kEsc) break;
+    if (k.ch == kBackspace) {
+      if (at > 0) text.erase(--at, 1);
+    } else if (k.ch >= ' ' && k.ch != kCtrlBackspace) {
+      if (text.size() < kFindLength) text.insert(at++, 1, static_cast<char>(k.ch));
+      else Beep();  // the field is full: nothing typed is taken silently
+    } else if (k.ch == 0) {
+      switch (k.scan) {
+        case kScanLeft: at = at > 0 ? at - 1 : 0; break;
+        case kScanRight: at = std::min(at + 1, text.size()); break;
+        case kScanHome: at = 0; break;
+        case kScanEnd: at = text.size(); break;
+        case kScanDel: if (at < text.size()) text.erase(at, 1); break;
+        default: break;
+      }
+    }
+  }
+  v.cursorVisible = cursorWasVisible;
+  pad.noteRow = row;
+  ClearNote(pad);
+  return accepted;
+}
+
+void FindKey(PadProgram& pad, bool ask) {
+  bool again = !ask;
+  if (ask) {
+    std::string text = pad.findText;
+    if (!AskFindText(pad, text)) return;
+    // Asked again for the same text where it was found last: the next one.
+    again = text == pad.findText && pad.window.CursorLine == pad.foundLine &&
+            pad.window.CursorCol == pad.foundCol;
+    pad.findText = text;
+  }
+  const FindResult found = FindNext(pad.PadLines, pad.window, pad.editor, pad.findText, again);
+  if (!found.found) {
+    Note(pad, "Not found: " + pad.findText, kErrorHz, kErrorTicks);
+    return;
+  }
+  pad.foundLine = found.line;
+  pad.foundCol = found.col;
+  if (found.wrapped) pad.pendingNote = "Past the end of the text: found from the top";
+}
+
 void ReadYesNoKey(std::string& answer, int& move) {
   move = 0;
   platform::Video().cursorVisible = true;
@@ -352,8 +422,11 @@ int RunKvpad(const std::string& commandLine, PadProgram& pad) {
       // After a start, so that the window's copy of the screen never holds a note.
       if (polled) ShowNote(pad);
       EditText(pad.PadLines, pad.EditKey, pad.EditAction, pad.window, pad.editor);
+      if (!pad.editor.notice.empty()) pad.pendingNote = std::exchange(pad.editor.notice, {});
       if (!polled) ShowNote(pad);
-      const std::string& key = pad.EditKey;
+      std::string& key = pad.EditKey;
+      // After Ctrl-P the next key is text, whatever it is.
+      const bool command = pad.editor.lowestTextCode > kCtrlF;
       if (!key.empty() && pad.noteRow && !pad.fullNoted) ClearNote(pad);
       NoteRefusedKeys(pad);
       if (key == ExtendedKeyText(kScanF2)) {
@@ -369,6 +442,12 @@ int RunKvpad(const std::string& commandLine, PadProgram& pad) {
       } else if (key == ExtendedKeyText(kScanF5)) {
         PrintFile(pad);
         restart = true;
+      } else if (command && key == std::string(1, kCtrlF)) {
+        FindKey(pad, true);
+        key.clear();
+      } else if ((command && key == std::string(1, kCtrlG)) || key == ExtendedKeyText(kScanF6)) {
+        FindKey(pad, pad.findText.empty());
+        key.clear();
       } else if (key == std::string(1, kEsc)) {
         if (AskSaveOnExit(pad)) return 0;
         restart = true;

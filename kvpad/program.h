@@ -28,6 +28,10 @@ struct PadProgram {
   std::string lineEndStyle = "\r\n";
   int64_t endMarks = 0;
 
+  // The text Ctrl-F asked for, and where it was found last.
+  std::string findText;
+  int foundLine = 0, foundCol = 0;
+
   // Set when saving over the file would lose part of it (too long, unreadable).
   std::string saveRefusal;
   std::string pendingNote;  // shown on the status row before the next call
@@ -49,6 +53,11 @@ void PrintFile(PadProgram& pad);
 // True when the program is to end; false when a wanted save failed.
 bool AskSaveOnExit(PadProgram& pad);
 void ReadYesNoKey(std::string& answer, int& move);
+// Ctrl-F (ask: the text is asked for first), Ctrl-G and F6: the cursor to the next
+// place of the text, a note when the search went on from the top or found nothing.
+void FindKey(PadProgram& pad, bool ask);
+// The text to find, edited on the status row: false when left with Esc or empty.
+bool AskFindText(PadProgram& pad, std::string& text);
 void CenterLine(int row, const std::string& text);
 
 }  // namespace kvpad

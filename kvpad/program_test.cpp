@@ -208,6 +208,99 @@ TEST_F(Program, CommandLinesStayApart) {
   }
 }
 
+// Ctrl-F asks on the status row and moves the cursor to the text; Ctrl-G and F6
+// go on to the next one, once round the text with a note; a text not there
+// sounds the warning tone and says so, the cursor staying.
+TEST_F(Program, FindMovesTheCursorToTheText) {
+  std::string text;
+  for (int i = 1; i <= 60; ++i) text += (i % 20 == 0 ? "VOR " : "line ") + std::to_string(i) + "\r\n";
+  Write("c/F.DAT", text);
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;  // "^F" is Ctrl-F, "{F6}" F6, "{Esc}" Esc
+    int line, col;
+    std::string note;  // on row 24
+  } cases[] = {
+      {"Ctrl-F", {"^F", "vor", "\r"}, 20, 1, ""},
+      {"Ctrl-G", {"^F", "vor", "\r", "^G"}, 40, 1, ""},
+      {"F6", {"^F", "vor", "\r", "^G", "{F6}"}, 60, 1, ""},
+      {"round", {"^F", "vor", "\r", "^G", "{F6}", "^G"}, 20, 1, "found from the top"},
+      {"Ctrl-F again", {"^F", "vor", "\r", "^F", "\r"}, 40, 1, ""},
+      {"edited text", {"^F", "line 3", "\b4\r"}, 4, 1, ""},
+      {"not found", {"{Down}", "^F", "east", "\r"}, 2, 1, "Not found: east"},
+      {"Esc", {"{Down}", "^F", "vor", "{Esc}"}, 2, 1, ""},
+      {"Ctrl-G first asks", {"^G", "line 5", "\r"}, 5, 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pad = PadProgram{};
+    headless = &platform::UseHeadless();
+    for (const std::string& k : c.keys) {
+      if (k == "^F") headless->PressKey(kCtrlF);
+      else if (k == "^G") headless->PressKey(kCtrlG);
+      else if (k == "{F6}") Key(kScanF6);
+      else if (k == "{Down}") Key(kScanDown);
+      else if (k == "{Esc}") headless->PressKey(kEsc);
+      else headless->Type(k);
+    }
+    RunUntilIdle("f.dat");
+    EXPECT_EQ(pad.window.CursorLine, c.line);
+    EXPECT_EQ(pad.window.CursorCol, c.col);
+    EXPECT_GE(pad.window.CursorLine, pad.window.TopLine);
+    EXPECT_LT(pad.window.CursorLine, pad.window.TopLine + pad.window.Height);
+    if (!c.note.empty()) EXPECT_TRUE(RowHas(24, c.note)) << Row(24);
+    else EXPECT_EQ(ScreenText(24, 8, 64), KeyHelp);
+    EXPECT_EQ(test_support::Toned(*headless, 1600, 0.6), c.note.starts_with("Not found"));
+    EXPECT_EQ(pad.PadLines[1], "line 1");
+  }
+}
+
+// Every edit undone, the file is unedited again: F2 and the exit question's Y
+// write it back byte for byte.
+TEST_F(Program, UndoingEveryEditLeavesTheFileUnedited) {
+  const std::string file = "north, 17300\nvor\n\n\x1A";
+  for (const char answer : {'\0', 'y'}) {
+    Write("c/U.DAT", file);
+    pad = PadProgram{};
+    headless = &platform::UseHeadless();
+    headless->Type("X y");
+    headless->PressKey(kEnter).PressKey(kCtrlY);
+    Key(kScanDown);
+    Key(kScanDel);
+    headless->PressKey(kCtrlZ).PressKey(kCtrlR);
+    for (int i = 0; i < 6; ++i) headless->PressKey(kCtrlZ);
+    if (answer) {
+      Quit(answer);
+    } else {
+      Key(kScanF2);
+      Quit();
+    }
+    EXPECT_EQ(Run("u.dat"), 0);
+    EXPECT_EQ(Read("c/U.DAT"), file);
+    EXPECT_EQ(pad.window.Modified, 0);
+  }
+}
+
+TEST_F(Program, AfterCtrlPTheFindKeysAreText) {
+  Write("c/F.TXT", "abc\r\n");
+  headless->PressKey(kCtrlP).PressKey(kCtrlF).PressKey(kCtrlP).PressKey(kCtrlG);
+  RunUntilIdle("f.txt");
+  EXPECT_EQ(pad.PadLines[1], "\x06\x07" "abc");
+}
+
+// The prompt shows the text being edited in its field on the status row.
+TEST_F(Program, TheFindPromptIsOnTheStatusRow) {
+  Write("c/F.TXT", "abc\r\n");
+  headless->PressKey(kCtrlF);
+  headless->Type("north");
+  Key(kScanHome);
+  RunUntilIdle("f.txt");
+  EXPECT_EQ(ScreenText(24, 5, 11), "Find: north");
+  EXPECT_EQ(Attr(24, 11), 112);
+  EXPECT_EQ(platform::Video().cursorRow, 24);
+  EXPECT_EQ(platform::Video().cursorCol, 11);
+}
+
 TEST_F(Program, ExitAnswers) {
   struct Case {
     std::vector<uint8_t> answer;

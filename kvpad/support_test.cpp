@@ -177,19 +177,21 @@ TEST_F(Files, OpenForCheckFailsOnReadOnlyMissingAndBadNames) {
   EXPECT_NE(CloseHandle(2, error), 0);
 }
 
-TEST(Support, HelpImageHasFourPagesInsideItsBorders) {
+// Four pages as the editor always had them and a fifth of the keys added since.
+TEST(Support, HelpImageHasFivePagesInsideItsBorders) {
   std::string image;
   CopyHelpImage(image);
-  ASSERT_EQ(image.size(), 1938u);
+  ASSERT_EQ(image.size(), 42u * 57u);
   auto row = [&](int r) { return image.substr(r * 57, 57); };
   EXPECT_EQ(row(0).substr(24, 8), "\xB5 Help \xC6");
   EXPECT_EQ(row(9).substr(14, 29), "\xB5 Press Escape to exit help \xC6");
   EXPECT_EQ(row(1).substr(1, 55), " Home/End        - Move cursor to start/end of line    ");
   EXPECT_EQ(row(23).substr(1, 55), " moved up or down, marking is in \"sentence\" mode.  To  ");
-  for (int r = 1; r <= 33; ++r) {
+  EXPECT_EQ(row(34).substr(1, 55), " Ctrl-Z          - Undo the last edit                  ");
+  for (int r = 1; r <= 41; ++r) {
     if (r == 9) continue;
     EXPECT_EQ(static_cast<unsigned char>(row(r)[0]), 186) << r;
-    const bool pageEnd = r == 8 || r == 17 || r == 25 || r == 33;
+    const bool pageEnd = r == 8 || r == 17 || r == 25 || r == 33 || r == 41;
     EXPECT_EQ(static_cast<unsigned char>(row(r)[56]), pageEnd ? 18 : 186) << r;
   }
 }
