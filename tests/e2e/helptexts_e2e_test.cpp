@@ -262,7 +262,7 @@ std::vector<std::string> KvpadF1Help() {
   EXPECT_TRUE(t.WaitForText(" Help ")) << t.ScreenText();
   t.Settle();
   for (int row = 2; row <= 11; ++row) rows.push_back(t.RowText(row));
-  for (int page = 2; page <= 4; ++page) {
+  for (int page = 2; page <= 5; ++page) {
     t.Send(e2e::keys::kDown);
     t.Settle();
     for (int row = 3; row <= 10; ++row) rows.push_back(t.RowText(row));
