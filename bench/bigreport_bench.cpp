@@ -1,8 +1,10 @@
-// Benchmark of a 74 MB report of 1,000,000 lines, made here and removed afterwards:
+// Benchmark of a 100 MB report of 1,400,000 lines, made here and removed afterwards:
 // Text / View Reports on it in the shell (the time from Enter in the file picker to
-// the first page, peak resident memory, memory kept after leaving the viewer) and
-// kvpad started on it (first settled frame, peak resident memory). The viewer keeps
-// 242 records and kvpad 500 lines, so neither should grow with the file.
+// the first page, from End to the last line, and of a Ctrl-F that finds the last
+// line from the top; peak resident memory, memory kept after leaving the viewer)
+// and kvpad started on it (first settled frame, peak resident memory). The viewer
+// reads the report a page at a time and kvpad keeps 500 lines, so neither should
+// grow with the file.
 //   bigreport_bench [directory of kaviron and kvpad]   (default: $KAVIRON_BIN)
 #include <chrono>
 #include <csignal>
@@ -19,18 +21,21 @@ namespace {
 using namespace e2e::keys;
 
 using Clock = std::chrono::steady_clock;
-constexpr int kLines = 1000000;
+constexpr int kLines = 1400000;
 constexpr int kQuietMs = 100;
 constexpr double kMiB = 1024.0;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// 1,000,000 report lines of 72 characters and CR LF: 74,000,000 bytes.
+// 1,400,000 report lines of 72 characters and CR LF: 103,600,000 bytes. The last
+// one alone says "unknown command".
 bool MakeReport(const std::string& path) {
   std::ofstream out(path, std::ios::binary);
   char line[80];
   for (int i = 1; i <= kLines; ++i) {
-    std::snprintf(line, sizeof line, "%07d  north, 17300  east, 16600  object placed, no error found ------\r\n",
+    std::snprintf(line, sizeof line,
+                  i < kLines ? "%07d  north, 17300  east, 16600  object placed, no error found ------\r\n"
+                             : "%07d  *** unknown command, line skipped *** -----------------------\r\n",
                   i);
     out << line;
   }
@@ -90,12 +95,44 @@ bool BenchViewer(const std::string& kaviron, const std::string& dir) {
     std::fprintf(stderr, "the viewer did not show the report\n");
     return false;
   }
+  t.Settle(kQuietMs);
+  // End: the last line, the whole file counted on the way.
+  auto timed = [&](std::string_view keys, const char* shown, FirstPage& step) {
+    const auto from = Clock::now();
+    t.Send(keys);
+    if (!t.WaitForText(shown, 60000)) return false;
+    step.ms = Ms(Clock::now() - from);
+    t.Settle(kQuietMs);
+    step.settledMs = Ms(t.LastOutputTime() - from);
+    return true;
+  };
+  const std::string last = std::to_string(kLines) + "  ***";
+  FirstPage end, find;
+  if (!timed(kEnd, last.c_str(), end)) {
+    std::fprintf(stderr, "End did not show the last line\n");
+    return false;
+  }
+  // From the top, Ctrl-F finds the last line.
+  t.Send(kHome);
+  if (!t.WaitForText("0000001", 5000)) return false;
+  t.Settle(kQuietMs);
+  t.Send(e2e::keys::Ctrl('f'));
+  if (!t.WaitForText("Find:", 5000)) return false;
+  t.Send("Unknown Command");
+  t.Settle(kQuietMs);
+  if (!timed(kEnter, last.c_str(), find)) {
+    std::fprintf(stderr, "Ctrl-F did not find the last line\n");
+    return false;
+  }
+  const long peak = t.MemoryKb("VmHWM");
   t.Send(kEsc);
   t.Settle(kQuietMs);
   const long after = t.MemoryKb("VmRSS");
   ReportTime("kaviron", "View Reports, Enter to the first page", page);
+  ReportTime("kaviron", "End to the last line", end);
+  ReportTime("kaviron", "Ctrl-F from the top to the last line", find);
   std::printf("%-8s %-44s %8.2f MiB (%.2f MiB before)\n", "kaviron", "peak resident memory",
-              page.peakKb / kMiB, before / kMiB);
+              peak / kMiB, before / kMiB);
   std::printf("%-8s %-44s %8.2f MiB\n", "kaviron", "resident after leaving the viewer", after / kMiB);
   t.Signal(SIGTERM);
   t.WaitExit();

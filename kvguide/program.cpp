@@ -1,5 +1,6 @@
 #include "kvguide/program.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "kvguide/helpsearch.h"
@@ -98,13 +99,15 @@ void SearchHelp(GuideState& g) {
   CenterText(15, "Searching Help", MakeAttribute(kRed, kWhite));
   const HelpTopic topic = SearchTopic(lines, g.ChosenKeyword);
   if (topic.found) {
-    CenterText(23, " Mouse L-R, Arrow Keys, PgUp, PgDn to scroll. ESCape to QUIT ",
-               kBlueOnWhite);
-    shell::TextLineArray helpLines{.upperBound = kHelpLineWidth * kHelpLineLimit,
-                                   .records = topic.records};
-    shell::ScrollViewer({.lines = helpLines, .width = kHelpLineWidth, .count = topic.lineCount,
-                         .inside = {8, 8, 19, 74}, .boxAttr = MakeAttribute(kLightBlue, kWhite),
-                         .textAttr = kBlueOnWhite, .titleColour = kLightCyan});
+    std::vector<std::string> records = topic.records;
+    records.resize(std::min(records.size(), static_cast<size_t>(std::max(topic.lineCount, 0))));
+    shell::TextPages text;
+    shell::HoldTextPages(std::move(records), kHelpLineWidth, text);
+    shell::ScrollViewer({.text = text, .inside = {8, 8, 19, 74},
+                         .boxAttr = MakeAttribute(kLightBlue, kWhite), .textAttr = kBlueOnWhite,
+                         .titleColour = kLightCyan, .hintRow = 23,
+                         .hint = " Mouse L-R, Arrow Keys, PgUp, PgDn to scroll. ESCape to QUIT ",
+                         .hintAttr = kBlueOnWhite});
   } else {
     DrawMessageBox();
     CenterText(15, "No Help Found", MakeAttribute(kRed, kWhite));

@@ -20,8 +20,10 @@ std::string InstalledDataDir() {
   return exeDir + "/../share/kaviron";
 }
 
-int ReadInstalledTextLines(const std::string& name, std::vector<std::string>& lines) {
-  lines.clear();
+namespace {
+
+// The installed copy of a data file, open for reading.
+int OpenInstalled(const std::string& name, dos::UniqueFd& fd) {
   const std::string dir = InstalledDataDir();
   // A bare file name only: the copy is looked for in the data directory alone.
   if (dir.empty() || name.empty() || name.find_first_of("/\\:") != std::string::npos ||
@@ -29,11 +31,20 @@ int ReadInstalledTextLines(const std::string& name, std::vector<std::string>& li
     return dos::kFileNotFound;
   std::string hostName;
   if (!dos::MatchInDir(dir, name, hostName)) return dos::kFileNotFound;
-  dos::UniqueFd fd(open((dir + "/" + hostName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  fd = dos::UniqueFd(open((dir + "/" + hostName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return dos::ErrorFromErrno(errno);
   struct stat st;
   if (fstat(fd.get(), &st) != 0) return dos::ErrorFromErrno(errno);
   if (!S_ISREG(st.st_mode)) return dos::kAccessDenied;
+  return dos::kOk;
+}
+
+}  // namespace
+
+int ReadInstalledTextLines(const std::string& name, std::vector<std::string>& lines) {
+  lines.clear();
+  dos::UniqueFd fd;
+  if (const int rc = OpenInstalled(name, fd); rc != dos::kOk) return rc;
   std::string text;
   char buf[65536];
   for (;;) {
@@ -47,6 +58,14 @@ int ReadInstalledTextLines(const std::string& name, std::vector<std::string>& li
   }
   dos::SplitTextLines(text, lines);
   return dos::kOk;
+}
+
+int OpenInstalledFile(const std::string& name, int& handle) {
+  dos::UniqueFd fd;
+  if (const int rc = OpenInstalled(name, fd); rc != dos::kOk) return rc;
+  const int flags = fcntl(fd.get(), F_GETFL);
+  if (flags >= 0) fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+  return dos::Register(std::move(fd), 0, handle);
 }
 
 }  // namespace platform

@@ -51,6 +51,8 @@ struct DosState {
 };
 
 DosState& Dos();
+// Hands out a handle for a host file descriptor (kTooManyOpenFiles when none is free).
+int Register(UniqueFd fd, int access, int& handle);
 // Reads the drive map and the host working directory once per fresh state.
 void EnsureInit();
 

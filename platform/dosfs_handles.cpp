@@ -23,6 +23,8 @@ OpenHandle* Find(int handle) {
   return it == Dos().handles.end() ? nullptr : &it->second;
 }
 
+}  // namespace
+
 int Register(UniqueFd fd, int access, int& handle) {
   int h = FreeHandle();
   if (h < 0) return kTooManyOpenFiles;
@@ -30,8 +32,6 @@ int Register(UniqueFd fd, int access, int& handle) {
   handle = h;
   return kOk;
 }
-
-}  // namespace
 
 int CreateFile(const std::string& name, int attribute, int& handle) {
   DosTarget t;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <ctime>
+#include <unordered_set>
 
 #include "platform/dos_internal.h"
 #include "platform/dosfs.h"
@@ -112,7 +113,7 @@ int FindFirst(const std::string& pattern, int attribute, Search& search, FoundEn
   std::sort(hostNames.begin(), hostNames.end());
 
   Fcb want = PatternFcb(filePart);
-  std::vector<std::string> seen;
+  std::unordered_set<std::string> seen;
   for (const auto& host : hostNames) {
     Fcb fcb;
     if (host[0] == '.' || !NameFcb(host, fcb) || !Matches(want, fcb)) continue;
@@ -130,8 +131,7 @@ int FindFirst(const std::string& pattern, int attribute, Search& search, FoundEn
       continue;
     }
     entry.name = UpperAscii(host);
-    if (std::find(seen.begin(), seen.end(), entry.name) != seen.end()) continue;
-    seen.push_back(entry.name);
+    if (!seen.insert(entry.name).second) continue;
     DosStamp(st.st_mtime, entry.date, entry.time);
     search.entries.push_back(std::move(entry));
   }

@@ -19,6 +19,11 @@ bool KeyWaiting() {
   return !State().keys.empty();
 }
 
+bool KeyArrived() {
+  Host().PumpInput(0);
+  return !State().keys.empty();
+}
+
 bool PeekKey(Key& key) {
   if (!KeyWaiting()) return false;
   key = State().keys.front();

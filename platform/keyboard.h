@@ -17,6 +17,9 @@ struct Key {
 
 // Non-blocking: pumps pending host input first (and shows the current frame).
 bool KeyWaiting();
+// Reads pending host input into the buffer without showing a frame (for work that
+// looks for a key between steps of its own); true when a key is waiting.
+bool KeyArrived();
 // Copies the next key without removing it; false when none is waiting.
 bool PeekKey(Key& key);
 // Removes and returns the next key; sleeps (without spinning) until one arrives.

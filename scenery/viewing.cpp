@@ -23,25 +23,20 @@ using namespace platform::colours;
 using namespace toolkit;
 
 constexpr int kRecordWidth = 128;
-constexpr int kCut = 0, kWrap = 1;
+constexpr bool kCut = false, kWrap = true;
 constexpr int kPrinterPort = 1;
 constexpr char kFormFeed = '\f';
 constexpr const char* kGuideName = "KAVIRON.DOC";
 
-// The file into TextLines (buffer of that many elements), in the viewer's colours.
-// A file that cannot be read: the error beep and false.
+// The file as pages of records for the viewer, in the viewer's colours. A file that
+// cannot be read: the error beep and false.
 // installed: the copy installed with the programs, by the file's bare name.
-bool LoadForViewing(shell::ShellState& s, const std::string& file, int elements, int wrap,
-                    bool installed = false) {
+bool OpenForViewing(shell::ShellState& s, const std::string& file, bool wrap,
+                    shell::TextPages& text, bool installed = false) {
   s.ListAttr = s.BoxAttr = s.HintAttr = kBlueOnWhite;
-  s.TextLines = shell::TextLineArray{elements, {}};
-  int error = 0;
-  if (installed)
-    shell::LoadInstalledTextLines(file, kRecordWidth, wrap, s.TextLines, s.TextLineCount, error);
-  else
-    shell::LoadTextLines(file, kRecordWidth, wrap, s.TextLines, s.TextLineCount, error);
+  const int error = installed ? shell::OpenInstalledTextPages(file, kRecordWidth, wrap, text)
+                              : shell::OpenTextPages(file, kRecordWidth, wrap, text);
   if (error != 0) {
-    s.TextLines = shell::TextLineArray{};
     ErrorBeep();
     return false;
   }
@@ -77,8 +72,9 @@ using namespace toolkit;
 void ViewCurrent(ShellState& s) {
   if (!NeedScenery(s)) return;
   DrawBackground();
-  if (!LoadForViewing(s, s.EditFile, 29000, kCut)) return;
-  ViewTextLines(s);
+  TextPages text;
+  if (!OpenForViewing(s, s.EditFile, kCut, text)) return;
+  ViewTextPages(s, text);
 }
 
 void ViewReports(ShellState& s) {
@@ -89,8 +85,9 @@ void ViewReports(ShellState& s) {
   }
   DrawBackground();
   MouseHide();
-  if (!LoadForViewing(s, s.KelPath + s.PickName, 31000, kWrap)) return;
-  ViewTextLines(s);
+  TextPages text;
+  if (!OpenForViewing(s, s.KelPath + s.PickName, kWrap, text)) return;
+  ViewTextPages(s, text);
   MouseHide();
 }
 
@@ -99,10 +96,11 @@ void ViewGuide(ShellState& s) {
   CenterText(10, " Reading KEL map file ", kBlueOnWhite);
   // Without a copy in KelPath, the manual installed with the programs.
   const std::string guide = s.KelPath + kGuideName;
-  const bool loaded = FileExists(guide) ? LoadForViewing(s, guide, 16000, kWrap)
-                                        : LoadForViewing(s, kGuideName, 16000, kWrap, true);
-  if (!loaded) return;
-  ViewTextLines(s);
+  TextPages text;
+  const bool opened = FileExists(guide) ? OpenForViewing(s, guide, kWrap, text)
+                                        : OpenForViewing(s, kGuideName, kWrap, text, true);
+  if (!opened) return;
+  ViewTextPages(s, text);
 }
 
 void PrintCurrent(ShellState& s) {
@@ -121,7 +119,7 @@ void PrintCurrent(ShellState& s) {
   // Every line, 128 characters with its trailing blanks, then a form feed.
   TextLineArray lines{PrintBufferElements(s.EditFile), {}};
   int count = 0, error = 0;
-  LoadTextLines(s.EditFile, kRecordWidth, kCut, lines, count, error);
+  LoadTextLines(s.EditFile, kRecordWidth, 0, lines, count, error);
   if (error != 0) {
     ErrorBeep();
     return;

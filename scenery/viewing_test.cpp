@@ -30,7 +30,21 @@ TEST_F(Viewing, ViewCurrentShowsCommandLinesOfSeventyAndCutsLongLines) {
   EXPECT_TRUE(Shown(7, 6, "last"));  // the long line was cut, not continued
   EXPECT_TRUE(Shown(22, " Use arrow keys, PgUp, PgDn to scroll and ESCape to EXIT "));
   EXPECT_EQ(s.ListAttr, toolkit::MakeAttribute(1, 15));
-  EXPECT_TRUE(s.TextLines.records.empty());
+}
+
+// The end of a long compiler report, where its errors are, is reached with End and
+// found with Ctrl-F, however far past what a viewer buffer of 242 records held.
+TEST_F(Viewing, ViewReportsReachesTheEndOfALongReport) {
+  std::string report;
+  for (int i = 1; i <= 3000; ++i) report += "line " + std::to_string(i) + " placed\r\n";
+  report += "*** line 3001: unknown command\r\n";
+  drive.Write("KAV/LONG.RPT", report);
+  h.PressKey(kEnter).PressKey(0, kScanEnd).PressKey(0, kScanHome);
+  h.PressKey(platform::keys::kCtrlF).Type("UNKNOWN").PressKey(kEnter).PressKey(kEsc);
+  ViewReports(s);
+  EXPECT_TRUE(Shown(18, 6, "*** line 3001: unknown command"));
+  EXPECT_TRUE(Shown(17, 6, "line 3000 placed"));
+  EXPECT_TRUE(ShownIn(18, 6, "*** line 3001", toolkit::MakeAttribute(15, 1)));  // found
 }
 
 TEST_F(Viewing, NothingToViewBeepsWithoutAViewer) {

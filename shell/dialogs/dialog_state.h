@@ -38,8 +38,6 @@ struct DialogState {
   // Viewer
   int BoxAttr = platform::kBlueOnWhite;
   int HintAttr = platform::kBlueOnWhite;
-  TextLineArray TextLines;
-  int TextLineCount = 0;
 };
 
 }  // namespace shell

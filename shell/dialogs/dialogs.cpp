@@ -73,7 +73,6 @@ long GrownSize(float size) {
 
 namespace {
 
-constexpr int kMaxNames = 500;
 constexpr int kNameLength = 12;
 
 std::string TrimRight(std::string text) {
@@ -101,14 +100,15 @@ struct Picker {
     return buffer;
   }
 
+  // Every name that matches, however many.
   void List(const std::string& pattern, int attribute) {
-    names.assign(kMaxNames * kNameLength, ' ');
+    names.clear();
     for (int error = FindFirst(pattern, attribute); error == 0; error = FindNext()) {
       std::string found(kNameLength, ' ');
       int length = 0;
       GetFoundName(found, length);
       if ((GetFoundAttribute() & 0x10) || TrimRight(found) == ".") continue;
-      if (count == kMaxNames) continue;
+      names.append(kNameLength, ' ');
       PutFarRecord(names, ++count, found);
     }
     SortRecords(names, kNameLength, 1, kNameLength, count);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/mouse.h"
 #include "tests/support/test_support.h"
 #include "toolkit/screen.h"
@@ -195,6 +197,29 @@ TEST_F(PickFileTest, PageDownEndAndHomeKeys) {
     EXPECT_EQ(Pick("*.SC1"), c.chosen);
     EXPECT_EQ(Shown().front(), Padded(c.firstShown));
     EXPECT_EQ(Attr(c.highlightRow, 51), 0x70);
+  }
+}
+
+// However many names match, every one can be reached: End and Down to the last.
+TEST_F(PickFileTest, HoldsEveryName) {
+  for (int count : {3000, 10000}) {
+    SCOPED_TRACE(count);
+    test_support::TempDrives many;
+    for (int i = count; i >= 1; --i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "S%05d.SC1", i);
+      std::ofstream(many.Path(name));
+    }
+    test_support::FreshState<test_support::RecordingBackend>();
+    auto& s = static_cast<platform::HeadlessBackend&>(platform::Host());
+    s.PressKey(0, kScanEnd);
+    for (int i = 0; i < 12; ++i) s.PressKey(0, kScanDown);
+    s.PressKey(0, kScanDown).PressKey(kEnter);  // past the last name: nothing
+    char last[16];
+    std::snprintf(last, sizeof last, "S%05d.SC1", count);
+    EXPECT_EQ(Pick("*.SC1"), last);
+    EXPECT_EQ(Text(18, 51, 60), last);
+    EXPECT_EQ(Attr(18, 51), 0x70);
   }
 }
 

@@ -1,13 +1,15 @@
 #include "shell/dialogs/viewer.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/datafiles.h"
-#include "platform/dosfs.h"
+#include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
+#include "platform/sound.h"
+#include "shell/dialogs/dialogs.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
 #include "toolkit/probes.h"
@@ -19,52 +21,16 @@ using namespace platform::colours;
 using namespace toolkit;
 using namespace platform::keys;
 
-namespace {
-
-// Stores the lines of a file as records of width characters, up to the capacity.
-struct RecordStore {
-  TextLineArray& lines;
-  int width, wrap;
-
-  int Capacity() const { return lines.upperBound / width; }
-  bool Full() const { return static_cast<int>(lines.records.size()) >= Capacity(); }
-  void Store(const std::string& record) {
-    if (Full()) return;
-    lines.records.push_back(record);
-    lines.records.back().resize(width, ' ');
-  }
-  // One line of the file; false once the capacity is full.
-  bool Take(std::string line) {
-    bool stored = false;
-    while (static_cast<int>(line.size()) > width) {
-      Store(line.substr(0, width));
-      stored = true;
-      line = wrap ? line.substr(width) : std::string();
-    }
-    if (!line.empty() || !stored) Store(line);
-    return !Full();
-  }
-};
-
-// Clears the records; false when nothing can be stored.
-bool StartLoading(int width, TextLineArray& lines, int& count, int& error) {
+void LoadTextLines(const std::string& fileName, int width, int wrap, TextLineArray& lines,
+                   int& count, int& error) {
   lines.records.clear();
   count = 0;
   error = -1;
-  return width > 0 && lines.upperBound / width > 0;
-}
-
-}  // namespace
-
-void LoadTextLines(const std::string& fileName, int width, int wrap, TextLineArray& lines,
-                   int& count, int& error) {
-  if (!StartLoading(width, lines, count, error) || !FileExists(fileName)) return;
-  // Reading stops at the capacity: a line longer than the records can hold is cut.
-  RecordStore store{lines, width, wrap};
-  const size_t kept = static_cast<size_t>(store.Capacity()) * static_cast<size_t>(width);
-  const int rc = platform::dos::ReadTextLines(
-      fileName, kept, [&](std::string& line, bool) { return store.Take(std::move(line)); });
-  if (rc != 0) {
+  if (width <= 0 || lines.upperBound / width <= 0 || !FileExists(fileName)) return;
+  TextPages text;
+  if (OpenTextPages(fileName, width, wrap != 0, text) != 0) return;
+  // Reading stops at the capacity.
+  if (!ReadRecords(text, 1, lines.upperBound / width, lines.records)) {
     lines.records.clear();
     return;
   }
@@ -72,25 +38,60 @@ void LoadTextLines(const std::string& fileName, int width, int wrap, TextLineArr
   count = static_cast<int>(lines.records.size());
 }
 
-void LoadInstalledTextLines(const std::string& name, int width, int wrap, TextLineArray& lines,
-                            int& count, int& error) {
-  if (!StartLoading(width, lines, count, error)) return;
-  std::vector<std::string> text;
-  if (platform::ReadInstalledTextLines(name, text) != 0) return;
-  error = 0;
-  RecordStore store{lines, width, wrap};
-  for (std::string& line : text)
-    if (!store.Take(std::move(line))) break;
-  count = static_cast<int>(lines.records.size());
-}
-
 namespace {
+
+constexpr int kStatusWidth = 60;     // the status line at least
+constexpr int kFindLength = 40;      // characters of a text to find
+constexpr int kProgressTicks = 9;    // half a second before a long walk shows itself
+constexpr int64_t kToTheEnd = INT64_MAX;
+
+// The status line: the hint, or for a while a prompt or a notice in its place.
+struct StatusLine {
+  int row = 0, left = 0, width = 0, attr = 0;
+  CellBuffer saved;  // the hint
+  bool replaced = false;
+
+  void Start(const std::string& hint, int hintRow, int hintAttr) {
+    row = hintRow;
+    attr = hintAttr;
+    width = std::max(static_cast<int>(hint.size()), kStatusWidth);
+    left = (80 - width) / 2;
+    if (!hint.empty()) CenterText(row, hint, attr);
+    SaveRect(saved, {row, left, row, left + width - 1}, 0, 1);
+  }
+  void Clear() {
+    PrintAt(std::string(width, ' '), row, left, attr, 0, 1);
+    replaced = true;
+  }
+  void Show(const std::string& text) {
+    Clear();
+    const std::string shown = text.substr(0, width);
+    PrintAt(shown, row, left + (width - static_cast<int>(shown.size())) / 2, attr, 0, 1);
+  }
+  void Restore() {
+    if (!replaced) return;
+    RestoreRect(saved, {row, left, row, left + width - 1}, 0, 1);
+    replaced = false;
+  }
+};
 
 // Everything the viewer keeps while it runs.
 struct Viewer {
-  const TextLineArray& lines;
-  int width, count, top, left, bottom, right, textAttr;
-  int first = 1, col = 1;
+  TextPages& text;
+  int top, left, bottom, right, textAttr, foundAttr;
+  StatusLine status;
+  int64_t first = 1;  // first shown record
+  int col = 1;        // first shown column
+  std::vector<std::string> page;  // the shown records
+  int64_t found = 0;  // the record found last, highlighted
+  std::string sought;
+
+  // A walk through the file that lasts: after half a second its progress shows,
+  // and a key stops it (Esc is taken; any other key is left to act afterwards).
+  const char* walking = "";
+  int ticks = 0;
+  uint32_t lastTick = 0;
+  int lastPercent = -1;
 
   int Rows() const { return bottom - top + 1; }
   int Columns() const { return right - left - 1; }
@@ -99,40 +100,168 @@ struct Viewer {
     ScreenImage image;
     ClearImage(image, textAttr);
     for (int m = 1; m <= Rows(); ++m) {
-      const int r = first + m - 1;
-      std::string record = r <= count ? lines.records[r - 1] : std::string(width, ' ');
+      const std::string record =
+          m <= static_cast<int>(page.size()) ? page[m - 1] : std::string(text.width, ' ');
       std::string shown = col <= static_cast<int>(record.size())
                               ? record.substr(col - 1, Columns())
                               : std::string();
       shown.resize(Columns(), ' ');
       PrintInImage(image, shown, top + m - 1, left + 1, textAttr);
+      if (found != 0 && first + m - 1 == found)
+        PaintImageRect(image, {top + m - 1, left + 1, top + m - 1, right - 1}, foundAttr);
     }
     CellBuffer cells;
     CopyImageRect(image, {top, left, bottom, right}, cells);
     RestoreRect(cells, {top, left, bottom, right}, 0, 1);
   }
 
-  int LastTop() const { return std::max(count - Rows() + 1, 1); }
+  void StartWalk(const char* what) {
+    walking = what;
+    ticks = 0;
+    lastTick = platform::TickCount();
+    lastPercent = -1;
+  }
+  bool Step(int64_t offset) {
+    const uint32_t now = platform::TickCount();
+    if (now != lastTick) {
+      lastTick = now;
+      ++ticks;
+    }
+    // Keys typed meanwhile are read in (nothing is shown yet).
+    if (ticks < kProgressTicks) {
+      platform::KeyArrived();
+      return true;
+    }
+    const int percent =
+        text.size > 0 ? static_cast<int>(std::min<int64_t>(offset * 100 / text.size, 100)) : 100;
+    if (percent != lastPercent) {
+      status.Show(std::string(walking) + "... " + std::to_string(percent) + "%   Esc stops");
+      lastPercent = percent;
+    }
+    if (!platform::KeyWaiting()) return true;
+    platform::Key key;
+    if (platform::PeekKey(key) && key.ch == kEsc) platform::TryReadKey(key);
+    return false;
+  }
+  void EndWalk() {
+    if (lastPercent >= 0) status.Restore();
+    walking = "";
+  }
+
+  // The window from record `to` on; false (nothing changes) when the walk to it
+  // was stopped.
+  bool Show(int64_t to) {
+    std::vector<std::string> records;
+    StartWalk("Reading");
+    const bool read = ReadRecords(text, to, Rows(), records);
+    EndWalk();
+    if (!read) return false;
+    page = std::move(records);
+    first = to;
+    Draw();
+    return true;
+  }
+  // Records up to n (see RecordsUpTo), -1 when the walk was stopped.
+  int64_t Counted(int64_t n) {
+    StartWalk("Reading");
+    const int64_t counted = RecordsUpTo(text, n);
+    EndWalk();
+    return counted;
+  }
+  int64_t LastTop(int64_t count) const { return std::max<int64_t>(count - Rows() + 1, 1); }
+
+  void Down() {
+    if (Counted(first + Rows()) == first + Rows()) Show(first + 1);
+  }
+  void PageDown() {
+    const int64_t counted = Counted(first + Rows() + 1);
+    if (counted < 0) return;
+    Show(counted == first + Rows() + 1 ? first + Rows() : LastTop(counted));
+  }
+  void ToEnd() {
+    const int64_t count = Counted(kToTheEnd);
+    if (count >= 0) Show(LastTop(count));
+  }
+
+  // The text to find, asked on the status line; false when none was given.
+  bool AskText() {
+    DialogState field;
+    field.TextAttr = status.attr;
+    field.FieldPrompt = "Find:";
+    field.FieldRow = status.row;
+    field.FieldCol = status.left + 1;
+    field.FieldLength = std::min(kFindLength, status.width - 8);
+    field.FieldMode = -1;
+    status.Clear();
+    EnterField(field);
+    status.Restore();
+    if (field.Cancelled || field.FieldText.empty()) return false;
+    sought = field.FieldText;
+    return true;
+  }
+
+  // The next record holding the sought text, from the one after the record found
+  // last (while it is in the window) or from the window's first record.
+  void FindNext() {
+    const bool inWindow = found >= first && found < first + Rows();
+    const int64_t start = found != 0 && inWindow ? found + 1 : first;
+    StartWalk("Searching");
+    FoundText hit = FindInRecords(text, start, kToTheEnd, sought);
+    bool wrapped = false;
+    if (hit.record == 0 && start > 1) {
+      hit = FindInRecords(text, 1, start, sought);
+      wrapped = hit.record > 0;
+    }
+    EndWalk();
+    if (hit.record < 0) {
+      status.Show("Search stopped");
+      return;
+    }
+    if (hit.record == 0) {
+      platform::Tone(1600, 0.6);
+      status.Show("Not found: " + sought);
+      return;
+    }
+    found = hit.record;
+    // The match in view: its line at the top (the last page at the end), its
+    // characters within the columns shown.
+    int64_t to = first;
+    if (found < first || found >= first + Rows()) {
+      const int64_t counted = Counted(found + Rows() - 1);
+      to = counted < 0 ? found : std::min(found, LastTop(counted));
+    }
+    const int end = hit.column + static_cast<int>(sought.size()) - 1;
+    if (hit.column < col || end > col + Columns() - 1)
+      col = end <= Columns() ? 1 : std::clamp(end - Columns() + 1, 1, std::max(text.width - Columns() + 1, 1));
+    if (to == first || !Show(to)) Draw();
+    if (wrapped) status.Show("Passed the end: found from the top");
+  }
 };
+
+// The colours of the text, swapped.
+int FoundAttr(int textAttr) {
+  const int fg = textAttr & 15;
+  const int bg = ((textAttr >> 4) & 7) + ((textAttr & 0x80) ? 8 : 0);
+  return MakeAttribute(bg, fg);
+}
 
 }  // namespace
 
 void ScrollViewer(const ViewerArgs& view) {
-  const auto& [lines, width, count, inside, frameStyle, boxAttr, textAttr, titleColour, title] =
-      view;
-  const auto [top, left, bottom, right] = inside;
-  Viewer v{lines, width, std::min<int>(count, static_cast<int>(lines.records.size())),
-           top, left, bottom, right, textAttr};
+  const auto [top, left, bottom, right] = view.inside;
+  Viewer v{view.text, top, left, bottom, right, view.textAttr, FoundAttr(view.textAttr)};
   SetBlinkMode(0);
+  v.status.Start(view.hint, view.hintRow, view.hintAttr);
   CellBuffer saved;
   SaveRect(saved, {top - 1, left - 1, bottom + 1, right + 1}, 0, 0);
-  const int fg = (boxAttr & 15) + ((boxAttr & 0x80) ? 16 : 0);
-  const int bg = (boxAttr >> 4) & 7;
-  DrawBox({.top = top, .left = left, .bottom = bottom, .right = right, .style = frameStyle,
-           .fg = fg, .bg = bg, .shadow = -2, .titleColour = titleColour, .title = title});
-  PrintAt("\x18", bottom - 4, right + 1, textAttr, 0, 1);
-  PrintAt("\x19", bottom - 3, right + 1, textAttr, 0, 1);
-  v.Draw();
+  const int fg = (view.boxAttr & 15) + ((view.boxAttr & 0x80) ? 16 : 0);
+  const int bg = (view.boxAttr >> 4) & 7;
+  DrawBox({.top = top, .left = left, .bottom = bottom, .right = right, .style = view.frameStyle,
+           .fg = fg, .bg = bg, .shadow = -2, .titleColour = view.titleColour, .title = view.title});
+  PrintAt("\x18", bottom - 4, right + 1, view.textAttr, 0, 1);
+  PrintAt("\x19", bottom - 3, right + 1, view.textAttr, 0, 1);
+  view.text.keepGoing = [&v](int64_t offset) { return v.Step(offset); };
+  if (!v.Show(1)) v.Draw();
 
   const int mouse = MouseReset();
   for (;;) {
@@ -146,37 +275,42 @@ void ScrollViewer(const ViewerArgs& view) {
         continue;
       }
     }
+    v.status.Restore();
     if (ch == kEsc) break;
     const bool extended = ch == 0;
-    const int oldFirst = v.first, oldCol = v.col;
+    const int oldCol = v.col;
     if ((extended && scan == kScanUp) || ch == kCtrlE) {
-      if (v.first >= 2) --v.first;
+      if (v.first >= 2) v.Show(v.first - 1);
     } else if ((extended && scan == kScanDown) || ch == kCtrlX) {
-      if (v.first + v.Rows() - 1 < v.count) ++v.first;
+      v.Down();
     } else if ((extended && scan == kScanLeft) || ch == kCtrlS) {
       if (v.col > 1) --v.col;
     } else if ((extended && scan == kScanRight) || ch == kCtrlD) {
-      if (v.col + v.Columns() - 1 < width) ++v.col;
+      if (v.col + v.Columns() - 1 < v.text.width) ++v.col;
     } else if ((extended && scan == kScanPgUp) || ch == kCtrlR) {
-      v.first = v.first > v.Rows() ? v.first - v.Rows() : 1;
+      v.Show(v.first > v.Rows() ? v.first - v.Rows() : 1);
     } else if ((extended && scan == kScanPgDn) || ch == kCtrlC) {
-      v.first = v.first + v.Rows() < v.count ? v.first + v.Rows() : v.LastTop();
+      v.PageDown();
     } else if (extended && (scan == kScanHome || scan == kScanCtrlHome)) {
-      v.first = 1;
+      v.Show(1);
     } else if (extended && (scan == kScanEnd || scan == kScanCtrlEnd)) {
-      v.first = v.LastTop();
+      v.ToEnd();
+    } else if (ch == kCtrlF || (v.sought.empty() && (ch == kCtrlG || (extended && scan == kScanF6)))) {
+      if (v.AskText()) v.FindNext();
+    } else if (ch == kCtrlG || (extended && scan == kScanF6)) {
+      v.FindNext();
     }
-    if (v.first != oldFirst || v.col != oldCol) v.Draw();
+    if (v.col != oldCol) v.Draw();
   }
+  view.text.keepGoing = nullptr;
   RestoreRect(saved, {top - 1, left - 1, bottom + 1, right + 1}, 0, 0);
 }
 
-void ViewTextLines(DialogState& d) {
-  CenterText(22, " Use arrow keys, PgUp, PgDn to scroll and ESCape to EXIT ", d.HintAttr);
-  ScrollViewer({.lines = d.TextLines, .width = 128, .count = d.TextLineCount,
-                .inside = {5, 5, 18, 75}, .boxAttr = d.BoxAttr, .textAttr = d.ListAttr,
-                .titleColour = kBlue});
-  d.TextLines = TextLineArray{};
+void ViewTextPages(DialogState& d, TextPages& text) {
+  ScrollViewer({.text = text, .inside = {5, 5, 18, 75}, .boxAttr = d.BoxAttr,
+                .textAttr = d.ListAttr, .titleColour = kBlue, .hintRow = 22,
+                .hint = " Use arrow keys, PgUp, PgDn to scroll and ESCape to EXIT ",
+                .hintAttr = d.HintAttr});
 }
 
 }  // namespace shell

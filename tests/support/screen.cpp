@@ -17,7 +17,9 @@ std::string Text(int row, int first, int last) { return Text(platform::Video(), 
 
 std::string ScreenText(int row, int col, int n) { return Text(row, col, col + n - 1); }
 
-int Attr(int row, int col) { return platform::Video().at(row, col).attr; }
+int Attr(const platform::VideoMemory& v, int row, int col) { return v.at(row, col).attr; }
+
+int Attr(int row, int col) { return Attr(platform::Video(), row, col); }
 
 uint8_t Char(int row, int col) { return platform::Video().at(row, col).ch; }
 

@@ -35,6 +35,7 @@ std::string Text(const platform::VideoMemory& v, int row, int first = 1, int las
 std::string Text(int row, int first = 1, int last = platform::kScreenCols);
 // Characters of n cells from (row, col).
 std::string ScreenText(int row, int col, int n);
+int Attr(const platform::VideoMemory& v, int row, int col);  // also of a recorded frame
 int Attr(int row, int col);
 uint8_t Char(int row, int col);
 // Fills the screen with a pattern in which every cell differs from its neighbours.
