@@ -6,14 +6,17 @@
 
 namespace scenery {
 
-void Field(shell::ShellState& s, const FieldArgs& f) {
+std::optional<std::string> AskField(shell::ShellState& s, const FieldArgs& f) {
   s.FieldPrompt = f.prompt;
   s.FieldRow = f.row;
   s.FieldCol = f.col;
   s.FieldLength = f.length;
   s.FieldMode = f.mode;
   s.TextAttr = f.attr;
+  s.Cancelled = 0;
   shell::EnterField(s);
+  if (s.Cancelled) return std::nullopt;
+  return s.FieldText;
 }
 
 std::string Capitals(std::string text) {

@@ -1,6 +1,9 @@
 // The one-line fields of the scenery operations, written like their tables:
-//   Field(s, {.prompt = "Enter VOR frequency", .row = 10, .col = 10, .length = 6, .mode = 6});
+//   const auto value = AskField(s, {.prompt = "Enter VOR frequency", .row = 10, .col = 10,
+//                                   .length = 6, .mode = 6});
+//   if (!value) return;  // Esc: the operation ends here
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/palette.h"
@@ -17,8 +20,9 @@ struct FieldArgs {
 };
 
 // Sets FieldPrompt, FieldRow, FieldCol, FieldLength, FieldMode and TextAttr, then
-// EnterField: the value comes back in FieldText, Esc sets Cancelled.
-void Field(shell::ShellState& s, const FieldArgs& f);
+// EnterField: the value typed, or nothing when the user left with Esc. An Esc at a
+// prompt ends the operation there: nothing more is asked or written.
+std::optional<std::string> AskField(shell::ShellState& s, const FieldArgs& f);
 
 // Text in capitals.
 std::string Capitals(std::string text);

@@ -80,13 +80,13 @@ void RenameScenery(ShellState& s) {
   const int attr = kWhiteOnLightBlue;
   CenterText(10, "Use 8 character name. We append ext .SC1", attr);
   PrintAt(".SC1       ESCape to QUIT", 12, 34, attr, 0, 1);
-  Field(s, {.prompt = "Save as ", .row = 12, .col = 16, .length = 8, .mode = -1, .attr = attr});
-  if (s.Cancelled) {
+  const auto typed = AskField(s, {.prompt = "Save as ", .row = 12, .col = 16, .length = 8,
+                                  .mode = -1, .attr = attr});
+  if (!typed) {
     ErrorBeep();
     return;
   }
-
-  std::string newBase = s.FieldText;
+  std::string newBase = *typed;
   TrimText(newBase);
   const std::string newStatic = s.FsPath + newBase + ".SC1";
   if (!DosBaseName(newBase) || RenameFile(oldStatic, newStatic) != 0) {

@@ -67,31 +67,27 @@ ListEnd WaitForListClick(int first, int last, int& row) {
   }
 }
 
-// A value through AskData; false after Esc (then the second error beep).
-bool Value(ShellState& s, const std::string& prompt, std::string& value) {
-  s.FieldPrompt = prompt;
-  AskData(s);
-  if (s.Cancelled) {
-    ErrorBeep();
-    return false;
-  }
-  value = s.FieldText;
-  return true;
+// A value through AskData; nothing after Esc (then the second error beep).
+std::optional<std::string> Value(ShellState& s, const std::string& prompt) {
+  auto value = AskData(s, prompt);
+  if (!value) ErrorBeep();
+  return value;
 }
 
 }  // namespace
 
 void OutsideTone() { platform::Tone(1800, 0.6); }
 
-void AskData(ShellState& s) {
+std::optional<std::string> AskData(ShellState& s, const std::string& prompt) {
   DrawBox({.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = kBlack, .bg = kWhite,
            .shadow = -2, .titleColour = kBlue, .title = " DATA "});
-  Field(s, {.prompt = s.FieldPrompt, .row = 10, .col = 12, .length = 6, .mode = -1});
-  if (s.Cancelled) {
+  auto value = AskField(s, {.prompt = prompt, .row = 10, .col = 12, .length = 6, .mode = -1});
+  if (!value) {
     ErrorBeep();
-    return;
+    return value;
   }
-  TrimText(s.FieldText);
+  TrimText(*value);
+  return value;
 }
 
 void FindUsingMenu(std::string& kind) {
@@ -111,17 +107,18 @@ void FindUsingMenu(std::string& kind) {
   }
 }
 
-void PickObjectKind(ShellState& s, int& index) {
+bool PickObjectKind(ShellState& s, int& index) {
   DrawBox({.top = 8, .left = 20, .bottom = 15, .right = 32, .fg = kWhite, .bg = kLightBlue,
            .shadow = -2, .titleColour = kLightCyan, .title = "Select"});
   for (int k = 1; k <= 8; ++k) PrintAt(s.ObjectKindNames[k], 7 + k, 22, kWhiteOnLightBlue, 0, 1);
   int row = 0;
   switch (WaitForListClick(8, 15, row)) {
     case ListEnd::kPicked: index = row - 7; break;
-    case ListEnd::kEscaped: index = 0; break;
+    case ListEnd::kEscaped: index = 0; return false;
     case ListEnd::kOtherKey:
     case ListEnd::kNoMouse: break;
   }
+  return true;
 }
 
 std::string KindName(const ShellState& s, int index) {
@@ -142,42 +139,53 @@ void FindObjects(ShellState& s) {
   const std::string kind = s.FindKind;
   if (kind == "EXT") return;
 
-  std::string value, second;
-  auto pickKind = [&s] {
-    PickObjectKind(s, s.ObjectKindIndex);
+  // The object kind from the list; nothing after Esc, which ends the operation.
+  auto pickKind = [&s]() -> std::optional<std::string> {
+    if (!PickObjectKind(s, s.ObjectKindIndex)) return std::nullopt;
     return KindName(s, s.ObjectKindIndex);
   };
   if (kind == "ALL") {
     AppendCommand(s, "find, all");
-    PickObjectKind(s, s.ObjectKindIndex);
-    if (s.ObjectKindIndex != 0) AppendCommand(s, KindName(s, s.ObjectKindIndex));
+    if (const auto name = pickKind(); name && s.ObjectKindIndex != 0) AppendCommand(s, *name);
   } else if (kind == "RANGE") {
-    if (!Value(s, "Range Data", value)) return;
-    AppendCommand(s, "find, range, " + value);
-    AppendCommand(s, pickKind());
+    const auto value = Value(s, "Range Data");
+    if (!value) return;
+    AppendCommand(s, "find, range, " + *value);
+    if (const auto name = pickKind()) AppendCommand(s, *name);
   } else if (kind == "HEIGHT") {
-    if (!Value(s, "Set Hazard Height ", value)) return;
-    AppendCommand(s, "find, height, " + value + ",");
+    const auto value = Value(s, "Set Hazard Height ");
+    if (!value) return;
+    AppendCommand(s, "find, height, " + *value + ",");
     AppendCommand(s, "hazard");
   } else if (kind == "COLOR") {
-    if (!Value(s, "Color Data", value) || !Value(s, "Enter criterion", second)) return;
-    AppendCommand(s, "find, color, " + value + ", " + second);
+    const auto value = Value(s, "Color Data");
+    if (!value) return;
+    const auto criterion = Value(s, "Enter criterion");
+    if (!criterion) return;
+    AppendCommand(s, "find, color, " + *value + ", " + *criterion);
   } else if (kind == "OBJECT") {
-    AppendCommand(s, "find, object, " + pickKind());
+    if (const auto name = pickKind()) AppendCommand(s, "find, object, " + *name);
   } else if (kind == "EXACT") {
-    const std::string name = pickKind();
-    if (!Value(s, "Enter criterion", value)) return;
-    AppendCommand(s, "find, exact, " + name + ", " + value);
+    const auto name = pickKind();
+    if (!name) return;
+    const auto criterion = Value(s, "Enter criterion");
+    if (!criterion) return;
+    AppendCommand(s, "find, exact, " + *name + ", " + *criterion);
   } else if (kind == "NUMBER") {
-    if (!Value(s, "Enter Object Number", value)) return;
-    AppendCommand(s, "find, number, " + value);
-    AppendCommand(s, pickKind());
+    const auto value = Value(s, "Enter Object Number");
+    if (!value) return;
+    AppendCommand(s, "find, number, " + *value);
+    if (const auto name = pickKind()) AppendCommand(s, *name);
   } else if (kind == "PATCH") {
-    if (!Value(s, "PATCH first color", value) || !Value(s, "PATCH second color", second)) return;
-    AppendCommand(s, "patch, " + value + ", " + second);
+    const auto first = Value(s, "PATCH first color");
+    if (!first) return;
+    const auto second = Value(s, "PATCH second color");
+    if (!second) return;
+    AppendCommand(s, "patch, " + *first + ", " + *second);
   } else if (kind == "FILTER") {
-    if (!Value(s, "FILTER color", value)) return;
-    AppendCommand(s, "filter, " + value);
+    const auto value = Value(s, "FILTER color");
+    if (!value) return;
+    AppendCommand(s, "filter, " + *value);
   } else {
     ShowMessage("It didn't work");
   }

@@ -1,15 +1,16 @@
 // Find Objects and its dialogs: the " DATA " box, the "Find Using" list and the
 // "Select" list of object kinds (also used by the placement operations).
 #pragma once
+#include <optional>
 #include <string>
 
 #include "shell/globals.h"
 
 namespace scenery {
 
-// One value in the " DATA " box under the prompt in FieldPrompt. The value comes
-// back trimmed in FieldText; Esc sets Cancelled and gives the error beep.
-void AskData(shell::ShellState& s);
+// One value in the " DATA " box under the prompt: the value typed, trimmed, or
+// nothing after Esc (which gives the error beep).
+std::optional<std::string> AskData(shell::ShellState& s, const std::string& prompt);
 
 // The "Find Using" list, picked with the mouse. kind becomes the item clicked, or
 // "EXT" for Esc or the right button; any other key, or no mouse (error beep),
@@ -19,7 +20,8 @@ void FindUsingMenu(std::string& kind);
 
 // The "Select" list of object kinds: index 1-8 for the kind clicked, 0 for Esc or
 // the right button; unchanged for any other key or without a mouse (error beep).
-void PickObjectKind(shell::ShellState& s, int& index);
+// False when it was left with Esc or the right button.
+bool PickObjectKind(shell::ShellState& s, int& index);
 
 // The kind name written into the source file: ObjectKindNames[index] trimmed
 // ("" for 0).

@@ -58,11 +58,11 @@ TEST(FindObjects, EachSearchKindWritesItsLines) {
        {"find, all", "river"}, {}, 2},
       {"OBJECT gate", Script([](WithSource& t) { t.Click(kObject, 25).Click(KindRow(7), 25); }),
        {"find, object, gate"}, {}, 7},
-      {"OBJECT with Esc: no kind name",
-       Script([](WithSource& t) { t.Click(kObject, 25); t.Esc(); }), {"find, object, "}, {}, 0},
-      {"NUMBER 17 with Esc in the list: an empty line",
+      {"OBJECT with Esc in the list: nothing written",
+       Script([](WithSource& t) { t.Click(kObject, 25); t.Esc(); }), {}, {}, 0},
+      {"NUMBER 17 with Esc in the list: no kind line",
        Script([](WithSource& t) { t.Click(kNumber, 25); t.Enter("17"); t.Esc(); }),
-       {"find, number, 17", ""}, {}, 0},
+       {"find, number, 17"}, {}, 0},
       {"FILTER 9, the value trimmed",
        Script([](WithSource& t) { t.Click(kFilter, 25); t.Enter(" 9 "); }), {"filter, 9"}, {}},
       {"values are not checked", Script([](WithSource& t) { t.Click(kFilter, 25); t.Enter("a,b\"c"); }),
@@ -130,8 +130,7 @@ TEST(FindObjects, KindsAreKeptBetweenUses) {
   use([](WithSource& t) { t.h.PressKey('q'); });  // EXT kept: the operation ends at once
   use([](WithSource& t) { t.Click(kObject, 25); t.Esc(); });
   EXPECT_EQ(w.s.ObjectKindIndex, 0);
-  EXPECT_EQ(w.Appended(), WithSource::Lines({"find, exact, mountain, 4", "find, exact, mountain, 5",
-                                            "find, object, "}));
+  EXPECT_EQ(w.Appended(), WithSource::Lines({"find, exact, mountain, 4", "find, exact, mountain, 5"}));
 }
 
 TEST(FindObjects, WithoutAMouseTheListsBeepAndKeepTheirValues) {

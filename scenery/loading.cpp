@@ -4,6 +4,7 @@
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
 #include "scenery/operations.h"
+#include "scenery/placement.h"
 #include "shell/config.h"
 #include "shell/dialogs/dialogs.h"
 #include "toolkit/boxes.h"
@@ -72,8 +73,7 @@ void SelectLibrary(ShellState& s) {
     return;
   }
   const std::string base = BaseName(s.PickName);
-  AskCoordinates(s);
-  AskHeading(s);
+  if (!AskCoordinateLines(s) || !AskHeadingLine(s)) return;
   AppendCommand(s, "library, " + base + ".SC0");
 }
 
@@ -99,15 +99,15 @@ void SetupPaths(ShellState& s) {
     for (;;) {
       DrawBox({.top = 8, .left = 10, .bottom = 8, .right = 70, .fg = kBlack, .bg = kWhite,
                .explode = 80, .shadow = -2, .titleColour = kBlue});
-      Field(s, {.prompt = fields[i].prompt, .row = 8, .col = 12, .length = 24, .mode = -1,
-                .attr = kBlackOnWhite});
-      if (s.Cancelled) {
+      const auto path = AskField(s, {.prompt = fields[i].prompt, .row = 8, .col = 12,
+                                     .length = 24, .mode = -1, .attr = kBlackOnWhite});
+      if (!path) {
         ErrorBeep();  // the paths accepted so far stay in memory, unsaved
         return;
       }
       // KAVIRON.CFG cannot hold blanks around a path, nor a comma or a quote in it
       // (it would be read back as another path): such a path is asked for again.
-      typed = s.FieldText;
+      typed = *path;
       TrimText(typed);
       if (typed.find_first_of(",\"") == std::string::npos) break;
       ShowMessage("No comma or quote in a path");
@@ -137,16 +137,15 @@ void EditTitle(ShellState& s) {
 
   DrawBox({.top = 11, .left = 10, .bottom = 11, .right = 47, .fg = kWhite, .bg = kLightBlue,
            .shadow = -2, .titleColour = kWhite, .title = title});
-  Field(s, {.prompt = "", .row = 11, .col = 12, .length = kTitleLength, .mode = -1,
-            .attr = kWhiteOnLightBlue});
-  if (s.Cancelled) {
+  auto value = AskField(s, {.prompt = "", .row = 11, .col = 12, .length = kTitleLength,
+                            .mode = -1, .attr = kWhiteOnLightBlue});
+  if (!value) {
     ErrorBeep();
     CloseFile(handle);
     return;
   }
-  std::string value = s.FieldText;
-  TrimText(value);
-  const std::string newTitle = (value + std::string(kTitleLength, ' ')).substr(0, kTitleLength);
+  TrimText(*value);
+  const std::string newTitle = (*value + std::string(kTitleLength, ' ')).substr(0, kTitleLength);
   SetFilePosition(handle, kTitlePosition);
   // The title shown is the one on disk: a failed write keeps the old one.
   if (WriteBytes(handle, newTitle, count) == 0) s.SceneryTitle = newTitle;

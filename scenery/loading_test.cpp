@@ -132,7 +132,9 @@ TEST_F(Loading, LoadSourceLeftWithoutAChoiceChangesNothing) {
   }
 }
 
-TEST_F(Loading, LibraryWritesPositionHeadingAndNameInEveryCase) {
+// An empty value leaves its lines out; an Esc ends the operation there, without
+// the library line.
+TEST_F(Loading, LibraryWritesPositionHeadingAndName) {
   struct Case {
     const char* name;
     std::vector<std::string> typed;  // north, east, heading; "ESC" presses Esc
@@ -140,9 +142,11 @@ TEST_F(Loading, LibraryWritesPositionHeadingAndNameInEveryCase) {
   } cases[] = {
       {"north 170, east 210, heading 90", {"170", "210", "90"},
        {"north, 170", "east, 210", "heading, 90", "library, HANGAR.SC0"}},
-      {"Esc at east", {"170", "ESC", "90"}, {"north, 170", "heading, 90", "library, HANGAR.SC0"}},
+      {"empty east", {"170", "", "90"}, {"north, 170", "heading, 90", "library, HANGAR.SC0"}},
       {"empty north and heading", {"", ""}, {"library, HANGAR.SC0"}},
-      {"Esc at north and heading", {"ESC", "ESC"}, {"library, HANGAR.SC0"}},
+      {"Esc at east", {"170", "ESC"}, {"north, 170"}},
+      {"Esc at the heading", {"170", "210", "ESC"}, {"north, 170", "east, 210"}},
+      {"Esc at north", {"ESC"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

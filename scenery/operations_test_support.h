@@ -10,10 +10,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"
 #include "scenery/commandfiles.h"
@@ -115,6 +117,25 @@ struct Bench {
     for (const auto& e : h.script)
       if (e.kind != platform::ScriptEvent::kDelay) return true;
     return false;
+  }
+  // The character codes of the keys no dialog read: those still in the key buffer,
+  // then those still in the script (a pause before them passes).
+  std::string UnreadKeys() {
+    h.idleLimitMicros = INT64_MAX;  // also after a program that waited past the script's end
+    std::string unread;
+    platform::Key k;
+    while (InputLeft() || platform::KeyWaiting())
+      if (platform::TryReadKey(k)) unread += static_cast<char>(k.ch);
+    return unread;
+  }
+  // Every file of the workspace with its bytes.
+  std::map<std::string, std::string> Files() const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(drive.root))
+      if (e.is_regular_file())
+        files[std::filesystem::relative(e.path(), drive.root).string()] =
+            test_support::ReadHostFile(e.path().string());
+    return files;
   }
 
   test_support::TempDrives drive;

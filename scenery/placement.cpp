@@ -1,5 +1,7 @@
 // Placement: heading, position, deviation of north, dot spacing and range of the
 // next object, each written as typed.
+#include "scenery/placement.h"
+
 #include "platform/palette.h"
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
@@ -14,65 +16,80 @@ using namespace platform::colours;
 using toolkit::BoxArgs;
 using toolkit::DrawBox;
 
-void AskHeading(ShellState& s) {
-  if (!NeedScenery(s)) return;
+bool AskHeadingLine(ShellState& s) {
   for (;;) {
     DrawBox({.top = 16, .left = 20, .bottom = 16, .right = 60, .fg = kBlack, .bg = kWhite,
              .shadow = 0, .titleColour = kBlue, .title = "0-360\xF8 "});
-    Field(s, {.prompt = "Enter HEADING 0-360", .row = 16, .col = 21, .length = 3, .mode = 6});
-    if (s.Cancelled || s.FieldText.empty()) return;
-    const float heading = DecimalValue(s.FieldText);
-    if (heading > 0 && heading < 361) break;
+    const auto heading =
+        AskField(s, {.prompt = "Enter HEADING 0-360", .row = 16, .col = 21, .length = 3, .mode = 6});
+    if (!heading) return false;
+    if (heading->empty()) return true;
+    const float value = DecimalValue(*heading);
+    if (value > 0 && value < 361) {
+      AppendCommand(s, "heading, " + *heading);
+      return true;
+    }
     ErrorBeep();
   }
-  AppendCommand(s, "heading, " + s.FieldText);
 }
 
-void AskCoordinates(ShellState& s) {
-  if (!NeedScenery(s)) return;
+bool AskCoordinateLines(ShellState& s) {
   const BoxArgs box{.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = kBlack, .bg = kWhite,
                     .explode = 80, .shadow = -2, .titleColour = kBlue};
   DrawBox(box);
-  Field(s, {.prompt = "Enter MSFS North position", .row = 10, .col = 10, .length = 10, .mode = 6});
-  if (s.Cancelled || s.FieldText.empty()) return;
-  AppendCommand(s, "north, " + s.FieldText);
-  if (s.AppendError == kOpenFailed) return;
+  const auto north = AskField(
+      s, {.prompt = "Enter MSFS North position", .row = 10, .col = 10, .length = 10, .mode = 6});
+  if (!north) return false;
+  if (north->empty()) return true;
+  AppendCommand(s, "north, " + *north);
+  if (s.AppendError == kOpenFailed) return true;
   DrawBox(box);
-  Field(s, {.prompt = "Enter MSFS East position", .row = 10, .col = 10, .length = 10, .mode = 6});
-  if (s.Cancelled || s.FieldText.empty()) return;
-  AppendCommand(s, "east, " + s.FieldText);
+  const auto east = AskField(
+      s, {.prompt = "Enter MSFS East position", .row = 10, .col = 10, .length = 10, .mode = 6});
+  if (!east) return false;
+  if (!east->empty()) AppendCommand(s, "east, " + *east);
+  return true;
+}
+
+// The operations.
+
+void AskHeading(ShellState& s) {
+  if (NeedScenery(s)) AskHeadingLine(s);
+}
+
+void AskCoordinates(ShellState& s) {
+  if (NeedScenery(s)) AskCoordinateLines(s);
 }
 
 void AskDeviation(ShellState& s) {
   if (!NeedScenery(s)) return;
   DrawBox({.top = 16, .left = 20, .bottom = 16, .right = 60, .fg = kBlack, .bg = kWhite,
            .shadow = 0, .titleColour = kBlue, .title = " Relative "});
-  Field(s, {.prompt = "Enter deviation in FS Units", .row = 16, .col = 21, .length = 3, .mode = 6});
-  if (s.Cancelled || s.FieldText.empty()) return;
-  AppendCommand(s, "fsnorth, " + s.FieldText);
+  const auto deviation = AskField(
+      s, {.prompt = "Enter deviation in FS Units", .row = 16, .col = 21, .length = 3, .mode = 6});
+  if (!deviation || deviation->empty()) return;
+  AppendCommand(s, "fsnorth, " + *deviation);
 }
 
 void SetDotSpacing(ShellState& s) {
   if (!NeedScenery(s)) return;
-  s.FieldPrompt = "Set DOT spacing to";
-  AskData(s);
-  if (s.Cancelled) {
+  const auto spacing = AskData(s, "Set DOT spacing to");
+  if (!spacing) {
     ErrorBeep();
     return;
   }
   AppendCommand(s, "dayoff, ");
-  AppendCommand(s, "dots, " + s.FieldText + ",");
+  AppendCommand(s, "dots, " + *spacing + ",");
 }
 
 void SetRanging(ShellState& s) {
   if (!NeedScenery(s)) return;
-  s.FieldPrompt = "Set RANGE to";
-  AskData(s);
-  if (s.Cancelled) {
+  const auto range = AskData(s, "Set RANGE to");
+  if (!range) {
     ErrorBeep();
     return;
   }
-  AppendCommand(s, "range, " + s.FieldText);
+  AppendCommand(s, "range, " + *range);
 }
 
 }  // namespace scenery

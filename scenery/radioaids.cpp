@@ -3,12 +3,14 @@
 #include "scenery/radioaids.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "platform/palette.h"
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
 #include "scenery/operations.h"
+#include "scenery/placement.h"
 #include "shell/startup.h"
 #include "toolkit/boxes.h"
 #include "toolkit/screen.h"
@@ -26,22 +28,23 @@ constexpr char kQuote = '"';
 const BoxArgs kEntryBox{.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = kBlack,
                         .bg = kWhite, .explode = 80, .shadow = -2, .titleColour = kBlue};
 
-// The frequency in the entry box; false after Esc (now or earlier) or when empty.
-bool AskFrequency(ShellState& s, const std::string& prompt, std::string& line) {
+// The frequency line from the entry box; nothing after Esc or for an empty value,
+// both of which end the operation.
+std::optional<std::string> AskFrequency(ShellState& s, const std::string& prompt) {
   DrawBox(kEntryBox);
-  Field(s, {.prompt = prompt, .row = 10, .col = 10, .length = 6, .mode = 6});
-  if (s.Cancelled || s.FieldText.empty()) return false;
-  line = "freq, " + s.FieldText;
-  return true;
+  const auto frequency = AskField(s, {.prompt = prompt, .row = 10, .col = 10, .length = 6, .mode = 6});
+  if (!frequency || frequency->empty()) return std::nullopt;
+  return "freq, " + *frequency;
 }
 
-// The range in nautical miles; empty (or Esc) gives 10.
-std::string AskRange(ShellState& s) {
+// The range line in nautical miles (empty gives 10); nothing after Esc.
+std::optional<std::string> AskRange(ShellState& s) {
   DrawBox({.top = 10, .left = 10, .bottom = 10, .right = 60, .fg = kBlack, .bg = kWhite,
            .explode = 80, .shadow = -2, .titleColour = kBlue, .title = " Defaults to 10 NM "});
-  Field(s, {.prompt = " Radio range in Naut Miles", .row = 10, .col = 10, .length = 4, .mode = 6});
-  if (s.FieldText.empty()) s.FieldText = "10";
-  return "range, " + s.FieldText;
+  const auto range =
+      AskField(s, {.prompt = " Radio range in Naut Miles", .row = 10, .col = 10, .length = 4, .mode = 6});
+  if (!range) return std::nullopt;
+  return "range, " + (range->empty() ? std::string("10") : *range);
 }
 
 // The green summary box: one row per label and line, from row top.
@@ -54,23 +57,48 @@ void Summary(int top, const std::string& title,
     PrintAt(rows[i].first + rows[i].second, top + static_cast<int>(i), 12, kBlackOnYellow, 0, 1);
 }
 
+// The runway lines, NE, SE, SW, NW, up to the first empty one; nothing after Esc.
+std::optional<std::array<std::string, 4>> AskRunways(ShellState& s) {
+  DrawBox({.top = 8, .left = 10, .bottom = 11, .right = 50, .fg = kBlack, .bg = kWhite,
+           .explode = 80, .shadow = -2, .titleColour = kLightGrey, .title = " 1-36 "});
+  const int label = kBlackOnWhite;
+  PrintAt(" Enter NE Runway", 8, 12, label, 0, 1);
+  PrintAt("       SE Runway", 9, 12, label, 0, 1);
+  PrintAt("       SW Runway", 10, 12, label, 0, 1);
+  PrintAt("       NW Runway", 11, 12, label, 0, 1);
+  const std::array<const char*, 4> keywords = {"rwyne, ", "rwyse, ", "rwysw, ", "rwynw, "};
+  std::array<std::string, 4> runways;
+  for (int k = 1; k <= 4; ++k) {
+    std::optional<std::string> runway;
+    for (;;) {
+      runway = AskField(s, {.prompt = "  ", .row = 7 + k, .col = 29, .length = 2, .mode = 6});
+      if (!runway) return std::nullopt;
+      if (runway->empty() || DecimalValue(*runway) < 37) break;
+      ErrorBeep();
+    }
+    if (runway->empty()) break;
+    runways[k - 1] = keywords[k - 1] + *runway;
+  }
+  return runways;
+}
+
 void AskVorOrNdb(ShellState& s, const std::string& prompt, const std::string& keyword) {
-  if (!NeedScenery(s)) return;
-  AskTransmitterPosition(s);
-  std::string frequency;
-  if (!AskFrequency(s, prompt, frequency)) return;
-  AppendCommand(s, frequency);
+  if (!NeedScenery(s) || !AskTransmitterPosition(s)) return;
+  const auto frequency = AskFrequency(s, prompt);
+  if (!frequency) return;
+  AppendCommand(s, *frequency);
   AppendCommand(s, keyword);
 }
 
 }  // namespace
 
-void AskTransmitterPosition(ShellState& s) {
+bool AskTransmitterPosition(ShellState& s) {
   DrawBox({.top = 4, .left = 10, .bottom = 4, .right = 70, .fg = kWhite, .bg = kLightRed,
            .explode = 80, .shadow = -2, .titleColour = kBlue});
   CenterText(4, "Enter the coordinates for the radio transmitter.", kWhiteOnLightRed);
-  AskCoordinates(s);
+  const bool goOn = AskCoordinateLines(s);
   shell::RestoreScreen(s);
+  return goOn;
 }
 
 void ShowPhonetics() {
@@ -84,7 +112,7 @@ void ShowPhonetics() {
   for (int i = 0; i < 4; ++i) CenterText(18 + i, rows[i], MakeAttribute(kBlack, kLightCyan));
 }
 
-void AskMessages(ShellState& s) {
+bool AskMessages(ShellState& s) {
   DrawBox({.top = 10, .left = 6, .bottom = 20, .right = 77, .fg = kWhite, .bg = kLightGrey,
            .shadow = -2, .titleColour = kLightCyan});
   const std::array<int, 3> rows = {11, 15, 19};
@@ -95,15 +123,15 @@ void AskMessages(ShellState& s) {
   for (auto& m : s.MessageText) m.clear();
   for (int n = 1; n <= 3; ++n) {
     const int row = rows[n - 1];
-    Field(s, {.prompt = "", .row = row, .col = 8, .length = kMessageLength, .mode = -1});
-    if (s.FieldText.empty()) continue;
-    TrimText(s.FieldText);
-    s.MessageText[n] = s.FieldText;
+    auto message = AskField(s, {.prompt = "", .row = row, .col = 8, .length = kMessageLength, .mode = -1});
+    if (!message) return false;
+    if (message->empty()) continue;
+    TrimText(*message);
+    s.MessageText[n] = *message;
     PrintAt(std::string(64, ' '), row, 8, kBlackOnWhite, 0, 1);
     PrintAt(s.MessageText[n], row, 8, kBlackOnWhite, 0, 1);
   }
-  if (s.MessageText[1].empty() && s.MessageText[2].empty() && s.MessageText[3].empty())
-    s.Cancelled = 1;
+  return !(s.MessageText[1].empty() && s.MessageText[2].empty() && s.MessageText[3].empty());
 }
 
 void WriteMessages(ShellState& s) {
@@ -119,74 +147,56 @@ void InstallVor(ShellState& s) { AskVorOrNdb(s, "Enter VOR frequency", "vor"); }
 void InstallNdb(ShellState& s) { AskVorOrNdb(s, "Enter NDB Freq Channel", "ndb"); }
 
 void RadioCom(ShellState& s) {
-  if (!NeedScenery(s)) return;
-  AskTransmitterPosition(s);
-  std::string frequency;
-  if (!AskFrequency(s, " Enter COM frequency", frequency)) return;
+  if (!NeedScenery(s) || !AskTransmitterPosition(s)) return;
+  const auto frequency = AskFrequency(s, " Enter COM frequency");
+  if (!frequency) return;
   RestoreScreen(s);
-  const std::string range = AskRange(s);
+  const auto range = AskRange(s);
+  if (!range) return;
   RestoreScreen(s);
-  Summary(4, " COM ", {{"FREQUENCY: ", frequency}, {"RANGE    : ", range}});
-  AskMessages(s);
-  if (s.Cancelled) return;
-  AppendCommand(s, frequency);
+  Summary(4, " COM ", {{"FREQUENCY: ", *frequency}, {"RANGE    : ", *range}});
+  if (!AskMessages(s)) return;
+  AppendCommand(s, *frequency);
   AppendCommand(s, "units, NM");
-  AppendCommand(s, range);
+  AppendCommand(s, *range);
   WriteMessages(s);
   AppendCommand(s, "com, ");
 }
 
 void InstallAtis(ShellState& s) {
-  if (!NeedScenery(s)) return;
-  AskTransmitterPosition(s);
-  std::string frequency;
-  if (!AskFrequency(s, " Enter ATIS frequency", frequency)) return;
+  if (!NeedScenery(s) || !AskTransmitterPosition(s)) return;
+  const auto frequency = AskFrequency(s, " Enter ATIS frequency");
+  if (!frequency) return;
 
   DrawBox(kEntryBox);
   ShowPhonetics();
-  Field(s, {.prompt = " Enter ATIS/COM phonetic ID", .row = 10, .col = 10, .length = 8, .mode = 1});
-  if (s.Cancelled) {
+  const auto id = AskField(
+      s, {.prompt = " Enter ATIS/COM phonetic ID", .row = 10, .col = 10, .length = 8, .mode = 1});
+  if (!id) {
     ErrorBeep();
     return;
   }
-  const std::string identifier = "id, " + std::string(1, kQuote) + Capitals(s.FieldText) + kQuote;
+  const std::string identifier = "id, " + std::string(1, kQuote) + Capitals(*id) + kQuote;
   RestoreScreen(s);
 
-  DrawBox({.top = 8, .left = 10, .bottom = 11, .right = 50, .fg = kBlack, .bg = kWhite,
-           .explode = 80, .shadow = -2, .titleColour = kLightGrey, .title = " 1-36 "});
-  const int label = kBlackOnWhite;
-  PrintAt(" Enter NE Runway", 8, 12, label, 0, 1);
-  PrintAt("       SE Runway", 9, 12, label, 0, 1);
-  PrintAt("       SW Runway", 10, 12, label, 0, 1);
-  PrintAt("       NW Runway", 11, 12, label, 0, 1);
-  const std::array<const char*, 4> keywords = {"rwyne, ", "rwyse, ", "rwysw, ", "rwynw, "};
-  std::array<std::string, 4> runways;
-  for (int k = 1; k <= 4; ++k) {
-    for (;;) {
-      Field(s, {.prompt = "  ", .row = 7 + k, .col = 29, .length = 2, .mode = 6});
-      if (s.Cancelled || s.FieldText.empty() || DecimalValue(s.FieldText) < 37) break;
-      ErrorBeep();
-    }
-    if (s.Cancelled || s.FieldText.empty()) break;
-    runways[k - 1] = keywords[k - 1] + s.FieldText;
-  }
-
+  const auto runways = AskRunways(s);
+  if (!runways) return;
   RestoreScreen(s);
-  const std::string range = AskRange(s);
+  const auto range = AskRange(s);
+  if (!range) return;
   RestoreScreen(s);
-  Summary(3, " ATIS ", {{"FREQUENCY: ", frequency}, {"RANGE    : ", range},
-                        {"ATIS ID  : ", identifier}, {"RUNWAY   : ", runways[0]}});
-  AskMessages(s);
-  if (s.Cancelled) return;
+  Summary(3, " ATIS ", {{"FREQUENCY: ", *frequency}, {"RANGE    : ", *range},
+                        {"ATIS ID  : ", identifier}, {"RUNWAY   : ", (*runways)[0]}});
+  if (!AskMessages(s)) return;
 
-  AppendCommand(s, frequency);
+  AppendCommand(s, *frequency);
   AppendCommand(s, identifier);
-  for (const std::string& runway : runways) {
+  for (const std::string& runway : *runways) {
     if (runway.empty()) break;
     AppendCommand(s, runway);
   }
   AppendCommand(s, "units, NM");
-  AppendCommand(s, range);
+  AppendCommand(s, *range);
   WriteMessages(s);
   AppendCommand(s, "atis, ");
 }

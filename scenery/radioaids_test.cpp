@@ -32,10 +32,9 @@ TEST(RadioAids, VorAndNdb) {
        kPosition + std::vector<std::string>{"freq, 113.7", "vor"}},
       {"empty frequency", [](WithSource& t) { Position(t); t.Enter(""); }, kPosition},
       {"Esc at the frequency", [](WithSource& t) { Position(t); t.Esc(); }, kPosition},
-      // The frequency is still asked for; the Esc is noticed after it.
-      {"Esc at east", [](WithSource& t) { t.Enter("17000"); t.Esc(); t.Enter("113.7"); },
-       {"north, 17000"}},
-      {"Esc at north", [](WithSource& t) { t.Esc(); t.Enter("113.7"); }, {}},
+      // The operation ends at the Esc: the frequency is not asked.
+      {"Esc at east", [](WithSource& t) { t.Enter("17000"); t.Esc(); }, {"north, 17000"}},
+      {"Esc at north", [](WithSource& t) { t.Esc(); }, {}},
       {"empty north: no position, the frequency still written",
        [](WithSource& t) { t.Enter(""); t.Enter("113.7"); }, {"freq, 113.7", "vor"}},
       {"six characters at most", [](WithSource& t) { Position(t); t.Enter("113.700"); },
@@ -70,11 +69,10 @@ TEST(RadioAids, ComTraffic) {
       {"no message at all: nothing after the position",
        [](WithSource& t) { Position(t); t.Enter("122.8"); t.Enter("5"); t.Enter(""); t.Enter(""); t.Enter(""); },
        kPosition},
-      {"Esc at the range: the messages are still asked, nothing written",
-       [](WithSource& t) { Position(t); t.Enter("122.8"); t.Esc(); t.Enter("HELLO"); t.Enter(""); t.Enter(""); },
-       kPosition},
-      {"Esc at a message: the others are still asked, nothing written",
-       [](WithSource& t) { Position(t); t.Enter("122.8"); t.Enter(""); t.Enter("HELLO"); t.Esc(); t.Enter("X"); },
+      {"Esc at the range: nothing written, no message asked",
+       [](WithSource& t) { Position(t); t.Enter("122.8"); t.Esc(); }, kPosition},
+      {"Esc at a message: nothing written, no other message asked",
+       [](WithSource& t) { Position(t); t.Enter("122.8"); t.Enter(""); t.Enter("HELLO"); t.Esc(); },
        kPosition},
       {"empty frequency", [](WithSource& t) { Position(t); t.Enter(""); }, kPosition},
       // The longest message that fits a command line whole, closing quote included.
@@ -131,19 +129,13 @@ TEST(RadioAids, Atis) {
        tail({"id, \"X\"", "units, NM", "range, 10", "atis, "})},
       {"Esc at the identifier: error beep",
        [](WithSource& t) { Position(t); t.Enter("127.5"); t.Esc(); }, kPosition, {1600}},
-      {"Esc at a runway: range and messages asked, nothing written",
-       [](WithSource& t) {
-         Position(t); t.Enter("127.5"); t.Enter("X"); t.Enter("9"); t.Esc(); t.Enter("20"); t.Enter("M");
-         t.Enter(""); t.Enter("");
-       },
+      {"Esc at a runway: nothing more asked or written",
+       [](WithSource& t) { Position(t); t.Enter("127.5"); t.Enter("X"); t.Enter("9"); t.Esc(); },
        kPosition},
       {"Esc at the range",
-       [](WithSource& t) {
-         Position(t); t.Enter("127.5"); t.Enter("X"); t.Enter(""); t.Esc(); t.Enter("M"); t.Enter(""); t.Enter("");
-       },
+       [](WithSource& t) { Position(t); t.Enter("127.5"); t.Enter("X"); t.Enter(""); t.Esc(); },
        kPosition},
-      {"Esc at north ends it at the frequency",
-       [](WithSource& t) { t.Esc(); t.Enter("127.5"); }, {}},
+      {"Esc at north ends it there", [](WithSource& t) { t.Esc(); }, {}},
   });
 }
 
