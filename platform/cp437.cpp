@@ -41,6 +41,42 @@ constexpr std::array<char32_t, 256> kTable = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
+// ASCII stand-ins, 32 to a row.
+constexpr char kAscii[] =
+    " oO**** ooo*****><|!PS-|^v><L-^v"  // 00
+    " !\"#$%&'()*+,-./0123456789:;<=>?"  // 20
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"  // 40
+    "`abcdefghijklmnopqrstuvwxyz{|}~^"  // 60
+    "CueaaaaceeeiiiAAEaAooouuyOUc#YPf"  // 80
+    "aiounNao?--//!<>###|++++++|+++++"  // A0
+    "++++-++++++++-+++++++++++++ _[]-"  // C0
+    "aBGpSsutFOOd8fen=gzy()/~f~~vn2# ";  // E0
+static_assert(sizeof kAscii == 257);
+
+// The characters of the line-drawing set that stand for CP437 glyphs: the double
+// and mixed box lines as the single ones.
+struct LineGlyph {
+  uint8_t cp437;
+  char ch;
+};
+constexpr LineGlyph kLineDrawing[] = {
+    {176, 'a'}, {177, 'a'}, {178, 'a'},                          // shades: the checker board
+    {179, 'x'}, {186, 'x'}, {196, 'q'}, {205, 'q'},              // lines
+    {218, 'l'}, {201, 'l'}, {213, 'l'}, {214, 'l'},              // top left
+    {191, 'k'}, {187, 'k'}, {184, 'k'}, {183, 'k'},              // top right
+    {192, 'm'}, {200, 'm'}, {212, 'm'}, {211, 'm'},              // bottom left
+    {217, 'j'}, {188, 'j'}, {190, 'j'}, {189, 'j'},              // bottom right
+    {195, 't'}, {204, 't'}, {198, 't'}, {199, 't'},              // tee right
+    {180, 'u'}, {185, 'u'}, {181, 'u'}, {182, 'u'},              // tee left
+    {194, 'w'}, {203, 'w'}, {209, 'w'}, {210, 'w'},              // tee down
+    {193, 'v'}, {202, 'v'}, {207, 'v'}, {208, 'v'},              // tee up
+    {197, 'n'}, {206, 'n'}, {216, 'n'}, {215, 'n'},              // crossings
+    {4, '`'},                                                    // diamond
+    {7, '~'}, {249, '~'}, {250, '~'},                            // dots
+    {248, 'f'}, {241, 'g'}, {243, 'y'}, {242, 'z'}, {227, '{'},  // degree, plus-minus, <=, >=, pi
+    {156, '}'},                                                  // pound sign
+};
+
 struct Utf8Table {
   std::array<std::string, 256> text;
   std::unordered_map<char32_t, uint8_t> reverse;
@@ -76,6 +112,16 @@ int UnicodeToCp437(char32_t cp) {
   const auto& r = Tables().reverse;
   auto it = r.find(cp);
   return it == r.end() ? -1 : it->second;
+}
+
+AsciiGlyph Cp437ToAscii(uint8_t ch) {
+  static const std::array<AsciiGlyph, 256> kGlyphs = [] {
+    std::array<AsciiGlyph, 256> g{};
+    for (int i = 0; i < 256; ++i) g[i] = {kAscii[i], false};
+    for (const LineGlyph& l : kLineDrawing) g[l.cp437] = {l.ch, true};
+    return g;
+  }();
+  return kGlyphs[ch];
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {

@@ -5,6 +5,7 @@
 
 #include "platform/dos_state.h"
 #include "platform/headless.h"
+#include "platform/host_env.h"
 #include "platform/platform_state.h"
 #include "platform/terminal_backend.h"
 
@@ -45,6 +46,13 @@ Session::Session() {
   if (const char* h = std::getenv("KAVIRON_HEADLESS"); h && *h) {
     InstallBackend(std::make_unique<HeadlessBackend>());
     return;
+  }
+  // A terminal that says it can do no more than print lines.
+  if (EnvValue("TERM") == "dumb") {
+    std::fputs("This terminal (TERM=dumb) cannot show the full screen.\n"
+               "Start the program in a terminal such as xterm.\n",
+               stderr);
+    std::exit(1);
   }
   auto backend = MakeTerminalBackend();
   if (!backend) {

@@ -1,5 +1,7 @@
 #include "platform/host_env.h"
 
+#include <langinfo.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,23 @@ bool IsExecutableFile(const std::string& path) {
 std::string EnvValue(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
+}
+
+std::string LocaleCharset() {
+  // Asked without changing the process's own locale.
+  if (locale_t locale = newlocale(LC_CTYPE_MASK, "", locale_t{})) {
+    const char* codeset = nl_langinfo_l(CODESET, locale);
+    std::string charset = codeset ? codeset : "";
+    freelocale(locale);
+    return charset;
+  }
+  for (const std::string& name : {EnvValue("LC_ALL"), EnvValue("LC_CTYPE"), EnvValue("LANG")}) {
+    if (name.empty()) continue;
+    const size_t dot = name.find('.');
+    if (dot == std::string::npos) return "";
+    return name.substr(dot + 1, name.find('@', dot) - dot - 1);
+  }
+  return "";
 }
 
 std::string FindExecutable(const std::string& name) {

@@ -52,12 +52,37 @@ ColorMode ColorModeFrom(const char* noColor, const char* kavironColor, const cha
   return ColorMode::kAnsi16;
 }
 
+GlyphMode GlyphModeFrom(const std::string& charset) {
+  std::string name;
+  for (char c : charset)
+    if (c != '-' && c != '_') name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return name == "utf8" ? GlyphMode::kUtf8 : GlyphMode::kLineDrawing;
+}
+
 uint32_t VgaRgb(int index) { return kVga[index & 15]; }
 int PcToAnsi(int index) { return kAnsi[index & 7]; }
 
 void Renderer::SetColorMode(ColorMode mode) {
   if (mode != mode_) valid_ = false;
   mode_ = mode;
+}
+
+void Renderer::SetGlyphMode(GlyphMode glyphs) {
+  if (glyphs != glyphs_) valid_ = false;
+  glyphs_ = glyphs;
+}
+
+void Renderer::PutGlyph(uint8_t ch, std::string& out) {
+  if (glyphs_ == GlyphMode::kUtf8) {
+    out += Cp437ToUtf8(ch);
+    return;
+  }
+  const AsciiGlyph g = Cp437ToAscii(ch);
+  if (g.lineDrawing != lineSet_) {
+    out += g.lineDrawing ? "\x1b(0" : "\x1b(B";
+    lineSet_ = g.lineDrawing;
+  }
+  out += g.ch;
 }
 
 void Renderer::SetTerminalSize(int rows, int cols) {
@@ -67,6 +92,16 @@ void Renderer::SetTerminalSize(int rows, int cols) {
 }
 
 Renderer::Look Renderer::LookOf(const Cell& cell, bool blinkMode, bool pointer) const {
+  Look look = PlainLookOf(cell, blinkMode, pointer);
+  // Without UTF-8 the full block is a blank in reverse.
+  if (glyphs_ != GlyphMode::kUtf8 && look.ch == kFullBlock) {
+    look.ch = ' ';
+    look.flags ^= kReverse;
+  }
+  return look;
+}
+
+Renderer::Look Renderer::PlainLookOf(const Cell& cell, bool blinkMode, bool pointer) const {
   uint8_t attr = cell.attr;
   // The driver's text pointer: screen mask 77h, cursor mask 77h (colours inverted,
   // bright and blink bits cleared).
@@ -208,7 +243,7 @@ bool Renderer::Frame(const VideoMemory& video, int pointerRow, int pointerCol, s
 
   std::string body;
   if (!valid_) {
-    body += "\x1b[0m\x1b[2J";
+    body += glyphs_ == GlyphMode::kUtf8 ? "\x1b[0m\x1b[2J" : "\x1b[0m\x1b(B\x1b[2J";
     pen_.known = false;
     curRow_ = curCol_ = 0;
     noticeShown_ = false;
@@ -251,13 +286,13 @@ bool Renderer::Frame(const VideoMemory& video, int pointerRow, int pointerCol, s
             rewrite = !pending[j] && samePen(shown_[j], pen_.look);
           }
           if (rewrite) {
-            for (int k = curCol_; k < c; ++k) body += Cp437ToUtf8(shown_[(r - 1) * kScreenCols + (k - 1)].ch);
+            for (int k = curCol_; k < c; ++k) PutGlyph(shown_[(r - 1) * kScreenCols + (k - 1)].ch, body);
             curCol_ = c;
           }
         }
         MoveTo(r, c, body);
         SetPen(looks[i], body);
-        body += Cp437ToUtf8(looks[i].ch);
+        PutGlyph(looks[i].ch, body);
         shown_[i] = looks[i];
         pending[i] = false;
         --left;
@@ -266,6 +301,10 @@ bool Renderer::Frame(const VideoMemory& video, int pointerRow, int pointerCol, s
         if (curCol_ == 0) curRow_ = 0;
       }
     }
+  }
+  if (lineSet_) {
+    body += "\x1b(B";
+    lineSet_ = false;
   }
   if (tooSmall && !noticeShown_) {
     Notice(body);

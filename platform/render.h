@@ -1,5 +1,6 @@
 // Turns video memory into terminal output: only the cells that changed since the
-// last frame, few cursor moves, CP437 as UTF-8, the PC palette as 24-bit or 16
+// last frame, few cursor moves, CP437 as UTF-8 (or, for a terminal that is not
+// UTF-8, as ASCII and the VT100 line-drawing set), the PC palette as 24-bit or 16
 // ANSI colours (or monochrome), the cursor and the software mouse pointer.
 // Pure: it produces bytes; the terminal back end writes them.
 #pragma once
@@ -17,6 +18,14 @@ enum class ColorMode { kTrueColor, kAnsi16, kMono };
 // NO_COLOR or KAVIRON_COLOR=mono give monochrome, COLORTERM truecolor/24bit 24-bit.
 ColorMode ColorModeFrom(const char* noColor, const char* kavironColor, const char* colorTerm);
 
+// How characters are sent: UTF-8, or ASCII with the VT100 line-drawing set for
+// the box characters (a terminal whose character set is not UTF-8).
+enum class GlyphMode { kUtf8, kLineDrawing };
+
+// From the name of the locale's character set (as nl_langinfo(CODESET) gives it):
+// UTF-8 in any spelling ("UTF-8", "utf8") gives kUtf8, anything else kLineDrawing.
+GlyphMode GlyphModeFrom(const std::string& charset);
+
 // The exact VGA colour of a PC palette index (0xRRGGBB).
 uint32_t VgaRgb(int index);
 // ANSI colour number (0-7) of a PC colour index 0-7.
@@ -28,6 +37,7 @@ class Renderer {
 
   void SetColorMode(ColorMode mode);
   ColorMode colorMode() const { return mode_; }
+  void SetGlyphMode(GlyphMode glyphs);
   // Size of the terminal; a change redraws everything. Smaller than 80x25: the
   // part that fits is shown and the last terminal row asks for 80x25.
   void SetTerminalSize(int rows, int cols);
@@ -55,6 +65,7 @@ class Renderer {
   Look LookOf(const Cell& cell, bool blinkMode, bool pointer) const;
 
  private:
+  Look PlainLookOf(const Cell& cell, bool blinkMode, bool pointer) const;
   struct Pen {
     bool known = false;
     Look look;
@@ -62,8 +73,12 @@ class Renderer {
   void MoveTo(int row, int col, std::string& out);
   void SetPen(const Look& look, std::string& out);
   void Notice(std::string& out);
+  // A cell's character; a frame ends with the ASCII set in force.
+  void PutGlyph(uint8_t ch, std::string& out);
 
   ColorMode mode_;
+  GlyphMode glyphs_ = GlyphMode::kUtf8;
+  bool lineSet_ = false;  // the line-drawing set is in force
   bool valid_ = false;
   bool sync_ = false;
   int termRows_ = kScreenRows, termCols_ = kScreenCols;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/cp437.h"
 
@@ -50,6 +51,73 @@ TEST(Cp437, EveryByteHasItsOwnGlyphAndMapsBack) {
   EXPECT_EQ(Cp437ToUtf8(0x00), " ");
   EXPECT_EQ(UnicodeToCp437(U'\x03'), -1);  // control characters are not glyphs
   EXPECT_EQ(UnicodeToCp437(U'\u20AC'), -1);
+}
+
+TEST(Renderer, GlyphModeFollowsTheLocalesCharacterSet) {
+  const std::pair<const char*, GlyphMode> cases[] = {
+      {"UTF-8", GlyphMode::kUtf8},          {"utf8", GlyphMode::kUtf8},
+      {"UTF8", GlyphMode::kUtf8},           {"ANSI_X3.4-1968", GlyphMode::kLineDrawing},
+      {"ISO-8859-1", GlyphMode::kLineDrawing}, {"", GlyphMode::kLineDrawing},
+  };
+  for (const auto& [charset, mode] : cases) EXPECT_EQ(GlyphModeFrom(charset), mode) << charset;
+}
+
+// A terminal that is not UTF-8 gets ASCII, and the box characters from the VT100
+// line-drawing set, which every frame leaves again before it ends.
+TEST(Renderer, WithoutUtf8EveryByteIsAsciiAndBoxesAreLineDrawing) {
+  for (int i = 0; i < 256; ++i) {
+    const AsciiGlyph g = Cp437ToAscii(static_cast<uint8_t>(i));
+    EXPECT_TRUE(g.ch >= ' ' && g.ch < 0x7F) << i;  // printable, never a control character
+    if (i >= 0x20 && i < 0x7F) {
+      EXPECT_EQ(g.ch, i);
+    }
+  }
+  Screen all;
+  all.r.SetGlyphMode(GlyphMode::kLineDrawing);
+  for (int i = 0; i < 256; ++i) all.v.at(1 + i / 80, 1 + i % 80) = {static_cast<uint8_t>(i), 0x07};
+  const std::string out = all.Frame();
+  for (unsigned char c : out) ASSERT_LT(c, 0x80) << out;
+  ASSERT_NE(out.rfind("\x1b(0"), std::string::npos);
+  EXPECT_GT(out.rfind("\x1b(B"), out.rfind("\x1b(0"));
+
+  struct Case {
+    uint8_t ch;
+    const char* sent;
+  };
+  const Case cases[] = {
+      {0xC9, "\x1b(0l\x1b(B"},  // double top left: the corner of the set
+      {0xBA, "\x1b(0x\x1b(B"},  // double vertical
+      {0xC4, "\x1b(0q\x1b(B"},  // single horizontal
+      {0xCE, "\x1b(0n\x1b(B"},  // the background's crossing
+      {0xB0, "\x1b(0a\x1b(B"},  // light shade: the checker board
+      {0xF8, "\x1b(0f\x1b(B"},  // degree sign
+      {0x82, "e"},              // e acute
+      {0x18, "^"},              // arrow up
+      {0x11, "<"},              // left arrowhead
+      {'A', "A"},
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    s.r.SetGlyphMode(GlyphMode::kLineDrawing);
+    s.Frame();
+    s.v.at(5, 5) = {c.ch, 0x07};
+    EXPECT_TRUE(Has(s.Frame(), std::string("\x1b[5;5H") + c.sent)) << int(c.ch);
+  }
+}
+
+TEST(Renderer, WithoutUtf8TheFullBlockIsABlankInReverse) {
+  Screen s(ColorMode::kAnsi16);
+  s.r.SetGlyphMode(GlyphMode::kLineDrawing);
+  s.Frame();
+  s.v.at(3, 3) = {0xDB, 0x1E};  // yellow on blue
+  const std::string out = s.Frame();
+  EXPECT_TRUE(Has(out, "\x1b[3;3H")) << out;
+  EXPECT_TRUE(Has(out, ";7") || Has(out, "[7")) << out;
+  EXPECT_TRUE(Has(out, "m ")) << out;
+  Screen utf8;
+  utf8.Frame();
+  utf8.v.at(3, 3) = {0xDB, 0x1E};
+  EXPECT_TRUE(Has(utf8.Frame(), "\u2588"));
 }
 
 TEST(Renderer, FirstFrameClearsAndDrawsThenNothingUntilAChange) {

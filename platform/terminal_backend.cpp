@@ -59,6 +59,7 @@ class TerminalBackend : public Backend {
     renderer_.SetColorMode(ColorModeFrom(std::getenv("NO_COLOR"), std::getenv("KAVIRON_COLOR"),
                                          std::getenv("COLORTERM")));
     if (renderer_.colorMode() == ColorMode::kMono) Video().monochrome = true;
+    renderer_.SetGlyphMode(GlyphModeFrom(LocaleCharset()));
     start_ = MonotonicMicros();
     tickBase_ = TicksSinceMidnight();
   }

@@ -265,7 +265,8 @@ void LeaveTerminal() {
   auto& g = guard;
   if (!g.entered) return;
   g.entered = 0;
-  Send("\x1b[0m\x1b[0 q\x1b[?25h");
+  // Plain colours, the ASCII character set, the cursor as it was.
+  Send("\x1b[0m\x1b(B\x1b[0 q\x1b[?25h");
   for (int i = g.undoCount - 1; i >= 0; --i) WriteAll(g.fd, g.undo[i].bytes, static_cast<size_t>(g.undo[i].length));
   g.undoCount = 0;
   Send("\x1b[0m");  // the main screen may have come back with colours set

@@ -44,7 +44,8 @@ struct Options {
   std::vector<std::string> args;  // after argv[0]
   std::string cwd;                // "" = the test's directory
   // Set in the child's environment (on top of the test's own). TERM is
-  // xterm-256color; COLORTERM, NO_COLOR, KAVIRON_COLOR and KAVIRON_HEADLESS are
+  // xterm-256color and the locale LANG=C.UTF-8 (LC_ALL and LC_CTYPE removed)
+  // unless given here; COLORTERM, NO_COLOR, KAVIRON_COLOR and KAVIRON_HEADLESS are
   // removed unless given here; KAVIRON_SOUND is off unless given.
   std::vector<std::pair<std::string, std::string>> env;
   int rows = 25, cols = 80;

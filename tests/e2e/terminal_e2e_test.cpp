@@ -74,6 +74,42 @@ TEST(TerminalE2E, TrueColourCellsAndGlyphs) {
   EXPECT_TRUE(t.CursorVisible());
 }
 
+// The locale's character set decides: a terminal that is not UTF-8 gets ASCII and
+// the VT100 line-drawing set (no byte above 127), the others UTF-8. A locale that is
+// not installed is taken by its name.
+TEST(TerminalE2E, ALocaleWithoutUtf8GetsAsciiAndLineDrawing) {
+  struct Case {
+    Env env;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {{{"LANG", "C"}}, false},
+      {{{"LANG", "C.UTF-8"}, {"LC_ALL", "C"}}, false},
+      {{{"LANG", "xx_YY.ISO-8859-1"}}, false},
+      {{{"LC_CTYPE", "xx_YY.UTF-8"}, {"LANG", "C"}}, true},
+      {{{"LANG", "C.UTF-8"}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env[0].first + "=" + c.env[0].second);
+    Demo d(c.env);
+    ASSERT_TRUE(d.ready) << d.t.ScreenText();
+    auto& t = d.t;
+    const std::u32string row2 = c.utf8 ? U"☺♦►╔═╗░█α√" : U"o◆>┌─┐▒ av";
+    EXPECT_EQ(t.RowText(2).substr(0, Utf8(row2).size()), Utf8(row2));
+    EXPECT_EQ(t.CellAt(2, 8).reverse, !c.utf8);  // the full block
+    bool ascii = true;
+    for (unsigned char ch : t.RawOutput()) ascii = ascii && ch < 0x80;
+    EXPECT_EQ(ascii, !c.utf8);
+    t.Send("q");
+    ASSERT_TRUE(t.WaitExit());
+    EXPECT_EQ(t.ExitCode(), 0);
+    const std::string& raw = t.RawOutput();
+    // The terminal is left with the ASCII set in force.
+    EXPECT_NE(raw.find("\x1b(B", raw.rfind("\x1b(0") == std::string::npos ? 0 : raw.rfind("\x1b(0")),
+              std::string::npos);
+  }
+}
+
 TEST(TerminalE2E, SixteenColoursBlinkAndMonochrome) {
   {
     Demo d;
