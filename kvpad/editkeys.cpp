@@ -124,7 +124,7 @@ void Enter(Edit& e) {
   }
   const int i = LeadingBlanks(e.CursorLineText()) + 1;
   const int c = w.CursorCol;
-  if (e.s.insertFlag < 0 && w.LineCount >= MaxLines) Beep();  // no line left to insert
+  if (e.s.insertFlag < 0 && w.LineCount >= MaxLines) e.s.keyRefused = true;  // no line left to insert
   if (e.s.insertFlag < 0 && w.LineCount < MaxLines) {
     const std::string line = e.CursorLineText();
     const std::string rest = Blanks(std::min(i, c) - 1) + TrimRight(From(line, c));

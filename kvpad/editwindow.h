@@ -160,7 +160,7 @@ struct EditorState {
   int editedLine = 0;
   bool redrawDue = false;
   int lastWrapMargin = 70;    // margin of the last full word wrap
-  bool keyRefused = false;    // a key found no room: its line holds 256 characters, or no line follows line 500
+  bool keyRefused = false;    // a key found no room: a line of 256 characters, or no line left
 
   // Block marking.
   bool marking = false;

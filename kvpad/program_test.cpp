@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "kvpad/pad_test_util.h"
 #include "platform/render.h"
 #include "tests/support/platform_support.h"
@@ -447,6 +449,43 @@ TEST_F(Program, AFailedSaveKeepsTheFileAndTheText) {
   RunUntilIdle("nodir\\x.txt");
   EXPECT_TRUE(RowHas(24, "Not saved: path not found")) << Row(24);
   EXPECT_EQ(pad.PadLines[1], "abc ");
+}
+
+// What does not fit the 500 lines of up to 256 characters is said on the status
+// row, with one tone for all the keys of a paste, not one for each.
+TEST_F(Program, KeysBeyondTheTextsRoomAreSaidOnceForAPaste) {
+  std::string full;
+  for (int i = 1; i <= 500; ++i) full += "line " + std::to_string(i) + "\r\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::function<void(platform::HeadlessBackend&)> keys;
+    int tones;
+  } cases[] = {
+      {"Enters pasted into 500 lines", full,
+       [](platform::HeadlessBackend& h) { for (int i = 0; i < 30; ++i) h.PressKey(kEnter); }, 1},
+      {"characters pasted onto a line of 256", std::string(256, 'a') + "\r\n",
+       [](platform::HeadlessBackend& h) { h.PressKey(0, kScanEnd).Delay(100'000).Type("0123456789"); },
+       1},
+      {"two pastes: a tone each", std::string(256, 'a') + "\r\n",
+       [](platform::HeadlessBackend& h) {
+         h.PressKey(0, kScanEnd).Delay(100'000).Type("01234").Delay(100'000).Type("56789");
+       },
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pad = PadProgram{};
+    headless = &platform::UseHeadless();
+    Write("c/FULL.TXT", c.text);
+    c.keys(*headless);
+    RunUntilIdle("full.txt");
+    EXPECT_TRUE(RowHas(24, TextFullNote)) << Row(24);
+    int tones = 0;
+    for (const auto& t : headless->tones) tones += t.frequency == 1600 ? 1 : 0;
+    EXPECT_EQ(tones, c.tones);
+    EXPECT_EQ(headless->tones.size(), static_cast<size_t>(c.tones)) << "no other beep";
+  }
 }
 
 TEST_F(Program, AFileOfMoreThan500LinesIsNeverSavedOver) {
