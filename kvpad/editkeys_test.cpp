@@ -457,14 +457,16 @@ TEST_F(Keys, NoLineIsPushedOutWhenAllFiveHundredAreInUse) {
   EXPECT_EQ(lines[10], "line 10");
   EXPECT_EQ(lines[MaxLines], "line 500");
   EXPECT_EQ(h->tones.size(), 1u);
-  // Enter only moves down.
+  // Enter only moves down; the window tells the program that the text is full
+  // (the program says so once for a paste of them).
   Put(10, 3);
   h->PressKey(kEnter);
   Run();
   EXPECT_EQ(lines[10], "line 10");
   EXPECT_EQ(lines[11], "line 11");
   EXPECT_EQ(w.CursorLine, 11);
-  EXPECT_EQ(h->tones.size(), 2u);
+  EXPECT_TRUE(s.keyRefused);
+  EXPECT_EQ(h->tones.size(), 1u);
   // A wrap that needs a new line keeps its text on the long line.
   Put(499, 1);
   lines[499] = std::string(69, 'z');
@@ -474,7 +476,7 @@ TEST_F(Keys, NoLineIsPushedOutWhenAllFiveHundredAreInUse) {
   EXPECT_EQ(lines[499], "yy" + std::string(69, 'z'));
   EXPECT_EQ(lines[500], " indented");
   EXPECT_EQ(w.Status, WrapOverflow);
-  EXPECT_EQ(h->tones.size(), 3u);
+  EXPECT_EQ(h->tones.size(), 2u);
 }
 
 TEST_F(Keys, MemoryGuardBeepsButKeepsTheEdit) {
