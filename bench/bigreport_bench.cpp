@@ -2,9 +2,10 @@
 // Text / View Reports on it in the shell (the time from Enter in the file picker to
 // the first page, from End to the last line, and of a Ctrl-F that finds the last
 // line from the top; peak resident memory, memory kept after leaving the viewer)
-// and kvpad started on it (first settled frame, peak resident memory). The viewer
-// reads the report a page at a time and kvpad keeps 500 lines, so neither should
-// grow with the file.
+// and kvpad started on it (first settled frame, peak resident memory), then its F5,
+// which prints the whole stored file (time, peak resident memory). The viewer
+// reads the report a page at a time and kvpad keeps 500 lines and prints a block
+// at a time, so neither should grow with the file.
 //   bigreport_bench [directory of kaviron and kvpad]   (default: $KAVIRON_BIN)
 #include <chrono>
 #include <csignal>
@@ -143,6 +144,8 @@ bool BenchKvpad(const std::string& kvpad, const std::string& dir) {
   e2e::Terminal t;
   e2e::Options o = Options(kvpad, dir);
   o.args = {"BIG.RPT"};
+  const std::string printed = dir + "/PRINTED";
+  o.env.push_back({"KAVIRON_PRINTER", printed});
   const auto start = Clock::now();
   FirstPage page;
   if (!t.Start(o) || !AwaitFirstPage(t, start, page)) {
@@ -152,6 +155,24 @@ bool BenchKvpad(const std::string& kvpad, const std::string& dir) {
   ReportTime("kvpad", "start to the first page", page);
   std::printf("%-8s %-44s %8.2f MiB\n", "kvpad", "peak resident memory", page.peakKb / kMiB);
   if (!t.Contains("Only the first 500 lines")) std::fprintf(stderr, "kvpad did not say the file is cut\n");
+  // F5 prints the whole stored file into the printer file.
+  const auto size = std::filesystem::file_size(dir + "/BIG.RPT");
+  const auto printStart = Clock::now();
+  t.Send(e2e::keys::kF5);
+  auto printedSize = [&] {
+    std::error_code error;
+    const auto n = std::filesystem::file_size(printed, error);
+    return error ? 0 : n;
+  };
+  while (printedSize() < size && Ms(Clock::now() - printStart) < 60000) t.Settle(20, 100);
+  const double printMs = Ms(Clock::now() - printStart);
+  if (printedSize() != size) {
+    std::fprintf(stderr, "kvpad's F5 did not print the whole report\n");
+  } else {
+    std::printf("%-8s %-44s %8.2f ms\n", "kvpad", "F5, the whole report into a printer file", printMs);
+    std::printf("%-8s %-44s %8.2f MiB (target under 16 MiB)\n", "kvpad", "peak resident memory after F5",
+                t.MemoryKb("VmHWM") / kMiB);
+  }
   t.Signal(SIGTERM);
   t.WaitExit();
   return true;
