@@ -81,9 +81,10 @@ std::vector<std::string> Candidates(const std::string& base) {
 
 std::string CommandHostDir() { return dos::CurrentHostDir(); }
 
-// The system's own programs, found beside the running executable as well (an
-// installed kaviron finds kvpad beside it). The outside programs never are: an
-// installed /usr/bin/q is not the user's Q.EXE.
+// The system's own programs are found only beside the running executable (as the
+// installed and the built trees have them), never in the working directory, where a
+// file of that name could be anything. The outside programs never are found
+// there: an installed /usr/bin/q is not the user's Q.EXE.
 constexpr std::string_view kOwnPrograms[] = {"kvpad", "kvmem", "kvguide", "kvmap"};
 
 bool IsOwnProgram(const std::string& base) {
@@ -188,10 +189,13 @@ int LocateProgram(const std::string& name, ProgramFile& found) {
   if (base.empty() || base == "." || base == "..") return dos::kFileNotFound;
 
   std::vector<std::string> dirs;
-  if (split == std::string::npos) {
+  const bool own = split == std::string::npos && IsOwnProgram(base);
+  if (own) {
+    const std::string exeDir = ExecutableDir();
+    if (exeDir.empty()) return dos::kFileNotFound;
+    dirs.push_back(exeDir);
+  } else if (split == std::string::npos) {
     dirs.push_back(CommandHostDir());
-    std::string exeDir = ExecutableDir();
-    if (!exeDir.empty() && IsOwnProgram(base)) dirs.push_back(exeDir);
   } else {
     dos::DosTarget dir;
     if (dos::Translate(cut.substr(0, split + 1) + ".", dir) != dos::kOk) return dos::kFileNotFound;
@@ -214,7 +218,7 @@ int LocateProgram(const std::string& name, ProgramFile& found) {
   }
   // DOSBox finds a DOS program where DOS would: not beside this executable.
   std::string host;
-  if (dos::MatchInDir(dirs[0], base, host) && IsRunnableDos(dos::JoinHost(dirs[0], {host}))) {
+  if (!own && dos::MatchInDir(dirs[0], base, host) && IsRunnableDos(dos::JoinHost(dirs[0], {host}))) {
     found = {dos::JoinHost(dirs[0], {host}), true};
     return dos::kOk;
   }

@@ -13,9 +13,9 @@ namespace platform {
 std::vector<std::string> SplitCommandLine(const std::string& line);
 
 // Looks a host program up: in the current directory the name as written
-// (case-insensitive), then its lower-case base name without .EXE/.COM; for the
-// system's own programs (kvpad, kvmem, kvguide, kvmap) then the same in the directory of
-// the running executable. DOS programs are not found.
+// (case-insensitive), then its lower-case base name without .EXE/.COM; the system's
+// own programs (kvpad, kvmem, kvguide, kvmap) the same way but only in the directory
+// of the running executable, never in the current one. DOS programs are not found.
 bool FindProgram(const std::string& name, std::string& hostPath);
 // The same lookup with the reason when nothing runnable was found: 0 found,
 // kFileNotFound nothing of that name, kAccessDenied only files that cannot be

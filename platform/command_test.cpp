@@ -44,6 +44,11 @@ TEST_F(Command, FindsProgramsByNameThenByLowerCaseBase) {
   Install(c + "PLANAR.EXE", "MZ", 0755);     // only the DOS program
   Install(c + "notexec", "program\n", 0644);
   Install(c + "Bin/Helper", "program\n");
+  // The system's own programs planted in the working directory: never taken.
+  Install(c + "kvmap", "#!/bin/sh\n");
+  Install(c + "KVPAD.EXE", "#!/bin/sh\n");
+  Install(c + "KVGUIDE.EXE", "MZ", 0755);
+  Install(c + "kvmem", "program\n");
 
   struct Case {
     const char* name;
@@ -61,6 +66,13 @@ TEST_F(Command, FindsProgramsByNameThenByLowerCaseBase) {
       {"C:\\BIN\\helper.exe", c + "Bin/Helper"},
       {"..\\X", ""},
       {"", ""},
+      {"kvmap", ""},
+      {"KVMAP.EXE", ""},
+      {"KVPAD.EXE", ""},
+      {"kvpad", ""},
+      {"KVGUIDE.EXE", ""},
+      {"KVMEM.EXE", ""},
+      {"BIN\\..\\KVMAP", c + "kvmap"},  // named with a directory: that file
   };
   for (const Case& k : cases) {
     std::string host = "untouched";

@@ -50,17 +50,21 @@ class Programs : public fixtures::Workspace {
   }
 };
 
-TEST_F(Programs, TheSystemsProgramsStartFromTheShellsDirectory) {
+// The outside editor starts from the shell's directory; the system's own programs
+// never do: a file of their name there is not run (they come from beside the
+// shell's executable, which this test program is not).
+TEST_F(Programs, OnlyTheOutsideEditorStartsFromTheShellsDirectory) {
   struct Case {
     shell::Operation operation;
     const char* file;
-    std::vector<std::string> argv;
+    std::vector<std::string> argv;  // empty: not started
   } cases[] = {
-      {RunEditor, "KAV/KVPAD.EXE", {"KVPAD.EXE", "C:\\KAV\\CHICAGO.DAT"}},
       {RunQEdit, "KAV/Q.EXE", {"Q.EXE", "C:\\KAV\\CHICAGO.DAT"}},
-      {RunMemoryManager, "KAV/kvmem", {"KVMEM.EXE"}},
-      {RunGuide, "KAV/kvguide", {"KVGUIDE.EXE"}},
-      {RunMap, "KAV/kvmap", {"KVMAP.EXE", "C:\\KAV\\CHICAGO.DAT"}},
+      {RunEditor, "KAV/KVPAD.EXE", {}},
+      {RunEditor, "KAV/kvpad", {}},
+      {RunMemoryManager, "KAV/kvmem", {}},
+      {RunGuide, "KAV/KVGUIDE.EXE", {}},
+      {RunMap, "KAV/kvmap", {}},
   };
   Loaded("CHICAGO");
   for (const Case& c : cases) {
@@ -73,11 +77,17 @@ TEST_F(Programs, TheSystemsProgramsStartFromTheShellsDirectory) {
     EXPECT_EQ(Tones(), std::vector<int>{1600});
 
     Program(c.file);
+    h.tones.clear();
     c.operation(s);
-    ASSERT_EQ(h.started.size(), 1u);
-    EXPECT_EQ(h.started[0].argv, c.argv);
-    EXPECT_EQ(h.started[0].hostCwd, drive.Path("KAV"));
-    EXPECT_FALSE(platform::Video().blinkMode);
+    if (c.argv.empty()) {
+      EXPECT_TRUE(h.started.empty());
+      EXPECT_EQ(Tones(), std::vector<int>{1600});
+    } else {
+      ASSERT_EQ(h.started.size(), 1u);
+      EXPECT_EQ(h.started[0].argv, c.argv);
+      EXPECT_EQ(h.started[0].hostCwd, drive.Path("KAV"));
+      EXPECT_FALSE(platform::Video().blinkMode);
+    }
     std::filesystem::remove(drive.Path(c.file));
   }
 }

@@ -2,8 +2,8 @@
 # Makes the demo workspace under <build>/demo and starts the shell in it.
 #   bash standins/make_demo.sh [build-dir]
 # Drive C of the demo is <build>/demo/C:  C:\FS4\ sceneries and the simulator
-# stand-ins, C:\KAV\ the shell's directory (KAVIRON.CFG, KEL03.EXE, Q.EXE, the
-# system's programs, macro files), C:\LIB\ the scenery library.
+# stand-ins, C:\KAV\ the shell's directory (KAVIRON.CFG, KEL03.EXE, Q.EXE, macro
+# files), C:\LIB\ the scenery library.
 # Files made in an earlier run are kept; KAVIRON_DEMO_FRESH=1 starts over.
 # KAVIRON_DEMO_NORUN=1 only prepares the workspace; KAVIRON_DEMO_DIR puts it
 # somewhere else than <build>/demo. KAVIRON_DEMO_DOS=1 installs the DOS test
@@ -71,10 +71,10 @@ ln -sfn "$utility" "$drive/KAV/Q.EXE"
 for prog in FS4 PADMEND SHIFTSC PLANAR; do
   ln -sfn "$utility" "$drive/FS4/$prog.EXE"
 done
-# The system's own programs, started by bare name from the shell's directory.
-for prog in kvpad kvmem kvguide kvmap; do
-  upper="$(echo "$prog" | tr a-z A-Z)"
-  if [ -x "$bin/$prog" ]; then ln -sfn "$bin/$prog" "$drive/KAV/$upper.EXE"; fi
+# The system's own programs are taken from beside the shell (bin/), never from
+# its directory: links that an earlier demo made there go.
+for prog in KVPAD KVMEM KVGUIDE KVMAP; do
+  if [ -L "$drive/KAV/$prog.EXE" ]; then rm -f "$drive/KAV/$prog.EXE"; fi
 done
 
 if [ ! -e "$drive/KAV/KAVIRON.CFG" ]; then
