@@ -48,9 +48,8 @@ bool StartUp(GuideState& g) {
     platform::Tone(1600, 0.6);
     return false;
   }
-  std::vector<std::string> lines;
-  platform::dos::ReadTextLines(shell::kConfigName, lines);
-  const std::vector<std::string> items = shell::ReadConfigItems(lines, 2);
+  std::vector<std::string> items;
+  shell::ReadConfigFile(2, items);
   g.KelPath = items.size() >= 2 ? items[1] : "";
   return true;
 }

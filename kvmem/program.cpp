@@ -39,9 +39,8 @@ bool StartUp(MemState& m) {
     platform::Tone(1600, 0.6);
     return false;
   }
-  std::vector<std::string> lines;
-  platform::dos::ReadTextLines(shell::kConfigName, lines);
-  const std::vector<std::string> items = shell::ReadConfigItems(lines, 2);
+  std::vector<std::string> items;
+  shell::ReadConfigFile(2, items);
   m.FsPath = items.empty() ? "" : items[0];
 
   SetBlinkMode(0);

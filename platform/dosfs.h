@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::dos {
@@ -121,6 +122,34 @@ struct TextReadDetail {
 };
 int ReadTextLines(const std::string& name, size_t lineLimit, const TakeTextLine& take,
                   TextReadDetail* detail = nullptr);
+// The same reading, a line at a time on request: memory holds one line (its first
+// lineLimit characters) and one block of the file.
+class TextLineReader {
+ public:
+  TextLineReader() = default;
+  ~TextLineReader();
+  TextLineReader(const TextLineReader&) = delete;
+  TextLineReader& operator=(const TextLineReader&) = delete;
+  // withDetail: find out what follows a Ctrl-Z as well (Detail).
+  int Open(const std::string& name, bool withDetail = false);
+  // The next line: true with it in line (cut says that it was longer), false at the
+  // end of the text or on a read error (Error; a line half read is not handed over).
+  bool Next(size_t lineLimit, std::string& line, bool& cut);
+  int Error() const { return error_; }
+  // The end of the line Next gave; what follows a Ctrl-Z once it has been met.
+  const TextReadDetail& Detail() const { return detail_; }
+
+ private:
+  bool Fill();  // reads the next block; false when there is no more
+
+  int handle_ = 0;
+  bool withDetail_ = false;
+  TextReadDetail detail_;
+  bool lastBlock_ = true;  // nothing more to read (end of file, Ctrl-Z, error)
+  int error_ = kOk;
+  std::string block_;
+  std::string_view data_;  // what is left of the block, up to a Ctrl-Z
+};
 // Writes lines with CR LF, creating or truncating the file.
 int WriteTextLines(const std::string& name, const std::vector<std::string>& lines);
 // Appends one line + CR LF to an existing file (kFileNotFound when it is missing).

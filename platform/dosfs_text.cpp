@@ -128,55 +128,98 @@ void ReadAfterEnd(int handle, std::string_view rest, TextReadDetail& detail) {
 
 }  // namespace
 
+TextLineReader::~TextLineReader() {
+  if (handle_ != 0) CloseFile(handle_);
+}
+
+int TextLineReader::Open(const std::string& name, bool withDetail) {
+  if (handle_ != 0) CloseFile(handle_);
+  handle_ = 0;
+  withDetail_ = withDetail;
+  detail_ = TextReadDetail{};
+  error_ = kOk;
+  data_ = {};
+  lastBlock_ = true;
+  if (int err = OpenFile(name, 0, 0, handle_)) {
+    handle_ = 0;
+    return err;
+  }
+  lastBlock_ = false;
+  return kOk;
+}
+
+bool TextLineReader::Fill() {
+  constexpr size_t kBlock = 65536;
+  if (lastBlock_) return false;
+  block_.resize(kBlock);
+  int64_t n = 0;
+  const int rc = ReadFile(handle_, block_.data(), static_cast<int64_t>(kBlock), n);
+  if (rc != kOk && rc != kShortTransfer) {
+    error_ = rc;
+    lastBlock_ = true;
+    return false;
+  }
+  data_ = std::string_view(block_.data(), static_cast<size_t>(n));
+  const size_t ctrlZ = data_.find(static_cast<char>(kCtrlZ));
+  if (ctrlZ != std::string_view::npos) {
+    if (withDetail_) ReadAfterEnd(handle_, data_.substr(ctrlZ + 1), detail_);
+    data_ = data_.substr(0, ctrlZ);
+  }
+  lastBlock_ = rc == kShortTransfer || ctrlZ != std::string_view::npos;
+  return true;
+}
+
+bool TextLineReader::Next(size_t lineLimit, std::string& line, bool& cut) {
+  line.clear();
+  size_t length = 0;  // the line's length in the file so far, a CR before the LF included
+  bool endsWithCr = false;
+  for (;;) {
+    if (data_.empty()) {
+      if (Fill()) continue;
+      if (error_ != kOk) return false;
+      break;
+    }
+    const size_t lf = data_.find('\n');
+    const std::string_view part = data_.substr(0, lf);
+    if (line.size() < lineLimit) line.append(part.substr(0, lineLimit - line.size()));
+    length += part.size();
+    if (!part.empty()) endsWithCr = part.back() == '\r';
+    if (lf == std::string_view::npos) {
+      data_ = {};
+      continue;
+    }
+    data_.remove_prefix(lf + 1);
+    if (endsWithCr) {
+      --length;
+      if (line.size() > length) line.resize(length);
+    }
+    detail_.lineEnd = endsWithCr ? TextLineEnd::kCrLf : TextLineEnd::kLf;
+    cut = length > line.size();
+    return true;
+  }
+  // A last line without a line end.
+  detail_.lineEnd = TextLineEnd::kNone;
+  cut = length > line.size();
+  return length > 0;
+}
+
 int ReadTextLines(const std::string& name, size_t lineLimit, const TakeTextLine& take,
                   TextReadDetail* detail) {
   if (detail) *detail = TextReadDetail{};
-  int handle = 0;
-  if (int err = OpenFile(name, 0, 0, handle)) return err;
-  std::string line;      // what is kept of the line being read
-  size_t length = 0;     // its length in the file so far, a CR before the LF included
-  bool endsWithCr = false;
-  bool taking = true;
-  int err = kOk;
-  char buf[65536];
-  while (taking) {
-    int64_t n = 0;
-    const int rc = ReadFile(handle, buf, sizeof buf, n);
-    if (rc != kOk && rc != kShortTransfer) {
-      err = rc;
-      break;
-    }
-    std::string_view data(buf, static_cast<size_t>(n));
-    const size_t ctrlZ = data.find(static_cast<char>(kCtrlZ));
-    if (detail && ctrlZ != std::string_view::npos) ReadAfterEnd(handle, data.substr(ctrlZ + 1), *detail);
-    data = data.substr(0, ctrlZ);
-    while (taking && !data.empty()) {
-      const size_t lf = data.find('\n');
-      const std::string_view part = data.substr(0, lf);
-      if (line.size() < lineLimit) line.append(part.substr(0, lineLimit - line.size()));
-      length += part.size();
-      if (!part.empty()) endsWithCr = part.back() == '\r';
-      if (lf == std::string_view::npos) break;
-      data.remove_prefix(lf + 1);
-      if (endsWithCr) {
-        --length;
-        if (line.size() > length) line.resize(length);
-      }
-      if (detail) detail->lineEnd = endsWithCr ? TextLineEnd::kCrLf : TextLineEnd::kLf;
-      taking = take(line, length > line.size());
-      line.clear();
-      length = 0;
-      endsWithCr = false;
-    }
-    if (rc == kShortTransfer || ctrlZ != std::string_view::npos) break;
+  TextLineReader reader;
+  if (int err = reader.Open(name, detail != nullptr)) return err;
+  std::string line;
+  bool cut = false;
+  while (reader.Next(lineLimit, line, cut)) {
+    if (detail) *detail = reader.Detail();
+    if (!take(line, cut)) break;
   }
-  // A last line without a line end.
-  if (taking && err == kOk && length > 0) {
-    if (detail) detail->lineEnd = TextLineEnd::kNone;
-    take(line, length > line.size());
+  if (detail) {
+    const TextLineEnd last = detail->lineEnd;
+    *detail = reader.Detail();
+    detail->lineEnd = last;
   }
-  CloseFile(handle);
-  return err;
+  return reader.Error();
 }
 
 int ReadTextLines(const std::string& name, std::vector<std::string>& lines) {

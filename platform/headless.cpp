@@ -131,10 +131,18 @@ void HeadlessBackend::Tone(int frequency, double ticks) {
   if (ticks > 0) now += static_cast<int64_t>(ticks * 65536.0 * 1e6 / 1193180.0);
 }
 
-bool HeadlessBackend::PrinterJob(const std::string& bytes) {
+// A job is recorded whole or not at all.
+bool HeadlessBackend::PrinterJob(const PrintJobSource& next) {
   if (!printerReady) return false;
-  printed += bytes;
-  return true;
+  std::string job, part;
+  for (;;) {
+    part.clear();
+    switch (next(part)) {
+      case JobPart::kMore: job += part; continue;
+      case JobPart::kEnd: printed += job; return true;
+      case JobPart::kFailed: return false;
+    }
+  }
 }
 
 namespace {

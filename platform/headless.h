@@ -89,7 +89,7 @@ class HeadlessBackend : public Backend {
   void Tone(int frequency, double ticks) override;
   bool MouseAvailable() override { return mouseAvailable; }
   bool PrinterReady() override { return printerReady; }
-  bool PrinterJob(const std::string& bytes) override;
+  bool PrinterJob(const PrintJobSource& next) override;
   SpawnResult Run(const StartRequest& request) override;
   SpawnResult Replace(const StartRequest& request) override;
   void Shutdown() override {}

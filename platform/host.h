@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/printer.h"
+
 namespace platform {
 
 struct SpawnResult {
@@ -29,6 +31,10 @@ struct StartRequest {
   std::vector<std::string> environment{};  // "NAME=value"; empty: this process's
   std::optional<std::string> input{};   // bytes on its standard input, then its end
                                         // ("": /dev/null); unset: this process's
+  // Instead of input: its standard input made as it goes, each call giving the next
+  // part (false: no more). The cancel check is asked before the program is given
+  // the end of its input, so a feed that failed can stop it first.
+  std::function<bool(std::string& part)> inputParts{};
   int outputFd = -1;                    // >= 0: its standard output and error
   bool handOver = false;                // it gets the terminal while it runs
   bool ownGroup = false;                // its own process group, ended as a whole
@@ -60,7 +66,7 @@ class Backend {
   virtual bool MouseAvailable() = 0;
   // Printer port 1 destination.
   virtual bool PrinterReady() = 0;
-  virtual bool PrinterJob(const std::string& bytes) = 0;
+  virtual bool PrinterJob(const PrintJobSource& next) = 0;
   // Starts a program and waits for it (the terminal handed over when it asks).
   virtual SpawnResult Run(const StartRequest& request) = 0;
   // Ends this process in favour of another program (only returns on failure).

@@ -4,14 +4,18 @@
 #pragma once
 #include <string>
 
+#include "platform/printer.h"
+
 namespace platform {
 
 // The destination can take a job now: the command or lp can be found, or the file
 // can be opened for appending.
 bool HostPrinterReady();
-// Sends one whole job; true only when all of it was taken (and the command ended
-// with status 0). A command's run is shown through the run hooks; Esc ends it
-// (its process group), and the job has failed.
-bool HostPrinterJob(const std::string& bytes);
+// Sends one job, made as it goes (a block of it held at a time); true only when
+// all of it was taken (and the command ended with status 0). The run is shown
+// through the run hooks, a command's as a file's (a FIFO or a device may wait); Esc
+// ends it (a command's process group), and the job has failed. A regular file
+// that did not take the whole job is cut back to its size before it.
+bool HostPrinterJob(const PrintJobSource& next);
 
 }  // namespace platform

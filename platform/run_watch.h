@@ -9,11 +9,12 @@
 
 namespace platform {
 
-enum class RunKind { kDosProgram, kPrintJob };
+// A DOS program in DOSBox, a print job piped to a command, one written to a file.
+enum class RunKind { kDosProgram, kPrintJob, kPrintFile };
 
 struct RunHooks {
   // Called when a run starts (0) and about every second after (seconds elapsed);
-  // name is the DOS program, or the print command.
+  // name is the DOS program, the print command, or the printer file's name.
   std::function<void(RunKind kind, const std::string& name, int seconds)> progress{};
   // Called when a run whose progress was shown has ended (before any report).
   std::function<void(RunKind kind)> ended{};

@@ -131,8 +131,10 @@ void DefaultSignals() {
 // The leader of a group that must end with this process: it starts the program in
 // its group and waits for it. The parent-death signal alone would end only the
 // program, not what the program started in turn (a print command's pipeline); when
-// this process is gone, however it ended, the keeper kills the whole group. It ends
-// as the program did, so the caller sees the program's end.
+// this process is gone, however it ended, the keeper kills the whole group. So it
+// does when the program has ended, on its own or stopped: nothing the program left
+// in the background stays. It ends as the program did, so the caller sees the
+// program's end.
 [[noreturn]] void KeepGroup(const Launch& l, int errorFd) {
   constexpr int kParentGone = SIGUSR1;
   DefaultSignals();  // all stay blocked: they are waited for below
@@ -159,8 +161,17 @@ void DefaultSignals() {
   for (;;) {
     const int sig = sigwaitinfo(&wanted, nullptr);
     if (sig == SIGCHLD) {
+      siginfo_t info{};
+      if (waitid(P_PID, static_cast<id_t>(program), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+          info.si_pid != program)
+        continue;
+      // The rest of the group, the keeper apart: it steps into its starter's group
+      // (the group keeps its number while the keeper lives) and kills it; where it
+      // cannot step out, the group is asked to end (the keeper holds that signal).
+      if (setpgid(0, getpgid(l.parent)) == 0) kill(-keeper, SIGKILL);
+      else kill(0, SIGTERM);
       int status = 0;
-      if (waitpid(program, &status, WNOHANG) != program) continue;
+      waitpid(program, &status, 0);
       if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
       const int end = WIFSIGNALED(status) ? WTERMSIG(status) : SIGKILL;
       sigset_t only;
@@ -183,10 +194,10 @@ void DefaultSignals() {
 // when it has bytes to read), or the errno of the failure.
 int StartProgram(const StartRequest& r, pid_t& pid, dos::UniqueFd& input) {
   dos::UniqueFd childInput;
-  if (r.input && r.input->empty()) {
+  if (r.input && r.input->empty() && !r.inputParts) {
     childInput = dos::UniqueFd(open("/dev/null", O_RDONLY | O_CLOEXEC));
     if (childInput.get() < 0) return errno;
-  } else if (r.input) {
+  } else if (r.input || r.inputParts) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return errno;
     childInput = dos::UniqueFd(fds[0]);
@@ -305,33 +316,44 @@ void EndProgram(pid_t pid, bool group) {
 // Waits for a program that does not have the terminal: feeds it its input, asks the
 // cancel check. True when it was stopped.
 bool Watch(pid_t pid, const StartRequest& r, dos::UniqueFd& input, SpawnResult& result) {
-  const std::string bytes = r.input.value_or("");
+  std::string bytes = r.inputParts ? "" : r.input.value_or("");
   size_t written = 0;
+  bool more = static_cast<bool>(r.inputParts);  // inputParts has more to give
+  const auto stop = [&] {
+    if (!r.cancelled || !r.cancelled()) return false;
+    EndProgram(pid, r.ownGroup);
+    return true;
+  };
   for (;;) {
-    if (r.cancelled && r.cancelled()) {
-      EndProgram(pid, r.ownGroup);
-      return true;
+    if (stop()) return true;
+    if (input.get() >= 0 && written == bytes.size() && more) {
+      bytes.clear();
+      written = 0;
+      more = r.inputParts(bytes);
+      if (!more) bytes.clear();
+      if (!more && stop()) return true;
     }
+    if (input.get() >= 0 && written == bytes.size()) input.close();
     if (input.get() >= 0) {
       pollfd p{input.get(), POLLOUT, 0};
       if (poll(&p, 1, kPollMillis) > 0) {
         ssize_t n = write(input.get(), bytes.data() + written, bytes.size() - written);
         if (n > 0) written += static_cast<size_t>(n);
-        if (written == bytes.size() || (n < 0 && errno != EAGAIN && errno != EINTR)) input.close();
+        if (n < 0 && errno != EAGAIN && errno != EINTR) input.close();
       }
     } else {
       Pause();
     }
     if (Ended(pid, false)) break;
   }
-  result.inputLeft = written < bytes.size();
+  result.inputLeft = written < bytes.size() || more;
   return false;
 }
 
 }  // namespace
 
 SpawnResult HostRun(const StartRequest& r) {
-  const bool watched = r.cancelled || (r.input && !r.input->empty());
+  const bool watched = r.cancelled || (r.input && !r.input->empty()) || r.inputParts;
   // A program with the terminal takes Ctrl-C and Ctrl-\ for itself.
   SignalAs interrupt(SIGINT, SIG_IGN, r.handOver), quit(SIGQUIT, SIG_IGN, r.handOver);
   // A program that stops reading early must not end this one.

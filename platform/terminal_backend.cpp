@@ -140,7 +140,7 @@ class TerminalBackend : public Backend {
 
   bool MouseAvailable() override { return mouse_; }
   bool PrinterReady() override { return HostPrinterReady(); }
-  bool PrinterJob(const std::string& bytes) override { return HostPrinterJob(bytes); }
+  bool PrinterJob(const PrintJobSource& next) override { return HostPrinterJob(next); }
 
   SpawnResult Run(const StartRequest& request) override {
     if (request.handOver)

@@ -8,6 +8,7 @@
 #include "platform/dosfs.h"
 #include "platform/palette.h"
 #include "platform/sound.h"
+#include "scenery/entry.h"
 #include "scenery/operations.h"
 #include "scenery/source/header.h"
 #include "shell/dialogs/dialogs.h"
@@ -124,6 +125,19 @@ std::string HeaderLine(const ShellState& s, int number, const std::string& date,
   }
 }
 
+std::string NewSceneryName(const std::string& base, const std::string& inputScenery) {
+  constexpr int kBaseLength = 8;
+  std::string kept;
+  for (int keep = kBaseLength - 1; keep >= 1; --keep) {
+    kept = (base + std::string(keep, ' ')).substr(0, keep);
+    TrimText(kept);
+    std::string name = kept + std::string(kBaseLength - keep, '$') + ".SC1";
+    if (Capitals(name) != Capitals(inputScenery)) return name;
+  }
+  // Only a base of eight "$" is left: its last one changes.
+  return kept + std::string(kBaseLength - 2, '$') + "_.SC1";
+}
+
 std::string BaseName(const std::string& name) { return Field(name, ".", 1); }
 
 bool PlainFileName(const std::string& name) {
@@ -142,29 +156,49 @@ shell::PickResult PickOnPattern(ShellState& s, const std::string& pattern) {
 
 void ReadSourceHeader(ShellState& s) {
   s.LoadState = 99;
-  std::vector<std::string> lines;
-  if (platform::dos::ReadTextLines(s.EditFile, lines) == 0) {
-    auto take = [](const std::optional<std::string>& field, std::string& global) {
-      if (field) global = *field;
-    };
-    // Line by line, so that a refused name leaves the one before it standing.
-    for (const std::string& line : lines) {
-      SourceHeader h;
-      ReadHeaderLine(line, h);
-      take(h.title, s.SceneryTitle);
-      take(h.staticSize, s.StaticSize);
-      // File names from the header: only plain names, never a drive or directory;
-      // the input is a scenery file name (ReadHeaderLine takes no other).
-      if (h.output && PlainFileName(*h.output)) s.NewScenery = *h.output;
-      take(h.input, s.InputScenery);
-      if (h.north) {
-        s.SceneryNorth = *h.north;
-        s.LoadState = 1;
-      }
-      take(h.east, s.SceneryEast);
-      take(h.latitude, s.SceneryLat);
-      take(h.longitude, s.SceneryLong);
-    }
+  // One line at a time: memory holds a line, whatever the file's size. A line
+  // longer than the limit is no header line (those are a command line long).
+  constexpr size_t kHeaderLineLimit = 4096;
+  // The globals change only when the whole file could be read.
+  struct {
+    std::string title, staticSize, output, input, north, east, latitude, longitude;
+    bool northFound = false;
+  } read{s.SceneryTitle, s.StaticSize,  s.NewScenery, s.InputScenery,
+         s.SceneryNorth, s.SceneryEast, s.SceneryLat, s.SceneryLong};
+  const auto take = [](const std::optional<std::string>& field, std::string& global) {
+    if (field) global = *field;
+  };
+  // Line by line, so that a refused name leaves the one before it standing.
+  const int error = platform::dos::ReadTextLines(
+      s.EditFile, kHeaderLineLimit, [&](std::string& line, bool cut) {
+        if (cut) return true;
+        SourceHeader h;
+        ReadHeaderLine(line, h);
+        take(h.title, read.title);
+        take(h.staticSize, read.staticSize);
+        // File names from the header: only plain names, never a drive or directory;
+        // the input is a scenery file name (ReadHeaderLine takes no other).
+        if (h.output && PlainFileName(*h.output)) read.output = *h.output;
+        take(h.input, read.input);
+        if (h.north) {
+          read.north = *h.north;
+          read.northFound = true;
+        }
+        take(h.east, read.east);
+        take(h.latitude, read.latitude);
+        take(h.longitude, read.longitude);
+        return true;
+      });
+  if (error == 0) {
+    s.SceneryTitle = read.title;
+    s.StaticSize = read.staticSize;
+    s.NewScenery = read.output;
+    s.InputScenery = read.input;
+    s.SceneryNorth = read.north;
+    s.SceneryEast = read.east;
+    s.SceneryLat = read.latitude;
+    s.SceneryLong = read.longitude;
+    if (read.northFound) s.LoadState = 1;
   }
   DrawBox({.top = 4, .left = 10, .bottom = 4, .right = 70, .style = 2, .fg = kWhite,
            .bg = kLightRed, .shadow = -2, .titleColour = kLightCyan});
@@ -199,9 +233,7 @@ void SelectScenery(ShellState& s) {
   std::string base = s.InputScenery.substr(start - 1, length);
   s.EditFileName = base + ".DAT";
   s.EditFile = s.KelPath + s.EditFileName;
-  std::string newBase = (base + std::string(7, ' ')).substr(0, 7);
-  TrimText(newBase);
-  s.NewScenery = newBase + "$" + ".SC1";
+  s.NewScenery = NewSceneryName(base, s.InputScenery);
 
   RestoreScreen(s);
   if (FileExists(s.EditFile)) {

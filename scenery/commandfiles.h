@@ -51,6 +51,12 @@ void ReadSceneryCentre(const std::string& fileName, std::string& north, std::str
 // the title and static size text of the last scenery file shown.
 shell::PickResult PickOnPattern(shell::ShellState& s, const std::string& pattern);
 
+// The scenery the compiler is to write for a source file of that base name: the
+// base cut to seven, "$", ".SC1" (CHICAGO$.SC1). When that would be the input
+// scenery itself (input CHICAGO$.SC1), the base is cut shorter and filled up with
+// "$" until the name is another (CHICAG$$.SC1): a run never writes onto its input.
+std::string NewSceneryName(const std::string& base, const std::string& inputScenery);
+
 // The text before the first "." of a file name (CHICAGO for CHICAGO.SC1).
 std::string BaseName(const std::string& name);
 

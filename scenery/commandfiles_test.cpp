@@ -131,6 +131,38 @@ TEST_F(CommandFiles, EightCharacterBaseIsCutToSevenAndLongLinesAtSeventy) {
   for (const auto& l : lines) EXPECT_EQ(l.size(), 70u);
 }
 
+// The compiler never writes onto its input: when the base cut to seven and "$" is
+// the input's own name, the base is cut shorter until the name is another.
+TEST(NewSceneryName, IsNeverTheInputsName) {
+  struct Case {
+    const char* base;
+    const char* input;
+    const char* output;
+  } cases[] = {
+      {"CHICAGO", "CHICAGO.SC1", "CHICAGO$.SC1"},
+      {"MEIGSFLD", "MEIGSFLD.SC1", "MEIGSFL$.SC1"},
+      {"A", "A.SC1", "A$.SC1"},
+      {"A$", "A$.SC1", "A$$.SC1"},
+      {"CHICAGO$", "CHICAGO$.SC1", "CHICAG$$.SC1"},
+      {"chicago$", "chicago$.sc1", "chicag$$.SC1"},
+      {"CHICAG$$", "CHICAG$$.SC1", "CHICA$$$.SC1"},
+      {"$$$$$$$$", "$$$$$$$$.SC1", "$$$$$$$_.SC1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NewSceneryName(c.base, c.input), c.output) << c.input;
+}
+
+TEST_F(CommandFiles, SelectingTheCompilersOwnOutputNamesAnotherOutput) {
+  Scenery("CHICAGO$.SC1", 17000, 21000);
+  h.PressKey(kEnter);
+  SelectScenery(s);
+  EXPECT_EQ(s.InputScenery, "CHICAGO$.SC1");
+  EXPECT_EQ(s.NewScenery, "CHICAG$$.SC1");
+  const auto lines = SplitCrLf(drive.Read("KAV/CHICAGO$.DAT"));
+  ASSERT_EQ(lines.size(), 19u);
+  EXPECT_EQ(lines[4], CommandLine("input, CHICAGO$.SC1"));
+  EXPECT_EQ(lines[6], CommandLine("output, CHICAG$$.SC1"));
+}
+
 TEST_F(CommandFiles, SelectingASceneryWhoseSourceExistsAppendsAndReadsItsHeader) {
   Scenery("CHICAGO.SC1", 17000, 21000);
   const std::string existing = Line("input, CHICAGO.SC1") + Line("output, CHIC2$.SC1") +
@@ -246,6 +278,8 @@ TEST_F(CommandFiles, NeedSceneryRefusesWhenNothingIsLoaded) {
 }
 
 TEST_F(CommandFiles, ReadSourceHeaderTakesFieldsAndRefusesPathsAsFileNames) {
+  std::string commands;
+  for (int i = 0; i < 30000; ++i) commands += Line("vor");
   struct Case {
     const char* name;
     std::string file;
@@ -264,6 +298,15 @@ TEST_F(CommandFiles, ReadSourceHeaderTakesFieldsAndRefusesPathsAsFileNames) {
       {"an input that is no scenery file is no field",
        Line("input, FS4.EXE") + Line("~ NORTH - 3"), 1, "OLD.SC1", "OLD$.SC1", "OLDTITLE",
        "OLDEAST"},
+      // A line no header line could be is never read in part: its name is not cut.
+      {"a line longer than any header line is none",
+       "input, A.SC1" + std::string(5000, ' ') + "X\r\n" + "~ TITLE - T" + std::string(5000, 'T') +
+           "\r\n" + Line("~ NORTH - 4"),
+       1, "OLD.SC1", "OLD$.SC1", "OLDTITLE", "OLDEAST"},
+      {"header lines after megabytes of commands",
+       Line("~ TITLE - EARLY") + commands + Line("~ TITLE - LATE") + commands + Line("~ NORTH - 5") +
+           Line("~ EAST - 6"),
+       1, "OLD.SC1", "OLD$.SC1", "LATE", "6"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

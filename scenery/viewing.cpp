@@ -1,7 +1,6 @@
 // Viewing the current source file, reports and the guide, and printing the
 // current source file.
-#include <climits>
-
+#include "platform/dosfs.h"
 #include "platform/palette.h"
 #include "platform/printer.h"
 #include "platform/sound.h"
@@ -43,16 +42,30 @@ bool OpenForViewing(shell::ShellState& s, const std::string& file, bool wrap,
   return true;
 }
 
-// A buffer with room for every line of the file: a file of n bytes has at most
-// n + 1 lines. 0 when the file cannot be opened.
-int PrintBufferElements(const std::string& file) {
-  int handle = 0;
-  if (OpenFile(file, 0, 0, handle) != 0) return 0;
-  const long long size = GetFileSize(handle);
-  CloseFile(handle);
-  const long long elements = (size + 1) * kRecordWidth;
-  return elements > INT_MAX ? INT_MAX : static_cast<int>(elements);
-}
+// The print job of a text file, made as it is sent: every line as a record of 128
+// characters, trailing blanks included (a longer line cut), then a form feed.
+class PrintRecords {
+ public:
+  explicit PrintRecords(platform::dos::TextLineReader& reader) : reader_(reader) {}
+  platform::JobPart operator()(std::string& part) {
+    if (ended_) return platform::JobPart::kEnd;
+    bool cut = false;
+    if (reader_.Next(kRecordWidth, line_, cut)) {
+      line_.resize(kRecordWidth, ' ');
+      part = line_ + "\r\n";
+      return platform::JobPart::kMore;
+    }
+    if (reader_.Error() != 0) return platform::JobPart::kFailed;
+    ended_ = true;
+    part = std::string(1, kFormFeed) + "\r\n";
+    return platform::JobPart::kMore;
+  }
+
+ private:
+  platform::dos::TextLineReader& reader_;
+  std::string line_;
+  bool ended_ = false;
+};
 
 void PrinterNotReady() {
   platform::Tone(50, 2);
@@ -116,18 +129,15 @@ void PrintCurrent(ShellState& s) {
     return;
   }
 
-  // Every line, 128 characters with its trailing blanks, then a form feed.
-  TextLineArray lines{PrintBufferElements(s.EditFile), {}};
-  int count = 0, error = 0;
-  LoadTextLines(s.EditFile, kRecordWidth, 0, lines, count, error);
-  if (error != 0) {
+  // The file is read as the job goes: memory holds a line and a block of the file.
+  platform::dos::TextLineReader reader;
+  if (reader.Open(s.EditFile) != 0) {
     ErrorBeep();
     return;
   }
-  std::string job;
-  for (int r = 0; r < count; ++r) job += lines.records[r] + "\r\n";
-  job += std::string(1, kFormFeed) + "\r\n";
-  if (!platform::PrinterSendJob(kPrinterPort, job)) PrinterNotReady();
+  if (platform::PrinterSendJob(kPrinterPort, PrintRecords{reader})) return;
+  if (reader.Error() != 0) ErrorBeep();
+  else PrinterNotReady();
 }
 
 }  // namespace scenery

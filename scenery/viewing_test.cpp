@@ -112,6 +112,30 @@ TEST_F(Printing, EveryLineIsPrintedAt128WithAFormFeedAfterIt) {
   EXPECT_TRUE(Tones().empty());
 }
 
+// The job is made from the file as it is read: its line ends whatever they are,
+// the text up to a Ctrl-Z, a line far longer than a record cut to one.
+TEST_F(Printing, TheJobFollowsTheFilesTextLines) {
+  const std::string r = Record("");
+  struct Case {
+    const char* what;
+    std::string file, printed;
+  } cases[] = {
+      {"an empty file", "", ""},
+      {"line feeds alone and no end on the last line", "a\nb\n\nc",
+       Record("a") + Record("b") + r + Record("c")},
+      {"a Ctrl-Z ends the text", "a\r\nb\x1a" "c\r\n", Record("a") + Record("b")},
+      {"a line longer than a block of the file", std::string(200000, 'w') + "\r\nz\r\n",
+       Record(std::string(128, 'w')) + Record("z")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Loaded("CHICAGO", c.file);
+    h.printed.clear();
+    Ask('Y');
+    EXPECT_EQ(h.printed, c.printed + "\f\r\n");
+  }
+}
+
 TEST_F(Printing, NoOrEscPrintsNothing) {
   Loaded("CHICAGO", Line("vor"));
   for (uint8_t answer : {uint8_t('n'), kEsc}) Ask(answer);

@@ -51,14 +51,13 @@ void LoadConfig(ShellState& s) {
     WriteDefaultConfig(s);
     if (!FileExists(kConfigName)) return;  // could not be created: defaults stay
   }
-  std::vector<std::string> lines;
+  std::vector<std::string> items;
   SetDefaultPaths(s);
-  if (platform::dos::ReadTextLines(kConfigName, lines) != 0) {
+  if (ReadConfigFile(3, items) != 0) {
     ShowMessage("Cannot read KAVIRON.CFG");
     RestoreScreen(s);
     return;
   }
-  std::vector<std::string> items = ReadConfigItems(lines, 3);
   std::string* paths[3] = {&s.FsPath, &s.KelPath, &s.LibPath};
   for (size_t i = 0; i < items.size(); ++i)
     if (!items[i].empty()) *paths[i] = items[i];

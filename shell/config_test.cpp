@@ -116,6 +116,37 @@ TEST_F(ConfigTest, UnreadableConfigIsKeptNotOverwritten) {
   EXPECT_EQ(Text(20), std::string(80, ' '));
 }
 
+// Only the lines that hold the three items are read; a line far longer than a
+// configuration's makes the file unreadable rather than give a path cut short.
+TEST_F(ConfigTest, OnlyWhatTheItemsNeedIsRead) {
+  StartIn("");
+  auto& h = static_cast<test_support::RecordingBackend&>(platform::Host());
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string fs, kel;
+    bool unreadable;
+  } cases[] = {
+      // Read, the long line after the items would make the file unreadable.
+      {"what follows the items is not read",
+       test_support::ConfigText("D:\\SIM\\", "D:\\KEL\\", "D:\\LIB\\") + std::string(100000, 'z'),
+       "D:\\SIM\\", "D:\\KEL\\", false},
+      {"a line too long for the file",
+       "D:\\SIM\\\r\n" + std::string(4000, ' ') + ",D:\\" + std::string(200, 'K') + "\r\nD:\\LIB\\\r\n",
+       "C:\\FS4\\", "C:\\", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    drive.Write("KAVIRON.CFG", c.file);
+    h.shown.clear();
+    LoadConfig(s);
+    EXPECT_EQ(s.FsPath, c.fs);
+    EXPECT_EQ(s.KelPath, c.kel);
+    EXPECT_EQ(test_support::EverShown(h, 20, 28, "Cannot read KAVIRON.CFG"), c.unreadable);
+    EXPECT_EQ(Read("KAVIRON.CFG"), c.file);
+  }
+}
+
 TEST_F(ConfigTest, SaveConfigWritesThreeLines) {
   StartIn("");
   s.FsPath = "C:\\FS4\\";

@@ -34,8 +34,12 @@ void ShowRunProgress(platform::RunKind kind, const std::string& name, int second
   const int attr = kWhiteOnLightBlue;
   DrawBox({.top = kProgressTop, .left = kBoxLeft, .bottom = kProgressTop + 1, .right = kBoxRight,
            .style = 2, .fg = kWhite, .bg = kLightBlue, .shadow = -2});
-  const std::string what = kind == platform::RunKind::kPrintJob ? "Printing through " + name
-                                                                 : name + " running in DOSBox";
+  std::string what;
+  switch (kind) {
+    case platform::RunKind::kDosProgram: what = name + " running in DOSBox"; break;
+    case platform::RunKind::kPrintJob: what = "Printing through " + name; break;
+    case platform::RunKind::kPrintFile: what = "Printing to " + name; break;
+  }
   CenterText(kProgressTop, what + ": " + std::to_string(seconds) + " s", attr);
   CenterText(kProgressTop + 1, "Esc stops it", attr);
 }

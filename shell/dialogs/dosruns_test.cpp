@@ -26,10 +26,21 @@ class DosRunBoxes : public ::testing::Test {
 };
 
 TEST_F(DosRunBoxes, ProgressShowsTheProgramAndTheSecondsElapsed) {
-  ShowRunProgress(platform::RunKind::kDosProgram, "KEL03.EXE", 0);
-  EXPECT_EQ(Text(14, 19, 19), "\xC9");
-  EXPECT_NE(Text(15).find("KEL03.EXE running in DOSBox: 0 s"), std::string::npos) << Text(15);
-  EXPECT_NE(Text(16).find("Esc stops it"), std::string::npos);
+  struct Case {
+    platform::RunKind kind;
+    const char* name;
+    const char* shown;
+  } cases[] = {
+      {platform::RunKind::kDosProgram, "KEL03.EXE", "KEL03.EXE running in DOSBox: 0 s"},
+      {platform::RunKind::kPrintJob, "lpr", "Printing through lpr: 0 s"},
+      {platform::RunKind::kPrintFile, "kav.prn", "Printing to kav.prn: 0 s"},
+  };
+  for (const Case& c : cases) {
+    ShowRunProgress(c.kind, c.name, 0);
+    EXPECT_EQ(Text(14, 19, 19), "\xC9");
+    EXPECT_NE(Text(15).find(c.shown), std::string::npos) << Text(15);
+    EXPECT_NE(Text(16).find("Esc stops it"), std::string::npos);
+  }
   // A longer number leaves nothing of the shorter one behind.
   ShowRunProgress(platform::RunKind::kDosProgram, "KEL03.EXE", 128);
   ShowRunProgress(platform::RunKind::kDosProgram, "KEL03.EXE", 9);

@@ -1,12 +1,14 @@
 // The Text Editor, file management by mouse, viewing, printing and the simulator in
 // the real shell, in the demo's workspace.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "tests/e2e/workspace.h"
+#include "tests/support/processes.h"
 
 namespace fs = std::filesystem;
 
@@ -173,6 +175,67 @@ TEST_F(Programs, EscEndsAPrintCommandThatHangs) {
   Await("Your printer isn't ready.");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_FALSE(t.Contains("Printing through"));
+}
+
+// A printer file that takes nothing (a FIFO nobody reads) shows the same box, and
+// Esc stops the job there too.
+TEST_F(Programs, EscEndsAJobForAPrinterFileThatWaits) {
+  const fs::path fifo = fs::path(dir) / "printer.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Start(false, fifo.string());
+  SelectChicago();
+  Menu(t, 1, 1);  // Text / Print Current
+  Await("Would you like to PRINT C:\\KAV\\CHICAGO.DAT");
+  t.Send("y");
+  Await("Printing to printer.fifo: 1 s");
+  EXPECT_TRUE(t.Contains("Esc stops it"));
+  const auto start = std::chrono::steady_clock::now();
+  t.SendEsc();
+  Await("Your printer isn't ready.");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_FALSE(t.Contains("Printing to"));
+}
+
+// Nothing a print command started stays after the shell is killed, not even a
+// child it left in the background that ignores SIGTERM.
+TEST_F(Programs, NothingOfAPrintCommandOutlivesAKillOfTheShell) {
+  const fs::path script = fs::path(dir) / "print.sh", groupFile = fs::path(dir) / "group";
+  std::ofstream(script) << "#!/bin/sh\n"
+                           "(trap '' TERM; exec sleep 300) &\n"
+                           "read -r _ _ _ _ group _ < /proc/$$/stat\n"
+                           "echo $group > \"$1.new\" && mv \"$1.new\" \"$1\"\n"
+                           "exec sleep 300\n";
+  fs::permissions(script, fs::perms::owner_all);
+  Start(false, "|" + script.string() + " " + groupFile.string());
+  SelectChicago();
+  Menu(t, 1, 1);  // Text / Print Current
+  Await("Would you like to PRINT C:\\KAV\\CHICAGO.DAT");
+  t.Send("y");
+  Await("Printing through");
+  ASSERT_TRUE(e2e::WaitForFile(t, groupFile));
+  const pid_t group = std::stoi(Slurp(groupFile));
+  ASSERT_FALSE(test_support::GroupMembers(group).empty());
+  t.Signal(SIGKILL);
+  ASSERT_TRUE(t.WaitExit());
+  const std::vector<pid_t> left = test_support::AwaitGroupGone(group);
+  EXPECT_TRUE(left.empty()) << left.size() << " of the print command's group stayed";
+  test_support::KillGroup(group);
+}
+
+// The system's own programs come from beside the shell, never from its working
+// directory: a kvmap (or KVMAP.EXE) planted there does not run on F5, the real map does.
+TEST_F(Programs, APlantedMapInTheWorkingDirectoryNeverRuns) {
+  const fs::path planted = fs::path(dir) / "planted.log";
+  for (const char* name : {"kvmap", "KVMAP.EXE"}) {
+    std::ofstream(drive / "KAV" / name) << "#!/bin/sh\necho " << name << " >> " << planted.string()
+                                        << "\n";
+    fs::permissions(drive / "KAV" / name, fs::perms::owner_all);
+  }
+  Start();
+  SelectChicago();
+  t.Send(keys::kF5);
+  Await("kvmap  C:\\KAV\\CHICAGO.DAT");
+  EXPECT_FALSE(fs::exists(planted)) << Slurp(planted);
 }
 
 TEST_F(Programs, RunFlightSimulatorReplacesTheShell) {

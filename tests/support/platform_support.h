@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/support/environment.h"
+#include "tests/support/processes.h"
 #include "tests/support/samples.h"
 #include "tests/support/screen.h"
 

@@ -1,0 +1,26 @@
+// Processes and print jobs for tests of starting programs and printing. Nothing
+// here needs gtest: the end-to-end tests and the benchmarks use it too.
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/printer.h"
+
+namespace test_support {
+
+// Running: there, and not a zombie left for the system to reap.
+bool Alive(pid_t pid);
+// The processes of a group that are still running (zombies apart).
+std::vector<pid_t> GroupMembers(pid_t group);
+// Waits up to timeoutMs for the group to have no running member; its members then.
+std::vector<pid_t> AwaitGroupGone(pid_t group, int timeoutMs = 3000);
+// Kills what is left of a group (a test's clean-up after a failed check).
+void KillGroup(pid_t group);
+
+// A print job of these bytes, in parts of at most partSize bytes; failAfter >= 0:
+// the job fails (JobPart::kFailed) after that many parts.
+platform::PrintJobSource JobOf(std::string bytes, size_t partSize = 4096, int failAfter = -1);
+
+}  // namespace test_support
