@@ -1,3 +1,21 @@
+// Starting programs and their whole life, by the request's flags:
+//
+//   request                  group led by  Esc (cancel check)  ending signal here  kill of this process
+//   handOver                 (ours)        (none given)        hung up (SIGHUP)    hung up (death signal)
+//   ownGroup, endWithParent  the keeper    group ended         group killed        group killed (keeper)
+//   ownGroup                 the program   group ended         group killed        stays
+//   endWithParent            (ours)        program ended       killed (death sig.) killed (death signal)
+//   (none)                   (ours)        program ended       stays               stays
+//
+// "Ended" is SIGTERM, SIGKILL after a grace. A program's own group also ends whole
+// as soon as the program has ended, however it ended: nothing it left in the
+// background stays. While this process lives, it collects every program it
+// started (HostRun); a program that outlives it is the system's to collect.
+// Where: fork with every signal blocked, the wait and the collection here; the
+// forked side (the program, the keeper) in spawn_child.cpp; the ending signals'
+// handlers, which end the groups and the handed-over program registered here, in
+// terminal_guard.cpp. DOSBox runs and print commands ask for ownGroup and
+// endWithParent; programs run through the command interpreter for handOver.
 #include "platform/spawn_host.h"
 
 #include <fcntl.h>
@@ -7,7 +25,6 @@
 #include <time.h>
 #include <unistd.h>
 #if defined(__linux__)
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 #endif
 
@@ -16,6 +33,7 @@
 
 #include "platform/dos_internal.h"
 #include "platform/dosfs.h"
+#include "platform/spawn_child.h"
 #include "platform/terminal_guard.h"
 
 extern char** environ;
@@ -72,124 +90,6 @@ class SignalAs {
   struct sigaction old_ {};
 };
 
-// Puts fd on target for the program (a descriptor already there loses close-on-exec).
-void MoveTo(int fd, int target) {
-  if (fd == target)
-    fcntl(fd, F_SETFD, 0);
-  else
-    dup2(fd, target);
-}
-
-// What the child needs, made before the fork: it may only make async-signal-safe calls.
-struct Launch {
-  const char* program;
-  std::vector<char*> argv, envp;
-  const char* cwd;  // nullptr: stay
-  int inputFd, outputFd;
-  bool ownGroup, endWithParent;
-  int deathSignal;  // what it gets when this process ends (endWithParent)
-  pid_t parent;
-};
-
-void DefaultSignals() {
-  struct sigaction deflt {};
-  deflt.sa_handler = SIG_DFL;
-  sigemptyset(&deflt.sa_mask);
-  for (int sig = 1; sig < NSIG; ++sig)
-    if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &deflt, nullptr);
-}
-
-// parent: the process whose end ends this one (when the launch asks for that).
-[[noreturn]] void BecomeProgram(const Launch& l, int errorFd, bool setGroup, pid_t parent) {
-  DefaultSignals();
-  if (setGroup) setpgid(0, 0);
-#if defined(__linux__)
-  // Checked after it is set: a parent that died before has left no one to signal.
-  if (l.endWithParent && (prctl(PR_SET_PDEATHSIG, l.deathSignal) != 0 || getppid() != parent))
-    _exit(127);
-#endif
-  if (l.inputFd >= 0) MoveTo(l.inputFd, 0);
-  if (l.outputFd >= 0) {
-    MoveTo(l.outputFd, 1);
-    MoveTo(l.outputFd, 2);
-  }
-  int err = 0;
-  if (l.cwd && chdir(l.cwd) != 0) {
-    err = errno;
-  } else {
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    execve(l.program, l.argv.data(), l.envp.data());
-    err = errno;
-  }
-  [[maybe_unused]] ssize_t n = write(errorFd, &err, sizeof err);
-  _exit(127);
-}
-
-#if defined(__linux__)
-// The leader of a group that must end with this process: it starts the program in
-// its group and waits for it. The parent-death signal alone would end only the
-// program, not what the program started in turn (a print command's pipeline); when
-// this process is gone, however it ended, the keeper kills the whole group. So it
-// does when the program has ended, on its own or stopped: nothing the program left
-// in the background stays. It ends as the program did, so the caller sees the
-// program's end.
-[[noreturn]] void KeepGroup(const Launch& l, int errorFd) {
-  constexpr int kParentGone = SIGUSR1;
-  DefaultSignals();  // all stay blocked: they are waited for below
-  setpgid(0, 0);
-  prctl(PR_SET_NAME, "kaviron-group");
-  if (prctl(PR_SET_PDEATHSIG, kParentGone) != 0 || getppid() != l.parent) _exit(127);
-  const pid_t keeper = getpid();
-  const pid_t program = fork();
-  if (program == 0) BecomeProgram(l, errorFd, false, keeper);
-  if (program < 0) {
-    const int err = errno;
-    [[maybe_unused]] ssize_t n = write(errorFd, &err, sizeof err);
-    _exit(127);
-  }
-  // Nothing of the starter's stays open here: the end of the program's input pipe
-  // that the starter writes would keep the program from ever reading its end.
-  const int null = open("/dev/null", O_RDWR);
-  for (int fd = 0; fd <= 2 && null >= 0; ++fd) dup2(null, fd);
-  if (close_range(3, ~0U, 0) != 0)
-    for (int fd = 3; fd < 1024; ++fd) close(fd);
-  sigset_t wanted;
-  sigemptyset(&wanted);
-  for (int sig : {SIGCHLD, kParentGone, SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaddset(&wanted, sig);
-  for (;;) {
-    const int sig = sigwaitinfo(&wanted, nullptr);
-    if (sig == SIGCHLD) {
-      siginfo_t info{};
-      if (waitid(P_PID, static_cast<id_t>(program), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
-          info.si_pid != program)
-        continue;
-      // The rest of the group, the keeper apart: it steps into its starter's group
-      // (the group keeps its number while the keeper lives) and kills it; where it
-      // cannot step out, the group is asked to end (the keeper holds that signal).
-      if (setpgid(0, getpgid(l.parent)) == 0) kill(-keeper, SIGKILL);
-      else kill(0, SIGTERM);
-      int status = 0;
-      waitpid(program, &status, 0);
-      if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
-      const int end = WIFSIGNALED(status) ? WTERMSIG(status) : SIGKILL;
-      sigset_t only;
-      sigemptyset(&only);
-      sigaddset(&only, end);
-      sigprocmask(SIG_UNBLOCK, &only, nullptr);
-      kill(keeper, end);
-      _exit(128 + end);
-    }
-    // A signal to the group from a live parent reaches the program itself.
-    if (sig > 0 && getppid() != l.parent) {
-      kill(0, SIGKILL);
-      _exit(127);
-    }
-  }
-}
-#endif
-
 // Starts the program; 0 and its pid (and the end of the pipe that feeds its input,
 // when it has bytes to read), or the errno of the failure.
 int StartProgram(const StartRequest& r, pid_t& pid, dos::UniqueFd& input) {
@@ -208,7 +108,7 @@ int StartProgram(const StartRequest& r, pid_t& pid, dos::UniqueFd& input) {
   if (pipe2(report, O_CLOEXEC) != 0) return errno;
   dos::UniqueFd reportRead(report[0]), reportWrite(report[1]);
 
-  Launch l{.program = r.program.c_str(),
+  spawn::Launch l{.program = r.program.c_str(),
            .argv = ArgvOf(r),
            .envp = r.environment.empty() ? std::vector<char*>{} : Pointers(r.environment),
            .cwd = r.cwd.empty() ? nullptr : r.cwd.c_str(),
@@ -230,9 +130,9 @@ int StartProgram(const StartRequest& r, pid_t& pid, dos::UniqueFd& input) {
   sigprocmask(SIG_SETMASK, &all, &old);
   pid = fork();
 #if defined(__linux__)
-  if (pid == 0 && l.ownGroup && l.endWithParent) KeepGroup(l, reportWrite.get());
+  if (pid == 0 && l.ownGroup && l.endWithParent) spawn::KeepGroup(l, reportWrite.get());
 #endif
-  if (pid == 0) BecomeProgram(l, reportWrite.get(), l.ownGroup, l.parent);
+  if (pid == 0) spawn::BecomeProgram(l, reportWrite.get(), l.ownGroup, l.parent);
   const int forkError = errno;
   sigprocmask(SIG_SETMASK, &old, nullptr);
   if (pid < 0) {
@@ -376,6 +276,8 @@ SpawnResult HostRun(const StartRequest& r) {
   else
     Ended(pid, true);
   if (r.handOver) term::WatchHandedOver(0);
+  // Unreaped, the program keeps its group's number: what is left of the group goes.
+  if (r.ownGroup) kill(-pid, SIGKILL);
   if (r.ownGroup) term::ForgetGroup(pid);
   Collect(pid, result);
   return result;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <csignal>
 
 #include "tests/support/platform_support.h"
@@ -19,12 +20,7 @@ namespace {
 
 using Spawn = test_support::TwoDriveTest;
 
-// Running: not gone, and not a zombie left for the system to reap.
-bool Alive(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string number, name, state;
-  return stat >> number >> name >> state && state != "Z";
-}
+using test_support::Alive;
 
 TEST_F(Spawn, RunsInTheGivenDirectoryAndReportsTheExitCode) {
   std::filesystem::create_directory(root + "/d/Work");
@@ -210,6 +206,86 @@ TEST_F(Spawn, AProgramWithTheTerminalIsHungUpWhenItsStarterEnds) {
     EXPECT_FALSE(Alive(program)) << "it outlived its starter";
     EXPECT_EQ(Read("c/hung-up"), "hup\n");
     if (Alive(program)) kill(program, SIGKILL);
+  }
+}
+
+// The life of a started program as the table at the top of spawn_host.cpp gives it:
+// each kind of request, ended each way. The program leaves a child in the
+// background that ignores SIGTERM and SIGHUP; what the table ends is gone, what it
+// leaves stays. While the starter lives, it collects the program.
+TEST_F(Spawn, TheLifeOfAProgramFollowsItsRequest) {
+  const std::string sh = FindExecutable("sh");
+  ASSERT_FALSE(sh.empty());
+  const std::string pidFile = root + "/c/pids";
+  const std::string script = "(trap '' TERM HUP; exec sleep 300) & echo \"$$ $!\" > " + pidFile +
+                             ".new && mv " + pidFile + ".new " + pidFile +
+                             "; [ \"$0\" = exit ] && exit 3; exec sleep 300";
+  enum Ending { kExit, kCancel, kEndingSignal, kKill };
+  struct Kind {
+    const char* what;
+    bool handOver, ownGroup, endWithParent;
+  };
+  const Kind handOver{"handOver", true, false, false}, keeper{"ownGroup, endWithParent", false, true, true},
+      group{"ownGroup", false, true, false}, withParent{"endWithParent", false, false, true},
+      plain{"(none)", false, false, false};
+  struct Case {
+    Kind kind;
+    Ending ending;
+    bool programEnds, backgroundEnds;
+  } cases[] = {
+      {handOver, kExit, true, false},     {handOver, kEndingSignal, true, false},
+      {handOver, kKill, true, false},     {keeper, kExit, true, true},
+      {keeper, kCancel, true, true},      {keeper, kEndingSignal, true, true},
+      {keeper, kKill, true, true},        {group, kExit, true, true},
+      {group, kCancel, true, true},       {group, kEndingSignal, true, true},
+      {group, kKill, false, false},       {withParent, kExit, true, false},
+      {withParent, kCancel, true, false}, {withParent, kEndingSignal, true, false},
+      {withParent, kKill, true, false},   {plain, kExit, true, false},
+      {plain, kCancel, true, false},      {plain, kEndingSignal, false, false},
+      {plain, kKill, false, false},
+  };
+  const char* endings[] = {"exit", "cancel", "SIGTERM of the starter", "SIGKILL of the starter"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind.what) + " / " + endings[c.ending]);
+    std::filesystem::remove(pidFile);
+    const pid_t starter = fork();
+    ASSERT_GE(starter, 0);
+    if (starter == 0) {
+      term::InstallSignalHandlers();
+      StartRequest r{.program = sh,
+                     .argv = {"sh", "-c", script, c.ending == kExit ? "exit" : "wait"},
+                     .handOver = c.kind.handOver,
+                     .ownGroup = c.kind.ownGroup,
+                     .endWithParent = c.kind.endWithParent};
+      if (c.ending == kCancel) r.cancelled = [&] { return std::filesystem::exists(pidFile); };
+      const SpawnResult result = HostRun(r);
+      _exit(result.stopped ? 100 : result.exitCode);
+    }
+    pid_t program = 0, background = 0;
+    for (int i = 0; i < 200 && program == 0; ++i) {
+      if (std::filesystem::exists(pidFile)) {
+        std::istringstream(Read("c/pids")) >> program >> background;
+      } else {
+        usleep(20'000);
+      }
+    }
+    ASSERT_GT(background, 0) << "the program did not start";
+    if (c.ending == kEndingSignal) kill(starter, SIGTERM);
+    if (c.ending == kKill) kill(starter, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(starter, &status, 0), starter);
+    // Collected by the starter: the program's end, or stopped.
+    if (c.ending == kExit || c.ending == kCancel) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (c.ending == kExit ? 3 : 100));
+    }
+    const auto settled = [](pid_t pid, bool ends) {
+      for (int i = 0; i < (ends ? 150 : 10) && Alive(pid) == ends; ++i) usleep(20'000);
+      return !Alive(pid);
+    };
+    EXPECT_EQ(settled(program, c.programEnds), c.programEnds) << "the program";
+    EXPECT_EQ(settled(background, c.backgroundEnds), c.backgroundEnds) << "its background child";
+    for (pid_t pid : {program, background})
+      if (Alive(pid)) kill(pid, SIGKILL);
   }
 }
 
