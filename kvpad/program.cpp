@@ -5,12 +5,14 @@
 #include <utility>
 
 #include "kvpad/find.h"
+#include "kvpad/printjob.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
 #include "platform/printer.h"
+#include "platform/run_watch.h"
 #include "platform/sound.h"
 
 namespace kvpad {
@@ -267,15 +269,29 @@ void PrintFile(PadProgram& pad) {
     return;
   }
   CloseHandle(handle, error);
-  std::vector<std::string> lines;
-  if (const int rc = platform::dos::ReadTextLines(name, lines); rc != 0) {
+  // The file is read as the job goes: memory holds a block of it.
+  FilePrintJob job;
+  if (const int rc = job.Open(name); rc != 0) {
     Note(pad, "Not printed: " + ErrorText(rc), kLowHz, kLowTicks);
     return;
   }
-  std::string job;
-  for (const auto& line : lines) job += line + "\r\n";
-  if (!platform::PrinterSendJob(kPrinterPort, job))
-    Note(pad, "Printer not ready: nothing printed", kLowHz, kLowTicks);
+  // While the printer keeps the job waiting the status row says so; Esc stops it.
+  const int row = FrameCovers(pad, StatusRow) ? ScreenRowCount : StatusRow;
+  platform::SetRunHooks(
+      {.progress = [&](platform::RunKind, const std::string&, int seconds) {
+         CenterLine(row, Blanks(70));
+         CenterLine(row, "Printing for " + std::to_string(seconds) + " s: Esc stops it");
+         pad.noteRow = row;
+       },
+       .ended = [&](platform::RunKind) { ClearNote(pad); }});
+  const bool sent = platform::PrinterSendJob(kPrinterPort, [&](std::string& part) {
+    if (job.Next(part)) return platform::JobPart::kMore;
+    return job.Error() != 0 ? platform::JobPart::kFailed : platform::JobPart::kEnd;
+  });
+  platform::SetRunHooks({});
+  if (sent) return;
+  if (job.Error() != 0) Note(pad, "Not printed: " + ErrorText(job.Error()), kLowHz, kLowTicks);
+  else Note(pad, "Printer not ready: nothing printed", kLowHz, kLowTicks);
 }
 
 bool AskFindText(PadProgram& pad, std::string& text) {

@@ -370,6 +370,20 @@ TEST_F(Program, PrintingSendsTheStoredFile) {
   Run("p.txt");
   EXPECT_EQ(headless->printed, "stored\r\nsecond\r\n");
 
+  // A file longer than the editor holds is printed whole, LF line ends as CR LF.
+  std::string big, printed;
+  for (int i = 0; i < 40000; ++i) {
+    big += "report line " + std::to_string(i) + (i % 2 ? "\n" : "\r\n");
+    printed += "report line " + std::to_string(i) + "\r\n";
+  }
+  Write("c/BIG.RPT", big + "no end");
+  pad = PadProgram{};
+  headless = &platform::UseHeadless();
+  Key(kScanF5);
+  Quit();
+  Run("big.rpt");
+  EXPECT_EQ(headless->printed, printed + "no end\r\n");
+
   pad = PadProgram{};
   headless = &platform::UseHeadless();
   Key(kScanF5);
