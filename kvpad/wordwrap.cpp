@@ -182,8 +182,11 @@ void ReformatFrom(Edit& e, int n) {
       // Only empty lines past the count fall off the end.
       std::move_backward(lines.begin() + next, lines.begin() + (MaxLines + 1 - inserted),
                          lines.begin() + (MaxLines + 1));
-      std::move_backward(ends.begin() + next, ends.begin() + (MaxLines + 1 - inserted),
-                         ends.begin() + (MaxLines + 1));
+      // Line ends past the count stay where they are, as an inserted line leaves them.
+      const int oldCount = std::min(w.LineCount - inserted, MaxLines - inserted);
+      if (oldCount >= next)
+        std::move_backward(ends.begin() + next, ends.begin() + (oldCount + 1),
+                           ends.begin() + (oldCount + inserted + 1));
     }
     for (size_t k = 0; k < done.size(); ++k) {
       lines[n + static_cast<int>(k)] = std::move(done[k]);

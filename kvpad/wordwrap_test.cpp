@@ -329,7 +329,9 @@ TEST_F(Wrap, PassesGiveWhatTheLineByLinePassesGive) {
     std::vector<std::string> text;
     std::string line;
     while (static_cast<int>(text.size()) < count) {
-      std::string word(static_cast<size_t>(pick(0, 30) == 0 ? pick(20, 300) : pick(1, 9)), 'a' + pick(0, 25));
+      // One draw after the other: argument order would differ between compilers.
+      const size_t size = static_cast<size_t>(pick(0, 30) == 0 ? pick(20, 300) : pick(1, 9));
+      std::string word(size, static_cast<char>('a' + pick(0, 25)));
       const int kind = pick(0, 99);
       if (kind < 8) word += '.';
       else if (kind < 10) word = mark + word;
