@@ -20,6 +20,8 @@ namespace {
 
 constexpr char kShade = static_cast<char>(176);
 constexpr char kArrowUp = 24, kArrowDown = 25;
+constexpr uint32_t kRepeatDelayTicks = 6;  // about a third of a second
+constexpr uint32_t kTicksPerDay = 0x1800B0;
 
 enum class Turn { kGoOn, kLeave, kCancel };
 
@@ -72,7 +74,12 @@ class List {
       waited_ = false;
       // A press whose release came in the same read still counts as the button
       // held for one turn, also when a key took this turn.
-      pendingLeft_ = pendingLeft_ || in.left > 0;
+      if (in.left > 0) {
+        pendingLeft_ = true;
+        pressRow_ = in.leftRow;
+        pressCol_ = in.leftCol;
+        pressTick_ = platform::TickCount();
+      }
       pendingRight_ = pendingRight_ || in.right > 0;
       bool leftDown = pendingLeft_, rightDown = pendingRight_;
       if (b_.mouseEnable != 0) {
@@ -81,10 +88,18 @@ class List {
         leftDown = heldLeft != 0 || pendingLeft_;
         rightDown = heldRight != 0 || pendingRight_;
         MouseWhere(row_, col_);
-        if (!leftDown && !OverList()) dragOutside_ = -1;
+        // The turn of a press takes the press's own cell; held turns the pointer.
+        if (pendingLeft_) {
+          row_ = pressRow_;
+          col_ = pressCol_;
+        }
+        newPress_ = pendingLeft_;
+        // A drag is the button held after it went down over the list.
+        if ((newPress_ || !leftDown) && !OverList()) dragOutside_ = -1;
         if (OverList()) {
           dragOutside_ = 0;
-          if (!leftDown) armed_ = -1;
+          // Just before a press the button was up where it went down.
+          if (!leftDown || newPress_) armed_ = -1;
         }
       }
       keyRule_ = false;
@@ -103,6 +118,14 @@ class List {
     return col_ >= b_.left && col_ <= r_ && row_ >= b_.top && row_ <= b_.bottom;
   }
   int ThumbRow() const { return b_.top + 1 + ((v_ - 3) * c_) / n_; }
+
+  // A press on the scroll bar acts once at once; held, it repeats only after the
+  // repeat delay, so a click moves one line or one page whatever its length.
+  bool RepeatDue() const {
+    if (newPress_) return true;
+    const uint32_t held = platform::TickCount() - pressTick_;
+    return held >= kRepeatDelayTicks && held < kTicksPerDay;
+  }
 
   void Wait(uint16_t ticks) {
     WaitTicks(ticks);
@@ -222,13 +245,14 @@ class List {
     } else if (keyRule_ = false; dragOutside_ == 0 && leftDown) {
       return DragStep();
     } else if (leftDown && col_ == r_ + 1 && row_ > b_.top && row_ < b_.bottom) {
+      if (!RepeatDue()) return Turn::kGoOn;
       Wait(2);
       if (row_ < oldThumb_) PageUp();
       else if (row_ > oldThumb_) PageDown();
     } else if (leftDown && row_ == b_.top && col_ == r_ + 1) {
-      ScrollUpOne();
+      if (RepeatDue()) ScrollUpOne();
     } else if (leftDown && row_ == b_.bottom && col_ == r_ + 1) {
-      ScrollDownOne();
+      if (RepeatDue()) ScrollDownOne();
     } else if (rightDown) {
       return Turn::kCancel;
     }
@@ -245,6 +269,9 @@ class List {
   bool waited_ = false;
   bool keyRule_ = false;  // a key rule took the turn
   bool pendingLeft_ = false, pendingRight_ = false;
+  bool newPress_ = false;    // this turn has a press of its own
+  int pressRow_ = 0, pressCol_ = 0;  // the cell of the pending press
+  uint32_t pressTick_ = 0;   // when the last press came
 };
 
 }  // namespace

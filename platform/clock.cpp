@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/host.h"
-#include "platform/mouse.h"
 #include "platform/platform_state.h"
 
 namespace platform {
@@ -31,8 +30,6 @@ uint32_t TickCount() {
 void IdleWait() {
   auto& host = Host();
   host.Present();
-  // The loop has looked at the pointer moved to a press's cell: now the press.
-  if (MouseReleaseHeld()) return;
   const int64_t now = host.NowMicros();
   const int64_t untilNextTick = MicrosOfTick(TicksSinceStart(now) + 1) - now;
   const int64_t timeout = std::clamp<int64_t>(untilNextTick, 1000, 55000);
@@ -47,6 +44,11 @@ void IdleWait() {
   } else {
     host.AwaitInput(timeout);
   }
+}
+
+void IdleWaitForTick() {
+  State().clockRead = true;
+  IdleWait();
 }
 
 void WaitRetraceLines(uint32_t count) {

@@ -15,9 +15,11 @@ uint32_t TickCount();
 // A loop that has not read the tick counter since its last wait cannot depend on
 // time, so when no input came since that wait and no key is waiting, the sleep
 // lasts until input arrives (or a resize or a signal).
-// Never returns without giving the CPU away (headless: moves the virtual clock),
-// except to let through a mouse press the driver held (MouseReleaseHeld).
+// Never returns without giving the CPU away (headless: moves the virtual clock).
 void IdleWait();
+// The same for a loop that has a step to make at the next tick (a highlight on its
+// way to the pointer): returns when input arrives or the tick counter may have moved.
+void IdleWaitForTick();
 
 // One count is one scan line (about 63.5 microseconds); shows a frame first.
 void WaitRetraceLines(uint32_t count);

@@ -11,6 +11,7 @@
 #include "platform/dos_internal.h"
 #include "platform/dosbox.h"
 #include "platform/dosfs.h"
+#include "platform/mouse.h"
 
 #if defined(__APPLE__)
 #include <mach-o/dyld.h>
@@ -235,7 +236,9 @@ SpawnResult RunCommandLine(const std::string& line) {
     return RunDosProgram({.program = words[0],
                           .args = {words.begin() + 1, words.end()},
                           .hostProgram = program.host});
-  return Host().Run({.program = program.host, .argv = words, .cwd = CommandHostDir(), .handOver = true});
+  result = Host().Run({.program = program.host, .argv = words, .cwd = CommandHostDir(), .handOver = true});
+  MouseDeviceReturned();
+  return result;
 }
 
 SpawnResult ReplaceWithCommandLine(const std::string& line) {

@@ -99,79 +99,58 @@ int LeftDown() {
 
 }  // namespace
 
-// A press reported from a cell the pointer is not on (no motion came before it) is
-// a move there with the button up until the program's next idle wait, then the
-// press; reports after it wait behind it.
-TEST(Mouse, APressFromAnotherCellIsFirstAMoveThereWithTheButtonUp) {
-  UseHeadless().mouseAvailable = true;
-  MouseDriverReset();  // pointer on (13, 41)
-  MouseEventButton(0, true, 4, 12);
-  MouseEventButton(0, false, 4, 12);  // the release came in the same read
-  int x = 0, y = 0;
-  for (int poll = 0; poll < 3; ++poll) {
-    EXPECT_EQ(PointerCell(), (std::pair{4, 12}));
-    EXPECT_EQ(LeftDown(), 0);
-    EXPECT_EQ(MouseDriverPresses(0, x, y), 0);
+// A press keeps the cell it was reported from, wherever the limits keep the
+// pointer and also outside the 80x25 screen; the pointer stays inside the limits.
+TEST(Mouse, APressKeepsItsOwnCellWhereverTheLimitsKeepThePointer) {
+  struct Case {
+    const char* name;
+    int top, left, bottom, right;  // limits, cells
+    int row, col;                  // the press
+    int pointerRow, pointerCol;
+  };
+  const Case cases[] = {
+      {"inside the limits", 1, 1, 25, 80, 12, 40, 12, 40},
+      {"below a pull-down", 1, 2, 11, 23, 20, 60, 11, 23},
+      {"left of the bar", 1, 3, 1, 70, 22, 1, 1, 3},
+      {"outside 80x25", 1, 1, 25, 80, 43, 132, 25, 80},
+  };
+  for (const Case& c : cases) {
+    UseHeadless().mouseAvailable = true;
+    MouseDriverReset();
+    MouseDriverXRange((c.left - 1) * 8, (c.right - 1) * 8);
+    MouseDriverYRange((c.top - 1) * 8, (c.bottom - 1) * 8);
+    MouseEventButton(0, true, c.row, c.col);
+    MouseEventButton(0, false, c.row, c.col);
+    int x = 0, y = 0;
+    EXPECT_EQ(MouseDriverPresses(0, x, y), 1) << c.name;
+    EXPECT_EQ(std::pair(y / 8 + 1, x / 8 + 1), std::pair(c.row, c.col)) << c.name;
+    EXPECT_EQ(PointerCell(), std::pair(c.pointerRow, c.pointerCol)) << c.name;
+    EXPECT_EQ(LeftDown(), 0) << c.name;
   }
-  MouseDriverReset();  // the device's report is no driver state: it stays
-  IdleWait();
-  EXPECT_EQ(MouseDriverPresses(0, x, y), 1);
-  EXPECT_EQ(std::pair(y / 8 + 1, x / 8 + 1), (std::pair{4, 12}));
-  EXPECT_EQ(LeftDown(), 0);
-
-  // On the pointer's cell a press counts at once.
-  MouseEventButton(1, true, 4, 12);
-  EXPECT_EQ(MouseDriverPresses(1, x, y), 1);
-  MouseEventButton(1, false, 4, 12);
-
-  // Also one in the same read as the motion that brought the pointer there is
-  // held: the program has not seen that move.
-  MouseReadStart();
-  MouseEventMove(6, 20);
-  MouseEventButton(0, true, 6, 20);
-  EXPECT_EQ(PointerCell(), (std::pair{6, 20}));
-  EXPECT_EQ(MouseDriverPresses(0, x, y), 0);
-  IdleWait();
-  EXPECT_EQ(MouseDriverPresses(0, x, y), 1);
-  MouseReadStart();
-  MouseEventButton(0, false, 6, 20);
-  MouseEventButton(0, true, 6, 20);  // a later read: at once
-  EXPECT_EQ(MouseDriverPresses(0, x, y), 1);
 }
 
-// A program that answers a move by putting the pointer elsewhere (a menu's
-// highlight one step on) sees the pointer back on the press's cell at each idle
-// wait, as the unmoved hand is there; the press counts once the program leaves the
-// pointer there, or, from a program that never does, where the program put it.
-TEST(Mouse, AHeldPressWaitsUntilTheProgramLeavesThePointerOnItsCell) {
+// Each press report is a press: one whose release went to another program (the
+// shell started kvpad on the press) leaves no button down that would swallow the
+// next click, and the model lets go of it when the terminal comes back.
+TEST(Mouse, EveryPressCountsAlsoAfterAReleaseThatWentElsewhere) {
   UseHeadless().mouseAvailable = true;
   MouseDriverReset();
   int x = 0, y = 0;
-  MouseEventButton(0, true, 1, 53);
-  MouseEventButton(0, false, 1, 53);
-  for (int step = 0; step < 3; ++step) {
-    EXPECT_EQ(PointerCell(), (std::pair{1, 53}));
-    MouseDriverMoveTo((9 + 6 * step) * 8 - 5, 3);  // the next title's start
-    IdleWait();
-    EXPECT_EQ(MouseDriverPresses(0, x, y), 0) << step;
-  }
-  EXPECT_EQ(PointerCell(), (std::pair{1, 53}));
-  IdleWait();  // left there
+  MouseEventButton(0, true, 3, 5);
   EXPECT_EQ(MouseDriverPresses(0, x, y), 1);
-  EXPECT_EQ(std::pair(y / 8 + 1, x / 8 + 1), (std::pair{1, 53}));
-  EXPECT_EQ(LeftDown(), 0);
-
-  MouseEventButton(0, true, 20, 70);
-  for (int wait = 1; wait < kMaxHeldMoves; ++wait) {
-    MouseDriverMoveTo(3, 3);
-    IdleWait();
-    EXPECT_EQ(MouseDriverPresses(0, x, y), 0) << wait;
-  }
-  MouseDriverMoveTo(3, 3);
-  IdleWait();
-  EXPECT_EQ(MouseDriverPresses(0, x, y), 1);
-  EXPECT_EQ(std::pair(y / 8 + 1, x / 8 + 1), (std::pair{1, 1}));
   EXPECT_EQ(LeftDown(), 1);
+  MouseDeviceReturned();
+  EXPECT_EQ(LeftDown(), 0);
+  MouseEventButton(0, true, 7, 9);  // no release came before it
+  MouseEventButton(0, true, 8, 9);
+  EXPECT_EQ(MouseDriverPresses(0, x, y), 2);
+  EXPECT_EQ(std::pair(y / 8 + 1, x / 8 + 1), (std::pair{8, 9}));
+  MouseEventButton(0, false, 8, 9);
+  EXPECT_EQ(LeftDown(), 0);
+  // A reset clears the counts: a press made before it is no news to the caller.
+  MouseEventButton(1, true, 8, 9);
+  MouseDriverReset();
+  EXPECT_EQ(MouseDriverPresses(1, x, y), 0);
 }
 
 // A hand's click on a menu title: the program moves the pointer into the menu
@@ -180,7 +159,6 @@ TEST(Mouse, AReleaseOnTheLastReportedCellKeepsTheProgramsMove) {
   UseHeadless().mouseAvailable = true;
   MouseDriverReset();
   MouseEventMove(1, 3);
-  MouseReadStart();  // the press in a later read
   MouseEventButton(0, true, 1, 3);
   MouseDriverMoveTo(8 + 3, 16 + 3);  // the program puts the pointer on (3, 2)
   MouseEventButton(0, false, 1, 3);

@@ -77,6 +77,12 @@ HeadlessBackend& HeadlessBackend::Delay(int64_t micros) {
   return *this;
 }
 
+HeadlessBackend& HeadlessBackend::InOneRead(int n) {
+  for (int i = 1; i < n && i < static_cast<int>(script.size()); ++i)
+    script[script.size() - i].withPrevious = true;
+  return *this;
+}
+
 void HeadlessBackend::Present() { ++frames; }
 
 void HeadlessBackend::PumpInput(int64_t timeoutMicros) {
@@ -101,8 +107,7 @@ void HeadlessBackend::PumpInput(int64_t timeoutMicros) {
       delivered = true;
       continue;  // typed-ahead keys arrive together
     }
-    if (delivered) break;  // a mouse event comes alone
-    MouseReadStart();
+    if (delivered && !e.withPrevious) break;  // a mouse event comes alone
     if (e.kind == ScriptEvent::kMouseMove) {
       MouseEventMove(e.row, e.col);
     } else {
@@ -110,7 +115,7 @@ void HeadlessBackend::PumpInput(int64_t timeoutMicros) {
     }
     script.pop_front();
     delivered = true;
-    break;
+    if (script.empty() || !script.front().withPrevious) break;
   }
   if (delivered) {
     idleSince_ = now;

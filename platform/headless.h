@@ -30,6 +30,7 @@ struct ScriptEvent {
   Key key{};
   int row = 0, col = 0, button = 0;
   int64_t micros = 0;  // kDelay: virtual time that passes before the next event
+  bool withPrevious = false;  // arrives in the same read as the event before it
 };
 
 struct RecordedTone {
@@ -59,6 +60,9 @@ class HeadlessBackend : public Backend {
   HeadlessBackend& MouseDown(int row, int col, int button = 0);
   HeadlessBackend& MouseUp(int row, int col, int button = 0);
   HeadlessBackend& Delay(int64_t micros);
+  // The last n events arrive in one read, as from a busy program's terminal
+  // (otherwise each mouse event comes in a read of its own).
+  HeadlessBackend& InOneRead(int n);
   // One notch of the mouse wheel over a cell: the pointer moves there, then the
   // Up or Down keys a terminal's wheel gives.
   HeadlessBackend& Wheel(int row, int col, bool up);

@@ -474,8 +474,9 @@ void KeyDecoder::TextKey(uint32_t code, int mods, std::vector<InputEvent>& out) 
 }
 
 void KeyDecoder::Mouse(int code, int col, int row, bool release, std::vector<InputEvent>& out) {
-  row = std::clamp(row, 1, kScreenRows);
-  col = std::clamp(col, 1, kScreenCols);
+  // The cell as reported, also outside the 80x25 screen of a larger window.
+  row = std::max(row, 1);
+  col = std::max(col, 1);
   if (code & 128) return;  // extra buttons
   if (code & 64) {         // wheel
     if (release) return;

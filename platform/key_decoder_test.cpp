@@ -221,7 +221,7 @@ TEST(KeyDecoder, SgrMouse) {
   button(0, false, 6, 12);                // release
   button(1, true, 4, 3);                  // right press
   button(1, false, 4, 3);
-  move(25, 80);                           // beyond the screen: clamped
+  move(90, 200);                          // beyond the screen: as reported
   EXPECT_EQ(ev, expected);
 }
 

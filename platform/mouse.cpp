@@ -7,6 +7,8 @@
 namespace platform {
 namespace {
 
+constexpr int kCellPixels = 8;
+
 void Clamp(MouseDriver& m) {
   m.x = std::clamp(m.x, m.minX, m.maxX);
   m.y = std::clamp(m.y, m.minY, m.maxY);
@@ -17,39 +19,15 @@ void Pump() {
   Host().PumpInput(0);
 }
 
-int PointerRow(const MouseDriver& m) { return m.y / 8 + 1; }
-int PointerCol(const MouseDriver& m) { return m.x / 8 + 1; }
+// The middle of a cell, as function 4 puts the pointer there.
+int PixelOfCell(int cell) { return (cell - 1) * kCellPixels + 3; }
 
 void MovePointer(MouseDriver& m, int row, int col) {
   m.reportedRow = row;
   m.reportedCol = col;
-  m.x = (col - 1) * 8 + 3;
-  m.y = (row - 1) * 8 + 3;
+  m.x = PixelOfCell(col);
+  m.y = PixelOfCell(row);
   Clamp(m);
-}
-
-// The pointer goes to the held press's cell (again).
-void MoveToHeld(MouseDriver& m) {
-  MovePointer(m, m.held.front().row, m.held.front().col);
-  m.heldX = m.x;
-  m.heldY = m.y;
-  ++m.heldMoves;
-}
-
-void CountButton(MouseDriver& m, int button, bool down) {
-  if (button < 0 || button > 1) return;
-  const int bit = 1 << button;
-  if (down) {
-    if (!(m.buttons & bit)) {
-      ++m.pressCount[button];
-      m.lastPressX[button] = m.x;
-      m.lastPressY[button] = m.y;
-    }
-    m.buttons |= bit;
-  } else {
-    if (m.buttons & bit) ++m.releaseCount[button];
-    m.buttons &= ~bit;
-  }
 }
 
 }  // namespace
@@ -70,12 +48,8 @@ int MouseDriverReset() {
   m.buttons = device.buttons;  // a button held down stays down
   m.reportedRow = device.reportedRow;
   m.reportedCol = device.reportedCol;
-  m.held = device.held;
-  m.heldMoves = device.heldMoves;
   m.x = 320;
   m.y = 100;
-  // A held press is still news to the program: first the move to its cell.
-  if (!m.held.empty()) MoveToHeld(m);
   return 2;
 }
 
@@ -134,60 +108,28 @@ void MouseDriverYRange(int minY, int maxY) {
   Clamp(m);
 }
 
-void MouseReadStart() { State().mouse.movedThisRead = false; }
-
 void MouseEventMove(int row, int col) {
   State().inputArrived = true;
-  auto& m = State().mouse;
-  if (!m.held.empty()) {
-    m.held.push_back({.row = row, .col = col});
-    return;
-  }
-  MovePointer(m, row, col);
-  m.movedThisRead = true;
+  MovePointer(State().mouse, row, col);
 }
 
 void MouseEventButton(int button, bool down, int row, int col) {
   State().inputArrived = true;
   auto& m = State().mouse;
-  const MouseReport report{.button = button, .down = down, .row = row, .col = col};
-  if (!m.held.empty()) {
-    m.held.push_back(report);
-    return;
+  if (row != m.reportedRow || col != m.reportedCol) MovePointer(m, row, col);
+  if (button < 0 || button > 1) return;
+  const int bit = 1 << button;
+  if (down) {
+    ++m.pressCount[button];
+    m.lastPressX[button] = PixelOfCell(col);
+    m.lastPressY[button] = PixelOfCell(row);
+    m.buttons |= bit;
+  } else {
+    if (m.buttons & bit) ++m.releaseCount[button];
+    m.buttons &= ~bit;
   }
-  if (down && button >= 0 && button <= 1 &&
-      (row != PointerRow(m) || col != PointerCol(m) || m.movedThisRead)) {
-    m.held.push_back(report);
-    m.heldMoves = 0;
-    MoveToHeld(m);
-    return;
-  }
-  if (row != m.reportedRow || col != m.reportedCol) {
-    MovePointer(m, row, col);
-    m.movedThisRead = true;
-  }
-  CountButton(m, button, down);
 }
 
-bool MouseReleaseHeld() {
-  auto& m = State().mouse;
-  if (m.held.empty()) return false;
-  State().inputArrived = true;
-  if ((m.x != m.heldX || m.y != m.heldY) && m.heldMoves < kMaxHeldMoves) {
-    MoveToHeld(m);
-    return true;
-  }
-  std::deque<MouseReport> after;
-  after.swap(m.held);
-  const MouseReport press = after.front();
-  after.pop_front();
-  CountButton(m, press.button, true);
-  m.movedThisRead = false;  // the program has looked since
-  for (const MouseReport& r : after) {
-    if (r.button < 0) MouseEventMove(r.row, r.col);
-    else MouseEventButton(r.button, r.down, r.row, r.col);
-  }
-  return true;
-}
+void MouseDeviceReturned() { State().mouse.buttons = 0; }
 
 }  // namespace platform

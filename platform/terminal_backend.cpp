@@ -253,7 +253,6 @@ class TerminalBackend : public Backend {
   }
 
   void Dispatch() {
-    if (mouse_) MouseReadStart();
     for (const InputEvent& e : events_) {
       switch (e.kind) {
         case InputEvent::kKey:

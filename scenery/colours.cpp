@@ -88,9 +88,7 @@ void PickColours(int& day, int& dusk, int& night, int& status) {
     while (picked < 0) {
       const InputEvent in = PollInput(buttons);
       if (in.left > 0) {
-        int r = 0, c = 0;
-        MouseWhere(r, c);
-        picked = ChartEntryAt(r, c);
+        picked = ChartEntryAt(in.leftRow, in.leftCol);
         if (picked >= 0) break;
         OutsideTone();
       }

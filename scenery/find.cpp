@@ -46,8 +46,7 @@ ListEnd WaitForListClick(int first, int last, int& row) {
   for (;;) {
     const InputEvent in = PollInput(buttons);
     if (in.left > 0) {
-      int r = 0, c = 0;
-      MouseWhere(r, c);
+      const int r = in.leftRow, c = in.leftCol;
       if (r >= first && r <= last && c >= 22 && c <= 30) {
         MouseHide();
         row = r;

@@ -33,7 +33,6 @@ struct Engine {
   ScreenImage image{};
   int current = 1, open = 0, entry = 0;
   CellBuffer underHighlight, underMenu;
-  int lastRow = 0, lastCol = 0;
 
   int BottomRow(const Menu& m) const { return a.row + m.count + 2; }
   int EntryRow(int k) const { return a.row + 1 + k; }
@@ -42,10 +41,25 @@ struct Engine {
   }
 
   void PointerTo(int row, int col) {
-    if (!a.mouseFlag) return;
-    MouseMoveTo(row, col);
-    lastRow = row;
-    lastCol = col;
+    if (a.mouseFlag) MouseMoveTo(row, col);
+  }
+
+  // The menu whose title span holds the column on the bar, or 0.
+  int TitleAt(int col) const {
+    for (int m = 1; m <= menuCount; ++m)
+      if (col >= menus[m].start && col <= menus[m].end) return m;
+    return 0;
+  }
+  // The entry of the open menu on the row between its frame columns, or 0.
+  int EntryAt(int row, int col) const {
+    const Menu& m = menus[open];
+    const int k = row - a.row - 1;
+    if (k < 1 || k > m.count || col <= m.left || col >= m.right || EntryEmpty(open, k)) return 0;
+    return k;
+  }
+  bool InsideOpenMenu(int row, int col) const {
+    const Menu& m = menus[open];
+    return row > a.row && row <= BottomRow(m) && col >= m.left && col <= m.right;
   }
 
   void HighlightTitle() {
@@ -75,13 +89,19 @@ struct Engine {
     PointerTo(a.row, menus[current].start);
   }
 
+  // Keys wrap from the last menu to the first and back; the pointer is put on the
+  // new title.
   void StepMenu(int delta) {
-    UnhighlightTitle();
-    current += delta;
-    if (current > menuCount) current = 1;
-    if (current < 1) current = menuCount;
-    HighlightTitle();
+    int next = current + delta;
+    if (next > menuCount) next = 1;
+    if (next < 1) next = menuCount;
+    SetMenu(next);
     PointerTo(a.row, menus[current].start);
+  }
+  void SetMenu(int m) {
+    UnhighlightTitle();
+    current = m;
+    HighlightTitle();
   }
 
   // Returns false when the menu has no pull-down (no entries, or entry 1 empty).
@@ -102,14 +122,26 @@ struct Engine {
 
   void StepEntry(int delta) {
     const Menu& m = menus[open];
-    UnhighlightEntry();
+    int next = entry;
     do {
-      entry += delta;
-      if (entry > m.count) entry = 1;
-      if (entry < 1) entry = m.count;
-    } while (EntryEmpty(open, entry));
-    HighlightEntry();
+      next += delta;
+      if (next > m.count) next = 1;
+      if (next < 1) next = m.count;
+    } while (EntryEmpty(open, next));
+    SetEntry(next);
     PointerTo(EntryRow(entry), m.left);
+  }
+  void SetEntry(int k) {
+    UnhighlightEntry();
+    entry = k;
+    HighlightEntry();
+  }
+  // The next entry from the current one toward delta, without wrapping; 0 if none.
+  int NeighbourEntry(int delta) const {
+    const Menu& m = menus[open];
+    for (int k = entry + delta; k >= 1 && k <= m.count; k += delta)
+      if (!EntryEmpty(open, k)) return k;
+    return 0;
   }
 
   void Close() {
@@ -124,21 +156,52 @@ struct Engine {
     ConfineToBar();
   }
 
-  void TrackMouse() {
+  // The highlight follows the pointer one step a call: a title along the bar, an
+  // entry up or down the open menu (never past the entry under the pointer, never
+  // round from the last to the first); the pointer on the bar or the top frame
+  // closes the open menu. Returns whether it moved and may have more to go.
+  bool TrackMouse() {
     int r = 0, c = 0;
     MouseWhere(r, c);
-    if (r == lastRow && c == lastCol) return;
-    lastRow = r;
-    lastCol = c;
     if (!open) {
-      if (r != a.row) return;
-      if (c > menus[current].end) StepMenu(1);
-      else if (c < menus[current].start) StepMenu(-1);
-      return;
+      if (r != a.row) return false;
+      const Menu& m = menus[current];
+      if (c > m.end && current < menuCount) SetMenu(current + 1);
+      else if (c < m.start && current > 1) SetMenu(current - 1);
+      else return false;
+      return true;
     }
-    if (r < EntryRow(1)) Close();
-    else if (r > EntryRow(entry)) StepEntry(1);
-    else if (r < EntryRow(entry)) StepEntry(-1);
+    if (r < EntryRow(1)) {
+      Close();
+      return false;
+    }
+    const int delta = r > EntryRow(entry) ? 1 : r < EntryRow(entry) ? -1 : 0;
+    const int next = delta == 0 ? 0 : NeighbourEntry(delta);
+    if (next == 0 || (delta > 0 ? EntryRow(next) > r : EntryRow(next) < r)) return false;
+    SetEntry(next);
+    return true;
+  }
+
+  // A left press at its own cell: an entry of the open menu is chosen; a title
+  // opens its menu (or is chosen when it has none); elsewhere in the open menu's
+  // box nothing happens; anywhere else it closes the open menu as Esc does.
+  // Returns whether the engine is done.
+  bool Press(int row, int col, MenuChoice& choice) {
+    if (open) {
+      if (const int k = EntryAt(row, col)) {
+        SetEntry(k);
+        choice = {open, k};
+        return true;
+      }
+      if (InsideOpenMenu(row, col)) return false;
+      Close();
+    }
+    const int m = row == a.row ? TitleAt(col) : 0;
+    if (m == 0) return false;
+    SetMenu(m);
+    if (Open()) return false;
+    choice = {current, 0};
+    return true;
   }
 
   void Setup();
@@ -222,26 +285,31 @@ MenuChoice RunEngine(Engine& e) {
   e.current = 1;
   e.HighlightTitle();
   FlushKeyboard();
+  // Presses made before the bar was there were aimed at something else.
+  if (args.mouseFlag) FlushMousePresses();
   e.ConfineToBar();
 
   for (;;) {
     const InputEvent in = PollInput(args.mouseFlag);
     const int ch = in.ch, scan = in.scan, left = in.left, right = in.right;
-    if (args.mouseFlag) e.TrackMouse();
+    const bool following = args.mouseFlag && e.TrackMouse();
     if (ch == 0 && scan == 0 && left == 0 && right == 0) {
-      platform::IdleWait();
+      if (following) platform::IdleWaitForTick();
+      else platform::IdleWait();
       continue;
     }
-    const bool enter = ch == kEnter || left > 0;
     if (ch == kEsc && !e.open) return {0, 0};
     if (ch == 0 && std::ranges::find(args.keys, scan) != args.keys.end()) return {0, 0, scan};
     if (scan == kScanDown && e.open) e.StepEntry(1);
     else if (scan == kScanUp && e.open) e.StepEntry(-1);
     else if (scan == kScanRight && !e.open) e.StepMenu(1);
     else if (scan == kScanLeft && !e.open) e.StepMenu(-1);
-    else if (enter && e.open) return {e.open, e.entry};
-    else if (enter && !e.open) {
+    else if (ch == kEnter && e.open) return {e.open, e.entry};
+    else if (ch == kEnter && !e.open) {
       if (!e.Open()) return {e.current, 0};
+    } else if (left > 0) {
+      MenuChoice choice;
+      if (e.Press(in.leftRow, in.leftCol, choice)) return choice;
     } else if (right > 0 && e.open) e.Close();
     else if (ch == kEsc && e.open) e.Close();
   }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/mouse.h"
 #include "scenery/menu.h"
 #include "shell/commandloop.h"
@@ -141,17 +144,52 @@ TEST_F(PullDownTest, EmptyEntryIsASeparatorThatIsSkipped) {
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(Text(row), std::string(80, '.')) << row;
 }
 
-TEST_F(PullDownTest, TheMouseMovesTheHighlightOneStepPerMove) {
-  h.mouseAvailable = true;
-  platform::MouseDriverReset();
-  args.mouseFlag = 2;
-  // Far right on the bar: one step to Text, and the pointer is put on Text.
-  h.MouseMove(1, 70).Delay(100000);
-  // A click there opens Text; two moves down are two steps; a press where the
-  // pointer was put chooses.
-  h.Click(1, 9).Delay(100000).MouseMove(9, 9).Delay(100000).MouseMove(9, 9).Delay(100000);
-  h.MouseDown(5, 9).MouseUp(5, 9);
-  EXPECT_EQ(Run(), (MenuChoice{2, 3}));
+// Whether some frame shown had the cell in the highlight colours.
+bool EverHighlighted(const test_support::RecordingBackend& h, int row, int col) {
+  return std::ranges::any_of(h.shown, [&](const platform::VideoMemory& v) {
+    return test_support::Attr(v, row, col) == 0x0F;
+  });
+}
+
+// One move of the pointer: the highlight walks to it a step a tick, each step a
+// frame of its own, along the bar (confined from Files to the start of Help) or
+// down a pull-down (the pointer below it is kept on its last entry); then the
+// engine sleeps until the next input.
+TEST_F(PullDownTest, TheHighlightWalksToTheStillPointerThenSleeps) {
+  struct Case {
+    const char* name;
+    std::function<void(platform::HeadlessBackend&)> script;
+    MenuChoice choice;
+    std::vector<std::pair<int, int>> passed;  // cells highlighted on the way
+  };
+  const Case cases[] = {
+      {"along the bar to Help, then below its pull-down",
+       [](auto& s) {
+         s.MouseMove(1, 70).Delay(1000000).PressKey(kEnter).Delay(100000).MouseMove(20, 66);
+       },
+       {8, 2}, {{1, 10}, {1, 16}, {1, 25}, {1, 34}, {1, 43}, {1, 53}, {1, 61}, {3, 62}, {4, 62}}},
+      {"down Files to Quit",
+       [](auto& s) { s.PressKey(kEnter).Delay(100000).MouseMove(11, 5); },
+       {1, 9}, {{3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}, {8, 4}, {9, 4}, {10, 4}, {11, 4}}},
+      {"up Files from Quit",
+       [](auto& s) { s.PressKey(kEnter).PressKey(0, kScanUp).Delay(100000).MouseMove(5, 15); },
+       {1, 3}, {{10, 4}, {9, 4}, {8, 4}, {7, 4}, {6, 4}, {5, 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& s = Fresh();
+    s.mouseAvailable = true;
+    platform::MouseDriverReset();
+    MenuArgs a = args;
+    a.mouseFlag = 2;
+    c.script(s);
+    s.Delay(2000000);  // about 36 ticks with the pointer still
+    s.PressKey(kEnter);
+    EXPECT_EQ(PullDownMenu(a, table), c.choice);
+    for (const auto& [row, col] : c.passed) EXPECT_TRUE(EverHighlighted(s, row, col)) << row << "," << col;
+    EXPECT_LT(s.timedWaits, 30);
+    EXPECT_GT(s.untimedWaits, 0);
+  }
 }
 
 TEST_F(PullDownTest, MouseAboveTheEntriesClosesAndRightButtonCloses) {

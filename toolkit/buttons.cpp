@@ -32,8 +32,7 @@ ButtonAnswer WaitButtonPair(int row, int mouse) {
   for (;;) {
     const InputEvent in = WaitInput(mouse);
     if (in.left > 0) {
-      int r = 0, c = 0;
-      MouseWhere(r, c);
+      const int r = in.leftRow, c = in.leftCol;
       if (r >= row && r <= row + 2) {
         if (c >= kLeftFirst && c <= kLeftLast) return {ButtonPick::kLeft, in, beside};
         if (c >= kRightFirst && c <= kRightLast) return {ButtonPick::kRight, in, beside};

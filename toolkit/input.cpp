@@ -56,6 +56,12 @@ void CountPresses(const KeyboardState& k, int mouseEnable, InputEvent& e) {
 
 void FlushKeyboard() { platform::FlushKeys(); }
 
+void FlushMousePresses() {
+  int x = 0, y = 0;
+  platform::MouseDriverPresses(0, x, y);
+  platform::MouseDriverPresses(1, x, y);
+}
+
 InputEvent PollInput(int mouseEnable) {
   const KeyboardState& k = Keyboard();
   InputEvent e;

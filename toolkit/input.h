@@ -22,11 +22,13 @@ struct InputEvent {
   int scan = 0;   // scan code
   int left = 0;   // left button presses since the last count
   int right = 0;  // right button presses since the last count
-  int leftRow = 0, leftCol = 0;  // cell of the last left press, when left > 0
+  int leftRow = 0, leftCol = 0;  // the last left press's own cell, when left > 0
   bool wheel = false;            // the key is an Up or Down of the mouse wheel
 };
 
 void FlushKeyboard();
+// Clears the press counts of both buttons (nothing without a mouse).
+void FlushMousePresses();
 // Never waits. Press counts are read (and cleared) only when mouseEnable is
 // non-zero and a mouse is present, whether or not a key was read.
 InputEvent PollInput(int mouseEnable);

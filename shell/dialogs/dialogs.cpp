@@ -1,5 +1,6 @@
 #include "shell/dialogs/dialogs.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/clock.h"
@@ -74,6 +75,11 @@ long GrownSize(float size) {
 namespace {
 
 constexpr int kNameLength = 12;
+constexpr int kBesideHz = 1800;
+constexpr double kBesideTicks = 0.6;
+
+// A click beside a list.
+void BesideTone() { platform::Tone(kBesideHz, kBesideTicks); }
 
 std::string TrimRight(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -91,6 +97,8 @@ struct Picker {
   int count = 0;
   int first = 1;  // first shown name
   int cur = 0;    // highlighted list row
+  int lastPointerRow = 0;
+  bool scrollDue = false;  // the pointer came to a new row beyond the list
 
   int Rows() const { return bottom - top + 1; }
   std::string Name(int n) const {
@@ -153,9 +161,53 @@ struct Picker {
     for (int w = 1; w <= Rows(); ++w)
       PrintAt(" " + Name(first + w - 1) + " ", top + w - 1, left,
               w == cur ? listHiAttr : listAttr, 0, 0);
-    if (mouseFlag) MouseMoveTo(top + cur - 1, 1);
     const std::string name = TrimRight(Name(first + cur - 1));
     if (name.size() >= 3 && name.compare(name.size() - 3, 3, "SC1") == 0) Details(name);
+  }
+  // After a key the pointer goes on the highlighted row, so that a still hand does
+  // not pull the highlight back.
+  void PointerToHighlight() {
+    if (mouseFlag) MouseMoveTo(top + cur - 1, 1);
+  }
+
+  // List rows that show a name.
+  int ShownRows() const { return std::min(Rows(), count - first + 1); }
+  // The list row (1-based) of the name under the cell, or 0.
+  int NameRowAt(int row, int col) const {
+    const int w = row - top + 1;
+    if (col < left || col > left + 13 || w < 1 || w > ShownRows()) return 0;
+    return w;
+  }
+
+  // The highlight follows the pointer over the box's columns, one row a call: onto
+  // the name under it, or to the first or last row shown when the pointer is above
+  // or below the list; there each new pointer row beyond the list scrolls one name.
+  // Returns whether it moved (and may have more to go).
+  bool Follow() {
+    int r = 0, c = 0;
+    MouseWhere(r, c);
+    if (c < left || c > left + 13) {
+      scrollDue = false;
+      return false;
+    }
+    const int lastShown = top + ShownRows() - 1;
+    if (r != lastPointerRow) scrollDue = r < top || r > lastShown;
+    lastPointerRow = r;
+    const int highlighted = top + cur - 1;
+    const int target = std::clamp(r, top, lastShown);
+    const int oldFirst = first, oldCur = cur;
+    if (target > highlighted) {
+      Down();
+    } else if (target < highlighted) {
+      Up();
+    } else if (scrollDue) {
+      scrollDue = false;
+      if (r > lastShown) Down();
+      else Up();
+    }
+    if (first == oldFirst && cur == oldCur) return false;
+    Draw();
+    return true;
   }
 
   void Up() {
@@ -193,35 +245,38 @@ PickResult PickFile(DialogState& d, const PickArgs& args) {
   p.Draw();
 
   if (p.count > 0) {
+    p.PointerToHighlight();
     bool firstLeftSeen = false;
     bool prefix = false;  // Ctrl-P pending
     for (;;) {
       InputEvent in = PollInput(mouseFlag);
-      if (mouseFlag) {
-        // The pointer above or below the highlighted row moves the highlight.
-        int r = 0, c = 0;
-        MouseWhere(r, c);
-        const int highlighted = top + p.cur - 1;
-        const int oldFirst = p.first, oldCur = p.cur;
-        if (r > highlighted) p.Down();
-        else if (r < highlighted) p.Up();
-        if (p.first != oldFirst || p.cur != oldCur) p.Draw();
-      }
+      const bool following = mouseFlag && p.Follow();
       int ch = in.ch, scan = in.scan;
       if (ch == 0 && scan == 0) {
         if (in.left > 0) {
+          // A press on a name highlights it and, but for the first press, chooses
+          // it; a press beside the names beeps (the first passes silently).
           int presses = in.left;
           if (!firstLeftSeen) {
             firstLeftSeen = true;
             --presses;
           }
-          if (presses > 0) ch = kEnter;
+          if (const int w = p.NameRowAt(in.leftRow, in.leftCol)) {
+            if (w != p.cur) {
+              p.cur = w;
+              p.Draw();
+            }
+            if (presses > 0) ch = kEnter;
+          } else if (presses > 0) {
+            BesideTone();
+          }
         } else if (in.right > 0) {
           ch = kEsc;
         }
       }
       if (ch == 0 && scan == 0) {
-        platform::IdleWait();
+        if (following) platform::IdleWaitForTick();
+        else platform::IdleWait();
         continue;
       }
       const int oldFirst = p.first, oldCur = p.cur;
@@ -249,7 +304,10 @@ PickResult PickFile(DialogState& d, const PickArgs& args) {
       } else if (ch == 0 && scan == kScanEnd) {
         p.End();
       }
-      if (p.first != oldFirst || p.cur != oldCur) p.Draw();
+      if (p.first != oldFirst || p.cur != oldCur) {
+        p.Draw();
+        p.PointerToHighlight();
+      }
     }
   }
   MouseHide();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "platform/mouse.h"
 #include "tests/support/test_support.h"
@@ -254,15 +256,70 @@ TEST_F(PickFileTest, NothingMatchingReturnsAtOnce) {
   EXPECT_EQ(Text(6, 51, 62), std::string(12, ' '));
 }
 
-TEST_F(PickFileTest, MouseIgnoresTheFirstLeftPressAndFollowsThePointer) {
+// The list of twenty names on rows 6-18, columns 50-63 (names in 51-62).
+TEST_F(PickFileTest, APressOnANameChoosesItButTheFirstOnlyHighlightsIt) {
+  struct Case {
+    const char* name;
+    std::function<void(platform::HeadlessBackend&)> script;
+    const char* picked;
+    int beeps;
+  };
+  const Case cases[] = {
+      {"first click highlights, the second chooses",
+       [](auto& s) { s.Click(8, 55).Delay(100000).Click(8, 55); }, "S03.SC1", 0},
+      {"a later click on another name chooses that one",
+       [](auto& s) { s.Click(6, 55).Delay(100000).Click(17, 60); }, "S12.SC1", 0},
+      {"a double click in one read", [](auto& s) { s.Click(9, 51).Click(9, 51); }, "S04.SC1", 0},
+      {"clicks beside the list beep and choose nothing",
+       [](auto& s) {
+         s.Click(6, 55).Delay(100000).Click(9, 40).Delay(100000).Click(20, 55).Delay(100000);
+         s.Click(6, 64).Delay(100000).PressKey(kEsc);
+       },
+       "", 3},
+      {"the first press beside the list passes silently",
+       [](auto& s) { s.Click(24, 5).Delay(100000).PressKey(kEsc); }, "", 0},
+      {"outside a larger window",
+       [](auto& s) { s.Click(6, 55).Delay(100000).Click(40, 120).Delay(100000).PressKey(kEsc); },
+       "", 1},
+      {"a press with no release on a name",
+       [](auto& s) { s.MouseDown(6, 55).Delay(100000).MouseDown(7, 55); },
+       "S02.SC1", 0},
+      {"right button", [](auto& s) { s.Click(10, 55, 1); }, "", 0},
+  };
+  MakeTwenty();
+  for (const Case& c : cases) {
+    auto& h = test_support::FreshState<test_support::RecordingBackend>();
+    h.mouseAvailable = true;
+    platform::MouseDriverReset();
+    c.script(h);
+    EXPECT_EQ(PickFile(d, {.pattern = "*.SC1", .directory = "C:\\", .mouseFlag = 2}).name,
+              c.picked)
+        << c.name;
+    EXPECT_EQ(std::ranges::count_if(h.tones, [](auto& t) { return t.frequency == 1800; }),
+              c.beeps)
+        << c.name;
+  }
+}
+
+// The highlight walks to the name under the still pointer, one row a tick, then
+// the picker sleeps; below the list each new pointer row scrolls one name.
+TEST_F(PickFileTest, TheHighlightReachesThePointerAndScrollsBeyondTheList) {
   MakeTwenty();
   h.mouseAvailable = true;
   platform::MouseDriverReset();
-  // First click ignored; pointer moved two rows down -> Down per poll until it
-  // sits on the highlighted row again; second click chooses.
-  h.Click(6, 1).MouseMove(7, 1).Click(7, 1);
+  h.MouseMove(15, 55).Delay(2000000);
+  h.MouseMove(19, 55).Delay(200000).MouseMove(20, 55).Delay(200000);
+  h.MouseMove(3, 20).Delay(200000).PressKey(kEnter);
   EXPECT_EQ(PickFile(d, {.pattern = "*.SC1", .directory = "C:\\", .mouseFlag = 2}).name,
-            "S02.SC1");
+            "S15.SC1");
+  EXPECT_TRUE(test_support::EverShown(h, 15, 51, "S10.SC1"));
+  // Each step is a frame of its own: from row 6 to row 15 the highlight was on
+  // every row between.
+  for (int row = 7; row <= 14; ++row) {
+    bool seen = false;
+    for (const auto& v : h.shown) seen = seen || test_support::Attr(v, row, 51) == 0x70;
+    EXPECT_TRUE(seen) << row;
+  }
 }
 
 }  // namespace

@@ -260,6 +260,12 @@ void Terminal::Click(int row, int col, int button) {
        SgrMouse(button, row, col, true));
 }
 
+void Terminal::MouseMoves(const std::vector<std::pair<int, int>>& cells) {
+  std::string reports;
+  for (const auto& [row, col] : cells) reports += SgrMouse(32 + 3, row, col, false);
+  Send(reports);
+}
+
 void Terminal::Wheel(int row, int col, bool up) { Send(SgrMouse(up ? 64 : 65, row, col, false)); }
 
 bool Terminal::ReadOnce(int timeoutMs) {

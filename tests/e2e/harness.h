@@ -123,6 +123,8 @@ class Terminal {
   void MouseDown(int row, int col, int button = 0);
   void MouseUp(int row, int col, int button = 0);
   void Click(int row, int col, int button = 0);  // move, press, release in one write
+  // Motion reports through the cells, in one write.
+  void MouseMoves(const std::vector<std::pair<int, int>>& cells);
   void Wheel(int row, int col, bool up);
 
   // Feeds the program's output into the emulator until nothing has arrived for

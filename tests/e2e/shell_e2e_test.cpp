@@ -130,27 +130,27 @@ bool WaitForBackground(e2e::Terminal& t, int row, int col, uint32_t bg, int maxM
   return t.CellAt(row, col).bg == bg;
 }
 
+// The highlight walks to the still pointer a step a tick: along the bar, and
+// down a pull-down after two motion reports in one read; Enter then takes the
+// entry the pointer is on.
 TEST(ShellE2E, MenusByMouse) {
   Shell s;
-  ASSERT_TRUE(s.AtMenu());
+  ASSERT_TRUE(s.AtMenu()) << s.t.ScreenText();
   auto& t = s.t;
-  t.MouseMove(1, 12);  // right of Files: one step to Text
+  t.MouseMove(1, 12);  // on Text
   EXPECT_TRUE(WaitForBackground(t, 1, 10, kBlack));
-  EXPECT_EQ(t.CellAt(1, 3).bg, kWhite);
-  t.MouseMove(1, 3);  // left of Text: back to Files
+  t.MouseMove(1, 3);  // back on Files
   EXPECT_TRUE(WaitForBackground(t, 1, 3, kBlack));
   t.Settle();
   t.Click(1, 3);
   ASSERT_TRUE(t.WaitForText("Select Scenery")) << t.ScreenText();
-  // Each move below the highlighted entry is one step down: eight steps to Quit.
   t.Settle();
-  for (int row = 4; row <= 11; ++row) {
-    t.MouseMove(11, 5);
-    ASSERT_TRUE(WaitForBackground(t, row, 4, kBlack)) << row;
-  }
-  t.Settle();
+  t.MouseMoves({{10, 5}, {11, 5}});  // onto Quit
+  ASSERT_TRUE(WaitForBackground(t, 11, 4, kBlack)) << t.ScreenText();
+  t.Settle(150);
   EXPECT_EQ(t.CellAt(10, 4).bg, kWhite);  // only Quit highlighted
-  t.Click(11, 5);
+  EXPECT_EQ(t.CellAt(3, 4).bg, kWhite);
+  t.Send(e2e::keys::kEnter);
   ASSERT_TRUE(t.WaitExit());
   EXPECT_EQ(t.ExitCode(), 0);
 }
@@ -172,9 +172,9 @@ TEST(ShellE2E, SlowClickOnATitleLeavesTheMenuOpen) {
   EXPECT_EQ(t.CellAt(3, 4).bg, kBlack);  // still on the first entry
 }
 
-// One click far from the highlight, the pointer jumping there: the highlight
-// follows it step by step to the clicked title or entry, and the press takes that
-// one, whether the motion came in the same read as the press or before it.
+// One click far from the highlight, the pointer jumping there: the press takes
+// the clicked title or entry, wherever the highlight is on its way, whether the
+// motion came in the same read as the press or before it.
 TEST(ShellE2E, OneClickFarFromTheHighlightTakesTheClickedTitleAndEntry) {
   for (const bool apart : {true, false}) {
     SCOPED_TRACE(apart ? "motion, then press" : "motion and press in one read");
@@ -182,9 +182,8 @@ TEST(ShellE2E, OneClickFarFromTheHighlightTakesTheClickedTitleAndEntry) {
     ASSERT_TRUE(s.AtMenu());
     auto& t = s.t;
     if (apart) {
-      t.MouseMove(1, 53);  // on "Expert": one step, to Text
-      ASSERT_TRUE(WaitForBackground(t, 1, 10, kBlack));
-      t.Settle();
+      t.MouseMove(1, 53);  // on "Expert": the highlight is on its way there
+      t.Pump(60);
       t.MouseDown(1, 53);
       t.MouseUp(1, 53);
     } else {
@@ -205,8 +204,8 @@ TEST(ShellE2E, OneClickFarFromTheHighlightTakesTheClickedTitleAndEntry) {
     t.MouseUp(1, 3);
     t.Settle();
     if (apart) {
-      t.MouseMove(11, 5);  // toward Quit, eight entries down: one step
-      t.Settle();
+      t.MouseMove(11, 5);  // onto Quit, eight entries down
+      t.Settle(20);
       t.MouseDown(11, 5);
       t.MouseUp(11, 5);
     } else {

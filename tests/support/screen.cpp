@@ -7,6 +7,16 @@ void RecordingBackend::Present() {
   shown.push_back(platform::Video());
 }
 
+void RecordingBackend::PumpInput(int64_t timeoutMicros) {
+  if (timeoutMicros > 0) ++timedWaits;
+  HeadlessBackend::PumpInput(timeoutMicros);
+}
+
+void RecordingBackend::AwaitInput(int64_t timeoutMicros) {
+  ++untimedWaits;
+  HeadlessBackend::PumpInput(timeoutMicros);
+}
+
 std::string Text(const platform::VideoMemory& v, int row, int first, int last) {
   std::string s;
   for (int c = first; c <= last; ++c) s += static_cast<char>(v.at(row, c).ch);

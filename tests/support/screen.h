@@ -23,11 +23,16 @@ Backend& FreshPlatform() {
   return ref;
 }
 
-// A headless back end that keeps a copy of video memory at every frame shown.
+// A headless back end that keeps a copy of video memory at every frame shown and
+// counts the idle waits that end at the next tick at the latest (timed) and those
+// that would sleep until input (untimed).
 class RecordingBackend : public platform::HeadlessBackend {
  public:
   std::vector<platform::VideoMemory> shown;
+  int timedWaits = 0, untimedWaits = 0;
   void Present() override;
+  void PumpInput(int64_t timeoutMicros) override;
+  void AwaitInput(int64_t timeoutMicros) override;
 };
 
 // Characters of row from column first to last.
