@@ -1,8 +1,9 @@
 // Benchmark of the shell's menu and viewer on a pseudo-terminal: bytes written
 // and time until the screen settles for opening a pull-down, ten highlight moves
-// and scrolling the viewer by one line; and CPU and wake-ups while the shell
-// waits at the menu bar, in a pull-down, in a dialog (the file picker) and in the
-// viewer.
+// and scrolling the viewer by one line; CPU and wake-ups while the shell waits at
+// the menu bar, in a pull-down, in a dialog (the file picker) and in the viewer,
+// also with the mouse pointer still over the pull-down and the picker; and how
+// long a megabyte of clicks on the desktop holds up a key typed after it.
 //   shell_bench [path to kaviron]   (default: $KAVIRON_BIN/kaviron)
 #include <csignal>
 #include <chrono>
@@ -60,8 +61,36 @@ int main(int argc, char** argv) {
   std::printf("kaviron menu and viewer (pseudo-terminal, 80x25, 24-bit colour; idle over %d s)\n",
               kIdleMs / 1000);
   ReportIdle("at the menu bar", t);
+  {
+    // Clicks on the desktop below Files (the bar's highlight stays there), then
+    // Right: it counts once every click before it has been read.
+    const std::string click = "\x1b[<0;3;20M\x1b[<0;3;20m";
+    std::string clicks;
+    while (clicks.size() < (1u << 20)) clicks += click;
+    const auto start = Clock::now();
+    const bool written = t.Paste(clicks, 60000);
+    t.Send("\x1b[C");
+    bool answered = false;
+    for (int waited = 0; waited < 60000 && !answered; waited += 5) {
+      t.Pump(5);
+      answered = t.CellAt(1, 10).bg == 0;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!written || !answered) {
+      std::fprintf(stderr, "the shell did not take a megabyte of clicks and a key after them\n");
+      return 1;
+    }
+    std::printf("%-32s %8zu bytes %8.2f ms\n", "1 MB of clicks, then a key", clicks.size(), ms);
+    t.Send("\x1b[D");
+    t.Settle(100);
+  }
   Report("open Files pull-down", Measure(t, "\r"));
   ReportIdle("in the pull-down", t);
+  t.MouseMove(7, 5);  // the highlight walks to the fifth entry, then the shell sleeps
+  t.Settle(300);
+  ReportIdle("pull-down, pointer still", t);
+  t.Send("\x1b[A\x1b[A\x1b[A\x1b[A");  // back on the first entry
+  t.Settle(100);
   Step worst, total;
   for (int i = 0; i < 10; ++i) {
     Step s = Measure(t, "\x1b[B");
@@ -83,6 +112,9 @@ int main(int argc, char** argv) {
   }
   t.Settle(100);
   ReportIdle("in the file picker", t);
+  t.MouseMove(6, 55);  // over BENCH.RPT
+  t.Settle(300);
+  ReportIdle("file picker, pointer still", t);
   t.Send("\r");
   if (!t.WaitForText("Line 1 of a report", 3000)) {
     std::fprintf(stderr, "the viewer did not open\n");

@@ -220,6 +220,37 @@ TEST_F(KeywordListTest, ScrollBarTrackAndArrows) {
   }
 }
 
+// One click on an arrow or the track moves one line or one page whatever its
+// length under the repeat delay (about a third of a second); held longer, it repeats.
+TEST_F(KeywordListTest, AClickOnTheScrollBarActsOnceUnlessHeldPastTheRepeatDelay) {
+  WithMouse();
+  struct Case {
+    const char* name;
+    int row;
+    int64_t held;
+    const char* firstShown;
+  };
+  const Case cases[] = {
+      {"the down arrow, a quick click", 20, 20000, "CENTER  "},
+      {"the down arrow, a click of 150 ms", 20, 150000, "CENTER  "},
+      {"the down arrow, a click of 300 ms", 20, 300000, "CENTER  "},
+      {"the down arrow held for a second", 20, 1000000, nullptr},
+      {"the track, a click of 300 ms", 15, 300000, "IMPORT  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h->MouseMove(c.row, 21).Delay(kPause).MouseDown(c.row, 21).Delay(c.held).MouseUp(c.row, 21);
+    h->Delay(kPause).MouseMove(23, 40).Delay(kPause).PressKey(kEnter, kScanEnter);
+    Run();
+    if (c.firstShown) {
+      EXPECT_EQ(Text(4, 11, 18), c.firstShown);
+    } else {
+      EXPECT_NE(Text(4, 11, 18), "BUILDING");
+      EXPECT_NE(Text(4, 11, 18), "CENTER  ");
+    }
+  }
+}
+
 TEST_F(KeywordListTest, DraggingAboveTheListScrollsFasterFartherAway) {
   box.top = 8;
   h->top = 8;
