@@ -83,9 +83,11 @@ struct Engine {
     RestoreRect(underHighlight, {r, m.left + 1, r, m.right - 1}, 0, 0);
   }
 
-  void ConfineToBar() {
+  // With no menu open the pointer goes anywhere (a terminal's pointer cannot be
+  // kept on the bar); the titles follow it while it is over the bar.
+  void PointerToBar() {
     if (!a.mouseFlag) return;
-    MouseLimits({a.row, menus[1].start, a.row, menus[menuCount].start});
+    MouseLimits({1, 1, ScreenRows(), 80});
     PointerTo(a.row, menus[current].start);
   }
 
@@ -153,11 +155,11 @@ struct Engine {
     open = 0;
     entry = 0;
     HighlightTitle();
-    ConfineToBar();
+    PointerToBar();
   }
 
-  // The highlight follows the pointer one step a call: a title along the bar, an
-  // entry up or down the open menu (never past the entry under the pointer, never
+  // The highlight follows the pointer one step a call: a title along the bar while
+  // the pointer is on it, an entry up or down the open menu (never past the entry under the pointer, never
   // round from the last to the first); the pointer on the bar or the top frame
   // closes the open menu. Returns whether it moved and may have more to go.
   bool TrackMouse() {
@@ -287,7 +289,7 @@ MenuChoice RunEngine(Engine& e) {
   FlushKeyboard();
   // Presses made before the bar was there were aimed at something else.
   if (args.mouseFlag) FlushMousePresses();
-  e.ConfineToBar();
+  e.PointerToBar();
 
   for (;;) {
     const InputEvent in = PollInput(args.mouseFlag);
@@ -321,8 +323,8 @@ MenuChoice PullDownMenu(MenuArgs& args, const MenuTable& menuTable) {
   Engine e{args, menuTable};
   if (e.table.size() < 2) return {};
   const MenuChoice choice = RunEngine(e);
-  // The pointer was confined to the bar or a pull-down; the caller's dialogs need
-  // the whole screen.
+  // The pointer was confined to a pull-down; the caller's dialogs need the whole
+  // screen.
   if (args.mouseFlag) MouseLimits({1, 1, ScreenRows(), 80});
   return choice;
 }

@@ -192,6 +192,17 @@ TEST_F(PullDownTest, TheHighlightWalksToTheStillPointerThenSleeps) {
   }
 }
 
+// Off the bar the pointer moves no title: the desktop is no part of the bar.
+TEST_F(PullDownTest, ThePointerOnTheDesktopLeavesTheTitles) {
+  h.mouseAvailable = true;
+  platform::MouseDriverReset();
+  args.mouseFlag = 2;
+  h.MouseMove(20, 60).Delay(1000000).MouseMove(25, 1).Delay(1000000).PressKey(kEnter);
+  h.Delay(100000).PressKey(kEnter);
+  EXPECT_EQ(Run(), (MenuChoice{1, 1}));
+  for (const int col : {10, 61}) EXPECT_FALSE(EverHighlighted(h, 1, col)) << col;
+}
+
 TEST_F(PullDownTest, MouseAboveTheEntriesClosesAndRightButtonCloses) {
   h.mouseAvailable = true;
   platform::MouseDriverReset();
