@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/key_decoder.h"
-#include "platform/video.h"
 
 using platform::InputEvent;
 using platform::KeyDecoder;
@@ -23,7 +22,8 @@ void Check(const std::vector<InputEvent>& events) {
         break;
       case InputEvent::kMouseMove:
       case InputEvent::kMouseButton:
-        if (e.row < 1 || e.row > platform::kScreenRows || e.col < 1 || e.col > platform::kScreenCols) std::abort();
+        // The cell as the terminal reported it, also beyond 80x25; parameters stop at 100000.
+        if (e.row < 1 || e.row > 100000 || e.col < 1 || e.col > 100000) std::abort();
         if (e.button < 0 || e.button > 1) std::abort();
         break;
       case InputEvent::kSyncOutput:
