@@ -194,12 +194,16 @@ TEST(HelpTexts, OptionsAgreeInHelpAndManualPages) {
     const std::string page = ManPage(program);
     const std::string where = "`" + program + " --help`";
     Names listed;
-    for (const std::string& line : HelpSection(help, "Options")) {
+    const std::vector<std::string> options = HelpSection(help, "Options");
+    for (size_t i = 0; i < options.size(); ++i) {
+      const std::string& line = options[i];
       if (line.rfind("  --", 0) != 0) continue;
       const std::string name = line.substr(2, line.find(' ', 2) - 2);
       listed.insert(name);
-      // The text starts in the column after the names, on the same line.
-      EXPECT_GT(line.size(), 24u) << name << " has no text in " << where << " (Options)";
+      // The text starts in column 25, after the name or (a long name) on the next line.
+      const bool text = line.size() > 24 || (i + 1 < options.size() &&
+                                             options[i + 1].find_first_not_of(' ') == 24);
+      EXPECT_TRUE(text) << name << " has no text in " << where << " (Options)";
     }
     const std::vector<std::string> lines = Lines(help);
     ASSERT_FALSE(lines.empty());
