@@ -89,6 +89,10 @@ void ClickCell(MapState& s, Cell cell) {
 }
 
 void PressAt(MapState& s, Cell cell) {
+  // A press beyond the screen drawn lies on nothing.
+  if (cell.row < 1 || cell.row > platform::kScreenRows || cell.col < 1 ||
+      cell.col > platform::kScreenCols)
+    return;
   if (ClickLegend(s, cell)) return;
   Cell last = cell;
   bool dragged = false;
@@ -103,7 +107,9 @@ void PressAt(MapState& s, Cell cell) {
       last = {.row = row, .col = col};
       dragged = true;
     }
-    if (left == 0) break;
+    // A key ends the drag (the loop then reads it), so a release the terminal
+    // never sent cannot hold the program.
+    if (left == 0 || platform::KeyWaiting()) break;
     platform::IdleWait();
   }
   if (!dragged && Inside(kMapFrame, cell)) ClickCell(s, cell);

@@ -61,7 +61,8 @@ void StepHighlight(MapState& s, int direction);
 // highlighted.
 void ClickCell(MapState& s, Cell cell);
 // A left press at a cell: a drag pans the map with the pointer until the button
-// is let go; a press without a move is a click.
+// is let go or a key comes; a press without a move is a click. A press beyond the
+// screen does nothing.
 void PressAt(MapState& s, Cell cell);
 
 }  // namespace kvmap

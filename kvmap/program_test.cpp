@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "kvmap/look.h"
 #include "platform/keys.h"
 #include "tests/support/test_support.h"
@@ -171,14 +173,34 @@ TEST_F(Kvmap, ADragPansWithThePointerAndTheWheelZoomsAboutIt) {
   EXPECT_NEAR(s.MapView.nmPerCol, scale, 1e-9);
 }
 
+TEST_F(Kvmap, APressOnNothingDoesNothingAndAPressWithoutReleaseLeavesTheKeysWorking) {
+  auto& shown = test_support::FreshState<test_support::RecordingBackend>();
+  shown.mouseAvailable = true;
+  struct Case {
+    const char* what;
+    std::function<void()> press;
+  } cases[] = {
+      // Below the legend's F1 Help and Esc Quit in a taller window, and beside them.
+      // A press whose release the terminal never sends: the Tab after it still counts.
+      {"a press without release", [&] { shown.MouseDown(10, 20); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.press();
+    shown.PressKey(kTab).PressKey(kEsc);
+    MapState run;
+    EXPECT_EQ(RunKvmap(run, "C:\\KAV\\TEST.DAT"), 0);
+    EXPECT_GE(run.Highlighted, 0);  // the Tab reached the map: no help box took it, no quit
+    EXPECT_FALSE(test_support::ScreenEverShown(shown, "Any key goes back to the map."));
+    shown.MouseUp(10, 20);
+    shown.shown.clear();
+  }
+}
+
 TEST_F(Kvmap, MessagesForAnUnreadableFileNoObjectAndPositionsThatAreNoNumbers) {
   auto& shown = test_support::FreshState<test_support::RecordingBackend>();
-  // True when some frame shown had the text on some row.
   auto everShown = [&shown](const std::string& text) {
-    for (const platform::VideoMemory& v : shown.shown)
-      for (int row = 1; row <= platform::kScreenRows; ++row)
-        if (Text(v, row).find(text) != std::string::npos) return true;
-    return false;
+    return test_support::ScreenEverShown(shown, text);
   };
   shown.PressKey(kEsc);
   EXPECT_EQ(RunKvmap(s, "C:\\KAV\\NONE.DAT"), 1);

@@ -164,8 +164,11 @@ TEST_F(MapE2E, EscQuitsAndLeavesTheTerminalAsItWas) {
     const char* file;
     const char* shows;
     int status;
+    const char* before = "";  // sent before the Esc
   } cases[] = {{"MEIGSFLD.DAT", "7 objects", 0},
-               {"NONE.DAT", "Cannot read NONE.DAT: file not found", 1}};
+               {"NONE.DAT", "Cannot read NONE.DAT: file not found", 1},
+               // A press whose release never comes.
+               {"MEIGSFLD.DAT", "7 objects", 0, "\x1b[<0;10;5M"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     e2e::Terminal run;
@@ -177,6 +180,8 @@ TEST_F(MapE2E, EscQuitsAndLeavesTheTerminalAsItWas) {
     ASSERT_TRUE(run.Start(o));
     ASSERT_TRUE(run.WaitForText(c.shows)) << run.ScreenText();
     EXPECT_TRUE(run.AltScreen());
+    run.Settle();
+    run.Send(c.before);
     run.Settle();
     run.SendEsc();
     ASSERT_TRUE(run.WaitExit());

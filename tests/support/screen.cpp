@@ -52,6 +52,12 @@ bool RowEverShown(const RecordingBackend& h, int row, const std::string& text) {
   return false;
 }
 
+bool ScreenEverShown(const RecordingBackend& h, const std::string& text) {
+  for (int row = 1; row <= platform::kScreenRows; ++row)
+    if (RowEverShown(h, row, text)) return true;
+  return false;
+}
+
 bool Toned(const platform::HeadlessBackend& h, int frequency, double ticks) {
   for (const auto& t : h.tones)
     if (t.frequency == frequency && t.ticks == ticks) return true;

@@ -49,6 +49,8 @@ void FillPattern();
 bool EverShown(const RecordingBackend& h, int row, int col, const std::string& text);
 // True when some frame shown had text anywhere on row.
 bool RowEverShown(const RecordingBackend& h, int row, const std::string& text);
+// True when some frame shown had text anywhere on the screen.
+bool ScreenEverShown(const RecordingBackend& h, const std::string& text);
 // True when a tone of that frequency and length (in clock ticks) was sounded.
 bool Toned(const platform::HeadlessBackend& h, int frequency, double ticks);
 
