@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Laid out into the terminal's frame as Home shows it, and as a picture.
   const std::vector<kvmap::Point> points = kvmap::PlacePoints(map);
   const kvmap::Frame frame{.top = 3, .left = 2, .rows = 16, .cols = 78};
-  const kvmap::View view = kvmap::FitAll(kvmap::FitPoints(map, points), frame);
+  const kvmap::View view = kvmap::FitAll(kvmap::MapExtent(map, points), frame);
   const kvmap::Layout layout = kvmap::LayOut(map, points, view, frame);
   size_t shown = 0;
   for (int cell : layout.cellOf) shown += cell >= 0;

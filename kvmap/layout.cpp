@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "kvmap/look.h"
+
 namespace kvmap {
 
 namespace {
@@ -68,6 +70,37 @@ void Stroke(Painter& p, int row, int col, double degrees, double rowAspect, Kind
   }
 }
 
+// Beside each cell that several objects share, the letters of the kinds there (in
+// lower case: no marker), to
+// the right or else to the left, where every cell of the label is free (empty or
+// a ring's dot): a label never covers a marker, a stroke, the centre or a label.
+void LabelSharedCells(Painter& p) {
+  Layout& l = p.layout;
+  for (int row = 0; row < l.frame.rows; ++row) {
+    for (int col = 0; col < l.frame.cols; ++col) {
+      const MapCell c = l.cells[p.Index(row, col)];
+      if (c.mark != Mark::kObject || c.count < 2) continue;
+      std::vector<Kind> kinds;
+      for (int k = 0; k < kKindCount; ++k)
+        if (c.kinds & (1u << k)) kinds.push_back(static_cast<Kind>(k));
+      const int n = static_cast<int>(kinds.size());
+      auto free = [&](int first) {
+        for (int k = 0; k < n; ++k) {
+          if (!p.In(row, first + k)) return false;
+          const Mark m = l.cells[p.Index(row, first + k)].mark;
+          if (m != Mark::kEmpty && m != Mark::kRing) return false;
+        }
+        return true;
+      };
+      const int first = free(col + 1) ? col + 1 : free(col - n) ? col - n : -1;
+      if (first < 0) continue;
+      for (int k = 0; k < n; ++k)
+        l.cells[p.Index(row, first + k)] =
+            MapCell{.mark = Mark::kLabel, .kind = kinds[k], .glyph = LabelGlyph(kinds[k])};
+    }
+  }
+}
+
 }  // namespace
 
 const MapCell& Layout::At(Cell cell) const {
@@ -119,8 +152,9 @@ Layout LayOut(const SourceMap& map, const std::vector<Point>& points, const View
   }
   if (map.headerCentre || !map.objects.empty()) {
     const Spot s = SpotOf(view, frame, Point{});
-    p.Put(static_cast<int>(std::floor(s.row)), static_cast<int>(std::floor(s.col)), Mark::kCentre,
-          Kind::kVor);
+    const int row = static_cast<int>(std::floor(s.row)), col = static_cast<int>(std::floor(s.col));
+    if (p.In(row, col)) layout.centreCell = p.Index(row, col);
+    p.Put(row, col, Mark::kCentre, Kind::kVor);
   }
   for (size_t i = 0; i < map.objects.size(); ++i) {
     const Spot s = SpotOf(view, frame, points[i]);
@@ -130,9 +164,12 @@ Layout LayOut(const SourceMap& map, const std::vector<Point>& points, const View
     layout.cellOf[i] = index;
     MapCell& c = layout.cells[index];
     if (c.mark != Mark::kObject) c = MapCell{.mark = Mark::kObject, .kind = map.objects[i].kind};
+    c.kinds |= static_cast<uint8_t>(1u << static_cast<int>(map.objects[i].kind));
     ++c.count;
     layout.order.push_back(static_cast<int>(i));
   }
+  if (layout.centreCell >= 0) layout.centreHidden = layout.cells[layout.centreCell].mark != Mark::kCentre;
+  LabelSharedCells(p);
   std::stable_sort(layout.order.begin(), layout.order.end(),
                    [&](int a, int b) { return layout.cellOf[a] < layout.cellOf[b]; });
   return layout;

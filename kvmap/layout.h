@@ -1,7 +1,8 @@
 // The map laid out into the cells of a frame for the terminal: markers (with a
-// count where several objects share a cell), the centre, range rings as dots
-// clipped at the frame, ATIS runway directions as short strokes, and the order in
-// which Tab walks through the objects shown.
+// count where several objects share a cell, and beside it a label of the kinds
+// there where the cells are free), the centre, range rings as dots clipped at the
+// frame, ATIS runway directions as short strokes, and the order in which Tab walks
+// through the objects shown.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -11,14 +12,17 @@
 
 namespace kvmap {
 
-// What a cell shows, the first matching: an object, the centre, a stroke, a ring.
-enum class Mark : uint8_t { kEmpty, kRing, kStroke, kCentre, kObject };
+// What a cell shows, the first matching: an object, the centre, a stroke, a label
+// of a shared cell's kinds, a ring.
+enum class Mark : uint8_t { kEmpty, kRing, kLabel, kStroke, kCentre, kObject };
 
 struct MapCell {
   Mark mark = Mark::kEmpty;
-  Kind kind = Kind::kVor;  // of the first object, the stroke or the ring
-  uint8_t glyph = 0;       // strokes: the line character
+  Kind kind = Kind::kVor;  // of the first object, the stroke, the label's letter or the ring
+  uint8_t glyph = 0;       // strokes: the line character; labels: the kind's letter
+  uint8_t kinds = 0;       // objects: a bit (1 << kind) for each kind in the cell
   int count = 0;           // objects in the cell
+  bool OneKind() const { return (kinds & (kinds - 1)) == 0; }
 };
 
 struct Layout {
@@ -26,6 +30,8 @@ struct Layout {
   std::vector<MapCell> cells;  // frame.rows x frame.cols, row after row
   std::vector<int> cellOf;     // per object: its index in cells, -1 outside the frame
   std::vector<int> order;      // the objects in the frame, cell by cell, then by line
+  int centreCell = -1;         // the centre's index in cells, -1 outside the frame
+  bool centreHidden = false;   // an object or a stroke lies on it
   const MapCell& At(Cell cell) const;
   // The objects in a cell in Tab order.
   std::vector<int> ObjectsAt(Cell cell) const;

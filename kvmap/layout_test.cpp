@@ -30,6 +30,73 @@ TEST(Layout, ObjectsSharingACellShowACountAndWalkInLineOrder) {
   EXPECT_EQ(layout.order, (std::vector<int>{1, 0, 2, 3, 5}));
 }
 
+TEST(Layout, ASharedCellNamesItsKindsBesideItWhereTheCellsAreFree) {
+  // Each case: objects (kind and point), then the row of the frame that holds them as
+  // drawn: a marker's letter, a count, a label's letters (lower case here), '+' for
+  // the centre, '.' for nothing.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<Kind, Point>> objects;
+    const char* row;  // row 6 (the centre's), columns 1-20
+  } cases[] = {
+      {"one kind: no room needed, the label still names it",
+       {{Kind::kVor, {0.2, -0.2}}, {Kind::kVor, {0.4, -0.2}}},
+       "..........2v........"},
+      {"two kinds, label to the right",
+       {{Kind::kVor, {-4.8, -0.2}}, {Kind::kLibrary, {-4.6, -0.2}}},
+       ".....2vl..+........."},
+      {"the right is taken by a marker: to the left",
+       {{Kind::kNdb, {-4.8, -0.2}}, {Kind::kMacro, {-4.6, -0.2}}, {Kind::kCom, {-3.5, -0.2}}},
+       "...nm2C...+........."},
+      {"both sides taken: no label, the centre never covered",
+       {{Kind::kNdb, {-0.8, -0.2}}, {Kind::kAtis, {-0.6, -0.2}}, {Kind::kCom, {0.5, -0.2}},
+        {Kind::kVor, {-2.5, -0.2}}},
+       ".......V.2C........."},
+      {"at the frame's edge: to the left",
+       {{Kind::kVor, {9.5, -0.2}}, {Kind::kNdb, {9.6, -0.2}}, {Kind::kNdb, {9.7, -0.2}}},
+       "..........+......vn3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SourceMap map;
+    map.headerCentre = true;
+    std::vector<Point> points;
+    for (const auto& [kind, at] : c.objects) {
+      map.objects.push_back(Object(kind, 1));
+      points.push_back(at);
+    }
+    const Layout layout = LayOut(map, points, kView, kFrame);
+    std::string row;
+    for (int col = 1; col <= 20; ++col) {
+      const MapCell& m = layout.At({.row = 6, .col = col});
+      switch (m.mark) {
+        case Mark::kObject:
+          row += m.count > 1 ? static_cast<char>('0' + m.count) : "VNCAML"[static_cast<int>(m.kind)];
+          break;
+        case Mark::kLabel: row += "vncaml"[static_cast<int>(m.kind)]; break;
+        case Mark::kCentre: row += '+'; break;
+        default: row += '.';
+      }
+    }
+    EXPECT_EQ(row, c.row);
+  }
+}
+
+TEST(Layout, TheCentreUnderAMarkerIsKnown) {
+  SourceMap map;
+  map.headerCentre = true;
+  map.objects = {Object(Kind::kVor, 1)};
+  const Layout shown = LayOut(map, {{5, 0}}, kView, kFrame);
+  EXPECT_EQ(shown.centreCell, 5 * 20 + 10);
+  EXPECT_FALSE(shown.centreHidden);
+  const Layout hidden = LayOut(map, {{0.3, -0.3}}, kView, kFrame);
+  EXPECT_EQ(hidden.centreCell, 5 * 20 + 10);
+  EXPECT_TRUE(hidden.centreHidden);
+  const Layout away = LayOut(map, {{0, 0}}, View{.middle = {100, 0}, .nmPerCol = 1}, kFrame);
+  EXPECT_EQ(away.centreCell, -1);
+  EXPECT_FALSE(away.centreHidden);
+}
+
 TEST(Layout, RingsAreClippedAtTheFrame) {
   SourceMap map;
   map.headerCentre = true;

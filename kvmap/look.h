@@ -26,6 +26,8 @@ inline constexpr KindLook kLooks[kKindCount] = {
 };
 
 inline const KindLook& LookOf(Kind kind) { return kLooks[static_cast<int>(kind)]; }
+// A kind's letter in the label beside a shared cell: lower case, no marker.
+inline uint8_t LabelGlyph(Kind kind) { return static_cast<uint8_t>(LookOf(kind).glyph | 0x20); }
 
 inline constexpr uint8_t kCentreGlyph = '+';
 inline constexpr platform::Colour kCentreColour = platform::kLightGrey;

@@ -31,7 +31,7 @@ void Relayout(MapState& s) { s.MapLayout = LayOut(s.Map, s.Points, s.MapView, kM
 // The legend row's "F1 Help" and "Esc Quit".
 bool ClickLegend(MapState& s, Cell cell) {
   if (cell.row != kLegendRow) return false;
-  if (cell.col >= kLegendHelpCol && cell.col < kLegendHelpCol + 7) ShowHelp(s.MouseButtons);
+  if (cell.col >= kLegendHelpCol && cell.col < kLegendHelpCol + 7) ShowHelp(s);
   if (cell.col >= kLegendQuitCol && cell.col < kLegendQuitCol + 8) s.Quit = true;
   return true;
 }
@@ -53,7 +53,7 @@ bool LoadMap(MapState& s, const std::string& dosName) {
 }
 
 void FitAllObjects(MapState& s) {
-  s.MapView = FitAll(FitPoints(s.Map, s.Points), kMapFrame);
+  s.MapView = FitAll(MapExtent(s.Map, s.Points), kMapFrame);
   Relayout(s);
 }
 
@@ -149,7 +149,7 @@ void HandleInput(MapState& s, const InputEvent& in) {
   else if (in.scan == kScanUp) Pan(s, 0, -kPanRows);
   else if (in.scan == kScanDown) Pan(s, 0, kPanRows);
   else if (in.scan == kScanHome) FitAllObjects(s);
-  else if (in.scan == kScanF1) ShowHelp(s.MouseButtons);
+  else if (in.scan == kScanF1) ShowHelp(s);
 }
 
 int RunKvmap(MapState& s, const std::string& dosName) {

@@ -45,7 +45,8 @@ bool LoadMap(MapState& s, const std::string& dosName);
 void DrawScreen(MapState& s);
 // The boxes that wait for a key (or a click): a message, the help.
 void ShowMessageBox(const std::vector<std::string>& lines, int mouse);
-void ShowHelp(int mouse);
+// The keys, and the lines skipped as not known here.
+void ShowHelp(const MapState& s);
 
 // One key or click; sets Quit on Esc.
 void HandleInput(MapState& s, const toolkit::InputEvent& in);

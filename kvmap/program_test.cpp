@@ -21,12 +21,13 @@ using test_support::Text;
 // Three places 2 NM apart on the centre's parallel, the middle one holding two
 // objects, and a VOR well north of them.
 const char* const kSource =
-    "~ TITLE       - TEST FIELD\r\n~ NORTH       - 17300\r\n~ EAST        - 16600\r\n"
+    "~ TITLE       - TEST FIELD - NORTH\r\n~ NORTH       - 17300\r\n~ EAST        - 16600\r\n"
     "north, 17300\r\neast, 16600\r\nfreq, 113.7\r\nvor\r\n"      // 4-7: at the centre
     "library, HANGAR.SC0\r\n"                                     // 8: the same place
     "east, 16500\r\nfreq, 350\r\nndb\r\n"                         // 9-11
     "east, 16700\r\nmacro, TAXI.MAC\r\n"                          // 12-13
-    "north, 17400\r\neast, 16600\r\nvor\r\n";                    // 14-16
+    "north, 17400\r\neast, 16600\r\nvor\r\n"                     // 14-16
+    "dots, 50,\r\nfind, all\r\n\r\npatch, 1\r\n";                  // 17-20: not known here
 
 class Kvmap : public test_support::ToolkitDriveTest {
  protected:
@@ -66,10 +67,22 @@ enum { kCentreVor, kLibrary, kNdb, kMacro, kNorthVor };
 TEST_F(Kvmap, RunsUntilEscWithAllObjectsShown) {
   h->PressKey(kEsc);
   EXPECT_EQ(RunKvmap(s, "C:\\KAV\\TEST.DAT"), 0);
-  EXPECT_NE(Text(kTitleRow).find("C:\\KAV\\TEST.DAT  -  TEST FIELD"), std::string::npos);
+  EXPECT_NE(Text(kTitleRow).find("C:\\KAV\\TEST.DAT  -  TEST FIELD - NORTH"), std::string::npos);
   EXPECT_NE(Text(kTitleRow).find("5 objects"), std::string::npos);
   EXPECT_TRUE(StatusShows("5 objects: 2 VOR 1 NDB 1 Macro 1 Library"));
   EXPECT_TRUE(StatusShows("Centre  North 17300  East 16600"));
+  EXPECT_TRUE(StatusShows("3 lines skipped: 17-18, 20"));
+  // The centre's cell holds two objects of two kinds: their count in white, their
+  // kinds beside it, and ticks on the frame at the centre's row and column.
+  const Cell centre = CellOfObject(kCentreVor);
+  EXPECT_EQ(test_support::Attr(centre.row, centre.col),
+            toolkit::MakeAttribute(platform::kWhite, kMapBackground));
+  const std::string kinds = {static_cast<char>(LabelGlyph(Kind::kVor)),
+                             static_cast<char>(LabelGlyph(Kind::kLibrary))};
+  EXPECT_EQ(test_support::ScreenText(centre.row, centre.col + 1, 2), kinds);
+  EXPECT_EQ(Char(kMapFrame.top - 1, centre.col), 0xD1);
+  EXPECT_EQ(Char(centre.row, kMapFrame.left - 1), 0xC7);
+  EXPECT_EQ(Char(centre.row, kMapFrame.left + kMapFrame.cols), 0xB6);
   for (int o = 0; o < 5; ++o) EXPECT_GE(s.MapLayout.cellOf[o], 0) << o;
   // Two objects at the centre show a count; the others their markers.
   EXPECT_EQ(Char(CellOfObject(kCentreVor).row, CellOfObject(kCentreVor).col), '2');
@@ -101,6 +114,13 @@ TEST_F(Kvmap, TabWalksCellByCellAndThroughASharedCell) {
   EXPECT_EQ(s.Highlighted, kCentreVor);
   EXPECT_TRUE(StatusShows("VOR  freq 113.7"));
   EXPECT_TRUE(StatusShows("3 of 5, 2 here"));
+}
+
+TEST_F(Kvmap, HelpNamesTheSkippedLines) {
+  auto& shown = test_support::FreshState<test_support::RecordingBackend>();
+  shown.PressKey(0, kScanF1).PressKey('x').PressKey(kEsc);
+  EXPECT_EQ(RunKvmap(s, "C:\\KAV\\TEST.DAT"), 0);
+  EXPECT_TRUE(test_support::ScreenEverShown(shown, "Skipped (not known here): lines 17-18, 20"));
 }
 
 TEST_F(Kvmap, ZoomKeepsTheHighlightedObjectInItsCellAndHomeShowsAllAgain) {

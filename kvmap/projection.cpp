@@ -35,10 +35,38 @@ std::vector<Point> PlacePoints(const SourceMap& map) {
   return points;
 }
 
-std::vector<Point> FitPoints(const SourceMap& map, const std::vector<Point>& points) {
-  std::vector<Point> fit = points;
-  if (map.headerCentre) fit.push_back(Point{});
-  return fit;
+void Extent::Take(Point p) {
+  if (std::isnan(p.x) || std::isnan(p.y)) return;
+  if (empty) {
+    minX = maxX = p.x;
+    minY = maxY = p.y;
+    empty = false;
+    return;
+  }
+  minX = std::min(minX, p.x);
+  maxX = std::max(maxX, p.x);
+  minY = std::min(minY, p.y);
+  maxY = std::max(maxY, p.y);
+}
+
+Extent MapExtent(const SourceMap& map, const std::vector<Point>& points) {
+  Extent extent;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Point p = points[i];
+    extent.Take(p);
+    if (const double r = map.objects[i].rangeNm; r > 0) {
+      extent.Take({.x = p.x - r, .y = p.y - r});
+      extent.Take({.x = p.x + r, .y = p.y + r});
+    }
+  }
+  if (map.headerCentre) extent.Take(Point{});
+  return extent;
+}
+
+View FitAll(const std::vector<Point>& points, const Frame& frame, double rowAspect) {
+  Extent extent;
+  for (const Point& p : points) extent.Take(p);
+  return FitAll(extent, frame, rowAspect);
 }
 
 Spot SpotOf(const View& view, const Frame& frame, Point p) {
@@ -65,16 +93,10 @@ Point PointAt(const View& view, const Frame& frame, Cell cell) {
           .y = view.middle.y - row * view.nmPerCol * view.rowAspect};
 }
 
-View FitAll(const std::vector<Point>& points, const Frame& frame, double rowAspect) {
+View FitAll(const Extent& extent, const Frame& frame, double rowAspect) {
   View view{.middle = {}, .nmPerCol = kPlainNmPerCol, .rowAspect = rowAspect};
-  if (points.empty()) return view;
-  double minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-  for (const Point& p : points) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
+  if (extent.empty) return view;
+  const double minX = extent.minX, maxX = extent.maxX, minY = extent.minY, maxY = extent.maxY;
   view.middle = {.x = (minX + maxX) / 2, .y = (minY + maxY) / 2};
   // A cell to spare on every side; the far edge's cell must hold its point too.
   const double across = std::max(1, frame.cols - 3);

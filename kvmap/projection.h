@@ -53,11 +53,18 @@ bool Inside(const Frame& frame, Cell cell);
 // The plane point at the middle of a cell.
 Point PointAt(const View& view, const Frame& frame, Cell cell);
 
-// What a view fitting the map shows: the objects, and the centre when the header
-// gives it.
-std::vector<Point> FitPoints(const SourceMap& map, const std::vector<Point>& points);
-// The view that shows every point with a cell to spare at the edges; the
-// centre at a middle scale when there are no points.
+// The rectangle of the plane a view shows whole.
+struct Extent {
+  bool empty = true;
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  void Take(Point p);
+};
+// What a view fitting the map shows: the objects with their whole range rings, and
+// the centre when the header gives it.
+Extent MapExtent(const SourceMap& map, const std::vector<Point>& points);
+// The view that shows the extent with a cell to spare at the edges; the centre at
+// a middle scale when it is empty.
+View FitAll(const Extent& extent, const Frame& frame, double rowAspect = 2);
 View FitAll(const std::vector<Point>& points, const Frame& frame, double rowAspect = 2);
 // Scaled by factor (above 1 shows more), with anchor staying where it is.
 View Zoomed(const View& view, Point anchor, double factor);

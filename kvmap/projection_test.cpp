@@ -61,7 +61,7 @@ TEST(Projection, FittingZoomingAndPanning) {
   EXPECT_NEAR(fit.nmPerCol, 50.0 / 75, 1e-9);  // the width decides: 75 columns for 50 NM
 
   // Nothing to fit, or one place: the centre at a middle scale.
-  EXPECT_EQ(FitAll({}, kFrame).nmPerCol, FitAll({{3, 4}}, kFrame).nmPerCol);
+  EXPECT_EQ(FitAll(std::vector<Point>{}, kFrame).nmPerCol, FitAll({{3, 4}}, kFrame).nmPerCol);
   EXPECT_EQ(FitAll({{3, 4}}, kFrame).middle.x, 3);
 
   // Zooming keeps the anchor's cell.
@@ -76,6 +76,25 @@ TEST(Projection, FittingZoomingAndPanning) {
   // Panning right by 4 columns and down by 2 rows moves a point left and up.
   const Cell moved = CellOf(Panned(fit, 4, 2), kFrame, anchor);
   EXPECT_EQ(moved, (Cell{.row = before.row - 2, .col = before.col - 4}));
+}
+
+TEST(Projection, TheFitShowsEveryRangeRingWhole) {
+  // A COM with a 10 NM ring west of the centre, a VOR without one east of it.
+  SourceMap map;
+  map.headerCentre = true;
+  map.objects = {MapObject{.rangeNm = 10, .kind = Kind::kCom}, MapObject{.kind = Kind::kVor}};
+  const std::vector<Point> points = {{-3, 1}, {2, 0}};
+  const Extent extent = MapExtent(map, points);
+  EXPECT_EQ(extent.minX, -13);
+  EXPECT_EQ(extent.maxX, 7);
+  EXPECT_EQ(extent.minY, -9);
+  EXPECT_EQ(extent.maxY, 11);
+  const View fit = FitAll(extent, kFrame);
+  for (const Point p : {Point{-13, 1}, Point{7, 1}, Point{-3, 11}, Point{-3, -9}, Point{2, 0}})
+    EXPECT_TRUE(Inside(kFrame, CellOf(fit, kFrame, p))) << p.x << "," << p.y;
+  // Without the ring the view is closer.
+  map.objects[0].rangeNm = -1;
+  EXPECT_LT(FitAll(MapExtent(map, points), kFrame).nmPerCol, fit.nmPerCol);
 }
 
 TEST(Projection, FarAndUnreadablePointsStayOutsideWithoutOverflow) {

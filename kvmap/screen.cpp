@@ -20,6 +20,8 @@ namespace {
 
 constexpr Colour kFrameColour = kWhite;
 constexpr Colour kStatusBack = kLightGrey;
+constexpr Colour kSharedColour = kWhite;      // the count of a cell of several kinds
+constexpr Colour kLabelBackground = kBlack;  // a shared cell's label of its kinds
 
 void Put(int row, int col, uint8_t ch, int attr) {
   PrintAt(std::string(1, static_cast<char>(ch)), row, col, attr, 0, 1);
@@ -39,11 +41,12 @@ std::string Degrees(double value) {
 }
 
 // The glyph and colour of an object cell: its marker in its colour, or when
-// several share it their count (2-9, then "*") in the colour of the map's dots.
+// several share it their count (2-9, then "*"), in their kind's colour when they
+// are of one kind and white when of several (the label beside it names them).
 void ObjectLook(const MapCell& c, uint8_t& glyph, int& colour) {
   const KindLook& look = LookOf(c.kind);
   glyph = c.count <= 1 ? look.glyph : c.count <= 9 ? static_cast<uint8_t>('0' + c.count) : '*';
-  colour = c.count <= 1 ? look.colour : kRingColour;
+  colour = c.OneKind() ? look.colour : kSharedColour;
 }
 
 void DrawMapCells(const MapState& s) {
@@ -55,9 +58,11 @@ void DrawMapCells(const MapState& s) {
       const MapCell& cell = l.cells[index];
       uint8_t glyph = ' ';
       int colour = kRingColour;
+      int back = kMapBackground;
       switch (cell.mark) {
         case Mark::kEmpty: break;
         case Mark::kRing: glyph = kRingGlyph; break;
+        case Mark::kLabel: glyph = cell.glyph, colour = LookOf(cell.kind).colour, back = kLabelBackground; break;
         case Mark::kStroke: glyph = cell.glyph, colour = LookOf(cell.kind).colour; break;
         case Mark::kCentre: glyph = kCentreGlyph, colour = kCentreColour; break;
         case Mark::kObject: ObjectLook(cell, glyph, colour); break;
@@ -65,7 +70,7 @@ void DrawMapCells(const MapState& s) {
       // The highlighted object's cell in reverse, in that object's colour.
       const int attr = index == highlightCell
                            ? MakeAttribute(kBlack, LookOf(s.Map.objects[s.Highlighted].kind).colour)
-                           : MakeAttribute(colour, kMapBackground);
+                           : MakeAttribute(colour, back);
       Put(l.frame.top + r, l.frame.left + c, glyph, attr);
     }
   }
@@ -85,6 +90,20 @@ void DrawFrame(const MapState& s) {
       " \xC3" + std::string(static_cast<size_t>(std::max(0, cols - 2)), '\xC4') + "\xB4 " +
       NumberText(nm) + " NM ";
   PrintAt(bar, f.top + f.rows, f.left + 1, attr, 0, 1);
+  // The centre under a marker or a stroke: ticks on the frame point to its row and
+  // column, where the frame is free of the scale bar and north.
+  const Layout& l = s.MapLayout;
+  if (!l.centreHidden) return;
+  const int row = f.top + l.centreCell / f.cols, col = f.left + l.centreCell % f.cols;
+  const int tickAttr = MakeAttribute(kCentreColour, kMapBackground);
+  auto tick = [&](int r, int c, uint8_t border, uint8_t glyph) {
+    if (platform::Cell* cell = platform::Video().cell(r, c); cell && cell->ch == border)
+      Put(r, c, glyph, tickAttr);
+  };
+  tick(f.top - 1, col, 0xCD, 0xD1);       // top: down from the double line
+  tick(f.top + f.rows, col, 0xCD, 0xCF);  // bottom: up
+  tick(row, f.left - 1, 0xBA, 0xC7);      // left: right
+  tick(row, f.left + f.cols, 0xBA, 0xB6);  // right: left
 }
 
 void DrawTitle(const MapState& s) {
@@ -125,6 +144,12 @@ std::string Count(int n, std::string_view label) {
   return std::to_string(n) + " " + std::string(label);
 }
 
+int64_t LinesIn(const std::vector<LineRun>& runs) {
+  int64_t n = 0;
+  for (const LineRun& r : runs) n += r.last - r.first + 1;
+  return n;
+}
+
 std::string Plural(int64_t n, const std::string& noun) {
   return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
@@ -163,10 +188,24 @@ void DrawStatus(const MapState& s) {
                  "  Long " + Degrees(s.Map.centreLongitude);
     else
       lines[1] = "No centre in the header: the map is centred on its objects";
-    lines[2] = Plural(s.Map.skipped, "line") + " skipped (not known here)";
+    std::string end;
     if (s.Map.endLine)
-      lines[2] += "; END on line " + std::to_string(s.Map.endLine) + ": " +
-                  Plural(s.Map.afterEnd, "line") + " after it not read";
+      end = "; END on line " + std::to_string(s.Map.endLine) + ": " +
+            Plural(s.Map.afterEnd, "line") + " after it not read";
+    lines[2] = Plural(s.Map.skipped, "line") + " skipped";
+    if (s.Map.skipped > 0) {
+      // As many of their numbers as fit; F1 shows the rest.
+      const std::string more = "... (F1)";
+      std::string runs = LineRuns(s.Map.skippedRuns);
+      const size_t room = 76 - lines[2].size() - 2 - end.size();
+      const bool all = s.Map.skipped == LinesIn(s.Map.skippedRuns);
+      if (runs.size() > room || !all) {
+        runs.resize(std::min(runs.size(), room - more.size()));
+        runs = runs.substr(0, runs.rfind(',') == std::string::npos ? 0 : runs.rfind(',') + 1) + more;
+      }
+      lines[2] += ": " + runs;
+    }
+    lines[2] += end;
   }
   for (int r = 0; r < 3; ++r) PrintAt(Fit(" " + lines[r], 78), kStatusTop + r, 2, attr, 0, 1);
 }
@@ -191,7 +230,7 @@ void WaitingBox(const std::vector<std::string>& lines, int fg, int bg, const std
   size_t width = 20;
   for (const std::string& line : lines) width = std::max(width, line.size());
   width = std::min<size_t>(width, 72);
-  const int height = static_cast<int>(std::min<size_t>(lines.size(), 15));
+  const int height = static_cast<int>(std::min<size_t>(lines.size(), 21));
   const int top = 12 - height / 2, left = 40 - static_cast<int>(width) / 2;
   DrawBox({.top = top, .left = left, .bottom = top + height - 1,
            .right = left + static_cast<int>(width) + 1, .style = 2, .fg = fg, .bg = bg,
@@ -216,18 +255,37 @@ void ShowMessageBox(const std::vector<std::string>& lines, int mouse) {
   WaitingBox(lines, kWhite, kRed, " kvmap ", mouse);
 }
 
-void ShowHelp(int mouse) {
-  WaitingBox({"Arrows          pan the map",
-              "+  -            zoom in and out about the highlighted object",
-              "Home            show all objects",
-              "Tab  Shift-Tab  highlight the next, previous object",
-              "Mouse           click a marker to highlight it (again: the",
-              "                next one there), wheel to zoom, drag to pan",
-              "A digit, *      that many objects (ten or more) share the cell",
-              "F1  Esc         this help, quit",
-              "",
-              "Any key goes back to the map."},
-             kBlack, kLightGrey, " Keys ", mouse);
+void ShowHelp(const MapState& s) {
+  std::vector<std::string> lines = {
+      "Arrows          pan the map",
+      "+  -            zoom in and out about the highlighted object",
+      "Home            show all objects and their ranges",
+      "Tab  Shift-Tab  highlight the next, previous object",
+      "Mouse           click a marker to highlight it (again: the",
+      "                next one there), wheel to zoom, drag to pan",
+      "A digit, *      that many objects (ten or more) share the cell: in",
+      "                their colour when of one kind; the small letters",
+      "                beside it name the kinds",
+      "\xD1 \xC7 on the frame  the centre's column and row: it lies under a marker",
+      "F1  Esc         this help, quit"};
+  if (s.Map.skipped > 0) {
+    // The lines skipped, wrapped; past the runs kept, their count.
+    std::string text = "Skipped (not known here): line" + std::string(s.Map.skipped > 1 ? "s " : " ") +
+                       LineRuns(s.Map.skippedRuns);
+    const int64_t rest = s.Map.skipped - LinesIn(s.Map.skippedRuns);
+    if (rest > 0) text += " and " + Plural(rest, "more line");
+    lines.push_back("");
+    constexpr size_t kWidth = 68;
+    while (!text.empty() && lines.size() < 19) {
+      size_t cut = text.size() <= kWidth ? text.size() : text.rfind(' ', kWidth);
+      if (cut == std::string::npos || cut == 0) cut = std::min(kWidth, text.size());
+      lines.push_back(text.substr(0, cut));
+      text.erase(0, std::min(text.size(), cut + 1));
+    }
+  }
+  lines.push_back("");
+  lines.push_back("Any key goes back to the map.");
+  WaitingBox(lines, kBlack, kLightGrey, " Keys ", s.MouseButtons);
 }
 
 }  // namespace kvmap

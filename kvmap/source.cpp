@@ -167,7 +167,11 @@ void SourceReader::Line(const std::string& text, bool cut) {
   }
   scenery::SourceHeader header;
   scenery::ReadHeaderLine(text, header);
-  if (header.title) map_.title = *header.title;
+  // The whole title: all after the first dash ("NEW YORK - LA GUARDIA").
+  if (header.title) {
+    const size_t dash = t.find('-');
+    map_.title = dash == std::string::npos ? "" : TrimmedLine(std::string_view(t).substr(dash + 1));
+  }
   if (header.north) headerNorth_ = *header.north, headerNorthLine_ = number;
   if (header.east) headerEast_ = *header.east, headerEastLine_ = number;
   if (Comment(t)) return;

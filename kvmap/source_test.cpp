@@ -124,7 +124,7 @@ TEST(SourceReader, PositionsHoldUntilTheNextNorthOrEast) {
 TEST(SourceReader, TheCentreComesFromTheHeaderOrTheObjects) {
   const SourceMap header = ReadSourceLines(WithHeader({"north, 1", "east, 2", "vor"}));
   EXPECT_TRUE(header.headerCentre);
-  EXPECT_EQ(header.title, "LAKE");
+  EXPECT_EQ(header.title, "LAKE - SHORE");  // the whole title
   EXPECT_EQ(header.centreNorth, 17300);
   EXPECT_EQ(header.centreEast, 16600);
 

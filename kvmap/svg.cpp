@@ -197,9 +197,10 @@ std::string XmlText(const std::string& cp437) {
 std::string SvgPicture(const SourceMap& map, const std::string& fileName) {
   const std::vector<Point> points = PlacePoints(map);
   const Frame fit{.rows = kMapFrame.rows - 2 * kFitRows, .cols = kMapFrame.cols - 2 * kFitCols};
-  View view = FitAll(FitPoints(map, points), fit, 1);
+  const Extent extent = MapExtent(map, points);
+  View view = FitAll(extent, fit, 1);
   // The plain scale of an empty map is for cells: here a ring of 10 NM gets 100 pixels.
-  if (points.size() <= 1) view.nmPerCol = 0.1;
+  if (extent.minX == extent.maxX && extent.minY == extent.maxY) view.nmPerCol = 0.1;
   const std::string w = std::to_string(kPictureWidth), h = std::to_string(kPictureHeight);
 
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
