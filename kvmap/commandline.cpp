@@ -1,5 +1,6 @@
 #include "kvmap/commandline.h"
 
+#include "kvmap/geojson.h"
 #include "kvmap/report.h"
 #include "kvmap/source.h"
 #include "kvmap/svg.h"
@@ -43,16 +44,35 @@ int ListObjects(const std::string& dosName, std::FILE* out, std::FILE* err) {
   return std::ferror(out) ? 1 : 0;
 }
 
-int WriteSvg(const std::string& dosName, const std::string& hostOut, std::FILE* err) {
-  if (RefuseOutputOverInput(dosName, hostOut, err)) return 1;
-  SourceMap map;
-  if (!Read(dosName, map, err)) return 1;
-  if (const int error = platform::dos::ReplaceHostFile(hostOut, SvgPicture(map, dosName));
-      error != 0) {
+namespace {
+
+// The bytes into hostOut, whole or not at all; 0 or 1 as the run's status.
+int Replace(const std::string& hostOut, const std::string& bytes, std::FILE* err) {
+  if (const int error = platform::dos::ReplaceHostFile(hostOut, bytes); error != 0) {
     Say(err, "cannot write " + PrintableName(hostOut) + ": " + platform::dos::ErrorText(error));
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int WriteSvg(const std::string& dosName, const std::string& hostOut, std::FILE* err) {
+  if (RefuseOutputOverInput(dosName, hostOut, err)) return 1;
+  SourceMap map;
+  if (!Read(dosName, map, err)) return 1;
+  return Replace(hostOut, SvgPicture(map, dosName), err);
+}
+
+int WriteGeoJsonFile(const std::string& dosName, const std::string& hostOut, std::FILE* out,
+                     std::FILE* err) {
+  if (hostOut != "-" && RefuseOutputOverInput(dosName, hostOut, err)) return 1;
+  SourceMap map;
+  if (!Read(dosName, map, err)) return 1;
+  if (hostOut != "-") return Replace(hostOut, GeoJson(map), err);
+  WriteGeoJson(map, [out](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), out); });
+  std::fflush(out);
+  return std::ferror(out) ? 1 : 0;
 }
 
 }  // namespace kvmap

@@ -1,5 +1,5 @@
 // kvmap's runs without the terminal: --list FILE prints the objects for scripts,
-// --svg OUT FILE writes the map as a picture.
+// --svg OUT FILE writes the map as a picture, --geojson OUT FILE as GeoJSON.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -19,5 +19,10 @@ bool RefuseOutputOverInput(const std::string& dosName, const std::string& hostOu
 // problems and errors go to err. Returns 0, or 1 when the file cannot be read or
 // the picture not written (or hostOut is the source file).
 int WriteSvg(const std::string& dosName, const std::string& hostOut, std::FILE* err);
+
+// Writes the map as GeoJSON to the host file hostOut as WriteSvg does, or to out
+// when hostOut is "-".
+int WriteGeoJsonFile(const std::string& dosName, const std::string& hostOut, std::FILE* out,
+                     std::FILE* err);
 
 }  // namespace kvmap

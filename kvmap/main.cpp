@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
       {.name = "kvmap",
        .summary = "kvmap, the map of KAVIRON: where a scenery source file (.DAT or .MAC)\n"
                   "puts its radio aids, macros and library sceneries. The file is only read.",
-       .usage = "[--svg OUT.svg | --list] [--] FILE",
+       .usage = "[--svg OUT.svg | --geojson OUT.geojson | --list] [--] FILE",
        .arguments = "FILE is a DOS file name such as C:\\KAV\\TOWN.DAT or TOWN.DAT. Without an\n"
                     "option the map is shown on the terminal: arrows pan, + and - zoom,\n"
                     "Home shows all objects, Tab and Shift-Tab walk through them, F1 shows\n"
@@ -28,20 +28,28 @@ int main(int argc, char** argv) {
                     .help = "write the map as an SVG picture to OUT.svg (a path of\n"
                             "this system, written whole or not at all, never FILE\n"
                             "itself or a link to it) instead"},
+                   {.name = "--geojson",
+                    .takesValue = true,
+                    .value = "OUT.geojson",
+                    .help = "write the map as GeoJSON (RFC 7946) to OUT.geojson, or\n"
+                            "to standard output for -, instead: a Point per object at\n"
+                            "[longitude, latitude] (east positive), a Polygon per\n"
+                            "range ring"},
                    {.name = "--list",
-                    .help = "print a header line, then one tab-separated line per\n"
-                            "object for scripts: kind, north, east, latitude and\n"
-                            "longitude in decimal degrees (west longitudes positive),\n"
-                            "the number of the line that placed it"}},
+                    .help = "print a header line naming the columns, then one\n"
+                            "tab-separated line per object for scripts: kind, north,\n"
+                            "east, latitude and longitude in decimal degrees (west\n"
+                            "longitudes positive), the number of the line that placed\n"
+                            "it, freq, id, name, heading, range and units"}},
        .environment = {"KAVIRON_DRIVES", "KAVIRON_MOUSE", "KAVIRON_COLOR", "NO_COLOR",
                        "COLORTERM"},
        .exitStatus = "0; 1 when FILE cannot be read, the picture cannot be\n"
-                     "written or OUT.svg is FILE itself (or a link to it), no drive holds\n"
+                     "written or the output is FILE itself (or a link to it), no drive holds\n"
                      "the working directory or the terminal cannot be opened; 2 for a\n"
                      "command line it does not understand."});
   if (options.exitStatus >= 0) return options.exitStatus;
   if (options.options.size() > 1 || options.args.size() != 1) {
-    std::fputs("kvmap: give one FILE, and at most one of --svg OUT.svg and --list (try --help)\n",
+    std::fputs("kvmap: give one FILE, and at most one of --svg, --geojson and --list (try --help)\n",
                stderr);
     return 2;
   }
@@ -57,5 +65,6 @@ int main(int argc, char** argv) {
   }
   const auto& [option, value] = options.options[0];
   if (option == "--svg") return kvmap::WriteSvg(file, value, stderr);
+  if (option == "--geojson") return kvmap::WriteGeoJsonFile(file, value, stdout, stderr);
   return kvmap::ListObjects(file, stdout, stderr);
 }

@@ -112,13 +112,19 @@ std::string LineRuns(const std::vector<LineRun>& runs) {
   return text;
 }
 
-std::string ListHeader() { return "kind\tnorth\teast\tlatitude\tlongitude\tline\n"; }
+std::string ListHeader() {
+  return "kind\tnorth\teast\tlatitude\tlongitude_west\tline\tfreq\tid\tname\theading\trange\tunits\n";
+}
 
-std::string ListLine(const SourceMap&, const MapObject& o) {
+std::string ListLine(const SourceMap& map, const MapObject& o) {
   char degrees[64];
   std::snprintf(degrees, sizeof degrees, "%.6f\t%.6f", o.latitude, o.longitude);
-  return std::string(KindName(o.kind)) + "\t" + NumberText(o.north) + "\t" + NumberText(o.east) +
-         "\t" + degrees + "\t" + std::to_string(o.line) + "\n";
+  const ObjectTexts t = map.TextsOf(o);
+  std::string line = std::string(KindName(o.kind)) + "\t" + NumberText(o.north) + "\t" +
+                     NumberText(o.east) + "\t" + degrees + "\t" + std::to_string(o.line);
+  for (const std::string_view text : {t[kFreq], t[kId], t[kName], t.heading, t[kRange], t[kUnits]})
+    line += "\t" + Printable(text);
+  return line + "\n";
 }
 
 }  // namespace kvmap

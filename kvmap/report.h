@@ -17,9 +17,11 @@ namespace kvmap {
 // ("and 3999990 more objects not drawn") and one for the objects past the limit.
 std::vector<std::string> Problems(const SourceMap& map);
 
-// --list: a header line, then a line per object: kind, north, east, latitude,
-// longitude (decimal degrees, west longitudes positive), the placing line;
-// tab-separated, LF ended.
+// --list: a header line naming the columns, then a line per object: kind, north,
+// east, latitude, longitude (decimal degrees, west longitudes positive, as the
+// shell shows them), the placing line, then as written in the file (empty when not
+// given) the frequency, the identifier, the name of a macro or library, the
+// heading, the range and its units; tab-separated, LF ended.
 std::string ListHeader();
 std::string ListLine(const SourceMap& map, const MapObject& o);
 

@@ -249,8 +249,9 @@ TEST_F(ListFile, AMacroFileListsItsObjectsAndLeavesTheFileAsItWas) {
   scenery::CentreToLatLong(17000.5f, 16600, lat2, lon2);
   char expected[512];
   std::snprintf(expected, sizeof expected,
-                "kind\tnorth\teast\tlatitude\tlongitude\tline\n"
-                "ndb\t17300\t16600\t%.6f\t%.6f\t5\nvor\t17000.5\t16600\t%.6f\t%.6f\t8\n",
+                "kind\tnorth\teast\tlatitude\tlongitude_west\tline\tfreq\tid\tname\theading\trange\tunits\n"
+                "ndb\t17300\t16600\t%.6f\t%.6f\t5\t350\t\t\t\t\t\n"
+                "vor\t17000.5\t16600\t%.6f\t%.6f\t8\t\t\t\t\t\t\n",
                 lat1, lon1, lat2, lon2);
   EXPECT_EQ(out, expected);
   EXPECT_EQ(err, "");
@@ -275,7 +276,7 @@ TEST_F(ListFile, AnUnreadableFileEndsWithStatusOneAndProblemsGoToErr) {
 
   Write("BAD.DAT", "north, x\r\nvor\r\n");
   EXPECT_EQ(List("BAD.DAT", out, err), 0);
-  EXPECT_EQ(out, "kind\tnorth\teast\tlatitude\tlongitude\tline\n");
+  EXPECT_EQ(out, ListHeader());
   EXPECT_EQ(err,
             "kvmap: BAD.DAT: Line 1: north \"x\" is not a number\n"
             "kvmap: BAD.DAT: Line 2: vor not drawn, its position (line 1) does not read\n");

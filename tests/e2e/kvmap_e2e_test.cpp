@@ -148,8 +148,12 @@ TEST_F(MapE2E, SvgAndListOfTheDemoSource) {
   ASSERT_TRUE(list.WaitExit());
   EXPECT_EQ(list.ExitCode(), 0);
   const std::string text = list.RawOutput();
-  EXPECT_EQ(text.rfind("kind\tnorth\teast\tlatitude\tlongitude\tline\r\n", 0), 0u) << text;
-  EXPECT_NE(text.find("ndb\t17140\t16600\t41.780766\t87.732628\t27\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.rfind("kind\tnorth\teast\tlatitude\tlongitude_west\tline\tfreq\tid\tname\theading\t"
+                       "range\tunits\r\n", 0), 0u) << text;
+  EXPECT_NE(text.find("ndb\t17140\t16600\t41.780766\t87.732628\t27\t350\t\t\t\t\t\r\n"),
+            std::string::npos) << text;
+  EXPECT_NE(text.find("atis\t17175\t16639\t41.860882\t87.609863\t38\t121.3\tMEIGS\t\t\t10\tNM\r\n"),
+            std::string::npos) << text;
 
   e2e::Terminal missing;
   o.args = {"--list", "NONE.DAT"};

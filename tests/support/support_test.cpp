@@ -10,6 +10,7 @@
 
 #include "platform/dosfs.h"
 #include "platform/keyboard.h"
+#include "tests/support/json.h"
 #include "tests/support/xml.h"
 #include "toolkit/screen.h"
 
@@ -184,6 +185,31 @@ TEST(ParseXml, ElementsWithTheirParentsAttributesAndText) {
   EXPECT_EQ(doc.elements[1].attributes.at("d"), "a\"b");
   EXPECT_EQ(doc.elements[2].parent, 1);
   EXPECT_EQ(doc.elements[2].text, "x & y");
+}
+
+TEST(ParseJson, TellsValidFromBroken) {
+  const char* const good[] = {
+      "{}", " [1, -2.5e3, 0, true, false, null] ", "\"\\u00e9\\ud83d\\ude00\\n\"",
+      "{\"a\":{\"b\":[]},\"c\":\"\xE2\x98\xBC\"}",
+  };
+  for (const char* text : good) EXPECT_EQ(ParseJson(text).problem, "") << text;
+  const char* const bad[] = {
+      "", "{", "[1,]", "{\"a\":1,}", "{\"a\":1,\"a\":2}", "01", "1.", "-", ".5", "+1",
+      "\"\x1b\"", "\"\\x1b\"", "\"\xFF\"", "\"\\ud800\"", "'a'", "[1] 2", "nul", "{a:1}",
+  };
+  for (const char* text : bad) EXPECT_NE(ParseJson(text).problem, "") << text;
+}
+
+TEST(ParseJson, ValuesAndMembers) {
+  const JsonDocument doc =
+      ParseJson("{\"type\":\"Point\",\"coordinates\":[-87.6,41.9],\"name\":\"\\u00c4\\\"\"}");
+  ASSERT_EQ(doc.problem, "");
+  EXPECT_EQ(doc.root["type"].text, "Point");
+  ASSERT_EQ(doc.root["coordinates"].items.size(), 2u);
+  EXPECT_EQ(doc.root["coordinates"][0].number, -87.6);
+  EXPECT_EQ(doc.root["name"].text, "\xC3\x84\"");
+  EXPECT_EQ(doc.root["none"].type, JsonValue::kNull);
+  EXPECT_FALSE(doc.root.Has("none"));
 }
 
 }  // namespace
