@@ -12,6 +12,7 @@ DEPS_CHECK := command -v cmake >/dev/null && command -v g++ >/dev/null && \
   command -v dosbox >/dev/null && command -v nasm >/dev/null && \
   command -v dpkg-buildflags >/dev/null && command -v ccache >/dev/null && \
   command -v groff >/dev/null && \
+  command -v rsvg-convert >/dev/null && test -f /usr/include/png.h && \
   test -f /usr/include/gtest/gtest.h && test -f /usr/include/vterm.h
 
 .PHONY: all build test demo deps clean bench fuzz package package-test

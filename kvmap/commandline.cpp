@@ -5,6 +5,10 @@
 #include "kvmap/source.h"
 #include "kvmap/svg.h"
 #include "platform/dosfs.h"
+#include "scenery/source/position.h"
+
+#include <cctype>
+#include <cmath>
 
 namespace kvmap {
 
@@ -57,11 +61,59 @@ int Replace(const std::string& hostOut, const std::string& bytes, std::FILE* err
 
 }  // namespace
 
-int WriteSvg(const std::string& dosName, const std::string& hostOut, std::FILE* err) {
+namespace {
+
+// The picture's extent from --around and --radius; false (and a message) when
+// they name nothing.
+bool ChooseExtent(const SourceMap& map, const std::string& around, const std::string& radius,
+                  PictureExtent& extent, std::FILE* err) {
+  if (around.empty() && radius.empty()) return true;
+  extent.chosen = true;
+  if (!radius.empty() && (!ReadNumber(radius, extent.radiusNm) || extent.radiusNm <= 0 ||
+                          extent.radiusNm > 10000)) {
+    Say(err, "--radius " + PrintableName(radius) + ": give the nautical miles, such as 0.5");
+    return false;
+  }
+  if (around.empty()) return true;  // about the centre
+  const size_t colon = around.find(':'), comma = around.find(',');
+  double n = 0, north = 0, east = 0;
+  if (colon != std::string::npos && ReadNumber(around.substr(colon + 1), n) && n >= 1 &&
+      n == std::floor(n)) {
+    std::string kind = around.substr(0, colon);
+    for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::vector<Point> points = PlacePoints(map);
+    double seen = 0;
+    for (size_t i = 0; i < map.objects.size(); ++i) {
+      if (KindName(map.objects[i].kind) != kind || ++seen < n) continue;
+      extent.middle = points[i];
+      return true;
+    }
+    Say(err, "--around " + PrintableName(around) + ": the file has no such object");
+    return false;
+  }
+  if (comma != std::string::npos && ReadNumber(around.substr(0, comma), north) &&
+      ReadNumber(around.substr(comma + 1), east) && std::fabs(north) <= kMaxPosition &&
+      std::fabs(east) <= kMaxPosition) {
+    float latitude = 0, longitude = 0;
+    scenery::CentreToLatLong(static_cast<float>(north), static_cast<float>(east), latitude, longitude);
+    extent.middle = PlanePoint(map, latitude, longitude);
+    return true;
+  }
+  Say(err, "--around " + PrintableName(around) +
+               ": give KIND:N (such as atis:1, the first ATIS) or NORTH,EAST (such as 17175,16639)");
+  return false;
+}
+
+}  // namespace
+
+int WriteSvg(const std::string& dosName, const std::string& hostOut, std::FILE* err,
+             const std::string& around, const std::string& radius) {
   if (RefuseOutputOverInput(dosName, hostOut, err)) return 1;
   SourceMap map;
   if (!Read(dosName, map, err)) return 1;
-  return Replace(hostOut, SvgPicture(map, dosName), err);
+  PictureExtent extent;
+  if (!ChooseExtent(map, around, radius, extent, err)) return 1;
+  return Replace(hostOut, SvgPicture(map, dosName, extent), err);
 }
 
 int WriteGeoJsonFile(const std::string& dosName, const std::string& hostOut, std::FILE* out,

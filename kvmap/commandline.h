@@ -18,7 +18,11 @@ bool RefuseOutputOverInput(const std::string& dosName, const std::string& hostOu
 // Writes the map of the source file to the host file hostOut, whole or not at all;
 // problems and errors go to err. Returns 0, or 1 when the file cannot be read or
 // the picture not written (or hostOut is the source file).
-int WriteSvg(const std::string& dosName, const std::string& hostOut, std::FILE* err);
+// around: "" for the whole map, "KIND:N" (the Nth object of that kind in the
+// file, "atis:1") or "NORTH,EAST"; radius: "" or NM about it (1 when not given;
+// alone, about the centre).
+int WriteSvg(const std::string& dosName, const std::string& hostOut, std::FILE* err,
+             const std::string& around = "", const std::string& radius = "");
 
 // Writes the map as GeoJSON to the host file hostOut as WriteSvg does, or to out
 // when hostOut is "-".

@@ -1,5 +1,6 @@
 // kvmap: the map of a scenery source file.
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "kvmap/commandline.h"
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
       {.name = "kvmap",
        .summary = "kvmap, the map of KAVIRON: where a scenery source file (.DAT or .MAC)\n"
                   "puts its radio aids, macros and library sceneries. The file is only read.",
-       .usage = "[--svg OUT.svg | --geojson OUT.geojson | --list] [--] FILE",
+       .usage = "[--svg OUT.svg [--around KIND:N|NORTH,EAST] [--radius NM] |\n"
+                "        --geojson OUT.geojson | --list] [--] FILE",
        .arguments = "FILE is a DOS file name such as C:\\KAV\\TOWN.DAT or TOWN.DAT. Without an\n"
                     "option the map is shown on the terminal: arrows pan, + and - zoom,\n"
                     "Home shows all objects, Tab and Shift-Tab walk through them, F1 shows\n"
@@ -27,7 +29,21 @@ int main(int argc, char** argv) {
                     .value = "OUT.svg",
                     .help = "write the map as an SVG picture to OUT.svg (a path of\n"
                             "this system, written whole or not at all, never FILE\n"
-                            "itself or a link to it) instead"},
+                            "itself or a link to it) instead: markers never hide one\n"
+                            "another, labels go where they are free, latitude and\n"
+                            "longitude ticks on the frame, a legend, the file and the\n"
+                            "date below"},
+                   {.name = "--around",
+                    .takesValue = true,
+                    .value = "KIND:N|NORTH,EAST",
+                    .help = "with --svg: draw only the square of --radius NM about\n"
+                            "the Nth object of a kind (atis:1) or a position in\n"
+                            "simulator units (17175,16639)"},
+                   {.name = "--radius",
+                    .takesValue = true,
+                    .value = "NM",
+                    .help = "with --svg: that square's half width (default 1);\n"
+                            "alone, about the centre"},
                    {.name = "--geojson",
                     .takesValue = true,
                     .value = "OUT.geojson",
@@ -48,8 +64,18 @@ int main(int argc, char** argv) {
                      "the working directory or the terminal cannot be opened; 2 for a\n"
                      "command line it does not understand."});
   if (options.exitStatus >= 0) return options.exitStatus;
-  if (options.options.size() > 1 || options.args.size() != 1) {
-    std::fputs("kvmap: give one FILE, and at most one of --svg, --geojson and --list (try --help)\n",
+  std::map<std::string, std::string> given;
+  int outputs = 0;
+  bool twice = false;
+  for (const auto& [option, value] : options.options) {
+    twice = twice || given.count(option) > 0;
+    given[option] = value;
+    outputs += option == "--svg" || option == "--geojson" || option == "--list";
+  }
+  const bool extent = given.count("--around") || given.count("--radius");
+  if (outputs > 1 || twice || options.args.size() != 1 || (extent && !given.count("--svg"))) {
+    std::fputs("kvmap: give one FILE, and at most one of --svg (with --around and --radius),\n"
+               "--geojson and --list (try --help)\n",
                stderr);
     return 2;
   }
@@ -58,13 +84,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string& file = options.args[0];
-  if (options.options.empty()) {
+  if (given.empty()) {
     platform::Session session;
     kvmap::MapState state;
     return kvmap::RunKvmap(state, file);
   }
-  const auto& [option, value] = options.options[0];
-  if (option == "--svg") return kvmap::WriteSvg(file, value, stderr);
-  if (option == "--geojson") return kvmap::WriteGeoJsonFile(file, value, stdout, stderr);
+  if (given.count("--svg"))
+    return kvmap::WriteSvg(file, given["--svg"], stderr, given["--around"], given["--radius"]);
+  if (given.count("--geojson")) return kvmap::WriteGeoJsonFile(file, given["--geojson"], stdout, stderr);
   return kvmap::ListObjects(file, stdout, stderr);
 }

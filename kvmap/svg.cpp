@@ -6,8 +6,10 @@
 #include <cstdio>
 
 #include "kvmap/look.h"
+#include "kvmap/placement.h"
 #include "kvmap/projection.h"
 #include "kvmap/report.h"
+#include "platform/calendar.h"
 #include "platform/cp437.h"
 #include "platform/render.h"
 
@@ -15,15 +17,14 @@ namespace kvmap {
 
 namespace {
 
-// The map's rectangle in the picture; points are fitted into it with room for
-// labels on every side.
-constexpr Frame kMapFrame{.top = 50, .left = 20, .rows = 600, .cols = 920};
-constexpr int kFitRows = 80, kFitCols = 140;  // room around the fitted points
-constexpr double kMarker = 6;  // half a marker's size, pixels
-constexpr double kRunway = 16;  // pixels each way from the marker
-constexpr double kLabelStep = 15;  // a label's line
-constexpr double kCharWidth = 8;   // of the 13-pixel monospace font, a little over
-constexpr int kLabelTries = 8;
+// The map's rectangle in the picture, with room for the tick values on its left
+// and below it; points are fitted into it with room for labels on every side.
+constexpr int kMapLeft = 84, kMapTop = 48, kMapRight = 940, kMapBottom = 612;
+constexpr Frame kMapFrame{.top = kMapTop, .left = kMapLeft, .rows = kMapBottom - kMapTop,
+                          .cols = kMapRight - kMapLeft};
+constexpr int kFitRows = 40, kFitCols = 70;  // room around the fitted points
+constexpr int kLegendTop = 646, kLegendLeft = 330;
+constexpr int kFooterBaseline = kPictureHeight - 10;
 
 std::string Num(double v) {
   char buf[32];
@@ -53,7 +54,7 @@ std::string Polygon(double x, double y, std::initializer_list<std::pair<double, 
 
 // The marker of a kind at (x, y): one element of class "marker".
 std::string Marker(Kind kind, double x, double y) {
-  const double m = kMarker;
+  const double m = kMarkerHalf;
   std::string shape;
   switch (kind) {
     case Kind::kVor:
@@ -89,62 +90,68 @@ std::string Text(double x, double y, const std::string& cls, const std::string& 
          Attr("text-anchor", anchor) + ">" + XmlText(cp437) + "</text>\n";
 }
 
-// The room a label takes, to keep the next ones clear of it.
-struct Box {
-  double left, top, right, bottom;
-  bool Meets(const Box& b) const {
-    return left < b.right && b.left < right && top < b.bottom && b.top < bottom;
-  }
-};
-
-// The first place beside the marker, going down a line at a time, where the
-// label meets none placed before; taken into labels.
-double LabelBaseline(double x, double y, size_t length, std::vector<Box>& labels) {
-  const double width = length * kCharWidth;
-  double baseline = y - kMarker;
-  for (int tries = 0; tries < kLabelTries; ++tries, baseline += kLabelStep) {
-    const Box box{x, baseline - kLabelStep + 3, x + width, baseline + 3};
-    if (std::none_of(labels.begin(), labels.end(), [&](const Box& b) { return b.Meets(box); })) {
-      labels.push_back(box);
-      return baseline;
-    }
-  }
-  return y - kMarker;
+std::string Line(double x1, double y1, double x2, double y2, const std::string& cls,
+                 const std::string& stroke, const char* width) {
+  return "<line" + Attr("class", cls) + Attr("x1", Num(x1)) + Attr("y1", Num(y1)) +
+         Attr("x2", Num(x2)) + Attr("y2", Num(y2)) + Attr("stroke", stroke) +
+         Attr("stroke-width", width) + "/>\n";
 }
 
-std::string Object(const SourceMap& map, const MapObject& o, int index, Spot at,
-                   const View& view, std::vector<Box>& labels) {
+std::string Ring(double x, double y, double r, int colour, const char* cls = "range") {
+  return "<circle" + Attr("class", cls) + Attr("cx", Num(x)) + Attr("cy", Num(y)) +
+         Attr("r", Num(r)) + Attr("fill", "none") + Attr("stroke", Rgb(colour)) +
+         Attr("stroke-width", "1.5") + Attr("stroke-dasharray", "3 5") + "/>\n";
+}
+
+std::string Cross(double x, double y, const std::string& cls) {
+  return "<path" + Attr("class", cls) +
+         Attr("d", "M" + Num(x - 8) + "," + Num(y) + " h16 M" + Num(x) + "," + Num(y - 8) + " v16") +
+         Attr("stroke", Rgb(kCentreColour)) + Attr("stroke-width", "2") + "/>\n";
+}
+
+// The directions of an object's runways, in degrees.
+std::vector<double> Runways(const ObjectTexts& t) {
+  std::vector<double> runways;
+  for (int r = 0; r < kRunwayCount; ++r)
+    if (const double degrees = RunwayDegrees(t.Runway(r)); degrees >= 0) runways.push_back(degrees);
+  return runways;
+}
+
+// The object's group: its ring about its true place, and where the placement put
+// it its runway strokes, its marker (with a leader back to the true place when it
+// moved) and its label.
+std::string Object(const SourceMap& map, const Placed& p, Point at, const View& view) {
+  const MapObject& o = map.objects[p.object];
   const ObjectTexts texts = map.TextsOf(o);
-  const double x = kMapFrame.left + at.col, y = kMapFrame.top + at.row;
   const KindLook& look = LookOf(o.kind);
   std::string g = "<g" + Attr("class", "object") + Attr("data-kind", std::string(KindName(o.kind))) +
                   Attr("data-line", std::to_string(o.line)) +
-                  Attr("id", "object" + std::to_string(index + 1)) + ">\n";
-  if (const double range = o.rangeNm; range > 0) {
-    g += "<circle" + Attr("class", "range") + Attr("cx", Num(x)) + Attr("cy", Num(y)) +
-         Attr("r", Num(range / view.nmPerCol)) + Attr("fill", "none") +
-         Attr("stroke", Rgb(look.colour)) + Attr("stroke-width", "1.5") + Attr("stroke-dasharray", "3 5") + "/>\n";
+                  Attr("id", "object" + std::to_string(p.object + 1)) + ">\n";
+  if (o.rangeNm > 0) g += Ring(at.x, at.y, o.rangeNm / view.nmPerCol, look.colour);
+  if (p.moved) {
+    g += Line(at.x, at.y, p.x, p.y, "leader", Rgb(platform::kWhite), "0.8");
+    g += "<circle" + Attr("class", "true-place") + Attr("cx", Num(at.x)) + Attr("cy", Num(at.y)) +
+         Attr("r", "1.5") + Attr("fill", Rgb(platform::kWhite)) + "/>\n";
   }
-  for (int r = 0; r < kRunwayCount; ++r) {
-    const double degrees = RunwayDegrees(texts.Runway(r));
-    if (degrees < 0) continue;
-    const double dx = std::sin(degrees * std::numbers::pi / 180) * kRunway;
-    const double dy = -std::cos(degrees * std::numbers::pi / 180) * kRunway;
-    g += "<line" + Attr("class", "runway") + Attr("x1", Num(x - dx)) + Attr("y1", Num(y - dy)) +
-         Attr("x2", Num(x + dx)) + Attr("y2", Num(y + dy)) + Attr("stroke", Rgb(look.colour)) +
-         Attr("stroke-width", "3") + "/>\n";
+  for (const double degrees : Runways(texts)) {
+    const double dx = std::sin(degrees * std::numbers::pi / 180) * kRunwayHalf;
+    const double dy = -std::cos(degrees * std::numbers::pi / 180) * kRunwayHalf;
+    g += Line(p.x - dx, p.y - dy, p.x + dx, p.y + dy, "runway", Rgb(look.colour), "3");
   }
-  g += Marker(o.kind, x, y) + "\n";
-  const std::string label = Label(o, texts);
-  const double lx = x + kMarker + 3;
-  g += Text(lx, LabelBaseline(lx, y, label.size(), labels), "label", label);
+  g += Marker(o.kind, p.x, p.y) + "\n";
+  if (p.labelled) {
+    const double baseline = p.label.top + kLabelAscent;
+    g += Text(p.labelLeft ? p.label.right : p.label.left, baseline, "label", Label(o, texts),
+              p.labelLeft ? "end" : "start");
+  }
   return g + "</g>\n";
 }
 
+// The scale bar under the frame: 1, 2 or 5 times a power of ten NM, at most 160 pixels.
 std::string ScaleBar(const View& view) {
-  const double nm = ScaleLength(200 * view.nmPerCol);
+  const double nm = ScaleLength(160 * view.nmPerCol);
   const double px = nm / view.nmPerCol;
-  const double x = kMapFrame.left, y = kMapFrame.top + kMapFrame.rows + 30;
+  const double x = kMapLeft, y = kLegendTop + 4;
   std::string g = "<g" + Attr("class", "scale") + ">\n";
   g += "<path" + Attr("d", "M" + Num(x) + "," + Num(y - 5) + " v5 h" + Num(px) + " v-5") +
        Attr("fill", "none") + Attr("stroke", Rgb(platform::kWhite)) + Attr("stroke-width", "2") + "/>\n";
@@ -153,22 +160,91 @@ std::string ScaleBar(const View& view) {
 }
 
 std::string North() {
-  const double x = kMapFrame.left + kMapFrame.cols - 30, y = kMapFrame.top + 20;
+  const double x = kMapRight - 24, y = kMapTop + 22;
   return "<g" + Attr("class", "north") + ">\n" +
          Polygon(x, y, {{0, -12}, {6, 6}, {0, 2}, {-6, 6}}) + Attr("fill", Rgb(platform::kWhite)) + "/>\n" +
          Text(x, y + 22, "north-text", "N", "middle") + "</g>\n";
 }
 
+// A row of legend entries: each kind's marker, the centre, a range ring, a runway
+// stroke and a moved marker's leader.
 std::string Legend() {
   std::string g = "<g" + Attr("class", "legend") + ">\n";
-  double x = kMapFrame.left + 300;
-  const double y = kMapFrame.top + kMapFrame.rows + 30;
+  double x = kLegendLeft;
+  double y = kLegendTop;
+  auto entry = [&](const std::string& symbol, const std::string& label, double width) {
+    g += symbol + Text(x + 12, y + 4, "legend-text", label);
+    x += width;
+    if (x > kMapRight - 80) x = kLegendLeft, y += 20;
+  };
   for (int k = 0; k < kKindCount; ++k) {
     const Kind kind = static_cast<Kind>(k);
-    std::string marker = Marker(kind, x, y - 4);
+    std::string marker = Marker(kind, x, y);
     marker.replace(marker.find("class=\"marker\""), 14, "class=\"legend-marker\"");
-    g += marker + "\n" + Text(x + 10, y, "legend-text", std::string(LookOf(kind).label));
-    x += 100;
+    entry(marker + "\n", std::string(LookOf(kind).label), 30 + 7.5 * LookOf(kind).label.size());
+  }
+  entry(Cross(x, y, "legend-centre"), "Centre", 82);
+  entry(Ring(x, y, 6, platform::kLightGrey, "legend-range"), "Range", 74);
+  entry(Line(x - 7, y + 5, x + 7, y - 5, "legend-runway", Rgb(platform::kYellow), "3"), "Runway", 82);
+  entry(Line(x - 7, y, x + 3, y, "legend-leader", Rgb(platform::kWhite), "0.8") +
+            "<circle" + Attr("cx", Num(x - 7)) + Attr("cy", Num(y)) + Attr("r", "1.5") +
+            Attr("fill", Rgb(platform::kWhite)) + "/>\n",
+        "Moved from here", 140);
+  return g + "</g>\n";
+}
+
+// Degrees and minutes of a tick: 41\xF852'N, with tenths where the step needs them.
+std::string TickText(double degrees, bool latitude, bool tenths) {
+  const char hemisphere = latitude ? (degrees < 0 ? 'S' : 'N') : (degrees < 0 ? 'E' : 'W');
+  const double minutes = std::round(std::fabs(degrees) * 600) / 10;
+  const int whole = static_cast<int>(minutes / 60);
+  const double rest = minutes - whole * 60;
+  char buf[48];
+  if (tenths) std::snprintf(buf, sizeof buf, "%d\xF8%04.1f'%c", whole, rest, hemisphere);
+  else std::snprintf(buf, sizeof buf, "%d\xF8%02d'%c", whole, static_cast<int>(std::lround(rest)), hemisphere);
+  return buf;
+}
+
+// Latitude and longitude ticks on the frame, at a step of minutes that gives a
+// few across, with their values outside it.
+std::string FrameTicks(const SourceMap& map, const View& view, const Frame& frame) {
+  static const double kSteps[] = {0.1, 0.2, 0.5, 1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 1200, 3000};
+  const double cosLat = std::cos(map.centreLatitude * std::numbers::pi / 180);
+  // The plane's extent across the frame, in minutes of each.
+  const double nmWide = frame.cols * view.nmPerCol, nmHigh = frame.rows * view.nmPerCol;
+  auto step = [&](double minutesAcross, int most) {
+    for (const double s : kSteps)
+      if (minutesAcross / s <= most) return s;
+    return kSteps[std::size(kSteps) - 1];
+  };
+  std::string g = "<g" + Attr("class", "ticks") + Attr("fill", Rgb(platform::kWhite)) + ">\n";
+  const std::string white = Rgb(platform::kWhite);
+  // Longitude: west positive, so east (x growing) is a smaller value.
+  {
+    const double s = step(nmWide / std::max(cosLat, 1e-6), 6) / 60;
+    const double leftLon = map.centreLongitude - (view.middle.x - nmWide / 2) / (60 * std::max(cosLat, 1e-6));
+    const double rightLon = map.centreLongitude - (view.middle.x + nmWide / 2) / (60 * std::max(cosLat, 1e-6));
+    for (double lon = std::ceil(rightLon / s) * s; lon <= leftLon && std::isfinite(lon); lon += s) {
+      const double x = frame.left + SpotOf(view, frame, PlanePoint(map, map.centreLatitude, lon)).col;
+      const double bottom = frame.top + frame.rows;
+      g += Line(x, frame.top, x, frame.top + 6, "tick", white, "1");
+      g += Line(x, bottom - 6, x, bottom, "tick", white, "1");
+      g += Text(x, bottom + 14, "tick-text", TickText(lon, false, s * 60 < 1), "middle");
+      if (g.size() > 20000) break;
+    }
+  }
+  {
+    const double s = step(nmHigh, 6) / 60;
+    const double bottomLat = map.centreLatitude + (view.middle.y - nmHigh / 2) / 60;
+    const double topLat = map.centreLatitude + (view.middle.y + nmHigh / 2) / 60;
+    for (double lat = std::ceil(bottomLat / s) * s; lat <= topLat && std::isfinite(lat); lat += s) {
+      const double y = frame.top + SpotOf(view, frame, PlanePoint(map, lat, map.centreLongitude)).row;
+      const double right = frame.left + frame.cols;
+      g += Line(frame.left, y, frame.left + 6, y, "tick", white, "1");
+      g += Line(right - 6, y, right, y, "tick", white, "1");
+      g += Text(frame.left - 4, y + 4, "tick-text", TickText(lat, true, s * 60 < 1), "end");
+      if (g.size() > 40000) break;
+    }
   }
   return g + "</g>\n";
 }
@@ -194,19 +270,55 @@ std::string XmlText(const std::string& cp437) {
   return out;
 }
 
-std::string SvgPicture(const SourceMap& map, const std::string& fileName) {
+PictureLayout LayOutPicture(const SourceMap& map, const PictureExtent& extent) {
+  PictureLayout layout;
   const std::vector<Point> points = PlacePoints(map);
   const Frame fit{.rows = kMapFrame.rows - 2 * kFitRows, .cols = kMapFrame.cols - 2 * kFitCols};
-  const Extent extent = MapExtent(map, points);
-  View view = FitAll(extent, fit, 1);
-  // The plain scale of an empty map is for cells: here a ring of 10 NM gets 100 pixels.
-  if (extent.minX == extent.maxX && extent.minY == extent.maxY) view.nmPerCol = 0.1;
+  if (extent.chosen) {
+    // The chosen square about the chosen point, whole.
+    Extent around;
+    around.Take({.x = extent.middle.x - extent.radiusNm, .y = extent.middle.y - extent.radiusNm});
+    around.Take({.x = extent.middle.x + extent.radiusNm, .y = extent.middle.y + extent.radiusNm});
+    layout.view = FitAll(around, Frame{.rows = kMapFrame.rows - 8, .cols = kMapFrame.cols - 8}, 1);
+  } else {
+    const Extent all = MapExtent(map, points);
+    layout.view = FitAll(all, fit, 1);
+    // The plain scale of an empty map is for cells: here a ring of 10 NM gets 100 pixels.
+    if (all.minX == all.maxX && all.minY == all.maxY) layout.view.nmPerCol = 0.1;
+  }
+  // Where each object is drawn: its true spot, then the placement.
+  std::vector<PlaceRequest> requests(map.objects.size());
+  layout.at.resize(map.objects.size());
+  for (size_t i = 0; i < map.objects.size(); ++i) {
+    const Spot spot = SpotOf(layout.view, kMapFrame, points[i]);
+    layout.at[i] = {.x = kMapFrame.left + spot.col, .y = kMapFrame.top + spot.row};
+    const MapObject& o = map.objects[i];
+    const ObjectTexts texts = map.TextsOf(o);
+    requests[i] = {.x = layout.at[i].x, .y = layout.at[i].y, .labelLength = Label(o, texts).size(),
+                   .runways = Runways(texts)};
+  }
+  const Box frame{static_cast<double>(kMapFrame.left), static_cast<double>(kMapFrame.top),
+                  static_cast<double>(kMapFrame.left + kMapFrame.cols),
+                  static_cast<double>(kMapFrame.top + kMapFrame.rows)};
+  layout.placement = PlaceObjects(map, requests, frame);
+  // Drawn in file order.
+  std::sort(layout.placement.markers.begin(), layout.placement.markers.end(),
+            [](const Placed& a, const Placed& b) { return a.object < b.object; });
+
+  return layout;
+}
+
+std::string SvgPicture(const SourceMap& map, const std::string& fileName,
+                       const PictureExtent& extent) {
+  const PictureLayout layout = LayOutPicture(map, extent);
+  const View& view = layout.view;
   const std::string w = std::to_string(kPictureWidth), h = std::to_string(kPictureHeight);
 
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg" + Attr("xmlns", "http://www.w3.org/2000/svg") + Attr("width", w) +
          Attr("height", h) + Attr("viewBox", "0 0 " + w + " " + h) +
-         Attr("font-family", "monospace") + Attr("font-size", "13") + ">\n";
+         Attr("font-family", "DejaVu Sans Mono, Liberation Mono, monospace") +
+         Attr("font-size", "12") + ">\n";
   const std::string title = map.title.empty() ? fileName : map.title;
   svg += "<title>" + XmlText(title) + "</title>\n";
   svg += "<rect" + Attr("width", w) + Attr("height", h) + Attr("fill", Rgb(platform::kBlack)) + "/>\n";
@@ -214,8 +326,8 @@ std::string SvgPicture(const SourceMap& map, const std::string& fileName) {
          Attr("y", Num(kMapFrame.top)) + Attr("width", Num(kMapFrame.cols)) +
          Attr("height", Num(kMapFrame.rows)) + "/></clipPath></defs>\n";
   svg += "<g" + Attr("fill", Rgb(platform::kWhite)) + ">\n";
-  svg += Text(kMapFrame.left, 22, "title", title);
-  svg += Text(kMapFrame.left, 40, "file", fileName);
+  svg += "<text" + Attr("class", "title") + Attr("x", Num(kMapFrame.left)) + Attr("y", "30") +
+         Attr("font-size", "18") + Attr("font-weight", "bold") + ">" + XmlText(title) + "</text>\n";
   svg += "</g>\n";
   svg += "<rect" + Attr("class", "frame") + Attr("x", Num(kMapFrame.left)) +
          Attr("y", Num(kMapFrame.top)) + Attr("width", Num(kMapFrame.cols)) +
@@ -225,27 +337,30 @@ std::string SvgPicture(const SourceMap& map, const std::string& fileName) {
   svg += "<g" + Attr("clip-path", "url(#frame)") + Attr("fill", Rgb(platform::kWhite)) + ">\n";
   if (map.headerCentre || !map.objects.empty()) {
     const Spot c = SpotOf(view, kMapFrame, Point{});
-    const double x = kMapFrame.left + c.col, y = kMapFrame.top + c.row;
-    svg += "<path" + Attr("class", "centre") +
-           Attr("d", "M" + Num(x - 8) + "," + Num(y) + " h16 M" + Num(x) + "," + Num(y - 8) +
-                         " v16") +
-           Attr("stroke", Rgb(kCentreColour)) + Attr("stroke-width", "2") + "/>\n";
+    svg += Cross(kMapFrame.left + c.col, kMapFrame.top + c.row, "centre");
   }
-  std::vector<Box> labels;
-  for (size_t i = 0; i < map.objects.size(); ++i) {
-    const Spot at = SpotOf(view, kMapFrame, points[i]);
-    svg += Object(map, map.objects[i], static_cast<int>(i), at, view, labels);
-  }
+  for (const Placed& p : layout.placement.markers) svg += Object(map, p, layout.at[p.object], view);
   svg += "</g>\n";
+  svg += FrameTicks(map, view, kMapFrame);
 
   svg += "<g" + Attr("fill", Rgb(platform::kWhite)) + ">\n";
   svg += ScaleBar(view) + North() + Legend();
-  const std::vector<std::string> problems = Problems(map);
-  if (!problems.empty()) {
-    std::string note = problems[0];
-    if (problems.size() > 1) note += " (and " + std::to_string(problems.size() - 1) + " more)";
-    svg += Text(kMapFrame.left, kPictureHeight - 12, "problems", note);
+  // The footer: what was left out, then the source file and the date.
+  std::vector<std::string> notes = Problems(map);
+  if (layout.placement.crowded > 0)
+    notes.insert(notes.begin(), std::to_string(layout.placement.crowded) +
+                                    " objects too crowded to draw apart (--around and --radius "
+                                    "draw a part of the map)");
+  if (!notes.empty()) {
+    std::string note = notes[0];
+    if (notes.size() > 1) note += " (and " + std::to_string(notes.size() - 1) + " more)";
+    svg += Text(kMapFrame.left, kFooterBaseline - 18, "problems", note);
   }
+  const platform::Date date = platform::CurrentDate();
+  char day[16];
+  std::snprintf(day, sizeof day, "%04d-%02d-%02d", date.year, date.month, date.day);
+  svg += Text(kMapFrame.left, kFooterBaseline, "footer",
+              "Source " + fileName + "   " + day + "   drawn by kvmap");
   svg += "</g>\n</svg>\n";
   return svg;
 }

@@ -1,9 +1,14 @@
-// The map as an SVG picture: title, markers, range rings, runway strokes, labels
-// with frequencies and identifiers, the centre, a scale bar, north and a legend.
-// Each object is one <g class="object" data-kind="vor"> holding one marker.
+// The map as an SVG picture to post: the whole title, markers that never hide one
+// another (objects at one place fan out with a leader to it), range rings, runway
+// strokes, labels with frequencies and identifiers where they are free, the
+// centre, latitude and longitude ticks on the frame, a scale bar, north, a legend
+// and a footer with the source file and the date. Each object drawn is one
+// <g class="object" data-kind="vor"> holding one marker.
 #pragma once
 #include <string>
 
+#include "kvmap/placement.h"
+#include "kvmap/projection.h"
 #include "kvmap/source.h"
 
 namespace kvmap {
@@ -11,8 +16,27 @@ namespace kvmap {
 inline constexpr int kPictureWidth = 960;
 inline constexpr int kPictureHeight = 720;
 
-// fileName is shown under the title as given (CP437 like every text of the file).
-std::string SvgPicture(const SourceMap& map, const std::string& fileName);
+// What the picture shows: every object with its range (the default), or the
+// square of radiusNm about a chosen point of the plane.
+struct PictureExtent {
+  bool chosen = false;
+  Point middle;
+  double radiusNm = 1;
+};
+
+// Where the picture puts the map and its objects: the view of the map's frame,
+// each object's true spot in pixels, and the markers and labels placed.
+struct PictureLayout {
+  View view;
+  std::vector<Point> at;
+  Placement placement;  // markers in file order
+};
+PictureLayout LayOutPicture(const SourceMap& map, const PictureExtent& extent = {});
+
+// fileName is shown in the footer as given (CP437 like every text of the file),
+// with today's date.
+std::string SvgPicture(const SourceMap& map, const std::string& fileName,
+                       const PictureExtent& extent = {});
 
 // CP437 text as UTF-8 with the characters XML reserves escaped.
 std::string XmlText(const std::string& cp437);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "kvmap/commandline.h"
+#include "tests/support/environment.h"
 #include "tests/support/platform_support.h"
 #include "tests/support/xml.h"
 
@@ -91,7 +93,86 @@ TEST(Svg, AMapWithoutObjectsIsAPictureToo) {
   EXPECT_TRUE(Groups(doc).empty());
 }
 
+// A crowded map: a hundred objects on one spot, a hundred within a few hundred
+// feet of another with two ATIS and their runways, two hundred spread around.
+std::vector<std::string> CrowdedSource() {
+  std::vector<std::string> lines = {"~ TITLE - CROWDED", "~ NORTH - 17300", "~ EAST - 16600"};
+  uint32_t seed = 7;
+  auto next = [&seed](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<uint32_t>(range));
+  };
+  const char* const kinds[] = {"vor", "ndb", "com,", "macro, M.MAC", "library, L.SC0"};
+  for (int i = 0; i < 400; ++i) {
+    int north = 17300, east = 16600;
+    if (i >= 100 && i < 200) north = 17250 + next(3), east = 16650 + next(3);
+    if (i >= 200) north = 17200 + next(200), east = 16500 + next(200);
+    lines.push_back("north, " + std::to_string(north));
+    lines.push_back("east, " + std::to_string(east));
+    lines.push_back("freq, 11" + std::to_string(i % 10) + ".1");
+    if (i == 120 || i == 121) {
+      lines.insert(lines.end(), {"rwyne, 9", "rwyse, 36", "units, NM", "range, 1", "atis,"});
+      continue;
+    }
+    lines.push_back(kinds[i % 5]);
+  }
+  return lines;
+}
+
 class SvgFile : public test_support::DriveTest {};
+
+TEST_F(SvgFile, NoMarkerHidesAnotherAndNoLabelCoversAnythingOnTheDemoAndACrowdedMap) {
+  Write("MEIGSFLD.DAT",
+        test_support::ReadHostFile(std::string(KAVIRON_SOURCE_DIR) + "/standins/demo/MEIGSFLD.DAT"));
+  SourceMap demo;
+  ASSERT_EQ(ReadSourceFile("MEIGSFLD.DAT", demo), 0);
+  ASSERT_EQ(demo.objects.size(), 7u);
+  struct Case {
+    const char* what;
+    SourceMap map;
+    PictureExtent extent;
+  } cases[] = {
+      {"the demo", demo, {}},
+      {"the demo's field at half a mile", demo, {.chosen = true, .middle = {}, .radiusNm = 0.5}},
+      {"a crowded map", ReadSourceLines(CrowdedSource()), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PictureLayout layout = LayOutPicture(c.map, c.extent);
+    const Placement& p = layout.placement;
+    ASSERT_FALSE(p.markers.empty());
+    size_t labels = 0, moved = 0;
+    for (size_t i = 0; i < p.markers.size(); ++i) {
+      const Placed& a = p.markers[i];
+      const Box box = p.MarkerBox(a);
+      // Never farther than the fan reaches from its true place.
+      const Point at = layout.at[a.object];
+      EXPECT_LE(std::hypot(a.x - at.x, a.y - at.y), kFanReach + 0.01);
+      EXPECT_EQ(a.moved, a.x != at.x || a.y != at.y);
+      moved += a.moved;
+      for (const Box& s : p.strokes) EXPECT_FALSE(a.labelled && a.label.Meets(s)) << i;
+      for (size_t j = 0; j < p.markers.size(); ++j) {
+        const Placed& b = p.markers[j];
+        EXPECT_FALSE(j > i && box.Meets(p.MarkerBox(b))) << i << " " << j;
+        EXPECT_FALSE(a.labelled && a.label.Meets(p.MarkerBox(b))) << i << " " << j;
+        EXPECT_FALSE(j > i && a.labelled && b.labelled && a.label.Meets(b.label)) << i << " " << j;
+      }
+      labels += a.labelled;
+    }
+    // The demo's labels all find room; most of the crowded map's do not.
+    if (std::string(c.what) == "a crowded map") EXPECT_GT(labels, 20u);
+    else EXPECT_EQ(labels, p.markers.size());
+    // Every object in the frame is drawn or counted as crowded.
+    size_t inFrame = 0;
+    for (const Point& at : layout.at)
+      inFrame += at.x >= 84 && at.x <= 940 && at.y >= 48 && at.y <= 612;
+    EXPECT_EQ(p.markers.size() + p.crowded, inFrame);
+    if (std::string(c.what) == "a crowded map") {
+      EXPECT_GT(moved, 150u);
+    }
+  }
+}
+
 
 TEST_F(SvgFile, WritesTheChosenFileWholeAndNothingWhenTheSourceIsUnreadable) {
   const std::string source = "north, 1\r\neast, 2\r\nvor\r\n";

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "platform/palette.h"
 #include "platform/render.h"
 #include "tests/e2e/workspace.h"
+#include "platform/spawn_host.h"
+#include "tests/support/png.h"
 #include "tests/support/xml.h"
 
 namespace fs = std::filesystem;
@@ -161,6 +164,73 @@ TEST_F(MapE2E, SvgAndListOfTheDemoSource) {
   ASSERT_TRUE(missing.WaitExit());
   EXPECT_EQ(missing.ExitCode(), 1);
   EXPECT_NE(missing.RawOutput().find("cannot read NONE.DAT: file not found"), std::string::npos);
+}
+
+// The middle of a marker element: a circle's centre, a rectangle's middle, the
+// middle of a polygon's corners.
+bool MarkerMiddle(const test_support::XmlElement& e, double& x, double& y) {
+  const auto& a = e.attributes;
+  if (e.name == "circle") {
+    x = std::stod(a.at("cx")), y = std::stod(a.at("cy"));
+  } else if (e.name == "rect") {
+    x = std::stod(a.at("x")) + std::stod(a.at("width")) / 2;
+    y = std::stod(a.at("y")) + std::stod(a.at("height")) / 2;
+  } else if (e.name == "polygon") {
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    std::istringstream points(a.at("points"));
+    std::string pair;
+    while (points >> pair) {
+      const double px = std::stod(pair.substr(0, pair.find(','))),
+                   py = std::stod(pair.substr(pair.find(',') + 1));
+      minX = std::min(minX, px), maxX = std::max(maxX, px);
+      minY = std::min(minY, py), maxY = std::max(maxY, py);
+    }
+    x = (minX + maxX) / 2, y = (minY + maxY) / 2;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+TEST_F(MapE2E, TheSvgRendersInLibrsvgWithEveryMarkerWhereItSays) {
+  const fs::path svg = fs::path(dir) / "meigs.svg", png = fs::path(dir) / "meigs.png";
+  setenv("KAVIRON_DRIVES", ("C=" + drive.string()).c_str(), 1);
+  const platform::SpawnResult drawn = platform::HostRun(
+      {.program = fs::absolute(e2e::Bin("kvmap")).string(),
+       .argv = {"kvmap", "--svg", svg.string(), "MEIGSFLD.DAT"},
+       .cwd = (drive / "KAV").string()});
+  ASSERT_EQ(drawn.error, 0);
+  ASSERT_EQ(drawn.exitCode, 0);
+  std::FILE* said = std::fopen((fs::path(dir) / "rsvg.txt").c_str(), "w");
+  ASSERT_NE(said, nullptr);
+  const platform::SpawnResult rendered = platform::HostRun(
+      {.program = "/usr/bin/rsvg-convert", .argv = {"rsvg-convert", "-o", png.string(), svg.string()},
+       .cwd = dir, .input = "", .outputFd = fileno(said)});
+  std::fclose(said);
+  ASSERT_EQ(rendered.error, 0) << "rsvg-convert (Debian package librsvg2-bin) is needed";
+  ASSERT_EQ(rendered.exitCode, 0) << Slurp(fs::path(dir) / "rsvg.txt");
+  test_support::Image image;
+  ASSERT_TRUE(test_support::ReadPng(png.string(), image));
+  ASSERT_EQ(image.width, 960);
+  ASSERT_EQ(image.height, 720);
+  EXPECT_EQ(image.At(4, 4), platform::VgaRgb(platform::kBlack));  // outside the map
+  // Each marker's middle has its kind's colour: nothing hides it.
+  const test_support::XmlDocument doc = test_support::ParseXml(Slurp(svg));
+  ASSERT_EQ(doc.problem, "");
+  int markers = 0;
+  for (const auto& e : doc.elements) {
+    const auto cls = e.attributes.find("class");
+    if (cls == e.attributes.end() || cls->second != "marker") continue;
+    double x = 0, y = 0;
+    ASSERT_TRUE(MarkerMiddle(e, x, y)) << e.name;
+    const uint32_t fill = std::stoul(e.attributes.at("fill").substr(1), nullptr, 16);
+    EXPECT_EQ(image.At(static_cast<int>(x), static_cast<int>(y)), fill)
+        << doc.elements[e.parent].attributes.at("data-kind") << " at " << x << "," << y;
+    ++markers;
+  }
+  EXPECT_EQ(markers, 7);
+  // The map's own colour in its frame, away from everything (its top left corner).
+  EXPECT_EQ(image.At(90, 52), platform::VgaRgb(platform::kBlue));
 }
 
 TEST_F(MapE2E, EscQuitsAndLeavesTheTerminalAsItWas) {
