@@ -243,5 +243,44 @@ TEST_F(SvgFile, NeverWritesOverTheSourceFileUnderAnyOfItsNames) {
   EXPECT_EQ(ParseXml(Read("KAV/TOWN.SVG")).problem, "");
 }
 
+TEST_F(SvgFile, AroundAndRadiusDrawAChosenPart) {
+  Write("MEIGSFLD.DAT",
+        test_support::ReadHostFile(std::string(KAVIRON_SOURCE_DIR) + "/standins/demo/MEIGSFLD.DAT"));
+  struct Case {
+    const char* around;
+    const char* radius;
+    int status;
+    std::string kinds;  // of the objects drawn, in file order; or the message said
+  } cases[] = {
+      {"", "", 0, "vor ndb atis com library library macro "},
+      {"atis:1", "0.5", 0, "atis library library macro "},      // the field cluster
+      {"ATIS:1", "", 0, "atis library library macro "},         // 1 NM
+      {"17140,16600", "0.5", 0, "ndb "},                        // a position: the NDB's
+      {"", "0.3", 0, "atis library library macro "},            // about the centre
+      {"vor:2", "", 1, "kvmap: --around vor:2: the file has no such object\n"},
+      {"vor", "", 1, "kvmap: --around vor: give KIND:N (such as atis:1, the first ATIS) or "
+                     "NORTH,EAST (such as 17175,16639)\n"},
+      {"vor:1", "-1", 1, "kvmap: --radius -1: give the nautical miles, such as 0.5\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.around) + " " + c.radius);
+    std::remove(Path("part.svg").c_str());
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(WriteSvg("MEIGSFLD.DAT", Path("part.svg"), err, c.around, c.radius), c.status);
+    std::rewind(err);
+    char said[512] = {};
+    const size_t n = std::fread(said, 1, sizeof said - 1, err);
+    std::fclose(err);
+    if (c.status != 0) {
+      EXPECT_EQ(std::string(said, n), c.kinds);
+      EXPECT_FALSE(std::filesystem::exists(Path("part.svg")));
+      continue;
+    }
+    std::string kinds;
+    for (const Group& g : Groups(ParseXml(Read("part.svg")))) kinds += g.kind + " ";
+    EXPECT_EQ(kinds, c.kinds);
+  }
+}
+
 }  // namespace
 }  // namespace kvmap
