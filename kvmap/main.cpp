@@ -15,8 +15,7 @@ int main(int argc, char** argv) {
       {.name = "kvmap",
        .summary = "kvmap, the map of KAVIRON: where a scenery source file (.DAT or .MAC)\n"
                   "puts its radio aids, macros and library sceneries. The file is only read.",
-       .usage = "[--svg OUT.svg [--around KIND:N|NORTH,EAST] [--radius NM] |\n"
-                "        --geojson OUT.geojson | --list] [--] FILE",
+       .usage = "[--svg OUT.svg [--around PLACE] [--radius NM] | --geojson OUT | --list] [--] FILE",
        .arguments = "FILE is a DOS file name such as C:\\KAV\\TOWN.DAT or TOWN.DAT. Without an\n"
                     "option the map is shown on the terminal: arrows pan, + and - zoom,\n"
                     "Home shows all objects, Tab and Shift-Tab walk through them, F1 shows\n"
@@ -35,10 +34,10 @@ int main(int argc, char** argv) {
                             "date below"},
                    {.name = "--around",
                     .takesValue = true,
-                    .value = "KIND:N|NORTH,EAST",
+                    .value = "PLACE",
                     .help = "with --svg: draw only the square of --radius NM about\n"
-                            "the Nth object of a kind (atis:1) or a position in\n"
-                            "simulator units (17175,16639)"},
+                            "PLACE: KIND:N, the Nth object of a kind (atis:1), or\n"
+                            "NORTH,EAST in simulator units (17175,16639)"},
                    {.name = "--radius",
                     .takesValue = true,
                     .value = "NM",
@@ -46,8 +45,8 @@ int main(int argc, char** argv) {
                             "alone, about the centre"},
                    {.name = "--geojson",
                     .takesValue = true,
-                    .value = "OUT.geojson",
-                    .help = "write the map as GeoJSON (RFC 7946) to OUT.geojson, or\n"
+                    .value = "OUT",
+                    .help = "write the map as GeoJSON (RFC 7946) to the file OUT, or\n"
                             "to standard output for -, instead: a Point per object at\n"
                             "[longitude, latitude] (east positive), a Polygon per\n"
                             "range ring"},
