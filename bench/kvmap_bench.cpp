@@ -137,6 +137,27 @@ bool Bench(const std::string& program, const fs::path& dir, const char* spread) 
   std::printf("%-36s %7.2f ms %7zu bytes\n", "first settled frame", Median(first), firstBytes);
   std::printf("%-36s %7.3f %% CPU, %.1f wake-ups/s, %zu bytes\n", "idle, 3 s", idle.cpuPercent,
               idle.wakeupsPerSecond, idle.bytes);
+  // The file watched: a VOR appended as the shell writes it, to the frame showing it
+  // settled; then the file as it was.
+  std::vector<double> follow;
+  const std::string original = [&] {
+    std::ifstream in(dir / "BENCH.DAT", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  for (int run = 0; run < kRuns; ++run) {
+    const auto start = Clock::now();
+    {
+      std::ofstream append(dir / "BENCH.DAT", std::ios::binary | std::ios::app);
+      append << Padded("north, 17300") << Padded("east, 16600") << Padded("vor");
+    }
+    if (!t.WaitForText("1001 objects", 5000)) return Fail("the change not drawn", t);
+    t.Settle(kQuietMs);
+    follow.push_back(Ms(t.LastOutputTime() - start));
+    std::ofstream(dir / "BENCH.DAT", std::ios::binary) << original;
+    if (!t.WaitForText("1000 objects", 5000)) return Fail("the file put back not drawn", t);
+    t.Settle(kQuietMs);
+  }
+  std::printf("%-36s %7.2f ms\n", "a VOR appended, to its frame", Median(follow));
   const Step steps[] = {
       {"pan right", std::string(kRight), std::string(kLeft)},
       {"pan down", std::string(kDown), std::string(kUp)},

@@ -6,6 +6,7 @@
 #include "kvmap/report.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
+#include "platform/file_watch.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/video.h"
@@ -115,6 +116,41 @@ void PressAt(MapState& s, Cell cell) {
   if (!dragged && Inside(kMapFrame, cell)) ClickCell(s, cell);
 }
 
+void ReloadMap(MapState& s) {
+  SourceMap fresh;
+  // A file gone for a moment (being replaced) is read again at its next change.
+  if (ReadSourceFile(s.FileName, fresh) != 0) return;
+  // The highlighted object again: the same kind on the same line, else at the same place.
+  int again = -1;
+  if (s.Highlighted >= 0) {
+    const MapObject was = s.Map.objects[s.Highlighted];
+    for (int pass = 0; pass < 2 && again < 0; ++pass) {
+      for (size_t i = 0; i < fresh.objects.size() && again < 0; ++i) {
+        const MapObject& o = fresh.objects[i];
+        if (o.kind == was.kind && (pass == 0 ? o.line == was.line
+                                             : o.north == was.north && o.east == was.east))
+          again = static_cast<int>(i);
+      }
+    }
+  }
+  s.Map = std::move(fresh);
+  s.Points = PlacePoints(s.Map);
+  s.Highlighted = again;
+  Relayout(s);
+}
+
+InputEvent WaitMapInput(MapState& s) {
+  for (;;) {
+    const InputEvent in = PollInput(s.MouseButtons);
+    if (platform::FileChanged()) {
+      ReloadMap(s);
+      DrawScreen(s);
+    }
+    if (in.ch != 0 || in.scan != 0 || in.left != 0 || in.right != 0) return in;
+    platform::IdleWait();
+  }
+}
+
 void HandleInput(MapState& s, const InputEvent& in) {
   if (in.left > 0) PressAt(s, {.row = in.leftRow, .col = in.leftCol});
   if (in.ch == 0 && in.scan == 0) return;
@@ -169,12 +205,16 @@ int RunKvmap(MapState& s, const std::string& dosName) {
     ShowMessageBox(notes, s.MouseButtons);
     DrawScreen(s);
   }
+  // Changes to the file are drawn as they come (a file that cannot be watched is
+  // shown as it was read).
+  platform::WatchFile(dosName);
   MouseShow();
   while (!s.Quit) {
-    HandleInput(s, WaitInput(s.MouseButtons));
+    HandleInput(s, WaitMapInput(s));
     DrawScreen(s);
   }
   MouseHide();
+  platform::StopWatching();
   return 0;
 }
 

@@ -48,6 +48,12 @@ void ShowMessageBox(const std::vector<std::string>& lines, int mouse);
 // The keys, and the lines skipped as not known here.
 void ShowHelp(const MapState& s);
 
+// Reads the file again after a change, keeping the view and the highlighted object
+// where it still is (the same kind on the same line, else at the same place).
+void ReloadMap(MapState& s);
+// Waits for a key or a press; a change of the file meanwhile is read and drawn.
+toolkit::InputEvent WaitMapInput(MapState& s);
+
 // One key or click; sets Quit on Esc.
 void HandleInput(MapState& s, const toolkit::InputEvent& in);
 void Pan(MapState& s, int cols, int rows);

@@ -1,5 +1,7 @@
 #include "platform/headless.h"
 
+#include "platform/file_watch.h"
+
 #include <memory>
 
 #include "platform/key_decoder.h"
@@ -86,6 +88,7 @@ HeadlessBackend& HeadlessBackend::InOneRead(int n) {
 void HeadlessBackend::Present() { ++frames; }
 
 void HeadlessBackend::PumpInput(int64_t timeoutMicros) {
+  ReadWatchEvents();  // a watched file's notifications, without waiting
   int64_t budget = timeoutMicros > 0 ? timeoutMicros : kEmptyPollMicros;
   bool delivered = false;
   while (!script.empty()) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/file_watch.h"
 #include "platform/host_env.h"
 #include "platform/host_io.h"
 #include "platform/key_decoder.h"
@@ -191,15 +192,20 @@ class TerminalBackend : public Backend {
       wait = wait == kUntilInput ? untilDeadline : std::min(wait, untilDeadline);
     }
     // Polled for a hang-up even when nothing is to be read.
-    pollfd fds[2] = {{g.wakeRead, POLLIN, 0}, {g.fd, static_cast<short>(room > 0 ? POLLIN : 0), 0}};
+    // And a watched file's notifications.
+    pollfd fds[3] = {{g.wakeRead, POLLIN, 0},
+                     {g.fd, static_cast<short>(room > 0 ? POLLIN : 0), 0},
+                     {WatchDescriptor(), POLLIN, 0}};
+    const nfds_t watched = fds[2].fd >= 0 ? 3 : 2;
     const int ms = wait == kUntilInput ? -1 : static_cast<int>((wait + 999) / 1000);
-    int n = poll(fds, 2, ms);
+    int n = poll(fds, watched, ms);
     events_.clear();
     if (n > 0 && (fds[0].revents & POLLIN)) {
       char buf[64];
       while (read(g.wakeRead, buf, sizeof buf) > 0) {
       }
     }
+    if (n > 0 && watched == 3 && (fds[2].revents & POLLIN)) ReadWatchEvents();
     if (n > 0 && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) term::HangUp();
     if (n > 0 && (fds[1].revents & POLLIN)) {
       char buf[kKeyBufferSize];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -231,6 +232,41 @@ TEST_F(MapE2E, TheSvgRendersInLibrsvgWithEveryMarkerWhereItSays) {
   EXPECT_EQ(markers, 7);
   // The map's own colour in its frame, away from everything (its top left corner).
   EXPECT_EQ(image.At(90, 52), platform::VgaRgb(platform::kBlue));
+}
+
+TEST_F(MapE2E, TheMapFollowsTheFileAsTheShellAppendsToItAndAnEditorReplacesIt) {
+  const fs::path source = drive / "KAV" / "MEIGSFLD.DAT";
+  const std::string before = Slurp(source);
+  e2e::Options o;
+  o.program = e2e::Bin("kvmap");
+  o.cwd = (drive / "KAV").string();
+  o.env = {{"KAVIRON_DRIVES", "C=" + drive.string()}};
+  o.args = {"MEIGSFLD.DAT"};
+  ASSERT_TRUE(t.Start(o));
+  Await("7 objects");
+  t.Send(keys::kTab);  // the COM, top right: highlighted
+  Await("COM  freq 122.8");
+  // A VOR appended in place, as the shell writes its lines: drawn with the COM
+  // still highlighted and the view as it was.
+  const std::string bar = t.RowText(19);
+  {
+    std::ofstream append(source, std::ios::binary | std::ios::app);
+    append << "north, 17160\r\neast, 16620\r\nfreq, 110.1\r\nvor\r\n";
+  }
+  Await("8 objects");
+  EXPECT_TRUE(t.Contains("COM  freq 122.8")) << t.ScreenText();
+  EXPECT_EQ(t.RowText(19), bar);
+  // The file replaced through a rename, as an editor saves it: the VOR is gone again.
+  {
+    std::ofstream replacement(drive / "KAV" / "MEIGSFLD.NEW", std::ios::binary);
+    replacement << before;
+  }
+  fs::rename(drive / "KAV" / "MEIGSFLD.NEW", source);
+  Await("7 objects");
+  EXPECT_TRUE(t.Contains("COM  freq 122.8")) << t.ScreenText();
+  t.SendEsc();
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
 }
 
 TEST_F(MapE2E, EscQuitsAndLeavesTheTerminalAsItWas) {
