@@ -35,8 +35,12 @@ using namespace e2e::keys;
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 5;
 constexpr int kQuietMs = 50;
-constexpr int kLines = 5000;
-constexpr int kObjects = 1000;
+// The usual source: 1,000 objects in 5,000 lines; the large one: 100,000 objects.
+struct Size {
+  int objects, lines;
+};
+constexpr Size kUsual{.objects = 1000, .lines = 5000};
+constexpr Size kLarge{.objects = 100000, .lines = 0};
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -51,7 +55,7 @@ std::string Padded(const std::string& text) { return (text + std::string(70, ' '
 // and macros with some radio aids (600 library, 250 macro, 60 VOR, 50 NDB, 20 COM,
 // 20 ATIS) over about 110 NM: within a few miles of ten airfields, or evenly. Lines
 // the map does not know fill up to 5,000.
-bool MakeSource(const fs::path& file, bool even) {
+bool MakeSource(const fs::path& file, bool even, Size size) {
   std::ofstream out(file, std::ios::binary);
   int lines = 0;
   auto line = [&](const std::string& text) {
@@ -67,7 +71,7 @@ bool MakeSource(const fs::path& file, bool even) {
   };
   int fieldNorth[10], fieldEast[10];
   for (int f = 0; f < 10; ++f) fieldNorth[f] = 16900 + next(800), fieldEast[f] = 16200 + next(800);
-  for (int i = 0; i < kObjects; ++i) {
+  for (int i = 0; i < size.objects; ++i) {
     const int f = i % 10;
     line("north, " + std::to_string(even ? 16900 + next(800) : fieldNorth[f] - 20 + next(40)));
     line("east, " + std::to_string(even ? 16200 + next(800) : fieldEast[f] - 20 + next(40)));
@@ -89,7 +93,7 @@ bool MakeSource(const fs::path& file, bool even) {
       line("units, NM"), line("range, 10"), line("msg1, \"INFORMATION KILO\""), line("atis, ");
     }
   }
-  while (lines < kLines) line(lines % 2 ? "dots, 20," : "find, all");
+  while (lines < size.lines) line(lines % 2 ? "dots, 20," : "find, all");
   return static_cast<bool>(out);
 }
 
@@ -107,7 +111,46 @@ struct Step {
 // A notch of the mouse wheel over the map's middle (three Up or Down keys).
 std::string Wheel(bool up) { return std::string("\x1b[<") + (up ? "64" : "65") + ";40;10M"; }
 
-bool Bench(const std::string& program, const fs::path& dir, const char* spread) {
+// The time of runs of kvmap with args to their end, in milliseconds.
+double RunTime(const std::string& program, const fs::path& dir, std::vector<std::string> argv) {
+  argv.insert(argv.begin(), "kvmap");
+  std::vector<double> times;
+  for (int run = 0; run < kRuns; ++run) {
+    const auto start = Clock::now();
+    const platform::SpawnResult r =
+        platform::HostRun({.program = program, .argv = argv, .cwd = dir.string()});
+    times.push_back(Ms(Clock::now() - start));
+    if (r.error != 0 || r.exitCode != 0) {
+      std::fprintf(stderr, "kvmap %s failed (%d, %d)\n", argv[1].c_str(), r.error, r.exitCode);
+      return -1;
+    }
+  }
+  return Median(times);
+}
+
+// The pseudo-terminal's floor: a program of the host layer that draws one frame
+// and waits, from its start to that frame settled.
+double Floor() {
+  e2e::Options o;
+  o.program = e2e::Bin("termdemo");
+  std::vector<double> first;
+  for (int run = 0; run < kRuns; ++run) {
+    e2e::Terminal t;
+    const auto start = Clock::now();
+    if (!t.Start(o) || !t.WaitForText("KAVIRON termdemo", 10000)) return -1;
+    t.Settle(kQuietMs);
+    first.push_back(Ms(t.LastOutputTime() - start));
+    t.Signal(SIGTERM);
+    t.WaitExit();
+  }
+  return Median(first);
+}
+
+bool Bench(const std::string& program, const fs::path& dir, const char* spread, Size size) {
+  const std::string ready = std::to_string(size.objects) + " objects";
+  // The title after a VOR more: one more object, or one not drawn past the limit.
+  const std::string more = size.objects < 100000 ? std::to_string(size.objects + 1) + " objects"
+                                                 : "1 not drawn";
   e2e::Options o;
   o.program = program;
   o.cwd = dir.string();
@@ -119,7 +162,7 @@ bool Bench(const std::string& program, const fs::path& dir, const char* spread) 
   for (int run = 0; run < kRuns; ++run) {
     e2e::Terminal t;
     const auto start = Clock::now();
-    if (!t.Start(o) || !t.WaitForText("1000 objects", 10000)) return Fail("no map", t);
+    if (!t.Start(o) || !t.WaitForText(ready, 30000)) return Fail("no map", t);
     t.Settle(kQuietMs);
     first.push_back(Ms(t.LastOutputTime() - start));
     if (run == 0) firstBytes = t.BytesReceived();
@@ -128,12 +171,12 @@ bool Bench(const std::string& program, const fs::path& dir, const char* spread) 
   }
 
   e2e::Terminal t;
-  if (!t.Start(o) || !t.WaitForText("1000 objects", 10000)) return Fail("no map", t);
+  if (!t.Start(o) || !t.WaitForText(ready, 30000)) return Fail("no map", t);
   t.Settle(kQuietMs);
   const e2e::Terminal::IdleMeasure idle = t.MeasureIdle(3000);
   std::printf("kvmap, objects %s (pseudo-terminal 80x25, 24-bit colour, %d lines, %d objects, "
               "medians of %d)\n",
-              spread, kLines, kObjects, kRuns);
+              spread, size.lines, size.objects, kRuns);
   std::printf("%-36s %7.2f ms %7zu bytes\n", "first settled frame", Median(first), firstBytes);
   std::printf("%-36s %7.3f %% CPU, %.1f wake-ups/s, %zu bytes\n", "idle, 3 s", idle.cpuPercent,
               idle.wakeupsPerSecond, idle.bytes);
@@ -150,11 +193,11 @@ bool Bench(const std::string& program, const fs::path& dir, const char* spread) 
       std::ofstream append(dir / "BENCH.DAT", std::ios::binary | std::ios::app);
       append << Padded("north, 17300") << Padded("east, 16600") << Padded("vor");
     }
-    if (!t.WaitForText("1001 objects", 5000)) return Fail("the change not drawn", t);
+    if (!t.WaitForText(more, 5000)) return Fail("the change not drawn", t);
     t.Settle(kQuietMs);
     follow.push_back(Ms(t.LastOutputTime() - start));
     std::ofstream(dir / "BENCH.DAT", std::ios::binary) << original;
-    if (!t.WaitForText("1000 objects", 5000)) return Fail("the file put back not drawn", t);
+    if (!t.WaitForText(ready, 5000)) return Fail("the file put back not drawn", t);
     t.Settle(kQuietMs);
   }
   std::printf("%-36s %7.2f ms\n", "a VOR appended, to its frame", Median(follow));
@@ -181,22 +224,17 @@ bool Bench(const std::string& program, const fs::path& dir, const char* spread) 
   t.Signal(SIGTERM);
   t.WaitExit();
 
-  std::vector<double> svg;
   const fs::path out = dir / "bench.svg";
-  std::vector<std::string> argv = {"kvmap", "--svg", out.string(), "BENCH.DAT"};
   setenv("KAVIRON_DRIVES", ("C=" + dir.string()).c_str(), 1);
-  for (int run = 0; run < kRuns; ++run) {
-    const auto start = Clock::now();
-    const platform::SpawnResult r =
-        platform::HostRun({.program = program, .argv = argv, .cwd = dir.string()});
-    svg.push_back(Ms(Clock::now() - start));
-    if (r.error != 0 || r.exitCode != 0) {
-      std::fprintf(stderr, "kvmap --svg failed (%d, %d)\n", r.error, r.exitCode);
-      return false;
-    }
-  }
-  std::printf("%-36s %7.2f ms %7ju bytes written\n", "kvmap --svg, start to end", Median(svg),
+  const double svg = RunTime(program, dir, {"--svg", out.string(), "BENCH.DAT"});
+  if (svg < 0) return false;
+  std::printf("%-36s %7.2f ms %7ju bytes written\n", "kvmap --svg, start to end", svg,
               static_cast<uintmax_t>(fs::file_size(out)));
+  const fs::path geojson = dir / "bench.geojson";
+  const double json = RunTime(program, dir, {"--geojson", geojson.string(), "BENCH.DAT"});
+  if (json < 0) return false;
+  std::printf("%-36s %7.2f ms %7ju bytes written\n", "kvmap --geojson, start to end", json,
+              static_cast<uintmax_t>(fs::file_size(geojson)));
   return true;
 }
 
@@ -204,6 +242,7 @@ bool Bench(const std::string& program, const fs::path& dir, const char* spread) 
 // MiB; negative when it failed.
 double PeakOfRun(const std::string& program, const fs::path& dir,
                  const std::vector<std::string>& args) {
+  std::fflush(stdout);  // nothing buffered goes with the child
   const pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
@@ -268,13 +307,22 @@ int main(int argc, char** argv) {
   if (made.empty()) return 1;
   const fs::path dir = made;
   bool ok = true;
-  for (const bool even : {false, true}) {
-    if (!MakeSource(dir / "BENCH.DAT", even)) {
+  std::printf("pseudo-terminal floor (termdemo: one frame of the host layer)  %.2f ms\n\n", Floor());
+  struct Spread {
+    bool even;
+    Size size;
+    const char* name;
+  } const spreads[] = {{false, kUsual, "around ten airfields"},
+                       {true, kUsual, "evenly over the area"},
+                       {false, kLarge, "around ten airfields, 100,000 of them"}};
+  for (const Spread& spread : spreads) {
+    const bool even = spread.even;
+    if (!MakeSource(dir / "BENCH.DAT", even, spread.size)) {
       std::fprintf(stderr, "cannot write the source file in %s\n", dir.c_str());
       ok = false;
       break;
     }
-    ok = ok && Bench(program, dir, even ? "evenly over the area" : "around ten airfields");
+    ok = ok && Bench(program, dir, spread.name, spread.size);
     std::printf("\n");
   }
   ok = ok && BenchHostile(program, dir);

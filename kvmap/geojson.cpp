@@ -1,5 +1,6 @@
 #include "kvmap/geojson.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -14,9 +15,9 @@ namespace {
 constexpr double kNmPerDegree = 60;
 
 std::string Degrees(double value) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.7f", value);
-  return buf;
+  char buf[64];
+  const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 7).ptr;
+  return std::string(buf, end);
 }
 
 // [longitude, latitude], east positive.

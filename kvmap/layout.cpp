@@ -128,6 +128,7 @@ Layout LayOut(const SourceMap& map, const std::vector<Point>& points, const View
               const Frame& frame) {
   Layout layout;
   layout.frame = frame;
+  layout.view = view;
   layout.cells.assign(static_cast<size_t>(std::max(0, frame.rows * frame.cols)), MapCell{});
   layout.cellOf.assign(map.objects.size(), -1);
   Painter p{layout};
@@ -166,12 +167,17 @@ Layout LayOut(const SourceMap& map, const std::vector<Point>& points, const View
     if (c.mark != Mark::kObject) c = MapCell{.mark = Mark::kObject, .kind = map.objects[i].kind};
     c.kinds |= static_cast<uint8_t>(1u << static_cast<int>(map.objects[i].kind));
     ++c.count;
-    layout.order.push_back(static_cast<int>(i));
   }
   if (layout.centreCell >= 0) layout.centreHidden = layout.cells[layout.centreCell].mark != Mark::kCentre;
   LabelSharedCells(p);
-  std::stable_sort(layout.order.begin(), layout.order.end(),
-                   [&](int a, int b) { return layout.cellOf[a] < layout.cellOf[b]; });
+  // Tab order: cell by cell, and within a cell in file order (a counting sort).
+  std::vector<int> start(layout.cells.size() + 1, 0);
+  for (const int cell : layout.cellOf)
+    if (cell >= 0) ++start[static_cast<size_t>(cell) + 1];
+  for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+  layout.order.resize(static_cast<size_t>(start.back()));
+  for (size_t i = 0; i < layout.cellOf.size(); ++i)
+    if (const int cell = layout.cellOf[i]; cell >= 0) layout.order[start[cell]++] = static_cast<int>(i);
   return layout;
 }
 

@@ -27,6 +27,7 @@ struct MapCell {
 
 struct Layout {
   Frame frame;
+  View view;  // the view it was laid out for
   std::vector<MapCell> cells;  // frame.rows x frame.cols, row after row
   std::vector<int> cellOf;     // per object: its index in cells, -1 outside the frame
   std::vector<int> order;      // the objects in the frame, cell by cell, then by line

@@ -106,9 +106,21 @@ Placement PlaceObjects(const SourceMap& map, const std::vector<PlaceRequest>& re
   // Where the search for a spot around a place starts again: objects at one place
   // fan out one after the other without trying the spots taken before.
   std::unordered_map<int64_t, size_t> next;
+  // Squares of a few pixels around which a search found no free spot: an object
+  // there is crowded without searching again (a map of 100,000 objects fills up).
+  constexpr double kFullSquare = 4;
+  std::unordered_map<int64_t, bool> full;
+  auto square = [](double x, double y) {
+    return (static_cast<int64_t>(std::floor(x / kFullSquare)) << 32) ^
+           static_cast<int64_t>(std::floor(y / kFullSquare));
+  };
   const auto& offsets = FanOffsets();
   for (const int i : order) {
     const PlaceRequest& r = requests[i];
+    if (full.count(square(r.x, r.y))) {
+      ++placement.crowded;
+      continue;
+    }
     const int64_t key = (static_cast<int64_t>(std::lround(r.x)) << 32) ^ std::lround(r.y);
     size_t k = next.count(key) ? next[key] : 0;
     bool found = false;
@@ -136,7 +148,10 @@ Placement PlaceObjects(const SourceMap& map, const std::vector<PlaceRequest>& re
       break;
     }
     next[key] = found ? k + 1 : offsets.size();
-    if (!found) ++placement.crowded;
+    if (!found) {
+      ++placement.crowded;
+      full[square(r.x, r.y)] = true;
+    }
   }
 
   // Labels, in the same order, where they meet nothing.

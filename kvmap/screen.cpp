@@ -243,7 +243,12 @@ void WaitingBox(const std::vector<std::string>& lines, int fg, int bg, const std
 }  // namespace
 
 void DrawScreen(MapState& s) {
-  s.MapLayout = LayOut(s.Map, s.Points, s.MapView, kMapFrame);
+  // Laid out again only for another view (every change of the map lays it out).
+  const View& laid = s.MapLayout.view;
+  if (s.MapLayout.cells.size() != static_cast<size_t>(kMapFrame.rows * kMapFrame.cols) ||
+      s.MapLayout.cellOf.size() != s.Map.objects.size() || laid.middle.x != s.MapView.middle.x ||
+      laid.middle.y != s.MapView.middle.y || laid.nmPerCol != s.MapView.nmPerCol)
+    s.MapLayout = LayOut(s.Map, s.Points, s.MapView, kMapFrame);
   DrawTitle(s);
   DrawFrame(s);
   DrawMapCells(s);

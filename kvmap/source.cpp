@@ -13,15 +13,31 @@ namespace kvmap {
 
 namespace {
 
-using scenery::TrimmedLine;
+// The text without the blanks (codes of 32 or less) around it.
+std::string_view Trimmed(std::string_view text) {
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  size_t first = 0, last = text.size();
+  // The shell pads its lines with spaces to 70 columns: those eight at a time.
+  constexpr uint64_t kSpaces = 0x2020202020202020u;
+  for (uint64_t word = 0; last >= 8; last -= 8) {
+    std::memcpy(&word, text.data() + last - 8, sizeof word);
+    if (word != kSpaces) break;
+  }
+  while (first < last && blank(text[first])) ++first;
+  while (last > first && blank(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
+// ASCII letters in lower case (keywords are ASCII; other bytes stay).
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
 }
 
 // "KILO" for "KILO" written in double quotes.
-std::string Unquoted(const std::string& text) {
+std::string_view Unquoted(std::string_view text) {
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
     return text.substr(1, text.size() - 2);
   if (!text.empty() && text.front() == '"') return text.substr(1);  // cut at 70 characters
@@ -29,21 +45,21 @@ std::string Unquoted(const std::string& text) {
 }
 
 // Comment lines of the header and lines people write for people.
-bool Comment(const std::string& t) {
+bool Comment(std::string_view t) {
   if (t.empty() || t[0] == '~' || t[0] == '-') return true;
-  if (Lower(t.substr(0, 5)) == "name:") return true;
+  if (t.size() >= 5 && Lower(t.substr(0, 5)) == "name:") return true;
   return t == "Scenery Title, Center & Current Size";
 }
 
 // Commands that place nothing and change nothing on the map.
-bool HeaderCommand(const std::string& keyword) {
-  for (const char* k : {"indir", "input", "outdir", "output", "libdir", "report", "save"})
+bool HeaderCommand(std::string_view keyword) {
+  for (const std::string_view k : {"indir", "input", "outdir", "output", "libdir", "report", "save"})
     if (keyword == k) return true;
   return false;
 }
 
 struct Placing {
-  const char* keyword;
+  std::string_view keyword;
   Kind kind;
 };
 constexpr Placing kPlacing[] = {{"vor", Kind::kVor},     {"ndb", Kind::kNdb},
@@ -134,7 +150,7 @@ std::vector<int64_t> SourceMap::LinesOf(const MapObject& o) const {
 }
 
 bool ReadNumber(std::string_view text, double& value) {
-  const std::string t = TrimmedLine(text);
+  const std::string_view t = Trimmed(text);
   size_t i = 0;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
   bool digits = false;
@@ -144,7 +160,10 @@ bool ReadNumber(std::string_view text, double& value) {
     while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, digits = true;
   }
   if (!digits || i != t.size() || t.size() > 40) return false;
-  value = std::strtod(t.c_str(), nullptr);
+  char buf[48];  // the number as C text for strtod, which reads it exactly
+  t.copy(buf, t.size());
+  buf[t.size()] = '\0';
+  value = std::strtod(buf, nullptr);
   return std::isfinite(value);
 }
 
@@ -156,7 +175,7 @@ double RunwayDegrees(std::string_view number) {
 
 void SourceReader::Line(const std::string& text, bool cut) {
   const int64_t number = ++map_.lineCount;
-  const std::string t = TrimmedLine(text);
+  const std::string_view t = Trimmed(text);
   if (map_.endLine) {
     if (!t.empty()) ++map_.afterEnd;
     return;
@@ -165,21 +184,24 @@ void SourceReader::Line(const std::string& text, bool cut) {
     Skip(number);
     return;
   }
-  scenery::SourceHeader header;
-  scenery::ReadHeaderLine(text, header);
-  // The whole title: all after the first dash ("NEW YORK - LA GUARDIA").
-  if (header.title) {
-    const size_t dash = t.find('-');
-    map_.title = dash == std::string::npos ? "" : TrimmedLine(std::string_view(t).substr(dash + 1));
+  // The header's title and centre are on "~" lines.
+  if (!t.empty() && t[0] == '~') {
+    scenery::SourceHeader header;
+    scenery::ReadHeaderLine(text, header);
+    // The whole title: all after the first dash ("NEW YORK - LA GUARDIA").
+    if (header.title) {
+      const size_t dash = t.find('-');
+      map_.title = dash == std::string_view::npos ? "" : std::string(Trimmed(t.substr(dash + 1)));
+    }
+    if (header.north) headerNorth_ = *header.north, headerNorthLine_ = number;
+    if (header.east) headerEast_ = *header.east, headerEastLine_ = number;
   }
-  if (header.north) headerNorth_ = *header.north, headerNorthLine_ = number;
-  if (header.east) headerEast_ = *header.east, headerEastLine_ = number;
   if (Comment(t)) return;
 
   const size_t comma = t.find(',');
-  const std::string keyword = Lower(TrimmedLine(std::string_view(t).substr(0, comma)));
-  const std::string value =
-      comma == std::string::npos ? "" : TrimmedLine(std::string_view(t).substr(comma + 1));
+  const std::string keyword = Lower(Trimmed(t.substr(0, comma)));
+  const std::string_view value =
+      comma == std::string_view::npos ? std::string_view() : Trimmed(t.substr(comma + 1));
   Command(number, keyword, value);
 }
 
@@ -193,7 +215,7 @@ void SourceReader::Skip(int64_t number) {
   }
 }
 
-void SourceReader::Command(int64_t number, const std::string& keyword, const std::string& value) {
+void SourceReader::Command(int64_t number, std::string_view keyword, std::string_view value) {
   for (const Placing& p : kPlacing) {
     if (keyword == p.keyword) {
       Place(number, p.kind, value);
@@ -205,17 +227,17 @@ void SourceReader::Command(int64_t number, const std::string& keyword, const std
     return;
   }
   if (keyword == "heading") {
-    heading_ = {.line = number, .text = value};
+    heading_ = {.line = number, .text = std::string(value)};
     headingRef_ = 0;
     return;
   }
   if (keyword == "fsnorth") {
-    deviation_ = {.line = number, .text = value};
+    deviation_ = {.line = number, .text = std::string(value)};
     deviationRef_ = 0;
     return;
   }
   struct Gathered {
-    const char* keyword;
+    std::string_view keyword;
     Detail detail;
     bool quoted;
   };
@@ -226,7 +248,8 @@ void SourceReader::Command(int64_t number, const std::string& keyword, const std
       {"msg2", kMsg2, true},    {"msg3", kMsg3, true}};
   for (const Gathered& g : kGathered) {
     if (keyword == g.keyword) {
-      gathered_[g.detail] = {.line = number, .text = g.quoted ? Unquoted(value) : value};
+      gathered_[g.detail].line = number;
+      gathered_[g.detail].text.assign(g.quoted ? Unquoted(value) : value);
       return;
     }
   }
@@ -237,12 +260,13 @@ void SourceReader::Command(int64_t number, const std::string& keyword, const std
   if (!HeaderCommand(keyword)) Skip(number);
 }
 
-void SourceReader::Position(int64_t number, const std::string& keyword, const std::string& value) {
+void SourceReader::Position(int64_t number, std::string_view keyword, std::string_view value) {
   const bool north = keyword == "north";
   double v = 0;
   if (!ReadNumber(value, v) || std::fabs(v) > kMaxPosition) {
     if (map_.badNumbers.size() < kKeptProblems)
-      map_.badNumbers.push_back({.line = number, .keyword = keyword, .value = value});
+      map_.badNumbers.push_back(
+          {.line = number, .keyword = std::string(keyword), .value = std::string(value)});
     else
       ++map_.badNumbersMore;
     (north ? badNorthLine_ : badEastLine_) = number;
@@ -253,9 +277,15 @@ void SourceReader::Position(int64_t number, const std::string& keyword, const st
   (north ? badNorthLine_ : badEastLine_) = 0;
 }
 
-void SourceReader::Place(int64_t number, Kind kind, const std::string& value) {
-  std::array<TextStore::Given, kDetailCount> details = std::move(gathered_);
-  gathered_ = {};
+void SourceReader::Place(int64_t number, Kind kind, std::string_view value) {
+  // What gathered goes with this object; the texts keep their room for the next.
+  std::array<TextStore::Given, kDetailCount>& details = gathered_;
+  struct Clear {
+    std::array<TextStore::Given, kDetailCount>& given;
+    ~Clear() {
+      for (TextStore::Given& g : given) g.line = 0, g.text.clear();
+    }
+  } clear{gathered_};
 
   const int64_t badLine = badNorthLine_ ? badNorthLine_ : badEastLine_;
   if (badLine || !northLine_ || !eastLine_) {
@@ -269,11 +299,16 @@ void SourceReader::Place(int64_t number, Kind kind, const std::string& value) {
     ++map_.overLimit;
     return;
   }
-  if (kind == Kind::kMacro || kind == Kind::kLibrary) details[kName] = {.line = number, .text = value};
+  if (kind == Kind::kMacro || kind == Kind::kLibrary) {
+    details[kName].line = number;
+    details[kName].text.assign(value);
+  }
   MapObject object{.line = number, .northLine = northLine_, .eastLine = eastLine_,
                    .north = north_, .east = east_, .kind = kind};
   double nm = 0;
-  if (Lower(details[kUnits].text) == "nm" && ReadNumber(details[kRange].text, nm) && nm > 0)
+  const std::string& units = details[kUnits].text;
+  if (units.size() == 2 && (units[0] | 0x20) == 'n' && (units[1] | 0x20) == 'm' &&
+      ReadNumber(details[kRange].text, nm) && nm > 0)
     object.rangeNm = nm;
   object.details = map_.texts.AddDetails(details);
   // The heading and deviation go into the store once, however many objects take them.
@@ -282,8 +317,18 @@ void SourceReader::Place(int64_t number, Kind kind, const std::string& value) {
     deviationRef_ = map_.texts.Add(deviation_.line, deviation_.text);
   object.heading = headingRef_;
   object.deviation = deviationRef_;
-  scenery::CentreToLatLong(static_cast<float>(north_), static_cast<float>(east_), object.latitude,
-                           object.longitude);
+  // Objects often share a place: the conversion is kept for the last places seen.
+  const auto n = static_cast<float>(north_), e = static_cast<float>(east_);
+  uint32_t bits[2];
+  std::memcpy(&bits[0], &n, sizeof n);
+  std::memcpy(&bits[1], &e, sizeof e);
+  LatLong& known = places_[(bits[0] * 2654435761u ^ bits[1] * 40503u) % places_.size()];
+  if (!known.given || known.north != n || known.east != e) {
+    known = {.given = true, .north = n, .east = e};
+    scenery::CentreToLatLong(n, e, known.latitude, known.longitude);
+  }
+  object.latitude = known.latitude;
+  object.longitude = known.longitude;
   map_.objects.push_back(object);
 }
 

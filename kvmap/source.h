@@ -159,9 +159,9 @@ class SourceReader {
   SourceMap Finish();
 
  private:
-  void Command(int64_t number, const std::string& keyword, const std::string& value);
-  void Place(int64_t number, Kind kind, const std::string& value);
-  void Position(int64_t number, const std::string& keyword, const std::string& value);
+  void Command(int64_t number, std::string_view keyword, std::string_view value);
+  void Place(int64_t number, Kind kind, std::string_view value);
+  void Position(int64_t number, std::string_view keyword, std::string_view value);
   void Skip(int64_t number);
 
   SourceMap map_;
@@ -177,6 +177,12 @@ class SourceReader {
   TextStore::Ref headingRef_ = 0, deviationRef_ = 0;
   // Gathered for the next placing command.
   std::array<TextStore::Given, kDetailCount> gathered_;
+  // The latitude and longitude of places seen lately.
+  struct LatLong {
+    bool given = false;
+    float north = 0, east = 0, latitude = 0, longitude = 0;
+  };
+  std::array<LatLong, 4096> places_{};
 };
 
 SourceMap ReadSourceLines(const std::vector<std::string>& lines);
