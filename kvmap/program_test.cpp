@@ -203,6 +203,10 @@ TEST_F(Kvmap, APressOnNothingDoesNothingAndAPressWithoutReleaseLeavesTheKeysWork
       // Below the legend's F1 Help and Esc Quit in a taller window, and beside them.
       // A press whose release the terminal never sends: the Tab after it still counts.
       {"a press without release", [&] { shown.MouseDown(10, 20); }},
+      // Below the legend's F1 Help and Esc Quit in a taller window, and beside them.
+      {"below F1 Help", [&] { shown.Click(43, kLegendHelpCol + 2); }},
+      {"below Esc Quit", [&] { shown.Click(43, kLegendQuitCol + 2); }},
+      {"beside Esc Quit", [&] { shown.Click(kLegendRow, 100); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
