@@ -113,6 +113,7 @@ class Walker {
       pendingCr_ = false;
       // Just before the LF it ends the line; anywhere else it is text.
       if (!(endsLine && bytes.empty())) Content("\r", crOffset_);
+      if (jumpTo_ >= 0 || stopped_) return;  // the CR ended the record's room: the rest is skipped
     }
     if (!bytes.empty() && bytes.back() == '\r') {
       if (!endsLine) {
