@@ -27,13 +27,14 @@ bool OnMap(const MapState& s, int object) {
   return object >= 0 && s.MapLayout.cellOf[object] >= 0;
 }
 
-void Relayout(MapState& s) { s.MapLayout = LayOut(s.Map, s.Points, s.MapView, kMapFrame); }
+void Relayout(MapState& s) { s.MapLayout = LayOut(s.Map, s.Points, s.MapView, s.Parts.map); }
 
 // The legend row's "F1 Help" and "Esc Quit".
 bool ClickLegend(MapState& s, Cell cell) {
-  if (cell.row != kLegendRow) return false;
-  if (cell.col >= kLegendHelpCol && cell.col < kLegendHelpCol + 7) ShowHelp(s);
-  if (cell.col >= kLegendQuitCol && cell.col < kLegendQuitCol + 8) s.Quit = true;
+  const ScreenParts& p = s.Parts;
+  if (cell.row != p.legendRow) return false;
+  if (cell.col >= p.helpCol && cell.col < p.helpCol + 7) ShowHelp(s);
+  if (cell.col >= p.quitCol && cell.col < p.quitCol + 8) s.Quit = true;
   return true;
 }
 
@@ -54,7 +55,7 @@ bool LoadMap(MapState& s, const std::string& dosName) {
 }
 
 void FitAllObjects(MapState& s) {
-  s.MapView = FitAll(MapExtent(s.Map, s.Points), kMapFrame);
+  s.MapView = FitAll(MapExtent(s.Map, s.Points), s.Parts.map);
   Relayout(s);
 }
 
@@ -91,8 +92,7 @@ void ClickCell(MapState& s, Cell cell) {
 
 void PressAt(MapState& s, Cell cell) {
   // A press beyond the screen drawn lies on nothing.
-  if (cell.row < 1 || cell.row > platform::kScreenRows || cell.col < 1 ||
-      cell.col > platform::kScreenCols)
+  if (cell.row < 1 || cell.row > s.Parts.rows || cell.col < 1 || cell.col > s.Parts.cols)
     return;
   if (ClickLegend(s, cell)) return;
   Cell last = cell;
@@ -113,7 +113,7 @@ void PressAt(MapState& s, Cell cell) {
     if (left == 0 || platform::KeyWaiting()) break;
     platform::IdleWait();
   }
-  if (!dragged && Inside(kMapFrame, cell)) ClickCell(s, cell);
+  if (!dragged && Inside(s.Parts.map, cell)) ClickCell(s, cell);
 }
 
 void ReloadMap(MapState& s) {
@@ -139,9 +139,20 @@ void ReloadMap(MapState& s) {
   Relayout(s);
 }
 
+void TakeScreenSize(MapState& s) {
+  const platform::VideoMemory& v = platform::Video();
+  s.Parts = PartsOf(v.rows, v.cols);
+  MouseLimits({.top = 1, .left = 1, .bottom = v.rows, .right = v.cols});
+  Relayout(s);
+}
+
 InputEvent WaitMapInput(MapState& s) {
   for (;;) {
     const InputEvent in = PollInput(s.MouseButtons);
+    if (platform::ScreenResized()) {
+      TakeScreenSize(s);
+      DrawScreen(s);
+    }
     if (platform::FileChanged()) {
       ReloadMap(s);
       DrawScreen(s);
@@ -170,7 +181,7 @@ void HandleInput(MapState& s, const InputEvent& in) {
     MouseWhere(row, col);
     const Cell pointer{.row = row, .col = col};
     const Point anchor =
-        Inside(kMapFrame, pointer) ? PointAt(s.MapView, kMapFrame, pointer) : s.MapView.middle;
+        Inside(s.Parts.map, pointer) ? PointAt(s.MapView, s.Parts.map, pointer) : s.MapView.middle;
     const double step = in.scan == kScanUp ? 1 / kZoomStep : kZoomStep;
     ZoomAt(s, anchor, std::pow(step, keys / 3.0));
     return;
@@ -180,10 +191,10 @@ void HandleInput(MapState& s, const InputEvent& in) {
   else if (in.ch == kTab) StepHighlight(s, 1);
   else if (in.ch != 0) return;
   else if (in.scan == kScanShiftTab) StepHighlight(s, -1);
-  else if (in.scan == kScanLeft) Pan(s, -kPanCols, 0);
-  else if (in.scan == kScanRight) Pan(s, kPanCols, 0);
-  else if (in.scan == kScanUp) Pan(s, 0, -kPanRows);
-  else if (in.scan == kScanDown) Pan(s, 0, kPanRows);
+  else if (in.scan == kScanLeft) Pan(s, -s.Parts.panCols, 0);
+  else if (in.scan == kScanRight) Pan(s, s.Parts.panCols, 0);
+  else if (in.scan == kScanUp) Pan(s, 0, -s.Parts.panRows);
+  else if (in.scan == kScanDown) Pan(s, 0, s.Parts.panRows);
   else if (in.scan == kScanHome) FitAllObjects(s);
   else if (in.scan == kScanF1) ShowHelp(s);
 }
@@ -192,6 +203,11 @@ int RunKvmap(MapState& s, const std::string& dosName) {
   SetBlinkMode(0);
   platform::Video().cursorVisible = false;
   s.MouseButtons = MouseReset();
+  // Our own program: the whole terminal, whatever its size.
+  platform::FollowTerminalSize();
+  platform::ScreenResized();
+  s.Parts = PartsOf(platform::Video().rows, platform::Video().cols);
+  MouseLimits({.top = 1, .left = 1, .bottom = s.Parts.rows, .right = s.Parts.cols});
   if (!LoadMap(s, dosName)) return 1;
   DrawScreen(s);
   std::vector<std::string> notes = Problems(s.Map);

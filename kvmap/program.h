@@ -12,20 +12,36 @@
 
 namespace kvmap {
 
-// The screen's parts (rows and columns 1-based).
-inline constexpr Frame kMapFrame{.top = 3, .left = 2, .rows = 16, .cols = 78};
-inline constexpr int kTitleRow = 1;
-inline constexpr int kStatusTop = 21;  // three rows inside the status box
-inline constexpr int kLegendRow = 25;
-// "F1 Help  Esc Quit" on the legend row: F1 Help at 63-69, Esc Quit at 72-79.
-inline constexpr int kLegendHelpCol = 63, kLegendQuitCol = 72;
-// A pan step: a quarter of the frame.
-inline constexpr int kPanCols = kMapFrame.cols / 4, kPanRows = kMapFrame.rows / 4;
+// The screen's parts on a screen of rows x cols (rows and columns 1-based): the
+// title row, the map in its frame, the status box's three rows, the legend row
+// with "F1 Help  Esc Quit" at its end; a pan step is a quarter of the frame.
+struct ScreenParts {
+  int rows = 25, cols = 80;
+  Frame map;
+  int titleRow = 1, statusTop = 21, legendRow = 25;
+  int helpCol = 63, quitCol = 72;
+  int panCols = 19, panRows = 4;
+};
+constexpr ScreenParts PartsOf(int rows, int cols) {
+  const Frame map{.top = 3, .left = 2, .rows = rows - 9, .cols = cols - 2};
+  return {.rows = rows, .cols = cols, .map = map, .titleRow = 1, .statusTop = rows - 4,
+          .legendRow = rows, .helpCol = cols - 17, .quitCol = cols - 8,
+          .panCols = map.cols / 4, .panRows = map.rows / 4};
+}
+// On the PC's 80x25 screen.
+inline constexpr ScreenParts kPcParts = PartsOf(25, 80);
+inline constexpr Frame kMapFrame = kPcParts.map;
+inline constexpr int kTitleRow = kPcParts.titleRow;
+inline constexpr int kStatusTop = kPcParts.statusTop;
+inline constexpr int kLegendRow = kPcParts.legendRow;
+inline constexpr int kLegendHelpCol = kPcParts.helpCol, kLegendQuitCol = kPcParts.quitCol;
+inline constexpr int kPanCols = kPcParts.panCols, kPanRows = kPcParts.panRows;
 // A zoom step of + and -; a wheel key zooms by its cube root (three keys a notch).
 inline constexpr double kZoomStep = 2;
 
 struct MapState {
   std::string FileName;  // the DOS name as given
+  ScreenParts Parts = kPcParts;  // of the whole terminal
   SourceMap Map;
   std::vector<Point> Points;  // of Map.objects
   View MapView;
@@ -34,6 +50,10 @@ struct MapState {
   int MouseButtons = 0;  // of the mouse driver, 0 without a mouse
   bool Quit = false;
 };
+
+// The screen's parts for the screen's size now (kvmap uses the whole terminal),
+// the view kept about its middle and scale; the mouse may go anywhere on it.
+void TakeScreenSize(MapState& s);
 
 // The whole program on the terminal. Returns the exit status: 0, or 1 when the
 // file cannot be read.

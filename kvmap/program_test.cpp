@@ -7,6 +7,7 @@
 
 #include "kvmap/look.h"
 #include "platform/keys.h"
+#include "platform/video.h"
 #include "tests/support/test_support.h"
 #include "toolkit/probes.h"
 #include "toolkit/screen.h"
@@ -114,6 +115,51 @@ TEST_F(Kvmap, TabWalksCellByCellAndThroughASharedCell) {
   EXPECT_EQ(s.Highlighted, kCentreVor);
   EXPECT_TRUE(StatusShows("VOR  freq 113.7"));
   EXPECT_TRUE(StatusShows("3 of 5, 2 here"));
+}
+
+TEST(ScreenParts, TheMapTakesWhatTheScreenGivesBesideTheTitleStatusAndLegend) {
+  struct Case {
+    int rows, cols;
+    Frame map;
+    int statusTop, legendRow, helpCol, quitCol;
+  } cases[] = {
+      {25, 80, {.top = 3, .left = 2, .rows = 16, .cols = 78}, 21, 25, 63, 72},
+      {43, 132, {.top = 3, .left = 2, .rows = 34, .cols = 130}, 39, 43, 115, 124},
+      {25, 200, {.top = 3, .left = 2, .rows = 16, .cols = 198}, 21, 25, 183, 192},
+  };
+  for (const Case& c : cases) {
+    const ScreenParts p = PartsOf(c.rows, c.cols);
+    EXPECT_EQ(p.map.rows, c.map.rows) << c.cols;
+    EXPECT_EQ(p.map.cols, c.map.cols) << c.cols;
+    EXPECT_EQ(p.statusTop, c.statusTop) << c.cols;
+    EXPECT_EQ(p.legendRow, c.legendRow) << c.cols;
+    EXPECT_EQ(p.helpCol, c.helpCol) << c.cols;
+    EXPECT_EQ(p.quitCol, c.quitCol) << c.cols;
+    // The status box's three rows sit between the map's frame and the legend.
+    EXPECT_EQ(p.map.top + p.map.rows + 1, p.statusTop - 1);
+    EXPECT_EQ(p.statusTop + 3, p.legendRow - 1);
+  }
+}
+
+TEST_F(Kvmap, UsesTheWholeTerminal) {
+  auto& shown = test_support::FreshState<test_support::RecordingBackend>();
+  shown.mouseAvailable = true;
+  platform::TerminalSizeIs(43, 132);
+  // A click on F1 Help at the wide legend's end opens the help; Esc leaves it and kvmap.
+  shown.Click(43, 116).PressKey('x').PressKey(kEsc);
+  EXPECT_EQ(RunKvmap(s, "C:\\KAV\\TEST.DAT"), 0);
+  EXPECT_EQ(platform::Video().rows, 43);
+  EXPECT_EQ(platform::Video().cols, 132);
+  EXPECT_EQ(s.Parts.map.cols, 130);
+  EXPECT_EQ(Text(43, 115, 131), "F1 Help  Esc Quit");
+  EXPECT_NE(Text(1, 1, 132).find("5 objects "), std::string::npos);
+  EXPECT_TRUE(test_support::ScreenEverShown(shown, "Any key goes back to the map."));
+  for (int o = 0; o < 5; ++o) EXPECT_GE(s.MapLayout.cellOf[o], 0) << o;
+  // A smaller terminal keeps the 80x25 screen.
+  platform::TerminalSizeIs(20, 70);
+  EXPECT_TRUE(platform::ScreenResized());
+  EXPECT_EQ(platform::Video().rows, 25);
+  EXPECT_EQ(platform::Video().cols, 80);
 }
 
 TEST_F(Kvmap, HelpNamesTheSkippedLines) {

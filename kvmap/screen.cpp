@@ -21,7 +21,7 @@ namespace {
 constexpr Colour kFrameColour = kWhite;
 constexpr Colour kStatusBack = kLightGrey;
 constexpr Colour kSharedColour = kWhite;      // the count of a cell of several kinds
-constexpr Colour kLabelBackground = kBlack;  // a shared cell's label of its kinds
+constexpr Colour kLabelBackground = kMapBackground;  // a shared cell's label: small letters
 
 void Put(int row, int col, uint8_t ch, int attr) {
   PrintAt(std::string(1, static_cast<char>(ch)), row, col, attr, 0, 1);
@@ -77,7 +77,7 @@ void DrawMapCells(const MapState& s) {
 }
 
 void DrawFrame(const MapState& s) {
-  const Frame& f = kMapFrame;
+  const Frame& f = s.Parts.map;
   DrawBox({.top = f.top, .left = f.left, .bottom = f.top + f.rows - 1,
            .right = f.left + f.cols - 1, .style = 2, .fg = kFrameColour, .bg = kMapBackground,
            .titleColour = -1, .title = " Map "});
@@ -114,8 +114,9 @@ void DrawTitle(const MapState& s) {
   const int64_t notDrawn = s.Map.UnplacedCount() + s.Map.overLimit;
   if (notDrawn > 0) right += ", " + std::to_string(notDrawn) + " not drawn";
   right += " ";
-  const size_t room = 80 - std::min<size_t>(right.size(), 40);
-  PrintAt(Fit(left, room) + Fit(right, 80 - room), kTitleRow, 1, attr, 0, 1);
+  const auto width = static_cast<size_t>(s.Parts.cols);
+  const size_t room = width - std::min<size_t>(right.size(), 40);
+  PrintAt(Fit(left, room) + Fit(right, width - room), s.Parts.titleRow, 1, attr, 0, 1);
 }
 
 std::string ObjectSummary(const SourceMap& map, const MapObject& o) {
@@ -155,7 +156,9 @@ std::string Plural(int64_t n, const std::string& noun) {
 }
 
 void DrawStatus(const MapState& s) {
-  DrawBox({.top = kStatusTop, .left = 2, .bottom = kStatusTop + 2, .right = 79, .style = 2,
+  const int top = s.Parts.statusTop;
+  const size_t width = static_cast<size_t>(s.Parts.cols) - 4;  // inside the box, a blank each side
+  DrawBox({.top = top, .left = 2, .bottom = top + 2, .right = s.Parts.cols - 1, .style = 2,
            .fg = kFrameColour, .bg = kStatusBack, .titleColour = -1,
            .title = s.Highlighted >= 0 ? " Object " : " Source "});
   const int attr = MakeAttribute(kBlack, kStatusBack);
@@ -171,7 +174,7 @@ void DrawStatus(const MapState& s) {
     const int cell = l.cellOf[s.Highlighted];
     if (cell >= 0 && l.cells[cell].count > 1)
       where += ", " + std::to_string(l.cells[cell].count) + " here";
-    lines[0] = Fit(ObjectSummary(s.Map, o), 76 - where.size() - 1) + " " + where;
+    lines[0] = Fit(ObjectSummary(s.Map, o), width - where.size() - 1) + " " + where;
     lines[1] = "North " + NumberText(o.north) + "  East " + NumberText(o.east) + "   Lat " +
                Degrees(o.latitude) + "  Long " + Degrees(o.longitude);
     const std::vector<int64_t> made = s.Map.LinesOf(o);
@@ -197,7 +200,7 @@ void DrawStatus(const MapState& s) {
       // As many of their numbers as fit; F1 shows the rest.
       const std::string more = "... (F1)";
       std::string runs = LineRuns(s.Map.skippedRuns);
-      const size_t room = 76 - lines[2].size() - 2 - end.size();
+      const size_t room = width - lines[2].size() - 2 - end.size();
       const bool all = s.Map.skipped == LinesIn(s.Map.skippedRuns);
       if (runs.size() > room || !all) {
         runs.resize(std::min(runs.size(), room - more.size()));
@@ -207,12 +210,13 @@ void DrawStatus(const MapState& s) {
     }
     lines[2] += end;
   }
-  for (int r = 0; r < 3; ++r) PrintAt(Fit(" " + lines[r], 78), kStatusTop + r, 2, attr, 0, 1);
+  for (int r = 0; r < 3; ++r) PrintAt(Fit(" " + lines[r], width + 2), top + r, 2, attr, 0, 1);
 }
 
-void DrawLegend() {
+void DrawLegend(const ScreenParts& p) {
   const int text = kLightGreyOnBlack;
-  PrintAt(std::string(80, ' '), kLegendRow, 1, text, 0, 1);
+  const int kLegendRow = p.legendRow;
+  PrintAt(std::string(static_cast<size_t>(p.cols), ' '), kLegendRow, 1, text, 0, 1);
   int col = 2;
   auto item = [&](uint8_t glyph, int colour, std::string_view label) {
     Put(kLegendRow, col, glyph, MakeAttribute(colour, kMapBackground));
@@ -221,7 +225,7 @@ void DrawLegend() {
   };
   for (const KindLook& look : kLooks) item(look.glyph, look.colour, look.label);
   item(kCentreGlyph, kCentreColour, "Centre");
-  PrintAt("F1 Help  Esc Quit", kLegendRow, kLegendHelpCol, kWhiteOnBlack, 0, 1);
+  PrintAt("F1 Help  Esc Quit", kLegendRow, p.helpCol, kWhiteOnBlack, 0, 1);
 }
 
 // A box in the middle with lines of text; waits for a key or a click.
@@ -231,7 +235,8 @@ void WaitingBox(const std::vector<std::string>& lines, int fg, int bg, const std
   for (const std::string& line : lines) width = std::max(width, line.size());
   width = std::min<size_t>(width, 72);
   const int height = static_cast<int>(std::min<size_t>(lines.size(), 21));
-  const int top = 12 - height / 2, left = 40 - static_cast<int>(width) / 2;
+  const platform::VideoMemory& v = platform::Video();
+  const int top = v.rows / 2 - height / 2, left = v.cols / 2 - static_cast<int>(width) / 2;
   DrawBox({.top = top, .left = left, .bottom = top + height - 1,
            .right = left + static_cast<int>(width) + 1, .style = 2, .fg = fg, .bg = bg,
            .shadow = -2, .titleColour = -1, .title = title});
@@ -245,15 +250,16 @@ void WaitingBox(const std::vector<std::string>& lines, int fg, int bg, const std
 void DrawScreen(MapState& s) {
   // Laid out again only for another view (every change of the map lays it out).
   const View& laid = s.MapLayout.view;
-  if (s.MapLayout.cells.size() != static_cast<size_t>(kMapFrame.rows * kMapFrame.cols) ||
+  const Frame& frame = s.Parts.map;
+  if (s.MapLayout.cells.size() != static_cast<size_t>(frame.rows * frame.cols) ||
       s.MapLayout.cellOf.size() != s.Map.objects.size() || laid.middle.x != s.MapView.middle.x ||
       laid.middle.y != s.MapView.middle.y || laid.nmPerCol != s.MapView.nmPerCol)
-    s.MapLayout = LayOut(s.Map, s.Points, s.MapView, kMapFrame);
+    s.MapLayout = LayOut(s.Map, s.Points, s.MapView, frame);
   DrawTitle(s);
   DrawFrame(s);
   DrawMapCells(s);
   DrawStatus(s);
-  DrawLegend();
+  DrawLegend(s.Parts);
 }
 
 void ShowMessageBox(const std::vector<std::string>& lines, int mouse) {

@@ -14,6 +14,11 @@ namespace platform {
 
 struct PlatformState {
   VideoMemory video;
+  // The terminal's size as the back end last saw it; the screen follows it when
+  // the program asked.
+  int terminalRows = kScreenRows, terminalCols = kScreenCols;
+  bool followTerminal = false;
+  bool screenResized = false;
   std::deque<Key> keys;
   bool insertState = false;
   bool lastKeyShift = false;

@@ -219,15 +219,21 @@ void Renderer::Notice(std::string& out) {
 
 bool Renderer::Frame(const VideoMemory& video, int pointerRow, int pointerCol, std::string& out) {
   size_t start = out.size();
-  bool tooSmall = termRows_ < kScreenRows || termCols_ < kScreenCols;
-  int rows = tooSmall ? std::min(kScreenRows, termRows_ - 1) : kScreenRows;
-  int cols = std::min(kScreenCols, termCols_);
+  const int screenRows = video.rows, screenCols = video.cols;
+  const int cells = screenRows * screenCols;
+  if (shown_.size() != static_cast<size_t>(cells)) {
+    shown_.assign(static_cast<size_t>(cells), Look{});
+    valid_ = false;
+  }
+  bool tooSmall = termRows_ < screenRows || termCols_ < screenCols;
+  int rows = tooSmall ? std::min(screenRows, termRows_ - 1) : screenRows;
+  int cols = std::min(screenCols, termCols_);
 
-  std::array<Look, kScreenCells> looks;
+  std::vector<Look> looks(static_cast<size_t>(cells));
   int changed = 0;
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= cols; ++c) {
-      int i = (r - 1) * kScreenCols + (c - 1);
+      int i = (r - 1) * screenCols + (c - 1);
       looks[i] = LookOf(video.cells[i], video.blinkMode, r == pointerRow && c == pointerCol);
       if (!valid_ || !(looks[i] == shown_[i])) ++changed;
     }
@@ -255,11 +261,11 @@ bool Renderer::Frame(const VideoMemory& video, int pointerRow, int pointerCol, s
   // Cells are drawn pen by pen (the pen in use first, then in order of first
   // appearance), so a frame that touches a few scattered cells in two colours
   // changes colours once rather than at every cell; cursor moves are cheaper.
-  std::array<bool, kScreenCells> pending{};
+  std::vector<bool> pending(static_cast<size_t>(cells));
   int left = 0;
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= cols; ++c) {
-      int i = (r - 1) * kScreenCols + (c - 1);
+      int i = (r - 1) * screenCols + (c - 1);
       if (!valid_ || !(looks[i] == shown_[i])) {
         pending[i] = true;
         ++left;
@@ -269,24 +275,24 @@ bool Renderer::Frame(const VideoMemory& video, int pointerRow, int pointerCol, s
   auto samePen = [](const Look& a, const Look& b) { return a.fg == b.fg && a.bg == b.bg && a.flags == b.flags; };
   while (left > 0) {
     int first = -1;
-    for (int i = 0; i < kScreenCells && first < 0; ++i)
+    for (int i = 0; i < cells && first < 0; ++i)
       if (pending[i] && pen_.known && samePen(looks[i], pen_.look)) first = i;
-    for (int i = 0; i < kScreenCells && first < 0; ++i)
+    for (int i = 0; i < cells && first < 0; ++i)
       if (pending[i]) first = i;
     const Look pen = looks[first];
     for (int r = 1; r <= rows; ++r) {
       for (int c = 1; c <= cols; ++c) {
-        int i = (r - 1) * kScreenCols + (c - 1);
+        int i = (r - 1) * screenCols + (c - 1);
         if (!pending[i] || !samePen(looks[i], pen)) continue;
         // Jump here, or rewrite a short stretch of cells already right in this pen.
         if (curRow_ == r && curCol_ > 0 && curCol_ < c && c - curCol_ <= kMaxRewrite && pen_.known) {
           bool rewrite = true;
           for (int k = curCol_; k < c && rewrite; ++k) {
-            const int j = (r - 1) * kScreenCols + (k - 1);
+            const int j = (r - 1) * screenCols + (k - 1);
             rewrite = !pending[j] && samePen(shown_[j], pen_.look);
           }
           if (rewrite) {
-            for (int k = curCol_; k < c; ++k) PutGlyph(shown_[(r - 1) * kScreenCols + (k - 1)].ch, body);
+            for (int k = curCol_; k < c; ++k) PutGlyph(shown_[(r - 1) * screenCols + (k - 1)].ch, body);
             curCol_ = c;
           }
         }

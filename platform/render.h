@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/video.h"
 
@@ -82,7 +83,7 @@ class Renderer {
   bool valid_ = false;
   bool sync_ = false;
   int termRows_ = kScreenRows, termCols_ = kScreenCols;
-  std::array<Look, kScreenCells> shown_{};
+  std::vector<Look> shown_;  // what the terminal shows, cell by cell of the screen
   int curRow_ = 0, curCol_ = 0;  // terminal cursor; 0 = unknown
   Pen pen_;
   int cursorShown_ = -1;         // -1 unknown, 0 hidden, 1 shown

@@ -234,6 +234,7 @@ class TerminalBackend : public Backend {
       cols = ws.ws_col;
     }
     renderer_.SetTerminalSize(rows, cols);
+    TerminalSizeIs(rows, cols);
   }
 
   // Resize or a stop/continue seen by the signal handlers: the next frame redraws

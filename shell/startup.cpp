@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "shell/startup.h"
 
 #include "platform/palette.h"
@@ -57,7 +59,8 @@ void RestartPoint(ShellState& s) {
   s.ScreenRowCount = std::min(ScreenRows(), 25);
   SetBlinkMode(0);
   platform::SetConsoleColours(kWhite, kBlack);
-  platform::Video().cells.fill(platform::Cell{' ', static_cast<uint8_t>(kWhiteOnBlack)});
+  std::fill(platform::Video().cells.begin(), platform::Video().cells.end(),
+            platform::Cell{' ', static_cast<uint8_t>(kWhiteOnBlack)});
   DrawBackground();
   DrawTitleScreen();
   SaveScreen(s);

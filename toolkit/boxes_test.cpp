@@ -61,7 +61,7 @@ TEST_F(BoxesTest, TheSameRecordDrawsTheSameBoxAgain) {
                     .title = " Editing "};
   DrawBox(box);
   const auto first = platform::Video().cells;
-  platform::Video().cells.fill(platform::Cell{' ', 0x07});
+  std::fill(platform::Video().cells.begin(), platform::Video().cells.end(), platform::Cell{' ', 0x07});
   DrawBox(box);
   EXPECT_EQ(platform::Video().cells, first);
   EXPECT_EQ(ScreenText(5, 11, 9), " Editing ");
@@ -181,7 +181,7 @@ TEST_F(BoxesTest, OneCellAnimatedBoxIsOneStep) {
 }
 
 TEST_F(BoxesTest, BoxInImageMatchesScreenBox) {
-  platform::Video().cells.fill(platform::Cell{' ', 0x17});
+  std::fill(platform::Video().cells.begin(), platform::Video().cells.end(), platform::Cell{' ', 0x17});
   DrawBox({.top = 4, .left = 8, .bottom = 10, .right = 30, .style = 3, .fg = 0, .bg = 7,
            .shadow = -1, .titleColour = 4, .title = "File"});
   ScreenImage image;
@@ -189,7 +189,8 @@ TEST_F(BoxesTest, BoxInImageMatchesScreenBox) {
   DrawBoxInImage(image, {.top = 4, .left = 8, .bottom = 10, .right = 30, .style = 3, .fg = 0,
                          .bg = 7, .explode = 80, .shadow = -1, .titleColour = 4,
                          .title = "File"});
-  EXPECT_EQ(image, platform::Video().cells);
+  EXPECT_TRUE(std::equal(image.begin(), image.end(), platform::Video().cells.begin(),
+                         platform::Video().cells.end()));
 }
 
 TEST_F(BoxesTest, TrimText) {

@@ -7,20 +7,26 @@ namespace toolkit {
 namespace {
 
 using platform::Cell;
-using platform::kScreenCells;
 using platform::kScreenCols;
 
-// Linear cell index of (row, col), as the adapter addresses it.
-int CellIndex(int row, int col) { return (row - 1) * kScreenCols + (col - 1); }
+// Linear cell index of (row, col) on a screen cols wide, as the adapter addresses it.
+int CellIndex(int row, int col, int cols) { return (row - 1) * cols + (col - 1); }
 
-bool OnScreen(int index) { return index >= 0 && index < kScreenCells; }
+template <typename Cells>
+bool OnScreen(const Cells& cells, int index) {
+  return index >= 0 && static_cast<size_t>(index) < cells.size();
+}
+
+// The width of what the cells are: the screen's own, or an 80-column image.
+int WidthOf(const std::vector<Cell>&) { return platform::Video().cols; }
+int WidthOf(const ScreenImage&) { return kScreenCols; }
 
 template <typename Cells>
 void PrintInto(Cells& cells, const std::string& text, int row, int col, int attr) {
-  int index = CellIndex(row, col);
+  int index = CellIndex(row, col, WidthOf(cells));
   const auto a = static_cast<uint8_t>(attr);
   for (const char c : text) {
-    if (OnScreen(index)) cells[index] = Cell{static_cast<uint8_t>(c), a};
+    if (OnScreen(cells, index)) cells[index] = Cell{static_cast<uint8_t>(c), a};
     ++index;
   }
 }
@@ -28,10 +34,11 @@ void PrintInto(Cells& cells, const std::string& text, int row, int col, int attr
 template <typename Cells>
 void PaintInto(Cells& cells, const Rect& r, int attr) {
   const auto a = static_cast<uint8_t>(attr);
+  const int width = WidthOf(cells);
   for (int row = r.top; row <= r.bottom; ++row) {
     for (int col = r.left; col <= r.right; ++col) {
-      const int index = CellIndex(row, col);
-      if (OnScreen(index)) cells[index].attr = a;
+      const int index = CellIndex(row, col, width);
+      if (OnScreen(cells, index)) cells[index].attr = a;
     }
   }
 }
@@ -41,11 +48,12 @@ void CopyOut(const Cells& cells, const Rect& r, CellBuffer& buffer) {
   const int count = CellCount(r);
   if (count <= 0) return;
   if (buffer.size() < static_cast<size_t>(count)) buffer.resize(count);
+  const int width = WidthOf(cells);
   size_t k = 0;
   for (int row = r.top; row <= r.bottom; ++row) {
     for (int col = r.left; col <= r.right; ++col, ++k) {
-      const int index = CellIndex(row, col);
-      if (OnScreen(index)) buffer[k] = cells[index];
+      const int index = CellIndex(row, col, width);
+      if (OnScreen(cells, index)) buffer[k] = cells[index];
     }
   }
 }
@@ -81,12 +89,13 @@ void SaveRect(CellBuffer& buffer, const Rect& r, int /*page*/, int /*fast*/) {
 
 void RestoreRect(const CellBuffer& buffer, const Rect& r, int /*page*/, int /*fast*/) {
   auto& cells = platform::Video().cells;
+  const int width = platform::Video().cols;
   size_t k = 0;
   for (int row = r.top; row <= r.bottom; ++row) {
     for (int col = r.left; col <= r.right; ++col, ++k) {
       if (k >= buffer.size()) return;
-      const int index = CellIndex(row, col);
-      if (OnScreen(index)) cells[index] = buffer[k];
+      const int index = CellIndex(row, col, width);
+      if (OnScreen(cells, index)) cells[index] = buffer[k];
     }
   }
 }

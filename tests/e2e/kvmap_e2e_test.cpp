@@ -269,6 +269,38 @@ TEST_F(MapE2E, TheMapFollowsTheFileAsTheShellAppendsToItAndAnEditorReplacesIt) {
   EXPECT_EQ(t.ExitCode(), 0);
 }
 
+TEST_F(MapE2E, UsesTheWholeTerminalAndFollowsItsSize) {
+  e2e::Options o;
+  o.program = e2e::Bin("kvmap");
+  o.cwd = (drive / "KAV").string();
+  o.env = {{"KAVIRON_DRIVES", "C=" + drive.string()}, {"KAVIRON_MOUSE", "on"}};
+  o.args = {"MEIGSFLD.DAT"};
+  o.rows = 43;
+  o.cols = 132;
+  ASSERT_TRUE(t.Start(o));
+  Await("7 objects");
+  EXPECT_NE(t.RowText(43).find("F1 Help  Esc Quit"), std::string::npos) << t.ScreenText();
+  EXPECT_EQ(t.CellAt(1, 132).ch, U' ');
+  // A click on a marker far right of column 80 highlights it: the COM.
+  int row = 0, col = 0;
+  for (row = 3; row <= 36 && col == 0; ++row)
+    for (int c = 81; c <= 131; ++c)
+      if (t.CellAt(row, c).ch == U'C') col = c;
+  --row;
+  ASSERT_GT(col, 80) << t.ScreenText();
+  t.Click(row, col);
+  Await("COM  freq 122.8");
+  // Smaller: the screen follows, the legend on its new last row.
+  t.Resize(30, 100);
+  ASSERT_TRUE(t.WaitForText("F1 Help  Esc Quit")) << t.ScreenText();
+  t.Settle();
+  EXPECT_NE(t.RowText(30).find("F1 Help  Esc Quit"), std::string::npos) << t.ScreenText();
+  EXPECT_TRUE(t.Contains("COM  freq 122.8"));
+  t.SendEsc();
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+}
+
 TEST_F(MapE2E, EscQuitsAndLeavesTheTerminalAsItWas) {
   struct Case {
     const char* file;

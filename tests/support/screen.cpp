@@ -48,13 +48,14 @@ bool EverShown(const RecordingBackend& h, int row, int col, const std::string& t
 
 bool RowEverShown(const RecordingBackend& h, int row, const std::string& text) {
   for (const auto& v : h.shown)
-    if (Text(v, row).find(text) != std::string::npos) return true;
+    if (row <= v.rows && Text(v, row, 1, v.cols).find(text) != std::string::npos) return true;
   return false;
 }
 
 bool ScreenEverShown(const RecordingBackend& h, const std::string& text) {
-  for (int row = 1; row <= platform::kScreenRows; ++row)
-    if (RowEverShown(h, row, text)) return true;
+  for (const auto& v : h.shown)
+    for (int row = 1; row <= v.rows; ++row)
+      if (Text(v, row, 1, v.cols).find(text) != std::string::npos) return true;
   return false;
 }
 
