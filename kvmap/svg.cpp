@@ -197,11 +197,12 @@ std::string Legend() {
 std::string TickText(double degrees, bool latitude, bool tenths) {
   const char hemisphere = latitude ? (degrees < 0 ? 'S' : 'N') : (degrees < 0 ? 'E' : 'W');
   const double minutes = std::round(std::fabs(degrees) * 600) / 10;
-  const int whole = static_cast<int>(minutes / 60);
+  // Degrees as a double: a source may place its centre far off the globe.
+  const double whole = std::floor(minutes / 60);
   const double rest = minutes - whole * 60;
-  char buf[48];
-  if (tenths) std::snprintf(buf, sizeof buf, "%d\xF8%04.1f'%c", whole, rest, hemisphere);
-  else std::snprintf(buf, sizeof buf, "%d\xF8%02d'%c", whole, static_cast<int>(std::lround(rest)), hemisphere);
+  char buf[64];
+  if (tenths) std::snprintf(buf, sizeof buf, "%.0f\xF8%04.1f'%c", whole, rest, hemisphere);
+  else std::snprintf(buf, sizeof buf, "%.0f\xF8%02.0f'%c", whole, rest, hemisphere);
   return buf;
 }
 
