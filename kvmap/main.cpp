@@ -1,5 +1,6 @@
 // kvmap: the map of a scenery source file.
 #include <cstdio>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
       {.name = "kvmap",
        .summary = "kvmap, the map of KAVIRON: where a scenery source file (.DAT or .MAC)\n"
                   "puts its radio aids, macros and library sceneries. The file is only read.",
-       .usage = "[--svg OUT.svg [--around PLACE] [--radius NM] | --geojson OUT | --list] [--] FILE",
+       .usage = "[--svg OUT.svg [--around PLACE] [--radius NM] | --geojson OUT | --list | --pick FD] [--] FILE",
        .arguments = "FILE is a DOS file name such as C:\\KAV\\TOWN.DAT or TOWN.DAT. Without an\n"
                     "option the map is shown on the terminal: arrows pan, + and - zoom,\n"
                     "Home shows all objects, Tab and Shift-Tab walk through them, F1 shows\n"
@@ -50,6 +51,12 @@ int main(int argc, char** argv) {
                             "to standard output for -, instead: a Point per object at\n"
                             "[longitude, latitude] (east positive), a Polygon per\n"
                             "range ring"},
+                   {.name = "--pick",
+                    .takesValue = true,
+                    .value = "FD",
+                    .help = "pick mode, for F5 at the shell's North and East prompts:\n"
+                            "Enter writes the crosshair's north and east to the\n"
+                            "descriptor FD the shell gave, Esc nothing"},
                    {.name = "--list",
                     .help = "print a header line naming the columns, then one\n"
                             "tab-separated line per object for scripts: kind, north,\n"
@@ -69,7 +76,8 @@ int main(int argc, char** argv) {
   for (const auto& [option, value] : options.options) {
     twice = twice || given.count(option) > 0;
     given[option] = value;
-    outputs += option == "--svg" || option == "--geojson" || option == "--list";
+    outputs += option == "--svg" || option == "--geojson" || option == "--list" ||
+               option == "--pick";
   }
   const bool extent = given.count("--around") || given.count("--radius");
   if (outputs > 1 || twice || options.args.size() != 1 || (extent && !given.count("--svg"))) {
@@ -83,9 +91,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string& file = options.args[0];
-  if (given.empty()) {
-    platform::Session session;
+  if (given.empty() || given.count("--pick")) {
     kvmap::MapState state;
+    if (given.count("--pick")) {
+      double fd = 0;
+      if (!kvmap::ReadNumber(given["--pick"], fd) || fd < 3 || fd > 1000 || fd != std::floor(fd)) {
+        std::fputs("kvmap: --pick takes the number of a descriptor the shell gave\n", stderr);
+        return 2;
+      }
+      state.Picking = true;
+      state.PickDescriptor = static_cast<int>(fd);
+    }
+    platform::Session session;
     return kvmap::RunKvmap(state, file);
   }
   if (given.count("--svg"))

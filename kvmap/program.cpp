@@ -5,6 +5,8 @@
 
 #include "kvmap/report.h"
 #include "platform/clock.h"
+#include "kvmap/pick.h"
+#include "platform/answer.h"
 #include "platform/dosfs.h"
 #include "platform/file_watch.h"
 #include "platform/keyboard.h"
@@ -70,8 +72,79 @@ void ZoomAt(MapState& s, Point anchor, double factor) {
 }
 
 void Zoom(MapState& s, double factor) {
+  if (s.Picking) return ZoomAt(s, s.Crosshair, factor);
   ZoomAt(s, OnMap(s, s.Highlighted) ? s.Points[s.Highlighted] : s.MapView.middle, factor);
 }
+
+void PlaceCrosshair(MapState& s, Point p) {
+  s.Crosshair = p;
+  if (!Inside(s.Parts.map, CellOf(s.MapView, s.Parts.map, p))) {
+    s.MapView.middle = p;
+    Relayout(s);
+  }
+}
+
+int CrosshairObject(const MapState& s) {
+  if (s.Highlighted < 0) return -1;
+  const Point at = s.Points[s.Highlighted];
+  return at.x == s.Crosshair.x && at.y == s.Crosshair.y ? s.Highlighted : -1;
+}
+
+bool CrosshairNorthEast(const MapState& s, double& north, double& east) {
+  if (const int o = CrosshairObject(s); o >= 0) {
+    north = s.Map.objects[o].north;
+    east = s.Map.objects[o].east;
+    return true;
+  }
+  if (!NorthEastOf(s.Map, s.Crosshair, north, east)) return false;
+  north = std::round(north);
+  east = std::round(east);
+  return true;
+}
+
+namespace {
+
+// A click on a map cell in pick mode: the crosshair onto the object highlighted
+// there, else onto the cell's middle.
+void PickCell(MapState& s, Cell cell) {
+  const std::vector<int> here = s.MapLayout.ObjectsAt(cell);
+  if (std::find(here.begin(), here.end(), s.Highlighted) != here.end()) {
+    PlaceCrosshair(s, s.Points[s.Highlighted]);
+  } else {
+    s.Highlighted = -1;
+    PlaceCrosshair(s, PointAt(s.MapView, s.Parts.map, cell));
+  }
+}
+
+// The keys of pick mode; false for the others (zoom, Home, F1, Esc as always).
+bool PickKey(MapState& s, const InputEvent& in) {
+  if (in.ch == kEnter) {
+    double north = 0, east = 0;
+    if (!CrosshairNorthEast(s, north, east)) return true;
+    s.Picked = true;
+    s.Quit = true;
+    return true;
+  }
+  if (in.ch == kTab || (in.ch == 0 && in.scan == kScanShiftTab)) {
+    StepHighlight(s, in.ch == kTab ? 1 : -1);
+    if (s.Highlighted >= 0) PlaceCrosshair(s, s.Points[s.Highlighted]);
+    return true;
+  }
+  if (in.ch != 0 || in.wheel) return false;
+  int cols = 0, rows = 0;
+  if (in.scan == kScanLeft) cols = -1;
+  else if (in.scan == kScanRight) cols = 1;
+  else if (in.scan == kScanUp) rows = -1;
+  else if (in.scan == kScanDown) rows = 1;
+  else return false;
+  // A cell at a time from the crosshair's cell.
+  const Cell at = CellOf(s.MapView, s.Parts.map, s.Crosshair);
+  s.Highlighted = -1;
+  PlaceCrosshair(s, PointAt(s.MapView, s.Parts.map, {.row = at.row + rows, .col = at.col + cols}));
+  return true;
+}
+
+}  // namespace
 
 void StepHighlight(MapState& s, int direction) {
   const std::vector<int>& order = s.MapLayout.order;
@@ -113,7 +186,10 @@ void PressAt(MapState& s, Cell cell) {
     if (left == 0 || platform::KeyWaiting()) break;
     platform::IdleWait();
   }
-  if (!dragged && Inside(s.Parts.map, cell)) ClickCell(s, cell);
+  if (!dragged && Inside(s.Parts.map, cell)) {
+    ClickCell(s, cell);
+    if (s.Picking) PickCell(s, cell);
+  }
 }
 
 void ReloadMap(MapState& s) {
@@ -169,6 +245,7 @@ void HandleInput(MapState& s, const InputEvent& in) {
     s.Quit = true;
     return;
   }
+  if (s.Picking && PickKey(s, in)) return;
   if (in.wheel) {
     // A notch gives three keys: each zooms by a third of a step, about the pointer.
     // The keys already waiting are taken along, so a notch is drawn once.
@@ -209,6 +286,8 @@ int RunKvmap(MapState& s, const std::string& dosName) {
   s.Parts = PartsOf(platform::Video().rows, platform::Video().cols);
   MouseLimits({.top = 1, .left = 1, .bottom = s.Parts.rows, .right = s.Parts.cols});
   if (!LoadMap(s, dosName)) return 1;
+  // The crosshair starts on the centre.
+  if (s.Picking) PlaceCrosshair(s, Point{});
   DrawScreen(s);
   std::vector<std::string> notes = Problems(s.Map);
   if (s.Map.objects.empty()) notes.insert(notes.begin(), "No object is placed in " + dosName);
@@ -231,6 +310,10 @@ int RunKvmap(MapState& s, const std::string& dosName) {
   }
   MouseHide();
   platform::StopWatching();
+  double north = 0, east = 0;
+  if (s.Picked && CrosshairNorthEast(s, north, east) &&
+      !platform::WriteAnswer(s.PickDescriptor, PickAnswer(north, east)))
+    return 1;
   return 0;
 }
 

@@ -49,6 +49,11 @@ struct MapState {
   int Highlighted = -1;  // index into Map.objects, -1 for none
   int MouseButtons = 0;  // of the mouse driver, 0 without a mouse
   bool Quit = false;
+  // Pick mode: a crosshair whose north and east Enter writes to the descriptor.
+  bool Picking = false;
+  int PickDescriptor = -1;
+  Point Crosshair;
+  bool Picked = false;  // Enter took it
 };
 
 // The screen's parts for the screen's size now (kvmap uses the whole terminal),
@@ -73,6 +78,13 @@ void ShowHelp(const MapState& s);
 void ReloadMap(MapState& s);
 // Waits for a key or a press; a change of the file meanwhile is read and drawn.
 toolkit::InputEvent WaitMapInput(MapState& s);
+
+// Pick mode: the crosshair to a plane point (the map panned to show it), and its
+// north and east: an object's own under it, else the point's in whole units.
+void PlaceCrosshair(MapState& s, Point p);
+bool CrosshairNorthEast(const MapState& s, double& north, double& east);
+// The object the crosshair is on (-1 for none).
+int CrosshairObject(const MapState& s);
 
 // One key or click; sets Quit on Esc.
 void HandleInput(MapState& s, const toolkit::InputEvent& in);

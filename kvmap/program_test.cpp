@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "kvmap/look.h"
+#include "kvmap/pick.h"
+#include "platform/answer.h"
 #include "platform/keys.h"
+#include "scenery/source/position.h"
 #include "platform/video.h"
 #include "tests/support/test_support.h"
 #include "toolkit/probes.h"
@@ -160,6 +164,59 @@ TEST_F(Kvmap, UsesTheWholeTerminal) {
   EXPECT_TRUE(platform::ScreenResized());
   EXPECT_EQ(platform::Video().rows, 25);
   EXPECT_EQ(platform::Video().cols, 80);
+}
+
+TEST(PickMode, NorthAndEastOfAPlanePointReadBackThroughTheShellsConversion) {
+  const SourceMap map = ReadSourceLines({"~ NORTH - 17175", "~ EAST - 16639"});
+  struct Case {
+    double north, east;
+  } cases[] = {{17175, 16639}, {17300, 16600}, {17000.5, 16400}, {18000, 17500}, {16000, 15000}};
+  for (const Case& c : cases) {
+    float latitude = 0, longitude = 0;
+    scenery::CentreToLatLong(static_cast<float>(c.north), static_cast<float>(c.east), latitude,
+                             longitude);
+    double north = 0, east = 0;
+    ASSERT_TRUE(NorthEastOf(map, PlanePoint(map, latitude, longitude), north, east)) << c.north;
+    EXPECT_NEAR(north, c.north, 0.05) << c.north << "," << c.east;
+    EXPECT_NEAR(east, c.east, 0.05) << c.north << "," << c.east;
+  }
+  EXPECT_EQ(PickAnswer(17220, 16700.5), "17220,16700.5\n");
+}
+
+TEST_F(Kvmap, PickModeGivesTheCrosshairsNorthAndEastThroughItsDescriptor) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<uint8_t, uint8_t>> keys;  // character, scan
+    std::string answer;                              // "" for none; "cell" for the cell's
+  } cases[] = {
+      {"Tab onto the first object, Enter", {{kTab, 0}, {kEnter, 0}}, "17400,16600\n"},
+      {"Enter at once: the centre", {{kEnter, 0}}, "17300,16600\n"},
+      {"a cell to the right", {{0, kScanRight}, {kEnter, 0}}, "cell"},
+      {"Esc: nothing", {{kTab, 0}, {kEsc, 0}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const platform::AnswerChannel answer;
+    ASSERT_GE(answer.Descriptor(), 3);
+    for (const auto& [ch, scan] : c.keys) h->PressKey(ch, scan);
+    MapState pick{.Picking = true, .PickDescriptor = answer.Descriptor()};
+    EXPECT_EQ(RunKvmap(pick, "C:\\KAV\\TEST.DAT"), 0);
+    if (c.answer != "cell") {
+      EXPECT_EQ(answer.Read(), c.answer);
+      continue;
+    }
+    // One cell east of the centre, in whole units: east grows, north stays near.
+    const std::string text = answer.Read();
+    const size_t comma = text.find(',');
+    ASSERT_NE(comma, std::string::npos) << text;
+    const double north = std::stod(text.substr(0, comma)), east = std::stod(text.substr(comma + 1));
+    EXPECT_EQ(north, std::round(north));
+    EXPECT_NEAR(north, 17300, 2);
+    EXPECT_GT(east, 16600);
+    double cellNorth = 0, cellEast = 0;
+    ASSERT_TRUE(NorthEastOf(pick.Map, pick.Crosshair, cellNorth, cellEast));
+    EXPECT_EQ(east, std::round(cellEast));
+  }
 }
 
 TEST_F(Kvmap, HelpNamesTheSkippedLines) {

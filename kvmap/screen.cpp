@@ -5,7 +5,9 @@
 
 #include "kvmap/look.h"
 #include "kvmap/program.h"
+#include "kvmap/pick.h"
 #include "kvmap/report.h"
+#include "scenery/source/position.h"
 #include "platform/palette.h"
 #include "platform/video.h"
 #include "toolkit/boxes.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr Colour kFrameColour = kWhite;
 constexpr Colour kStatusBack = kLightGrey;
+constexpr uint8_t kCrosshairGlyph = 0xC5;  // the crosshair of pick mode
 constexpr Colour kSharedColour = kWhite;      // the count of a cell of several kinds
 constexpr Colour kLabelBackground = kMapBackground;  // a shared cell's label: small letters
 
@@ -52,6 +55,11 @@ void ObjectLook(const MapCell& c, uint8_t& glyph, int& colour) {
 void DrawMapCells(const MapState& s) {
   const Layout& l = s.MapLayout;
   const int highlightCell = s.Highlighted >= 0 ? l.cellOf[s.Highlighted] : -1;
+  int crossCell = -1;
+  if (s.Picking) {
+    const Cell at = CellOf(s.MapView, l.frame, s.Crosshair);
+    if (Inside(l.frame, at)) crossCell = (at.row - l.frame.top) * l.frame.cols + at.col - l.frame.left;
+  }
   for (int r = 0; r < l.frame.rows; ++r) {
     for (int c = 0; c < l.frame.cols; ++c) {
       const int index = r * l.frame.cols + c;
@@ -67,10 +75,15 @@ void DrawMapCells(const MapState& s) {
         case Mark::kCentre: glyph = kCentreGlyph, colour = kCentreColour; break;
         case Mark::kObject: ObjectLook(cell, glyph, colour); break;
       }
-      // The highlighted object's cell in reverse, in that object's colour.
-      const int attr = index == highlightCell
-                           ? MakeAttribute(kBlack, LookOf(s.Map.objects[s.Highlighted].kind).colour)
-                           : MakeAttribute(colour, back);
+      // The highlighted object's cell in reverse, in that object's colour; the
+      // crosshair's in reverse white, a cross where nothing else is.
+      int attr = index == highlightCell
+                     ? MakeAttribute(kBlack, LookOf(s.Map.objects[s.Highlighted].kind).colour)
+                     : MakeAttribute(colour, back);
+      if (index == crossCell) {
+        if (cell.mark == Mark::kEmpty || cell.mark == Mark::kRing) glyph = kCrosshairGlyph;
+        if (index != highlightCell) attr = MakeAttribute(kBlack, kWhite);
+      }
       Put(l.frame.top + r, l.frame.left + c, glyph, attr);
     }
   }
@@ -93,17 +106,24 @@ void DrawFrame(const MapState& s) {
   // The centre under a marker or a stroke: ticks on the frame point to its row and
   // column, where the frame is free of the scale bar and north.
   const Layout& l = s.MapLayout;
-  if (!l.centreHidden) return;
-  const int row = f.top + l.centreCell / f.cols, col = f.left + l.centreCell % f.cols;
-  const int tickAttr = MakeAttribute(kCentreColour, kMapBackground);
-  auto tick = [&](int r, int c, uint8_t border, uint8_t glyph) {
-    if (platform::Cell* cell = platform::Video().cell(r, c); cell && cell->ch == border)
-      Put(r, c, glyph, tickAttr);
+  auto ticks = [&](int row, int col, int colour) {
+    const int tickAttr = MakeAttribute(colour, kMapBackground);
+    auto tick = [&](int r, int c, uint8_t border, uint8_t glyph) {
+      if (platform::Cell* cell = platform::Video().cell(r, c); cell && cell->ch == border)
+        Put(r, c, glyph, tickAttr);
+    };
+    tick(f.top - 1, col, 0xCD, 0xD1);       // top: down from the double line
+    tick(f.top + f.rows, col, 0xCD, 0xCF);  // bottom: up
+    tick(row, f.left - 1, 0xBA, 0xC7);      // left: right
+    tick(row, f.left + f.cols, 0xBA, 0xB6);  // right: left
   };
-  tick(f.top - 1, col, 0xCD, 0xD1);       // top: down from the double line
-  tick(f.top + f.rows, col, 0xCD, 0xCF);  // bottom: up
-  tick(row, f.left - 1, 0xBA, 0xC7);      // left: right
-  tick(row, f.left + f.cols, 0xBA, 0xB6);  // right: left
+  // Pick mode: the crosshair's row and column, in white.
+  if (s.Picking) {
+    const Cell at = CellOf(s.MapView, f, s.Crosshair);
+    if (Inside(f, at)) ticks(at.row, at.col, kWhite);
+  }
+  if (l.centreHidden)
+    ticks(f.top + l.centreCell / f.cols, f.left + l.centreCell % f.cols, kCentreColour);
 }
 
 void DrawTitle(const MapState& s) {
@@ -113,6 +133,7 @@ void DrawTitle(const MapState& s) {
   std::string right = std::to_string(s.Map.objects.size()) + " objects";
   const int64_t notDrawn = s.Map.UnplacedCount() + s.Map.overLimit;
   if (notDrawn > 0) right += ", " + std::to_string(notDrawn) + " not drawn";
+  if (s.Picking) right = "PICK A POSITION  " + right;
   right += " ";
   const auto width = static_cast<size_t>(s.Parts.cols);
   const size_t room = width - std::min<size_t>(right.size(), 40);
@@ -160,10 +181,23 @@ void DrawStatus(const MapState& s) {
   const size_t width = static_cast<size_t>(s.Parts.cols) - 4;  // inside the box, a blank each side
   DrawBox({.top = top, .left = 2, .bottom = top + 2, .right = s.Parts.cols - 1, .style = 2,
            .fg = kFrameColour, .bg = kStatusBack, .titleColour = -1,
-           .title = s.Highlighted >= 0 ? " Object " : " Source "});
+           .title = s.Picking ? " Pick " : s.Highlighted >= 0 ? " Object " : " Source "});
   const int attr = MakeAttribute(kBlack, kStatusBack);
   std::string lines[3];
-  if (s.Highlighted >= 0) {
+  double north = 0, east = 0;
+  if (s.Picking) {
+    lines[0] = "Arrows, Tab, a click: move the crosshair. Enter takes it, Esc goes back";
+    if (CrosshairNorthEast(s, north, east)) {
+      float latitude = 0, longitude = 0;
+      scenery::CentreToLatLong(static_cast<float>(north), static_cast<float>(east), latitude,
+                               longitude);
+      lines[1] = "North " + NumberText(north) + "  East " + NumberText(east) + "   Lat " +
+                 Degrees(latitude) + "  Long " + Degrees(longitude);
+    } else {
+      lines[1] = "No position here";
+    }
+    if (const int o = CrosshairObject(s); o >= 0) lines[2] = "On " + ObjectSummary(s.Map, s.Map.objects[o]);
+  } else if (s.Highlighted >= 0) {
     const MapObject& o = s.Map.objects[s.Highlighted];
     const Layout& l = s.MapLayout;
     const auto at = std::find(l.order.begin(), l.order.end(), s.Highlighted);
@@ -279,6 +313,14 @@ void ShowHelp(const MapState& s) {
       "                beside it name the kinds",
       "\xD1 \xC7 on the frame  the centre's column and row: it lies under a marker",
       "F1  Esc         this help, quit"};
+  if (s.Picking) {
+    lines.insert(lines.begin(),
+                 {"Pick a position for the shell's North and East:",
+                  "Arrows          move the crosshair a cell (Tab, a click: onto an object)",
+                  "Enter           take its north and east: the shell writes them as typed",
+                  "Esc             back to the North prompt, nothing taken", ""});
+    lines.erase(std::find(lines.begin(), lines.end(), std::string("Arrows          pan the map")));
+  }
   if (s.Map.skipped > 0) {
     // The lines skipped, wrapped; past the runs kept, their count.
     std::string text = "Skipped (not known here): line" + std::string(s.Map.skipped > 1 ? "s " : " ") +

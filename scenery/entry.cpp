@@ -14,7 +14,9 @@ std::optional<std::string> AskField(shell::ShellState& s, const FieldArgs& f) {
   s.FieldMode = f.mode;
   s.TextAttr = f.attr;
   s.Cancelled = 0;
+  s.FieldTakesF5 = f.takesF5;
   shell::EnterField(s);
+  s.FieldTakesF5 = false;
   if (s.Cancelled) return std::nullopt;
   return s.FieldText;
 }

@@ -17,6 +17,7 @@ struct FieldArgs {
   int length = 1;
   int mode = -1;
   int attr = platform::kBlackOnWhite;  // prompt colour
+  bool takesF5 = false;  // F5 ends it too (s.FieldExitKey says so)
 };
 
 // Sets FieldPrompt, FieldRow, FieldCol, FieldLength, FieldMode and TextAttr, then

@@ -1,6 +1,8 @@
 // The operations behind the shell's menu entries, one function per operation, each
 // taking the shell's state; the menu table (scenery/menu.h) binds them to entries.
 #pragma once
+#include <optional>
+#include <string>
 
 #include "shell/globals.h"
 
@@ -55,5 +57,11 @@ void ViewGuide(ShellState& s);
 void RunGuide(ShellState& s);
 // F5 at the main screen: the map of the current source file.
 void RunMap(ShellState& s);
+// F5 at a North or East prompt: the map of the source file in pick mode; the
+// position taken there, or nothing (Esc, no map program).
+struct MapPick {
+  std::string north, east;
+};
+std::optional<MapPick> PickOnMap(ShellState& s);
 
 }  // namespace scenery

@@ -7,6 +7,8 @@
 #include "scenery/entry.h"
 #include "scenery/find.h"
 #include "scenery/operations.h"
+#include "scenery/programs.h"
+#include "platform/keys.h"
 #include "toolkit/boxes.h"
 
 namespace scenery {
@@ -33,20 +35,40 @@ bool AskHeadingLine(ShellState& s) {
   }
 }
 
+namespace {
+
+// A North or East prompt: the value typed, or F5's pick from the map (both
+// positions); Esc in the map goes back to the prompt. Nothing when Esc left it.
+std::optional<std::string> AskPosition(ShellState& s, const BoxArgs& box, const char* prompt,
+                                       std::optional<MapPick>& picked) {
+  for (;;) {
+    DrawBox(box);
+    auto value = AskField(
+        s, {.prompt = prompt, .row = 10, .col = 10, .length = 10, .mode = 6, .takesF5 = true});
+    if (!value || s.FieldExitKey != -platform::keys::kScanF5) return value;
+    if ((picked = PickOnMap(s))) return value;
+    s.FieldStartText = *value;  // back at the prompt as it was
+  }
+}
+
+}  // namespace
+
 bool AskCoordinateLines(ShellState& s) {
   const BoxArgs box{.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = kBlack, .bg = kWhite,
                     .explode = 80, .shadow = -2, .titleColour = kBlue};
-  DrawBox(box);
-  const auto north = AskField(
-      s, {.prompt = "Enter MSFS North position", .row = 10, .col = 10, .length = 10, .mode = 6});
+  std::optional<MapPick> picked;
+  auto north = AskPosition(s, box, "Enter MSFS North position", picked);
   if (!north) return false;
+  if (picked) north = picked->north;
   if (north->empty()) return true;
   AppendCommand(s, "north, " + *north);
   if (s.AppendError == kOpenFailed) return true;
-  DrawBox(box);
-  const auto east = AskField(
-      s, {.prompt = "Enter MSFS East position", .row = 10, .col = 10, .length = 10, .mode = 6});
+  // A position picked on the map answers the East prompt as well.
+  std::optional<std::string> east;
+  if (picked) east = picked->east;
+  else east = AskPosition(s, box, "Enter MSFS East position", picked);
   if (!east) return false;
+  if (picked) east = picked->east;
   if (!east->empty()) AppendCommand(s, "east, " + *east);
   return true;
 }

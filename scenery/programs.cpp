@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "platform/answer.h"
 #include "platform/command.h"
 #include "platform/dosbox.h"
 #include "platform/dosfs.h"
@@ -161,6 +162,32 @@ void RunQEdit(ShellState& s) { RunBeside(s, "Q.EXE", s.EditFile, true); }
 void RunMemoryManager(ShellState& s) { RunBeside(s, "KVMEM.EXE", "", false); }
 void RunGuide(ShellState& s) { RunBeside(s, "KVGUIDE.EXE", "", false); }
 void RunMap(ShellState& s) { RunBeside(s, "KVMAP.EXE", s.EditFile, true); }
+
+std::optional<MapPick> PickOnMap(ShellState& s) {
+  if (!ProgramExists("KVMAP.EXE")) {
+    ErrorBeep();
+    return std::nullopt;
+  }
+  // The answer comes back through a descriptor the map inherits, never the screen.
+  const platform::AnswerChannel answer;
+  if (answer.Descriptor() < 0) {
+    ErrorBeep();
+    return std::nullopt;
+  }
+  RunProgram("KVMAP.EXE --pick " + std::to_string(answer.Descriptor()) + " " + s.EditFile);
+  MouseHide();
+  // "NORTH,EAST" and a line end; anything else is no pick.
+  const std::string text = answer.Read();
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos || text.empty() || text.back() != '\n') return std::nullopt;
+  MapPick pick{.north = text.substr(0, comma), .east = text.substr(comma + 1, text.size() - comma - 2)};
+  auto number = [](const std::string& t) {
+    return !t.empty() && t.size() <= 10 &&
+           t.find_first_not_of("+-.0123456789") == std::string::npos;
+  };
+  if (!number(pick.north) || !number(pick.east)) return std::nullopt;
+  return pick;
+}
 
 void RunPadmend(ShellState& s) {
   RunUtility(s, {"PADMEND.EXE", "PADMEND In What Scenery?", "*.SCN", 10, false});

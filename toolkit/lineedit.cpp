@@ -111,7 +111,7 @@ class LineEditor {
       case kScanEnd: p_ = length_; break;
       case kScanCtrlEnd: ClearToEnd(); break;
       default:
-        if (options_.exitOnExtended) return -scan;
+        if (options_.exitOnExtended || (scan != 0 && scan == options_.exitScan)) return -scan;
         Refuse();
     }
     return 0;
@@ -269,6 +269,8 @@ void SetEditOptions(const std::string& fillChar, int exitOnExtended, int beepOnR
   o.beepWhenFull = beepWhenFull != 0;
   o.fastWrite = fastWrite != 0;
 }
+
+void SetEditExitKey(uint8_t scan) { Toolkit().edit.exitScan = scan; }
 
 void EditLine(std::string& field, int& length, int allowed, int mustFill, int attr, int& exitKey) {
   if (field.empty()) {

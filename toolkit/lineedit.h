@@ -12,6 +12,7 @@ struct EditOptions {
   bool beepOnRefused = false;
   bool beepWhenFull = false;
   bool fastWrite = false;
+  uint8_t exitScan = 0;  // an extended key (scan code) that ends editing too; 0: none
 };
 
 // Class bits of the allowed argument.
@@ -26,6 +27,10 @@ enum : int {
 // Flags are on when non-zero; an empty fillChar keeps the fill character.
 void SetEditOptions(const std::string& fillChar, int exitOnExtended, int beepOnRefused,
                     int beepWhenFull, int fastWrite);
+
+// One extended key besides Enter and Esc that ends the next edits (F5 at the
+// prompts that open the map); 0 for none.
+void SetEditExitKey(uint8_t scan);
 
 // Edits field (its length is the field width) at the cursor position. length is
 // the number of characters in use, in and out. allowed: 0 everything, else a sum

@@ -27,6 +27,11 @@ struct DialogState {
   int FieldMode = -1;
   std::string FieldText;
   int Cancelled = 0;
+  // A field that F5 ends as well (the prompts that open the map), and how it ended:
+  // 13, 27, or minus F5's scan code.
+  bool FieldTakesF5 = false;
+  int FieldExitKey = 0;
+  std::string FieldStartText;  // what the field shows when it starts (taken once)
 
   // PickFile
   std::string PickName;

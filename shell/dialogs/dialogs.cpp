@@ -53,9 +53,15 @@ void EnterField(DialogState& d) {
   video.cursorCol = d.FieldCol + static_cast<int>(d.FieldPrompt.size()) + 2;
   video.cursorVisible = true;
   SetEditOptions("_", 0, 1, 0, 1);
+  SetEditExitKey(d.FieldTakesF5 ? platform::keys::kScanF5 : 0);
   d.FieldText.assign(std::max(d.FieldLength, 0), ' ');
-  int length = 0, exitKey = 0;
+  const size_t start = std::min(d.FieldStartText.size(), d.FieldText.size());
+  d.FieldText.replace(0, start, d.FieldStartText, 0, start);
+  d.FieldStartText.clear();
+  int length = static_cast<int>(start), exitKey = 0;
   EditLine(d.FieldText, length, d.FieldMode, 0, d.TextAttr, exitKey);
+  SetEditExitKey(0);
+  d.FieldExitKey = exitKey;
   video.cursorVisible = false;
   if (exitKey == kEsc) {
     d.FieldText.clear();

@@ -122,6 +122,52 @@ TEST_F(MapE2E, F5ShowsTheLoadedSourcesMapAndTheShellComesBack) {
   EXPECT_EQ(Slurp(drive / "KAV" / "MEIGSFLD.DAT"), before);
 }
 
+TEST_F(MapE2E, F5AtTheNorthPromptPicksAPositionOnTheMap) {
+  e2e::Options o;
+  o.program = e2e::Bin("kaviron");
+  o.cwd = (drive / "KAV").string();
+  o.env = {{"KAVIRON_DRIVES", "C=" + drive.string()}};
+  ASSERT_TRUE(t.Start(o));
+  Await("Files");
+  Menu(t, 0, 0);  // Files / Select Scenery: MEIGSFLD.SC1
+  Await("CHICAGO.SC1");
+  for (int i = 0; i < 3; ++i) t.Send(keys::kDown);
+  t.Send(keys::kEnter);
+  Await("Remember to remove SAVE and END");
+  AwaitGone("Remember to remove SAVE and END");
+  const fs::path source = drive / "KAV" / "MEIGSFLD.DAT";
+  const std::string before = Slurp(source);
+
+  // NavAids / VOR: "17" typed, F5, Esc in the map: back at the prompt as it was.
+  Menu(t, 2, 2);
+  Await("Enter MSFS North position");
+  t.Send("17");
+  t.Send(keys::kF5);
+  Await("PICK A POSITION");
+  t.SendEsc();
+  Await("Enter MSFS North position");
+  EXPECT_TRUE(t.Contains("Enter MSFS North position  17______")) << t.ScreenText();
+  EXPECT_EQ(Slurp(source), before);
+
+  // F5 again, Tab onto the first object (the COM), Enter: the VOR's north and east
+  // are the COM's, written as typing writes them, and the frequency is asked.
+  t.Send(keys::kF5);
+  Await("PICK A POSITION");
+  t.Send(keys::kTab);
+  Await("On COM  freq 122.8");
+  EXPECT_TRUE(t.Contains("North 17220  East 16700"));
+  t.Send(keys::kEnter);
+  Await("Enter VOR frequency");
+  t.Send("110.1");
+  t.Send(keys::kEnter);
+  auto pad = [](const std::string& line) { return (line + std::string(70, ' ')).substr(0, 70) + "\r\n"; };
+  const std::string added = pad("north, 17220") + pad("east, 16700") + pad("freq, 110.1") + pad("vor");
+  for (int waited = 0; waited < 5000 && Slurp(source).size() < before.size() + added.size();
+       waited += 50)
+    t.Pump(50);
+  EXPECT_EQ(Slurp(source), before + added);
+}
+
 TEST_F(MapE2E, SvgAndListOfTheDemoSource) {
   // --svg: one object group with one marker each; --list: a line per object.
   const fs::path out = fs::path(dir) / "meigs.svg";
