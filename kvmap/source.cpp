@@ -7,9 +7,12 @@
 
 #include "platform/dosfs.h"
 #include "scenery/source/header.h"
+#include "scenery/source/keywords.h"
 #include "scenery/source/position.h"
 
 namespace kvmap {
+
+namespace keywords = scenery::keywords;
 
 namespace {
 
@@ -36,24 +39,32 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
+// The same text but for the case of ASCII letters.
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && Lower(a) == Lower(b);
+}
+
 // "KILO" for "KILO" written in double quotes.
 std::string_view Unquoted(std::string_view text) {
-  if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+  if (text.size() >= 2 && text.front() == keywords::kQuote && text.back() == keywords::kQuote)
     return text.substr(1, text.size() - 2);
-  if (!text.empty() && text.front() == '"') return text.substr(1);  // cut at 70 characters
+  if (!text.empty() && text.front() == keywords::kQuote) return text.substr(1);  // cut at 70 characters
   return text;
 }
 
 // Comment lines of the header and lines people write for people.
 bool Comment(std::string_view t) {
   if (t.empty() || t[0] == '~' || t[0] == '-') return true;
-  if (t.size() >= 5 && Lower(t.substr(0, 5)) == "name:") return true;
-  return t == "Scenery Title, Center & Current Size";
+  const std::string_view name = scenery::kNameLabel;
+  if (SameLetters(t.substr(0, name.size()), name)) return true;
+  return t == scenery::kHeaderHeading;
 }
 
 // Commands that place nothing and change nothing on the map.
 bool HeaderCommand(std::string_view keyword) {
-  for (const std::string_view k : {"indir", "input", "outdir", "output", "libdir", "report", "save"})
+  for (const std::string_view k : {keywords::kIndir, keywords::kInput, keywords::kOutdir,
+                                   keywords::kOutput, keywords::kLibdir, keywords::kReport,
+                                   keywords::kSave})
     if (keyword == k) return true;
   return false;
 }
@@ -62,9 +73,10 @@ struct Placing {
   std::string_view keyword;
   Kind kind;
 };
-constexpr Placing kPlacing[] = {{"vor", Kind::kVor},     {"ndb", Kind::kNdb},
-                                {"com", Kind::kCom},     {"atis", Kind::kAtis},
-                                {"macro", Kind::kMacro}, {"library", Kind::kLibrary}};
+constexpr Placing kPlacing[] = {
+    {keywords::kVor, Kind::kVor},     {keywords::kNdb, Kind::kNdb},
+    {keywords::kCom, Kind::kCom},     {keywords::kAtis, Kind::kAtis},
+    {keywords::kMacro, Kind::kMacro}, {keywords::kLibrary, Kind::kLibrary}};
 
 }  // namespace
 
@@ -222,16 +234,16 @@ void SourceReader::Command(int64_t number, std::string_view keyword, std::string
       return;
     }
   }
-  if (keyword == "north" || keyword == "east") {
+  if (keyword == keywords::kNorth || keyword == keywords::kEast) {
     Position(number, keyword, value);
     return;
   }
-  if (keyword == "heading") {
+  if (keyword == keywords::kHeading) {
     heading_ = {.line = number, .text = std::string(value)};
     headingRef_ = 0;
     return;
   }
-  if (keyword == "fsnorth") {
+  if (keyword == keywords::kFsnorth) {
     deviation_ = {.line = number, .text = std::string(value)};
     deviationRef_ = 0;
     return;
@@ -242,10 +254,12 @@ void SourceReader::Command(int64_t number, std::string_view keyword, std::string
     bool quoted;
   };
   static const Gathered kGathered[] = {
-      {"freq", kFreq, false},   {"id", kId, true},       {"range", kRange, false},
-      {"units", kUnits, false}, {"rwyne", kRwyNE, false}, {"rwyse", kRwySE, false},
-      {"rwysw", kRwySW, false}, {"rwynw", kRwyNW, false}, {"msg1", kMsg1, true},
-      {"msg2", kMsg2, true},    {"msg3", kMsg3, true}};
+      {keywords::kFreq, kFreq, false},        {keywords::kId, kId, true},
+      {keywords::kRange, kRange, false},      {keywords::kUnits, kUnits, false},
+      {keywords::kRunways[0], kRwyNE, false}, {keywords::kRunways[1], kRwySE, false},
+      {keywords::kRunways[2], kRwySW, false}, {keywords::kRunways[3], kRwyNW, false},
+      {keywords::kMessages[0], kMsg1, true},  {keywords::kMessages[1], kMsg2, true},
+      {keywords::kMessages[2], kMsg3, true}};
   for (const Gathered& g : kGathered) {
     if (keyword == g.keyword) {
       gathered_[g.detail].line = number;
@@ -253,7 +267,7 @@ void SourceReader::Command(int64_t number, std::string_view keyword, std::string
       return;
     }
   }
-  if (keyword == "end") {
+  if (keyword == keywords::kEnd) {
     map_.endLine = number;
     return;
   }
@@ -261,7 +275,7 @@ void SourceReader::Command(int64_t number, std::string_view keyword, std::string
 }
 
 void SourceReader::Position(int64_t number, std::string_view keyword, std::string_view value) {
-  const bool north = keyword == "north";
+  const bool north = keyword == keywords::kNorth;
   double v = 0;
   if (!ReadNumber(value, v) || std::fabs(v) > kMaxPosition) {
     if (map_.badNumbers.size() < kKeptProblems)
@@ -307,8 +321,8 @@ void SourceReader::Place(int64_t number, Kind kind, std::string_view value) {
                    .north = north_, .east = east_, .kind = kind};
   double nm = 0;
   const std::string& units = details[kUnits].text;
-  if (units.size() == 2 && (units[0] | 0x20) == 'n' && (units[1] | 0x20) == 'm' &&
-      ReadNumber(details[kRange].text, nm) && nm > 0)
+  if (SameLetters(units, keywords::kNauticalMiles) && ReadNumber(details[kRange].text, nm) &&
+      nm > 0)
     object.rangeNm = nm;
   object.details = map_.texts.AddDetails(details);
   // The heading and deviation go into the store once, however many objects take them.

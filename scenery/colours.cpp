@@ -11,6 +11,7 @@
 #include "scenery/entry.h"
 #include "scenery/find.h"
 #include "scenery/operations.h"
+#include "scenery/source/keywords.h"
 #include "shell/dialogs/dialogs.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
@@ -176,7 +177,7 @@ void ProColorSelect(ShellState& s) {
 
 void ProColorCurrent(ShellState& s) {
   if (!NeedScenery(s)) return;
-  AppendCommand(s, "macro, EZC.DAT");
+  AppendCommand(s, keywords::Line(keywords::kMacro, "EZC.DAT"));
 }
 
 }  // namespace scenery

@@ -11,6 +11,7 @@
 #include "scenery/entry.h"
 #include "scenery/operations.h"
 #include "scenery/source/header.h"
+#include "scenery/source/keywords.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/startup.h"
 #include "toolkit/boxes.h"
@@ -106,14 +107,14 @@ std::string HeaderLine(const ShellState& s, int number, const std::string& date,
                        const std::string& time) {
   switch (number) {
     case 1: case 3: case 10: case 19: return kDashLine;
-    case 2: return "Name:  " + s.EditFile + "  -  KAVIRON/Varnholt - " + date + " / " + time;
-    case 4: return "indir, " + s.FsPath;
-    case 5: return "input, " + s.InputScenery;
-    case 6: return "outdir, " + s.FsPath;
-    case 7: return "output, " + s.NewScenery;
-    case 8: return "libdir, " + s.LibPath;
-    case 9: return "report";
-    case 11: return std::string(15, ' ') + "Scenery Title, Center & Current Size";
+    case 2: return std::string(kNameLabel) + "  " + s.EditFile + "  -  KAVIRON/Varnholt - " + date + " / " + time;
+    case 4: return keywords::Line(keywords::kIndir, s.FsPath);
+    case 5: return keywords::Line(keywords::kInput, s.InputScenery);
+    case 6: return keywords::Line(keywords::kOutdir, s.FsPath);
+    case 7: return keywords::Line(keywords::kOutput, s.NewScenery);
+    case 8: return keywords::Line(keywords::kLibdir, s.LibPath);
+    case 9: return keywords::kReport;
+    case 11: return std::string(15, ' ') + kHeaderHeading;
     case 12: return " ";
     case 13: return "~ TITLE       - " + s.SceneryTitle;
     case 14: return "~ STATIC SIZE - " + s.StaticSize;

@@ -6,6 +6,7 @@
 #include "scenery/commandfiles.h"
 #include "scenery/operations.h"
 #include "scenery/programs.h"
+#include "scenery/source/keywords.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/startup.h"
 #include "toolkit/boxes.h"
@@ -42,8 +43,8 @@ void RunKel(shell::ShellState& s, bool save) {
     shell::ShowMessage("Not a DAT file");
     return;
   }
-  if (save) AppendCommand(s, "save");
-  AppendCommand(s, "end");
+  if (save) AppendCommand(s, keywords::kSave);
+  AppendCommand(s, keywords::kEnd);
 
   DrawBox({.top = 10, .left = 20, .bottom = 12, .right = 60, .style = 2, .fg = kWhite,
            .bg = kLightBlue, .shadow = -2, .titleColour = kLightCyan});

@@ -5,6 +5,7 @@
 #include "scenery/entry.h"
 #include "scenery/operations.h"
 #include "scenery/placement.h"
+#include "scenery/source/keywords.h"
 #include "shell/config.h"
 #include "shell/dialogs/dialogs.h"
 #include "toolkit/boxes.h"
@@ -62,7 +63,7 @@ void LoadMacro(ShellState& s) {
     s.Cancelled = 1;
     return;
   }
-  AppendCommand(s, "macro, " + BaseName(s.PickName) + ".MAC");
+  AppendCommand(s, keywords::Line(keywords::kMacro, BaseName(s.PickName) + ".MAC"));
 }
 
 void SelectLibrary(ShellState& s) {
@@ -74,7 +75,7 @@ void SelectLibrary(ShellState& s) {
   }
   const std::string base = BaseName(s.PickName);
   if (!AskCoordinateLines(s) || !AskHeadingLine(s)) return;
-  AppendCommand(s, "library, " + base + ".SC0");
+  AppendCommand(s, keywords::Line(keywords::kLibrary, base + ".SC0"));
 }
 
 void SetupPaths(ShellState& s) {

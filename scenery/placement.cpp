@@ -8,6 +8,7 @@
 #include "scenery/find.h"
 #include "scenery/operations.h"
 #include "scenery/programs.h"
+#include "scenery/source/keywords.h"
 #include "platform/keys.h"
 #include "toolkit/boxes.h"
 
@@ -28,7 +29,7 @@ bool AskHeadingLine(ShellState& s) {
     if (heading->empty()) return true;
     const float value = DecimalValue(*heading);
     if (value > 0 && value < 361) {
-      AppendCommand(s, "heading, " + *heading);
+      AppendCommand(s, keywords::Line(keywords::kHeading, *heading));
       return true;
     }
     ErrorBeep();
@@ -61,7 +62,7 @@ bool AskCoordinateLines(ShellState& s) {
   if (!north) return false;
   if (picked) north = picked->north;
   if (north->empty()) return true;
-  AppendCommand(s, "north, " + *north);
+  AppendCommand(s, keywords::Line(keywords::kNorth, *north));
   if (s.AppendError == kOpenFailed) return true;
   // A position picked on the map answers the East prompt as well.
   std::optional<std::string> east;
@@ -69,7 +70,7 @@ bool AskCoordinateLines(ShellState& s) {
   else east = AskPosition(s, box, "Enter MSFS East position", picked);
   if (!east) return false;
   if (picked) east = picked->east;
-  if (!east->empty()) AppendCommand(s, "east, " + *east);
+  if (!east->empty()) AppendCommand(s, keywords::Line(keywords::kEast, *east));
   return true;
 }
 
@@ -90,7 +91,7 @@ void AskDeviation(ShellState& s) {
   const auto deviation = AskField(
       s, {.prompt = "Enter deviation in FS Units", .row = 16, .col = 21, .length = 3, .mode = 6});
   if (!deviation || deviation->empty()) return;
-  AppendCommand(s, "fsnorth, " + *deviation);
+  AppendCommand(s, keywords::Line(keywords::kFsnorth, *deviation));
 }
 
 void SetDotSpacing(ShellState& s) {
@@ -111,7 +112,7 @@ void SetRanging(ShellState& s) {
     ErrorBeep();
     return;
   }
-  AppendCommand(s, "range, " + *range);
+  AppendCommand(s, keywords::Line(keywords::kRange, *range));
 }
 
 }  // namespace scenery

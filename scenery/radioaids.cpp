@@ -11,6 +11,7 @@
 #include "scenery/entry.h"
 #include "scenery/operations.h"
 #include "scenery/placement.h"
+#include "scenery/source/keywords.h"
 #include "shell/startup.h"
 #include "toolkit/boxes.h"
 #include "toolkit/screen.h"
@@ -23,8 +24,6 @@ using namespace toolkit;
 
 namespace {
 
-constexpr char kQuote = '"';
-
 const BoxArgs kEntryBox{.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = kBlack,
                         .bg = kWhite, .explode = 80, .shadow = -2, .titleColour = kBlue};
 
@@ -34,7 +33,7 @@ std::optional<std::string> AskFrequency(ShellState& s, const std::string& prompt
   DrawBox(kEntryBox);
   const auto frequency = AskField(s, {.prompt = prompt, .row = 10, .col = 10, .length = 6, .mode = 6});
   if (!frequency || frequency->empty()) return std::nullopt;
-  return "freq, " + *frequency;
+  return keywords::Line(keywords::kFreq, *frequency);
 }
 
 // The range line in nautical miles (empty gives 10); nothing after Esc.
@@ -44,7 +43,7 @@ std::optional<std::string> AskRange(ShellState& s) {
   const auto range =
       AskField(s, {.prompt = " Radio range in Naut Miles", .row = 10, .col = 10, .length = 4, .mode = 6});
   if (!range) return std::nullopt;
-  return "range, " + (range->empty() ? std::string("10") : *range);
+  return keywords::Line(keywords::kRange, range->empty() ? std::string("10") : *range);
 }
 
 // The green summary box: one row per label and line, from row top.
@@ -66,7 +65,6 @@ std::optional<std::array<std::string, 4>> AskRunways(ShellState& s) {
   PrintAt("       SE Runway", 9, 12, label, 0, 1);
   PrintAt("       SW Runway", 10, 12, label, 0, 1);
   PrintAt("       NW Runway", 11, 12, label, 0, 1);
-  const std::array<const char*, 4> keywords = {"rwyne, ", "rwyse, ", "rwysw, ", "rwynw, "};
   std::array<std::string, 4> runways;
   for (int k = 1; k <= 4; ++k) {
     std::optional<std::string> runway;
@@ -77,7 +75,7 @@ std::optional<std::array<std::string, 4>> AskRunways(ShellState& s) {
       ErrorBeep();
     }
     if (runway->empty()) break;
-    runways[k - 1] = keywords[k - 1] + *runway;
+    runways[k - 1] = keywords::Line(keywords::kRunways[k - 1], *runway);
   }
   return runways;
 }
@@ -136,15 +134,15 @@ bool AskMessages(ShellState& s) {
 
 void WriteMessages(ShellState& s) {
   for (int n = 1; n <= 3 && !s.MessageText[n].empty(); ++n)
-    AppendCommand(s, "msg" + std::to_string(n) + ", " + kQuote + s.MessageText[n] + kQuote);
+    AppendCommand(s, keywords::Line(keywords::kMessages[n - 1], keywords::Quoted(s.MessageText[n])));
 }
 
 // The operations.
 
 using namespace shell;
 
-void InstallVor(ShellState& s) { AskVorOrNdb(s, "Enter VOR frequency", "vor"); }
-void InstallNdb(ShellState& s) { AskVorOrNdb(s, "Enter NDB Freq Channel", "ndb"); }
+void InstallVor(ShellState& s) { AskVorOrNdb(s, "Enter VOR frequency", keywords::kVor); }
+void InstallNdb(ShellState& s) { AskVorOrNdb(s, "Enter NDB Freq Channel", keywords::kNdb); }
 
 void RadioCom(ShellState& s) {
   if (!NeedScenery(s) || !AskTransmitterPosition(s)) return;
@@ -157,10 +155,10 @@ void RadioCom(ShellState& s) {
   Summary(4, " COM ", {{"FREQUENCY: ", *frequency}, {"RANGE    : ", *range}});
   if (!AskMessages(s)) return;
   AppendCommand(s, *frequency);
-  AppendCommand(s, "units, NM");
+  AppendCommand(s, keywords::Line(keywords::kUnits, keywords::kNauticalMiles));
   AppendCommand(s, *range);
   WriteMessages(s);
-  AppendCommand(s, "com, ");
+  AppendCommand(s, keywords::Line(keywords::kCom, ""));
 }
 
 void InstallAtis(ShellState& s) {
@@ -176,7 +174,7 @@ void InstallAtis(ShellState& s) {
     ErrorBeep();
     return;
   }
-  const std::string identifier = "id, " + std::string(1, kQuote) + Capitals(*id) + kQuote;
+  const std::string identifier = keywords::Line(keywords::kId, keywords::Quoted(Capitals(*id)));
   RestoreScreen(s);
 
   const auto runways = AskRunways(s);
@@ -195,10 +193,10 @@ void InstallAtis(ShellState& s) {
     if (runway.empty()) break;
     AppendCommand(s, runway);
   }
-  AppendCommand(s, "units, NM");
+  AppendCommand(s, keywords::Line(keywords::kUnits, keywords::kNauticalMiles));
   AppendCommand(s, *range);
   WriteMessages(s);
-  AppendCommand(s, "atis, ");
+  AppendCommand(s, keywords::Line(keywords::kAtis, ""));
 }
 
 }  // namespace scenery

@@ -7,6 +7,11 @@
 
 namespace scenery {
 
+// Lines of the header written for people: the name line starts with this label
+// (in any case), and a heading stands above the "~ " lines.
+inline constexpr char kNameLabel[] = "Name:";
+inline constexpr char kHeaderHeading[] = "Scenery Title, Center & Current Size";
+
 // Each field as its last line gave it (trimmed); empty when no line did. A line
 // whose field is missing gives an empty text.
 struct SourceHeader {
