@@ -12,7 +12,6 @@ using namespace platform::keys;
 
 constexpr double kFirstRepeat = 0.3;   // seconds before an arrow repeats
 constexpr double kRepeatEvery = 0.05;  // seconds between repeats and edge scrolls
-constexpr int kPixelsPerColumn = 8;
 
 const std::string kPgUp = ExtendedKeyText(kScanPgUp);
 const std::string kPgDn = ExtendedKeyText(kScanPgDn);
@@ -24,15 +23,17 @@ bool Due(double last, double delay) {
 }
 
 // Confines the pointer to r, cut to the screen.
-void Limit(Edit& e, const Rect& r) {
-  MouseLimit({std::max(r.top, 1), std::max(r.left, 1), std::min(r.bottom, e.s.screenRows),
+void Limit(const Rect& r) {
+  MouseLimit({std::max(r.top, 1), std::max(r.left, 1), std::min(r.bottom, platform::kScreenRows),
               std::min(r.right, platform::kScreenCols)});
 }
+
+void FreePointer() { Limit({1, 1, platform::kScreenRows, platform::kScreenCols}); }
 
 // Keeps the pointer where the whole frame stays on rows 2 to rows-1.
 void LimitForMove(Edit& e, int row, int col) {
   const auto& f = e.s.frame;
-  Limit(e, {2 + (row - f.top), 1 + (col - f.left), (e.s.screenRows - 1) - (f.bottom - row),
+  Limit({2 + (row - f.top), 1 + (col - f.left), (platform::kScreenRows - 1) - (f.bottom - row),
             platform::kScreenCols - (f.right - col)});
 }
 
@@ -117,7 +118,7 @@ void Zoom(Edit& e) {
   w.ScreenLeft = 2;
   w.Width = 78;
   w.ScreenTop = 3;
-  w.Height = e.s.screenRows - 4;
+  w.Height = platform::kScreenRows - 4;
   DrawWindow(e);
 }
 
@@ -142,7 +143,7 @@ void Press(Edit& e, std::string& key, int row, int col) {
     s.anchorCol = w.CursorCol;
     s.anchorTop = w.TopLine;
     s.anchorFirstCol = w.FirstCol;
-    Limit(e, {T - 1, L - 1, T + H, L + W});
+    Limit({T - 1, L - 1, T + H, L + W});
     return;
   }
   if (col == L + W && row >= T && row < T + H) {
@@ -150,12 +151,12 @@ void Press(Edit& e, std::string& key, int row, int col) {
     else if (row == T + H - 1) StartRepeat(e, RepeatTarget::LineDown, kFirstRepeat);
     else if (w.LineCount > H && row == T + VerticalThumb(e) + 1) {
       s.drag = DragMode::VerticalThumb;
-      Limit(e, {T + 1, L + W, T + H - 2, L + W});
+      Limit({T + 1, L + W, T + H - 2, L + W});
       return;
     } else {
       StartRepeat(e, RepeatTarget::VerticalTrack, kRepeatEvery);
     }
-    Limit(e, {row, col, row, col});
+    Limit({row, col, row, col});
     Repeat(e, key, row, col);
     return;
   }
@@ -167,7 +168,7 @@ void Press(Edit& e, std::string& key, int row, int col) {
   if (row == T + H) {
     if (col == L + W) {
       s.drag = DragMode::ResizeLowerRight;
-      Limit(e, {2, 1, s.screenRows - 1, platform::kScreenCols});
+      Limit({2, 1, platform::kScreenRows - 1, platform::kScreenCols});
       return;
     }
     if (col < L || col > L + W - 1) return;
@@ -175,12 +176,12 @@ void Press(Edit& e, std::string& key, int row, int col) {
     else if (col == L + W - 1) StartRepeat(e, RepeatTarget::ColumnRight, kFirstRepeat);
     else if (col == L + 9 + HorizontalThumb(e)) {
       s.drag = DragMode::HorizontalThumb;
-      Limit(e, {T + H, L + 9, T + H, L + W - 2});
+      Limit({T + H, L + 9, T + H, L + W - 2});
       return;
     } else {
       StartRepeat(e, RepeatTarget::HorizontalTrack, kRepeatEvery);
     }
-    Limit(e, {row, col, row, col});
+    Limit({row, col, row, col});
     Repeat(e, key, row, col);
     return;
   }
@@ -188,10 +189,10 @@ void Press(Edit& e, std::string& key, int row, int col) {
     const int marginCol = L + w.RightMargin - w.FirstCol;
     if (col == L - 1) {
       s.drag = DragMode::ResizeTopLeft;
-      Limit(e, {2, 1, s.screenRows - 1, platform::kScreenCols});
+      Limit({2, 1, platform::kScreenRows - 1, platform::kScreenCols});
     } else if (col == marginCol && col >= L && col < L + W) {
       s.drag = DragMode::Margin;
-      Limit(e, {T - 1, L, T - 1, L + W - 1});
+      Limit({T - 1, L, T - 1, L + W - 1});
     } else if (col >= L && col < L + W) {
       s.drag = DragMode::Move;
       LimitForMove(e, row, col);
@@ -280,7 +281,7 @@ void ResizeTopLeft(Edit& e, int row, int col) {
   const int bottom = w.ScreenTop + w.Height;
   w.ScreenLeft = std::min(col + 1, 69);
   w.Width = std::max(right - w.ScreenLeft, 11);
-  w.ScreenTop = std::min(row + 1, e.s.screenRows - 4);
+  w.ScreenTop = std::min(row + 1, platform::kScreenRows - 4);
   w.Height = std::max(bottom - w.ScreenTop, 3);
   DrawWindow(e);
 }
@@ -341,8 +342,6 @@ void Hold(Edit& e, std::string& key, int row, int col) {
 
 }  // namespace
 
-void FreePointer(Edit& e) { Limit(e, {1, 1, e.s.screenRows, platform::kScreenCols}); }
-
 void PollMouse(Edit& e, std::string& key) {
   if (!MouseIsPresent()) return;
   auto& w = e.w;
@@ -350,8 +349,8 @@ void PollMouse(Edit& e, std::string& key) {
   int buttons = 0, count = 0, x = 0, y = 0;
   MousePresses(1, buttons, count, x, y);
   if (count == 0) MouseState(x, y, buttons);
-  const int row = y / s.pixelsPerRow + 1;
-  const int col = x / kPixelsPerColumn + 1;
+  const int row = y / PixelsPerRow + 1;
+  const int col = x / PixelsPerColumn + 1;
   w.MouseRow = row;
   w.MouseCol = col;
   w.MousePressCount = count;
@@ -363,7 +362,7 @@ void PollMouse(Edit& e, std::string& key) {
   if ((buttons & 1) == 0) {
     s.drag = DragMode::None;
     s.repeat = RepeatTarget::None;
-    FreePointer(e);
+    FreePointer();
     return;
   }
   Hold(e, key, row, col);

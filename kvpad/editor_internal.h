@@ -71,7 +71,6 @@ void Paste(Edit& e);
 
 // Mouse (editmouse.cpp)
 void PollMouse(Edit& e, std::string& key);
-void FreePointer(Edit& e);
 
 // Undo and redo (undo.cpp)
 UndoView CurrentView(const Edit& e);

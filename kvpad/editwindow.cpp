@@ -19,6 +19,7 @@ constexpr int kNumberAttr = MakeAttribute(kWhite, kCyan);
 constexpr int kColonAttr = MakeAttribute(kBlack, kCyan);
 
 constexpr int kPositionCells = 8;  // "llll:ccc"
+constexpr int kCursorBottom = 12;  // the cursor's last scan line in a character cell
 constexpr char kDiamond = 4;
 constexpr char kUpDown = 18;
 constexpr char kUpArrow = 24;
@@ -64,7 +65,7 @@ void ShowLinesAt(Edit& e, int row, int col, int first, int rows, int firstCol, i
 void RestoreFromCopy(Edit& e, Rect r) {
   r.top = std::max(r.top, 1);
   r.left = std::max(r.left, 1);
-  r.bottom = std::min(r.bottom, e.s.screenRows);
+  r.bottom = std::min(r.bottom, platform::kScreenRows);
   r.right = std::min(r.right, platform::kScreenCols);
   if (r.top > r.bottom || r.left > r.right || !e.s.haveScreenCopy) return;
   RestoreStrip(e.s.screenCopy, r, platform::kScreenCols,
@@ -191,7 +192,7 @@ void KeepCursorInView(Edit& e) {
 
 void PlaceCursor(Edit& e) {
   auto& v = platform::Video();
-  v.cursorRow = std::clamp(e.w.ScreenTop + e.w.CursorLine - e.w.TopLine, 1, e.s.screenRows);
+  v.cursorRow = std::clamp(e.w.ScreenTop + e.w.CursorLine - e.w.TopLine, 1, platform::kScreenRows);
   v.cursorCol = std::clamp(e.w.ScreenLeft + e.w.CursorCol - e.w.FirstCol, 1,
                            platform::kScreenCols);
   v.cursorVisible = true;
@@ -200,8 +201,8 @@ void PlaceCursor(Edit& e) {
 void SetCursorShape(Edit& e) {
   auto& v = platform::Video();
   // Insert: a thin line at the bottom of the cell; overwrite: the full cell.
-  v.cursorStart = e.s.insertFlag < 0 ? e.s.cursorBottom - 1 : 0;
-  v.cursorEnd = e.s.cursorBottom;
+  v.cursorStart = e.s.insertFlag < 0 ? kCursorBottom - 1 : 0;
+  v.cursorEnd = kCursorBottom;
 }
 
 void RewriteCursorRow(Edit& e, int attr) {
@@ -349,21 +350,15 @@ void Start(Edit& e, const std::string& key) {
   s.lowestTextCode = 32;
   s.baseRuler = BaseRuler();
 
-  const int type = DetectDisplay();
-  s.cursorBottom = (type == 3 || type == 5 || type == 10) ? 7 : 12;
   auto& v = platform::Video();
   v.cursorVisible = false;
-  v.cursorStart = s.cursorBottom - 1;
-  v.cursorEnd = s.cursorBottom;
-
-  const VideoInfo info = VideoState();
-  s.screenRows = info.rows;
-  s.pixelsPerRow = (info.rows == 50 && DosVersion() >= 1000) ? 7 : 8;
+  v.cursorStart = kCursorBottom - 1;
+  v.cursorEnd = kCursorBottom;
 
   const int cursorRow = v.cursorRow, cursorCol = v.cursorCol;
   w.ScreenTop = cursorRow + 1;
   w.ScreenLeft = cursorCol + 1;
-  w.Height = std::min(std::max(w.Height, 3), s.screenRows - cursorRow - 1);
+  w.Height = std::min(std::max(w.Height, 3), platform::kScreenRows - cursorRow - 1);
   w.Width = std::min(std::max(w.Width, 11), 79 - cursorCol);
 
   // A restart first gives the old frame's place its background back, so the new
@@ -372,7 +367,7 @@ void Start(Edit& e, const std::string& key) {
     RestoreFromCopy(e, s.frame);
     s.frameDrawn = false;
   }
-  SaveCells(s.screenCopy, {1, 1, s.screenRows, platform::kScreenCols});
+  SaveCells(s.screenCopy, {1, 1, platform::kScreenRows, platform::kScreenCols});
   s.haveScreenCopy = true;
 
   s.drag = DragMode::None;

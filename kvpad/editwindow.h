@@ -137,9 +137,6 @@ struct EditorState {
   int lowestTextCode = 32;
   std::string baseRuler;
   std::string shownRuler;
-  int cursorBottom = 12;
-  int screenRows = 25;
-  int pixelsPerRow = 8;
   CellBuffer screenCopy;      // the whole screen as it was at the last start
   bool haveScreenCopy = false;
   Rect frame;                 // frame rectangle last drawn

@@ -35,21 +35,13 @@ const std::string kFindPrompt = "Find: ";
 
 using namespace platform::colours;
 using namespace platform::keys;
+using platform::dos::ErrorText;
+
+// A note goes here while the window covers the status row.
+constexpr int kLastRow = platform::kScreenRows;
 
 // DOS ignores the trailing blanks of a file name.
 std::string DosName(const std::string& fileSpec) { return TrimRight(fileSpec); }
-
-std::string ErrorText(int code) {
-  switch (code) {
-    case platform::dos::kShortTransfer: return "the disk is full";
-    case platform::dos::kFileNotFound: return "file not found";
-    case platform::dos::kPathNotFound: return "path not found";
-    case platform::dos::kTooManyOpenFiles: return "too many open files";
-    case platform::dos::kAccessDenied: return "access denied";
-    case platform::dos::kDriveNotReady: return "drive not ready";
-    default: return "DOS error " + std::to_string(code);
-  }
-}
 
 bool FrameCovers(const PadProgram& pad, int row) {
   const auto& s = pad.editor;
@@ -73,13 +65,13 @@ void ClearNote(PadProgram& pad) {
       WriteKeyHelp();
       RestoreCells(frameCells, {StatusRow, f.left, StatusRow, f.right});
     }
-  } else if (pad.noteRow == ScreenRowCount) {
-    const Rect lastRow{ScreenRowCount, 1, ScreenRowCount, platform::kScreenCols};
+  } else if (pad.noteRow == kLastRow) {
+    const Rect lastRow{kLastRow, 1, kLastRow, platform::kScreenCols};
     if (pad.editor.haveScreenCopy)
       RestoreStrip(pad.editor.screenCopy, lastRow, platform::kScreenCols,
-                   (ScreenRowCount - 1) * platform::kScreenCols);
+                   (kLastRow - 1) * platform::kScreenCols);
     else
-      PrintAtRC(Blanks(platform::kScreenCols), ScreenRowCount, 1, kLightGreyOnBlack);
+      PrintAtRC(Blanks(platform::kScreenCols), kLastRow, 1, kLightGreyOnBlack);
   }
   pad.noteRow = 0;
 }
@@ -88,7 +80,7 @@ void ClearNote(PadProgram& pad) {
 void ShowNote(PadProgram& pad) {
   if (pad.pendingNote.empty()) return;
   ClearNote(pad);
-  const int row = FrameCovers(pad, StatusRow) ? ScreenRowCount : StatusRow;
+  const int row = FrameCovers(pad, StatusRow) ? kLastRow : StatusRow;
   CenterLine(row, Blanks(70));
   CenterLine(row, pad.pendingNote);
   pad.noteRow = row;
@@ -115,7 +107,7 @@ void NoteRefusedKeys(PadProgram& pad) {
 
 void SetUpWindow(PadProgram& pad) {
   auto& w = pad.window;
-  w.Height = ScreenRowCount - 6;
+  w.Height = platform::kScreenRows - 6;
   w.Width = 70;
   w.RightMargin = 70;
   w.TabWidth = 4;
@@ -124,7 +116,6 @@ void SetUpWindow(PadProgram& pad) {
   v.cursorRow = 3;
   v.cursorCol = 5;
   PadMouseReset();
-  MousePointerStyle(-2, -2);
   MouseShow();
   pad.EditAction = EditStart;
 }
@@ -276,7 +267,7 @@ void PrintFile(PadProgram& pad) {
     return;
   }
   // While the printer keeps the job waiting the status row says so; Esc stops it.
-  const int row = FrameCovers(pad, StatusRow) ? ScreenRowCount : StatusRow;
+  const int row = FrameCovers(pad, StatusRow) ? kLastRow : StatusRow;
   platform::SetRunHooks(
       {.progress = [&](platform::RunKind, const std::string&, int seconds) {
          CenterLine(row, Blanks(70));
@@ -297,7 +288,7 @@ void PrintFile(PadProgram& pad) {
 bool AskFindText(PadProgram& pad, std::string& text) {
   ClearNote(pad);
   pad.pendingNote.clear();
-  const int row = FrameCovers(pad, StatusRow) ? ScreenRowCount : StatusRow;
+  const int row = FrameCovers(pad, StatusRow) ? kLastRow : StatusRow;
   const int fieldCol = kNoteCol + static_cast<int>(kFindPrompt.size());
   auto& v = platform::Video();
   const bool cursorWasVisible = v.cursorVisible;
@@ -426,9 +417,7 @@ int RunKvpad(const std::string& commandLine, PadProgram& pad) {
 
   LoadText(pad);
   WriteKeyHelp();
-  const int type = DetectDisplay();
-  const bool colour = type == 3 || type == 5 || type == 7 || type == 9 || type == 10;
-  pad.window.TextAreaAttr = colour ? kBlackOnLightGrey : kLightGreyOnBlack;
+  pad.window.TextAreaAttr = kBlackOnLightGrey;  // the host's screen is always a colour one
 
   for (;;) {
     SetUpWindow(pad);

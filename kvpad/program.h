@@ -8,8 +8,7 @@
 
 namespace kvpad {
 
-constexpr int ScreenRowCount = 25;
-constexpr int StatusRow = ScreenRowCount - 1;
+constexpr int StatusRow = platform::kScreenRows - 1;
 extern const char* const KeyHelp;
 extern const char* const ExitQuestion;
 extern const char* const TextFullNote;

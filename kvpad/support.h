@@ -25,25 +25,12 @@ using platform::Rect;
 // Attribute 255 passed to a writing routine keeps the attributes on the screen.
 constexpr int KeepAttr = 255;
 
-struct VideoInfo {
-  int mode = 3;
-  int page = 0;
-  int bufferSize = 4096;
-  int rows = 25;
-  int columns = 80;
-};
-
-int DetectDisplay();
 // Attribute bit 7 gives bright backgrounds instead of blinking.
 void SelectBrightBackgrounds();
 void PrintAtRC(const std::string& text, int row, int col, int attr);
-void PrintAtCursor(const std::string& text, int attr);
 // From the text cursor down: rows consecutive lines starting at element first,
 // characters firstCol..firstCol+width-1 of each, blank-padded.
 void ShowLines(const LineArray& lines, int first, int rows, int firstCol, int width, int attr);
-// The same for fixed-length records of a far buffer.
-void ShowFarRows(const std::string& buffer, int recordLength, int rows, int firstCol, int width,
-                 int attr);
 void PaintAttr(const Rect& r, int attr);
 void SaveCells(CellBuffer& buffer, const Rect& r);
 void RestoreCells(const CellBuffer& buffer, const Rect& r);
@@ -55,7 +42,6 @@ void ScrollRectDown(const Rect& r, int n);
 void ScrollRectLeft(const Rect& r, int n);
 void ScrollRectRight(const Rect& r, int n);
 int RectCells(const Rect& r);
-VideoInfo VideoState();
 // fg = attr AND 15, plus 16 when bit 7 is set; bg = bits 4-6.
 void SplitAttr(int& fg, int& bg, int attr);
 
@@ -79,18 +65,20 @@ void Beep();
 
 // ---- Mouse (all do nothing and return zeros without a driver) ----
 
+// The driver's pixels in a text cell.
+constexpr int PixelsPerColumn = 8;
+constexpr int PixelsPerRow = 8;
+
 int PadMouseReset();  // -1 when a mouse answers
 void MouseShow();
 void MouseHide();
 void MouseState(int& x, int& y, int& buttons);
 void MousePresses(int button, int& status, int& count, int& x, int& y);
 void MouseLimit(const Rect& r);
-void MousePointerStyle(int ch, int attr);
 bool MouseIsPresent();
 
 // ---- Strings and arrays ----
 
-int Asc1(const std::string& text);
 int LeadingBlanks(const std::string& text);
 int IsBlank(const std::string& text);
 int FindBack(int start, const std::string& text, const std::string& pattern);
@@ -99,16 +87,13 @@ void RotateUp(LineArray& lines, int n, int count);
 void RotateDown(LineArray& lines, int n, std::string& text, int count);
 int TotalLen(const LineArray& lines, int n, int count);
 void LinesToFar(const LineArray& lines, int n, std::string& far, int count);
-// Line k (1-based) of a CR LF buffer, and its length without the CR LF.
+// Line k (1-based) of a CR LF buffer, without its CR LF.
 std::string FarLine(const std::string& far, int k);
-int FarLineLength(const std::string& far, int k);
 void CopyRectToFar(const LineArray& lines, int n, int rows, int firstCol, int width,
                    std::string& far);
 // Record k (1-based) of length recordLength.
 std::string FarRecord(int k, int recordLength, const std::string& far);
 void CopyHelpImage(std::string& far);
-int Max(int a, int b);
-int Min(int a, int b);
 
 // Text helpers of the algorithms (1-based positions).
 std::string Left(const std::string& t, int n);
@@ -122,7 +107,5 @@ std::string TrimRight(const std::string& t);
 // empty name or one longer than 79 characters, error 3). error gets the DOS error code.
 int OpenForCheck(const std::string& name, int& error);
 int CloseHandle(int handle, int& error);
-int DosErrorFlag(int error);
-int DosVersion();
 
 }  // namespace kvpad

@@ -23,8 +23,4 @@ int CloseHandle(int handle, int& error) {
   return error;
 }
 
-int DosErrorFlag(int error) { return error != 0 ? -1 : 0; }
-
-int DosVersion() { return 500; }
-
 }  // namespace kvpad

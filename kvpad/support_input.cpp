@@ -7,8 +7,6 @@
 namespace kvpad {
 namespace {
 
-constexpr int kPixelsPerColumn = 8;
-constexpr int kPixelsPerRow = 8;
 constexpr int kBeepHz = 800;
 constexpr double kBeepTicks = 3;
 
@@ -56,12 +54,8 @@ void MousePresses(int button, int& status, int& count, int& x, int& y) {
 
 void MouseLimit(const Rect& r) {
   if (!MouseIsPresent()) return;
-  platform::MouseDriverXRange((r.left - 1) * kPixelsPerColumn, (r.right - 1) * kPixelsPerColumn);
-  platform::MouseDriverYRange((r.top - 1) * kPixelsPerRow, (r.bottom - 1) * kPixelsPerRow);
+  platform::MouseDriverXRange((r.left - 1) * PixelsPerColumn, (r.right - 1) * PixelsPerColumn);
+  platform::MouseDriverYRange((r.top - 1) * PixelsPerRow, (r.bottom - 1) * PixelsPerRow);
 }
-
-// The back end always draws the pointer by inverting the cell under it, which is
-// the one style the editor asks for (-2, -2).
-void MousePointerStyle(int, int) {}
 
 }  // namespace kvpad

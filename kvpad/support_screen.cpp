@@ -8,7 +8,6 @@ namespace {
 
 using platform::Cell;
 using platform::kScreenCols;
-using platform::kScreenRows;
 
 Cell* At(int row, int col) { return platform::Video().cell(row, col); }
 
@@ -49,19 +48,10 @@ void ShowSlice(const std::string& text, int row, int col, int firstCol, int widt
 
 }  // namespace
 
-// This host always shows a colour VGA text screen.
-int DetectDisplay() { return 7; }
-
 void SelectBrightBackgrounds() { platform::Video().blinkMode = false; }
 
 void PrintAtRC(const std::string& text, int row, int col, int attr) {
   WriteLinear(text, row, col, attr);
-}
-
-void PrintAtCursor(const std::string& text, int attr) {
-  PointerHidden hidden;
-  const auto& v = platform::Video();
-  WriteLinear(text, v.cursorRow, v.cursorCol, attr);
 }
 
 void ShowLines(const LineArray& lines, int first, int rows, int firstCol, int width, int attr) {
@@ -73,15 +63,6 @@ void ShowLines(const LineArray& lines, int first, int rows, int firstCol, int wi
     const int n = first + i;
     const std::string& text = (n >= 0 && n < static_cast<int>(lines.size())) ? lines[n] : kEmpty;
     ShowSlice(text, row + i, col, firstCol, width, attr);
-  }
-}
-
-void ShowFarRows(const std::string& buffer, int recordLength, int rows, int firstCol, int width,
-                 int attr) {
-  const auto& v = platform::Video();
-  for (int i = 0; i < rows; ++i) {
-    ShowSlice(FarRecord(i + 1, recordLength, buffer), v.cursorRow + i, v.cursorCol, firstCol,
-              width, attr);
   }
 }
 
@@ -171,13 +152,6 @@ void ScrollRectRight(const Rect& r, int n) {
 
 int RectCells(const Rect& r) {
   return ((r.bottom - r.top + 1) & 0xFF) * ((r.right - r.left + 1) & 0xFF);
-}
-
-VideoInfo VideoState() {
-  VideoInfo info;
-  info.rows = kScreenRows;
-  info.columns = kScreenCols;
-  return info;
 }
 
 void SplitAttr(int& fg, int& bg, int attr) {

@@ -22,10 +22,6 @@ std::string TrimRight(const std::string& t) {
   return end == std::string::npos ? std::string() : t.substr(0, end + 1);
 }
 
-int Asc1(const std::string& text) {
-  return text.empty() ? -1 : static_cast<unsigned char>(text[0]);
-}
-
 int LeadingBlanks(const std::string& text) {
   int n = 0;
   while (n < static_cast<int>(text.size()) && (text[n] == ' ' || text[n] == '\0')) ++n;
@@ -103,8 +99,6 @@ std::string FarLine(const std::string& far, int k) {
   return far.substr(start, (cr == std::string::npos ? far.size() : cr) - start);
 }
 
-int FarLineLength(const std::string& far, int k) { return static_cast<int>(FarLine(far, k).size()); }
-
 void CopyRectToFar(const LineArray& lines, int n, int rows, int firstCol, int width,
                    std::string& far) {
   far.clear();
@@ -123,8 +117,5 @@ std::string FarRecord(int k, int recordLength, const std::string& far) {
   rec.resize(recordLength, ' ');
   return rec;
 }
-
-int Max(int a, int b) { return a > b ? a : b; }
-int Min(int a, int b) { return a < b ? a : b; }
 
 }  // namespace kvpad

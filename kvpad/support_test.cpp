@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "tests/support/platform_support.h"
+#include "platform/dosfs.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
@@ -59,7 +60,6 @@ TEST(Support, LineArrayRoutines) {
   LinesToFar(lines, 3, far, 2);
   EXPECT_EQ(far, "a\r\nb\r\n");
   EXPECT_EQ(FarLine(far, 2), "b");
-  EXPECT_EQ(FarLineLength(far, 1), 1);
 
   lines[6] = "abcdef";
   CopyRectToFar(lines, 5, 2, 2, 3, far);  // "t" is shorter: blank-filled
@@ -87,8 +87,6 @@ TEST(Support, FindBack) {
 }
 
 TEST(Support, TextTests) {
-  EXPECT_EQ(Asc1(""), -1);
-  EXPECT_EQ(Asc1("A"), 65);
   EXPECT_EQ(LeadingBlanks(std::string("  \0x", 4)), 3);
   EXPECT_EQ(IsBlank(""), -1);
   EXPECT_EQ(IsBlank(std::string(" \0 ", 3)), -1);
@@ -155,9 +153,9 @@ TEST_F(Files, OpenForCheckFailsOnReadOnlyMissingAndBadNames) {
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   int error = 0;
   EXPECT_EQ(OpenForCheck("RO.TXT", error), -1);
-  EXPECT_EQ(DosErrorFlag(error), -1);
+  EXPECT_EQ(error, platform::dos::kAccessDenied);
   EXPECT_EQ(OpenForCheck("MISSING.TXT", error), -1);
-  EXPECT_EQ(DosErrorFlag(error), -1);
+  EXPECT_EQ(error, platform::dos::kFileNotFound);
   EXPECT_EQ(OpenForCheck("", error), -1);
   // Names up to the DOS limit of 79 characters open; a longer one is refused, not cut.
   const std::string dir70(70, 'D');
@@ -172,7 +170,7 @@ TEST_F(Files, OpenForCheckFailsOnReadOnlyMissingAndBadNames) {
   EXPECT_EQ(error, 3);
   const int handle = OpenForCheck("rw.txt", error);
   ASSERT_GT(handle, 4);
-  EXPECT_EQ(DosErrorFlag(error), 0);
+  EXPECT_EQ(error, 0);
   EXPECT_EQ(CloseHandle(handle, error), 0);
   EXPECT_NE(CloseHandle(2, error), 0);
 }
