@@ -97,13 +97,6 @@ TEST(HelpSearch, LinesAreSixtyEightWideAndATopicAtMost352Long) {
   EXPECT_EQ(t.records[351], Padded("line 350"));
 }
 
-// The keywords the shell writes into source files that the list does not offer;
-// the delivered help file has a topic for each of them too.
-const char* const kShellKeywords[] = {
-    "ATIS", "COM", "DAYOFF", "FILTER", "INDIR", "INPUT", "LIBDIR", "MACRO",
-    "MOUNTAIN", "MSG1", "MSG2", "MSG3", "NDB", "OUTDIR", "OUTPUT", "RUNWAY",
-    "RWYNE", "RWYSE", "RWYSW", "RWYNW", "SAVE", "UNITS", "VOR"};
-
 TEST(HelpSearch, EveryKeywordFindsItsTopicInTheDeliveredHelpFile) {
   constexpr size_t kShownColumns = 65;
   std::ifstream in(KAVIRON_SOURCE_DIR "/data/KAVIRON.HLP", std::ios::binary);
@@ -121,9 +114,8 @@ TEST(HelpSearch, EveryKeywordFindsItsTopicInTheDeliveredHelpFile) {
     EXPECT_LE(line.size(), kShownColumns) << "line " << lineNumber;
     lines.push_back(line);
   }
-  std::vector<std::string> keywords(KeywordTable.begin(), KeywordTable.end());
-  keywords.insert(keywords.end(), std::begin(kShellKeywords), std::end(kShellKeywords));
-  // No topic that no keyword reaches.
+  const std::vector<std::string> keywords(KeywordTable.begin(), KeywordTable.end());
+  // No topic that the list cannot reach.
   for (const auto& l : lines) {
     const std::string key = HeaderKey(l);
     if (key.empty()) continue;

@@ -57,9 +57,10 @@ class KeywordListTest : public ::testing::Test {
            .mouseEnable = 0};
     h->highlight = box.highlightAttr;
   }
-  // Runs the list over the keyword table with the script given so far.
+  // Runs the list over the compiler's keywords with the script given so far.
   void Run() {
-    const std::vector<std::string_view> items(KeywordTable.begin(), KeywordTable.end());
+    const std::vector<std::string_view> items(KeywordTable.begin(),
+                                              KeywordTable.begin() + kCompilerKeywordCount);
     ASSERT_NO_THROW(KeywordList(cancelled, keyword, items, box, armed));
     EXPECT_TRUE(h->ScriptEmpty());
   }
@@ -174,7 +175,8 @@ TEST_F(KeywordListTest, ClicksOnItemsMoveThenChoose) {
 TEST_F(KeywordListTest, APressWhereThePointerWasNotSeenBeforeChoosesTheHighlightedItem) {
   WithMouse();
   h->Delay(kPause).MouseDown(4, 12).MouseUp(4, 12);
-  const std::vector<std::string_view> items(KeywordTable.begin(), KeywordTable.end());
+  const std::vector<std::string_view> items(KeywordTable.begin(),
+                                            KeywordTable.begin() + kCompilerKeywordCount);
   ASSERT_NO_THROW(KeywordList(cancelled, keyword, items, box, armed));
   EXPECT_EQ(keyword, "BUILDING");
 }

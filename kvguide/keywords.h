@@ -6,7 +6,10 @@
 
 namespace kvguide {
 
-inline constexpr int kKeywordCount = 37;
+// The compiler's own keywords first, then the other keywords the shell writes
+// into source files, so that every topic of the help file can be chosen.
+inline constexpr int kCompilerKeywordCount = 37;
+inline constexpr int kKeywordCount = kCompilerKeywordCount + 23;
 // Each exactly eight characters, blank padded.
 extern const std::array<std::string_view, kKeywordCount> KeywordTable;
 

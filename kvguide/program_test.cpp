@@ -75,7 +75,7 @@ TEST_F(KvguideTest, ShowsTheTopicOfTheChosenKeyword) {
 
 TEST_F(KvguideTest, AKeywordWithoutTopicShowsNoHelpFound) {
   drive.Write("KAV/KAVIRON.HLP", kHelp);
-  h.PressKey(0, 79);  // End: X-PLODE
+  h.PressKey(0, 79);  // End: VOR, which this help file has no topic for
   Enter();
   h.PressKey('N');
   const auto before = h.now;
