@@ -29,14 +29,24 @@ bool OnMap(const MapState& s, int object) {
   return object >= 0 && s.MapLayout.cellOf[object] >= 0;
 }
 
+// The one place the map is laid out: after every change of the map, its view or the
+// screen's size, so that an input lays it out once and drawing only reads it.
 void Relayout(MapState& s) { s.MapLayout = LayOut(s.Map, s.Points, s.MapView, s.Parts.map); }
 
+void SetView(MapState& s, const View& view) {
+  s.MapView = view;
+  Relayout(s);
+}
+
 // The legend row's "F1 Help" and "Esc Quit".
-bool ClickLegend(MapState& s, Cell cell) {
+bool ClickLegend(MapState& s, RowCol cell) {
   const ScreenParts& p = s.Parts;
   if (cell.row != p.legendRow) return false;
-  if (cell.col >= p.helpCol && cell.col < p.helpCol + 7) ShowHelp(s);
-  if (cell.col >= p.quitCol && cell.col < p.quitCol + 8) s.Quit = true;
+  auto on = [&](int col, std::string_view label) {
+    return cell.col >= col && cell.col < col + static_cast<int>(label.size());
+  };
+  if (on(p.helpCol, kHelpLabel)) ShowHelp(s);
+  if (on(p.quitCol, kQuitLabel)) s.Quit = true;
   return true;
 }
 
@@ -45,6 +55,7 @@ bool ClickLegend(MapState& s, Cell cell) {
 bool LoadMap(MapState& s, const std::string& dosName) {
   s.FileName = dosName;
   if (const int error = ReadSourceFile(dosName, s.Map); error != 0) {
+    Relayout(s);
     DrawScreen(s);
     ShowMessageBox({"Cannot read " + dosName + ": " + platform::dos::ErrorText(error), "",
                     "Any key ends kvmap."},
@@ -56,19 +67,12 @@ bool LoadMap(MapState& s, const std::string& dosName) {
   return true;
 }
 
-void FitAllObjects(MapState& s) {
-  s.MapView = FitAll(MapExtent(s.Map, s.Points), s.Parts.map);
-  Relayout(s);
-}
+void FitAllObjects(MapState& s) { SetView(s, FitAll(MapExtent(s.Map, s.Points), s.Parts.map)); }
 
-void Pan(MapState& s, int cols, int rows) {
-  s.MapView = Panned(s.MapView, cols, rows);
-  Relayout(s);
-}
+void Pan(MapState& s, int cols, int rows) { SetView(s, Panned(s.MapView, cols, rows)); }
 
 void ZoomAt(MapState& s, Point anchor, double factor) {
-  s.MapView = Zoomed(s.MapView, anchor, factor);
-  Relayout(s);
+  SetView(s, Zoomed(s.MapView, anchor, factor));
 }
 
 void Zoom(MapState& s, double factor) {
@@ -79,8 +83,9 @@ void Zoom(MapState& s, double factor) {
 void PlaceCrosshair(MapState& s, Point p) {
   s.Crosshair = p;
   if (!Inside(s.Parts.map, CellOf(s.MapView, s.Parts.map, p))) {
-    s.MapView.middle = p;
-    Relayout(s);
+    View moved = s.MapView;
+    moved.middle = p;
+    SetView(s, moved);
   }
 }
 
@@ -106,7 +111,7 @@ namespace {
 
 // A click on a map cell in pick mode: the crosshair onto the object highlighted
 // there, else onto the cell's middle.
-void PickCell(MapState& s, Cell cell) {
+void PickCell(MapState& s, RowCol cell) {
   const std::vector<int> here = s.MapLayout.ObjectsAt(cell);
   if (std::find(here.begin(), here.end(), s.Highlighted) != here.end()) {
     PlaceCrosshair(s, s.Points[s.Highlighted]);
@@ -138,7 +143,7 @@ bool PickKey(MapState& s, const InputEvent& in) {
   else if (in.scan == kScanDown) rows = 1;
   else return false;
   // A cell at a time from the crosshair's cell.
-  const Cell at = CellOf(s.MapView, s.Parts.map, s.Crosshair);
+  const RowCol at = CellOf(s.MapView, s.Parts.map, s.Crosshair);
   s.Highlighted = -1;
   PlaceCrosshair(s, PointAt(s.MapView, s.Parts.map, {.row = at.row + rows, .col = at.col + cols}));
   return true;
@@ -156,19 +161,19 @@ void StepHighlight(MapState& s, int direction) {
   s.Highlighted = order[next];
 }
 
-void ClickCell(MapState& s, Cell cell) {
+void ClickCell(MapState& s, RowCol cell) {
   const std::vector<int> here = s.MapLayout.ObjectsAt(cell);
   if (here.empty()) return;
   const auto at = std::find(here.begin(), here.end(), s.Highlighted);
   s.Highlighted = at == here.end() || at + 1 == here.end() ? here.front() : *(at + 1);
 }
 
-void PressAt(MapState& s, Cell cell) {
+void PressAt(MapState& s, RowCol cell) {
   // A press beyond the screen drawn lies on nothing.
   if (cell.row < 1 || cell.row > s.Parts.rows || cell.col < 1 || cell.col > s.Parts.cols)
     return;
   if (ClickLegend(s, cell)) return;
-  Cell last = cell;
+  RowCol last = cell;
   bool dragged = false;
   for (;;) {
     int row = last.row, col = last.col, left = 0, right = 0;
@@ -256,7 +261,7 @@ void HandleInput(MapState& s, const InputEvent& in) {
       ++keys;
     int row = 0, col = 0;
     MouseWhere(row, col);
-    const Cell pointer{.row = row, .col = col};
+    const RowCol pointer{.row = row, .col = col};
     const Point anchor =
         Inside(s.Parts.map, pointer) ? PointAt(s.MapView, s.Parts.map, pointer) : s.MapView.middle;
     const double step = in.scan == kScanUp ? 1 / kZoomStep : kZoomStep;

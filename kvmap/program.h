@@ -3,6 +3,7 @@
 // through the objects. The file is only read.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kvmap/layout.h"
@@ -11,6 +12,10 @@
 #include "toolkit/input.h"
 
 namespace kvmap {
+
+// The legend row ends with these two, each a click target, two blanks apart.
+inline constexpr std::string_view kHelpLabel = "F1 Help", kQuitLabel = "Esc Quit";
+inline constexpr int kLabelGap = 2;
 
 // The screen's parts on a screen of rows x cols (rows and columns 1-based): the
 // title row, the map in its frame, the status box's three rows, the legend row
@@ -24,8 +29,10 @@ struct ScreenParts {
 };
 constexpr ScreenParts PartsOf(int rows, int cols) {
   const Frame map{.top = 3, .left = 2, .rows = rows - 9, .cols = cols - 2};
+  const int quitCol = cols - static_cast<int>(kQuitLabel.size());
+  const int helpCol = quitCol - kLabelGap - static_cast<int>(kHelpLabel.size());
   return {.rows = rows, .cols = cols, .map = map, .titleRow = 1, .statusTop = rows - 4,
-          .legendRow = rows, .helpCol = cols - 17, .quitCol = cols - 8,
+          .legendRow = rows, .helpCol = helpCol, .quitCol = quitCol,
           .panCols = map.cols / 4, .panRows = map.rows / 4};
 }
 // On the PC's 80x25 screen.
@@ -66,8 +73,9 @@ int RunKvmap(MapState& s, const std::string& dosName);
 
 // Reads the file; false (and a message box) when it cannot be read.
 bool LoadMap(MapState& s, const std::string& dosName);
-// Lays the map out for the current view and draws the whole screen.
-void DrawScreen(MapState& s);
+// Draws the whole screen with the map as laid out (every change of the map, its
+// view or the screen's size lays it out again).
+void DrawScreen(const MapState& s);
 // The boxes that wait for a key (or a click): a message, the help.
 void ShowMessageBox(const std::vector<std::string>& lines, int mouse);
 // The keys, and the lines skipped as not known here.
@@ -98,10 +106,10 @@ void FitAllObjects(MapState& s);
 void StepHighlight(MapState& s, int direction);
 // A click on a cell: its first object, or the next one there when one of them is
 // highlighted.
-void ClickCell(MapState& s, Cell cell);
+void ClickCell(MapState& s, RowCol cell);
 // A left press at a cell: a drag pans the map with the pointer until the button
 // is let go or a key comes; a press without a move is a click. A press beyond the
 // screen does nothing.
-void PressAt(MapState& s, Cell cell);
+void PressAt(MapState& s, RowCol cell);
 
 }  // namespace kvmap

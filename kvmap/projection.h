@@ -35,9 +35,10 @@ struct View {
 inline constexpr double kMinNmPerCol = 0.005;
 inline constexpr double kMaxNmPerCol = 5000;
 
-struct Cell {
+// A cell of the screen by its row and column (a cell's contents are platform::Cell).
+struct RowCol {
   int row = 0, col = 0;
-  bool operator==(const Cell&) const = default;
+  bool operator==(const RowCol&) const = default;
 };
 
 // Where a point lies in frame units from the frame's top-left corner (column 0.5
@@ -48,10 +49,10 @@ struct Spot {
 };
 Spot SpotOf(const View& view, const Frame& frame, Point p);
 // The screen cell of a point (may lie outside the frame).
-Cell CellOf(const View& view, const Frame& frame, Point p);
-bool Inside(const Frame& frame, Cell cell);
+RowCol CellOf(const View& view, const Frame& frame, Point p);
+bool Inside(const Frame& frame, RowCol cell);
 // The plane point at the middle of a cell.
-Point PointAt(const View& view, const Frame& frame, Cell cell);
+Point PointAt(const View& view, const Frame& frame, RowCol cell);
 
 // The rectangle of the plane a view shows whole.
 struct Extent {

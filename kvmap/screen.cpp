@@ -57,7 +57,7 @@ void DrawMapCells(const MapState& s) {
   const int highlightCell = s.Highlighted >= 0 ? l.cellOf[s.Highlighted] : -1;
   int crossCell = -1;
   if (s.Picking) {
-    const Cell at = CellOf(s.MapView, l.frame, s.Crosshair);
+    const RowCol at = CellOf(s.MapView, l.frame, s.Crosshair);
     if (Inside(l.frame, at)) crossCell = (at.row - l.frame.top) * l.frame.cols + at.col - l.frame.left;
   }
   for (int r = 0; r < l.frame.rows; ++r) {
@@ -119,7 +119,7 @@ void DrawFrame(const MapState& s) {
   };
   // Pick mode: the crosshair's row and column, in white.
   if (s.Picking) {
-    const Cell at = CellOf(s.MapView, f, s.Crosshair);
+    const RowCol at = CellOf(s.MapView, f, s.Crosshair);
     if (Inside(f, at)) ticks(at.row, at.col, kWhite);
   }
   if (l.centreHidden)
@@ -249,17 +249,19 @@ void DrawStatus(const MapState& s) {
 
 void DrawLegend(const ScreenParts& p) {
   const int text = kLightGreyOnBlack;
-  const int kLegendRow = p.legendRow;
-  PrintAt(std::string(static_cast<size_t>(p.cols), ' '), kLegendRow, 1, text, 0, 1);
+  const int row = p.legendRow;
+  PrintAt(std::string(static_cast<size_t>(p.cols), ' '), row, 1, text, 0, 1);
   int col = 2;
   auto item = [&](uint8_t glyph, int colour, std::string_view label) {
-    Put(kLegendRow, col, glyph, MakeAttribute(colour, kMapBackground));
-    PrintAt(std::string(label), kLegendRow, col + 2, text, 0, 1);
+    Put(row, col, glyph, MakeAttribute(colour, kMapBackground));
+    PrintAt(std::string(label), row, col + 2, text, 0, 1);
     col += static_cast<int>(label.size()) + 4;
   };
   for (const KindLook& look : kLooks) item(look.glyph, look.colour, look.label);
   item(kCentreGlyph, kCentreColour, "Centre");
-  PrintAt("F1 Help  Esc Quit", kLegendRow, p.helpCol, kWhiteOnBlack, 0, 1);
+  PrintAt(Fit(std::string(kHelpLabel), static_cast<size_t>(p.quitCol - p.helpCol)) +
+              std::string(kQuitLabel),
+          row, p.helpCol, kWhiteOnBlack, 0, 1);
 }
 
 // A box in the middle with lines of text; waits for a key or a click.
@@ -281,14 +283,7 @@ void WaitingBox(const std::vector<std::string>& lines, int fg, int bg, const std
 
 }  // namespace
 
-void DrawScreen(MapState& s) {
-  // Laid out again only for another view (every change of the map lays it out).
-  const View& laid = s.MapLayout.view;
-  const Frame& frame = s.Parts.map;
-  if (s.MapLayout.cells.size() != static_cast<size_t>(frame.rows * frame.cols) ||
-      s.MapLayout.cellOf.size() != s.Map.objects.size() || laid.middle.x != s.MapView.middle.x ||
-      laid.middle.y != s.MapView.middle.y || laid.nmPerCol != s.MapView.nmPerCol)
-    s.MapLayout = LayOut(s.Map, s.Points, s.MapView, frame);
+void DrawScreen(const MapState& s) {
   DrawTitle(s);
   DrawFrame(s);
   DrawMapCells(s);

@@ -52,8 +52,8 @@ std::string Polygon(double x, double y, std::initializer_list<std::pair<double, 
   return "<polygon" + Attr("points", points);
 }
 
-// The marker of a kind at (x, y): one element of class "marker".
-std::string Marker(Kind kind, double x, double y) {
+// The marker of a kind at (x, y): one element of class cls.
+std::string Marker(Kind kind, double x, double y, const char* cls = "marker") {
   const double m = kMarkerHalf;
   std::string shape;
   switch (kind) {
@@ -71,7 +71,7 @@ std::string Marker(Kind kind, double x, double y) {
               Attr("height", Num(2 * m));
       break;
   }
-  return shape + Attr("class", "marker") + Attr("fill", Rgb(LookOf(kind).colour)) +
+  return shape + Attr("class", cls) + Attr("fill", Rgb(LookOf(kind).colour)) +
          Attr("stroke", Rgb(platform::kBlack)) + "/>";
 }
 
@@ -179,9 +179,8 @@ std::string Legend() {
   };
   for (int k = 0; k < kKindCount; ++k) {
     const Kind kind = static_cast<Kind>(k);
-    std::string marker = Marker(kind, x, y);
-    marker.replace(marker.find("class=\"marker\""), 14, "class=\"legend-marker\"");
-    entry(marker + "\n", std::string(LookOf(kind).label), 30 + 7.5 * LookOf(kind).label.size());
+    entry(Marker(kind, x, y, "legend-marker") + "\n", std::string(LookOf(kind).label),
+          30 + 7.5 * LookOf(kind).label.size());
   }
   entry(Cross(x, y, "legend-centre"), "Centre", 82);
   entry(Ring(x, y, 6, platform::kLightGrey, "legend-range"), "Range", 74);
