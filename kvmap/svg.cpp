@@ -166,29 +166,41 @@ std::string North() {
          Text(x, y + 22, "north-text", "N", "middle") + "</g>\n";
 }
 
-// A row of legend entries: each kind's marker, the centre, a range ring, a runway
-// stroke and a moved marker's leader.
+// Rows of legend entries: each kind's marker, the centre, a range ring, a runway
+// stroke and a moved marker's leader. An entry is its symbol (as wide as a marker)
+// and its label; one whose label would pass the frame's right edge starts a row.
 std::string Legend() {
+  constexpr double kTextGap = 6;    // from a symbol's edge to its label
+  constexpr double kEntryGap = 12;  // from a label's end to the next symbol
+  constexpr double kRowHeight = 20;
   std::string g = "<g" + Attr("class", "legend") + ">\n";
   double x = kLegendLeft;
   double y = kLegendTop;
-  auto entry = [&](const std::string& symbol, const std::string& label, double width) {
-    g += symbol + Text(x + 12, y + 4, "legend-text", label);
-    x += width;
-    if (x > kMapRight - 80) x = kLegendLeft, y += 20;
+  // symbol(x, y): the symbol's element centred there.
+  auto entry = [&](std::string_view label, auto symbol) {
+    const double textLeft = kMarkerHalf + kTextGap;
+    const double textWidth = static_cast<double>(label.size()) * kCharWidth;
+    if (x + textLeft + textWidth > kMapRight) x = kLegendLeft, y += kRowHeight;
+    g += symbol(x, y) + Text(x + textLeft, y + 4, "legend-text", std::string(label));
+    x += textLeft + textWidth + kEntryGap + kMarkerHalf;
   };
   for (int k = 0; k < kKindCount; ++k) {
     const Kind kind = static_cast<Kind>(k);
-    entry(Marker(kind, x, y, "legend-marker") + "\n", std::string(LookOf(kind).label),
-          30 + 7.5 * LookOf(kind).label.size());
+    entry(LookOf(kind).label,
+          [&](double x, double y) { return Marker(kind, x, y, "legend-marker") + "\n"; });
   }
-  entry(Cross(x, y, "legend-centre"), "Centre", 82);
-  entry(Ring(x, y, 6, platform::kLightGrey, "legend-range"), "Range", 74);
-  entry(Line(x - 7, y + 5, x + 7, y - 5, "legend-runway", Rgb(platform::kYellow), "3"), "Runway", 82);
-  entry(Line(x - 7, y, x + 3, y, "legend-leader", Rgb(platform::kWhite), "0.8") +
-            "<circle" + Attr("cx", Num(x - 7)) + Attr("cy", Num(y)) + Attr("r", "1.5") +
-            Attr("fill", Rgb(platform::kWhite)) + "/>\n",
-        "Moved from here", 140);
+  entry("Centre", [](double x, double y) { return Cross(x, y, "legend-centre"); });
+  entry("Range", [](double x, double y) {
+    return Ring(x, y, 6, platform::kLightGrey, "legend-range");
+  });
+  entry("Runway", [](double x, double y) {
+    return Line(x - 7, y + 5, x + 7, y - 5, "legend-runway", Rgb(platform::kYellow), "3");
+  });
+  entry("Moved from here", [](double x, double y) {
+    return Line(x - 7, y, x + 3, y, "legend-leader", Rgb(platform::kWhite), "0.8") + "<circle" +
+           Attr("cx", Num(x - 7)) + Attr("cy", Num(y)) + Attr("r", "1.5") +
+           Attr("fill", Rgb(platform::kWhite)) + "/>\n";
+  });
   return g + "</g>\n";
 }
 

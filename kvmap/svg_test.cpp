@@ -87,6 +87,43 @@ TEST(Svg, IsWellFormedWithOneMarkerPerObject) {
   EXPECT_EQ(runways, 1);
 }
 
+// Every kind and every other symbol has its legend entry; a label ends inside the
+// frame's width and clear of the next entry's symbol on its row.
+TEST(Svg, LegendEntriesKeepApartAndInsideTheFrame) {
+  const XmlDocument doc = ParseXml(SvgPicture(ReadSourceLines(kAllKinds), "HARBOUR.DAT"));
+  ASSERT_EQ(doc.problem, "");
+  struct Entry {
+    double x, y;
+    std::string label;
+  };
+  std::vector<Entry> entries;
+  int symbols = 0;
+  double frameRight = 0;
+  for (const auto& e : doc.elements) {
+    auto cls = e.attributes.find("class");
+    if (cls == e.attributes.end()) continue;
+    if (cls->second == "frame")
+      frameRight = std::stod(e.attributes.at("x")) + std::stod(e.attributes.at("width"));
+    if (cls->second == "legend-text")
+      entries.push_back({std::stod(e.attributes.at("x")), std::stod(e.attributes.at("y")), e.text});
+    else if (cls->second.starts_with("legend-")) ++symbols;
+  }
+  std::vector<std::string> labels;
+  for (const Entry& e : entries) labels.push_back(e.label);
+  EXPECT_EQ(labels, (std::vector<std::string>{"VOR", "NDB", "COM", "ATIS", "Macro", "Library",
+                                              "Centre", "Range", "Runway", "Moved from here"}));
+  EXPECT_EQ(symbols, static_cast<int>(entries.size()));
+  ASSERT_GT(frameRight, 0);
+  const double symbolWidth = 2 * kMarkerHalf;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const double end = entries[i].x + static_cast<double>(entries[i].label.size()) * kCharWidth;
+    EXPECT_LE(end, frameRight) << entries[i].label;
+    if (i + 1 < entries.size() && entries[i + 1].y == entries[i].y) {
+      EXPECT_LE(end + symbolWidth, entries[i + 1].x) << entries[i].label;
+    }
+  }
+}
+
 TEST(Svg, AMapWithoutObjectsIsAPictureToo) {
   const XmlDocument doc = ParseXml(SvgPicture(ReadSourceLines({"find, all"}), "E<1>.DAT"));
   ASSERT_EQ(doc.problem, "");
