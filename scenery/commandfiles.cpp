@@ -116,12 +116,12 @@ std::string HeaderLine(const ShellState& s, int number, const std::string& date,
     case 9: return keywords::kReport;
     case 11: return std::string(15, ' ') + kHeaderHeading;
     case 12: return " ";
-    case 13: return "~ TITLE       - " + s.SceneryTitle;
-    case 14: return "~ STATIC SIZE - " + s.StaticSize;
-    case 15: return "~ NORTH       - " + s.SceneryNorth;
-    case 16: return "~ EAST        - " + s.SceneryEast;
-    case 17: return "~ LATITUDE    - " + s.SceneryLat;
-    case 18: return "~ LONGITUDE   - " + s.SceneryLong;
+    case 13: return HeaderFieldLine(kTitleKey, s.SceneryTitle);
+    case 14: return HeaderFieldLine(kStaticSizeKey, s.StaticSize);
+    case 15: return HeaderFieldLine(kNorthKey, s.SceneryNorth);
+    case 16: return HeaderFieldLine(kEastKey, s.SceneryEast);
+    case 17: return HeaderFieldLine(kLatitudeKey, s.SceneryLat);
+    case 18: return HeaderFieldLine(kLongitudeKey, s.SceneryLong);
     default: return "";
   }
 }

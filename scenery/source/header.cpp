@@ -1,8 +1,11 @@
 #include "scenery/source/header.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <utility>
+
+#include "scenery/source/keywords.h"
 
 namespace scenery {
 
@@ -16,8 +19,18 @@ std::string SecondField(const std::string& text, char delimiter) {
   return text.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
 }
 
-bool StartsWith(const std::string& upper, const char* key) {
-  return upper.compare(0, std::char_traits<char>::length(key), key) == 0;
+// text starts with key, letters in any case.
+bool StartsWith(std::string_view text, std::string_view key) {
+  if (text.size() < key.size()) return false;
+  for (size_t i = 0; i < key.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(text[i])) !=
+        std::toupper(static_cast<unsigned char>(key[i])))
+      return false;
+  return true;
+}
+
+bool StartsWith(std::string_view text, const HeaderKey& key) {
+  return StartsWith(text, key.written.substr(0, key.read));
 }
 
 }  // namespace
@@ -30,22 +43,28 @@ std::string TrimmedLine(std::string_view text) {
   return std::string(text.substr(first, last - first));
 }
 
+std::string HeaderFieldLine(const HeaderKey& key, std::string_view value) {
+  std::string line(key.written);
+  line.resize(std::max(line.size(), kHeaderKeyWidth), ' ');
+  line += "- ";
+  line += value;
+  return line;
+}
+
 void ReadHeaderLine(const std::string& line, SourceHeader& h) {
   const std::string t = TrimmedLine(line);
-  std::string u = t;
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   // Each test on its own, in this order, as the shell always read them.
-  if (StartsWith(u, "~ TITLE")) h.title = TrimmedLine(SecondField(t, '-'));
-  if (StartsWith(u, "~ STATIC")) h.staticSize = TrimmedLine(SecondField(t, '-'));
-  if (StartsWith(u, "OUTPUT")) h.output = TrimmedLine(SecondField(t, ','));
-  if (StartsWith(u, "INPUT")) {
+  if (StartsWith(t, kTitleKey)) h.title = TrimmedLine(SecondField(t, '-'));
+  if (StartsWith(t, kStaticSizeKey)) h.staticSize = TrimmedLine(SecondField(t, '-'));
+  if (StartsWith(t, keywords::kOutput)) h.output = TrimmedLine(SecondField(t, ','));
+  if (StartsWith(t, keywords::kInput)) {
     std::string name = TrimmedLine(SecondField(t, ','));
     if (SceneryFileName(name)) h.input = std::move(name);
   }
-  if (StartsWith(u, "~ NORTH")) h.north = TrimmedLine(SecondField(t, '-'));
-  if (StartsWith(u, "~ EAST")) h.east = TrimmedLine(SecondField(t, '-'));
-  if (StartsWith(u, "~ LATIT")) h.latitude = TrimmedLine(SecondField(t, '-'));
-  if (StartsWith(u, "~ LONGI")) h.longitude = TrimmedLine(SecondField(t, '-'));
+  if (StartsWith(t, kNorthKey)) h.north = TrimmedLine(SecondField(t, '-'));
+  if (StartsWith(t, kEastKey)) h.east = TrimmedLine(SecondField(t, '-'));
+  if (StartsWith(t, kLatitudeKey)) h.latitude = TrimmedLine(SecondField(t, '-'));
+  if (StartsWith(t, kLongitudeKey)) h.longitude = TrimmedLine(SecondField(t, '-'));
 }
 
 bool DosBaseName(const std::string& base) {

@@ -1,5 +1,5 @@
-// The header of a source file read back: the "~ " lines written when the file was
-// made and the input and output commands. Shared by the shell and kvmap.
+// The header of a source file: the "~ " lines written when the file is made and
+// read back with the input and output commands. Shared by the shell and kvmap.
 #pragma once
 #include <optional>
 #include <string>
@@ -11,6 +11,24 @@ namespace scenery {
 // (in any case), and a heading stands above the "~ " lines.
 inline constexpr char kNameLabel[] = "Name:";
 inline constexpr char kHeaderHeading[] = "Scenery Title, Center & Current Size";
+
+// The "~ " lines: a key, blanks to kHeaderKeyWidth, "- " and the value
+// ("~ TITLE       - LAKE SHORE"). A line is known by the first `read` characters of
+// its key, in any case.
+struct HeaderKey {
+  std::string_view written;
+  size_t read;
+};
+inline constexpr size_t kHeaderKeyWidth = 14;
+inline constexpr HeaderKey kTitleKey{"~ TITLE", 7};
+inline constexpr HeaderKey kStaticSizeKey{"~ STATIC SIZE", 8};
+inline constexpr HeaderKey kNorthKey{"~ NORTH", 7};
+inline constexpr HeaderKey kEastKey{"~ EAST", 6};
+inline constexpr HeaderKey kLatitudeKey{"~ LATITUDE", 7};
+inline constexpr HeaderKey kLongitudeKey{"~ LONGITUDE", 7};
+
+// The line of a header field as written.
+std::string HeaderFieldLine(const HeaderKey& key, std::string_view value);
 
 // Each field as its last line gave it (trimmed); empty when no line did. A line
 // whose field is missing gives an empty text.

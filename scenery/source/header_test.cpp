@@ -47,6 +47,34 @@ TEST(SourceHeader, AnInputThatIsNoSceneryFileIsNoField) {
   EXPECT_EQ(Read({"input, MEIGSFI$.SC1"}).input, "MEIGSFI$.SC1");
 }
 
+// Each field's line as the shell writes it, and read back as that field.
+TEST(SourceHeader, FieldLinesAreWrittenAsTheyAreRead) {
+  struct Case {
+    const HeaderKey& key;
+    const char* line;
+    std::optional<std::string> SourceHeader::*field;
+  } cases[] = {
+      {kTitleKey, "~ TITLE       - LAKE", &SourceHeader::title},
+      {kStaticSizeKey, "~ STATIC SIZE - LAKE", &SourceHeader::staticSize},
+      {kNorthKey, "~ NORTH       - LAKE", &SourceHeader::north},
+      {kEastKey, "~ EAST        - LAKE", &SourceHeader::east},
+      {kLatitudeKey, "~ LATITUDE    - LAKE", &SourceHeader::latitude},
+      {kLongitudeKey, "~ LONGITUDE   - LAKE", &SourceHeader::longitude},
+  };
+  for (const Case& c : cases) {
+    const std::string line = HeaderFieldLine(c.key, "LAKE");
+    EXPECT_EQ(line, c.line);
+    const SourceHeader h = Read({line});
+    EXPECT_EQ(h.*c.field, "LAKE") << c.line;
+    // No other field takes it.
+    int given = 0;
+    for (const auto* f : {&h.title, &h.staticSize, &h.output, &h.input, &h.north, &h.east,
+                          &h.latitude, &h.longitude})
+      given += f->has_value();
+    EXPECT_EQ(given, 1) << c.line;
+  }
+}
+
 TEST(SourceHeader, AFileWithoutHeaderLinesGivesNoField) {
   const SourceHeader h = Read({"north, 17300", "east, 16600", "vor", "", "~"});
   EXPECT_FALSE(h.title || h.staticSize || h.output || h.input || h.north || h.east ||
