@@ -39,12 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.FsPath = "C:\\";
   h.PressKey(kEnter, kScanEnter);
   const shell::PickResult picked = scenery::PickOnPattern(s, "C:\\*.SC1");
-  Check(s.PickName == "S.SC1");
+  Check(picked.name == "S.SC1");
   Check(picked.titleText.size() == 30);
 
   // Edit Scenery Title, confirmed: a title is only written over one read in full.
   s.InputScenery = "S.SC1";
-  s.LoadState = 1;
+  s.LoadState = shell::Loaded::kScenery;
   h.PressKey(kEnter, kScanEnter);
   scenery::EditTitle(s);
   Check(fuzz_drive::Drive().Read("S.SC1").size() == size);

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   shell::ShellState s;
   s.EditFile = "C:\\SOURCE.DAT";
   scenery::ReadSourceHeader(s);
-  Check(s.LoadState == 1 || s.LoadState == 99);
+  Check(s.LoadState == shell::Loaded::kScenery || s.LoadState == shell::Loaded::kForeignSource);
   // Names taken from the header never lead outside the scenery's directory, and the
   // input (whose title can be rewritten) is always a scenery file.
   Check(s.NewScenery.empty() || scenery::PlainFileName(s.NewScenery));

@@ -157,9 +157,7 @@ void LoadSettings(MemState& m) {
     m.ReturnToMenu = 1;
     return;
   }
-  int start = 1, length = 0;
-  FindField(name, ".", 1, start, length);
-  const std::string base = name.substr(start - 1, std::max(length, 0));
+  const std::string base = BaseName(name);
   const bool dynamicFile = FileExists(m.FsPath + base + ".DY1") != 0;
 
   int handle = 0;

@@ -350,34 +350,29 @@ void FindKey(PadProgram& pad, bool ask) {
   if (found.wrapped) pad.pendingNote = "Past the end of the text: found from the top";
 }
 
-void ReadYesNoKey(std::string& answer, int& move) {
-  move = 0;
+namespace {
+
+// The answer to the exit question: 'Y' or 'N', or 0 when a key that leaves it
+// unanswered ended it (Enter, Tab, Esc, an arrow). Other keys are not taken.
+char ReadYesNoKey() {
   platform::Video().cursorVisible = true;
+  char answer = 0;
   for (;;) {
     const platform::Key k = platform::ReadKey();
     if (k.ch == 'Y' || k.ch == 'y' || k.ch == 'N' || k.ch == 'n') {
-      answer = std::string(1, static_cast<char>(std::toupper(k.ch)));
+      answer = static_cast<char>(std::toupper(k.ch));
       break;
     }
-    if (k.ch == kEnter || k.ch == kTab) {
-      move = 0;
+    if (k.ch == kEnter || k.ch == kTab || k.ch == kEsc) break;
+    if (k.ch == 0 && (k.scan == kScanDown || k.scan == kScanRight || k.scan == kScanUp ||
+                      k.scan == kScanLeft || k.scan == kScanShiftTab))
       break;
-    }
-    if (k.ch == kEsc) {
-      move = 2;
-      break;
-    }
-    if (k.ch == 0 && (k.scan == kScanDown || k.scan == kScanRight)) {
-      move = 0;
-      break;
-    }
-    if (k.ch == 0 && (k.scan == kScanUp || k.scan == kScanLeft || k.scan == kScanShiftTab)) {
-      move = 1;
-      break;
-    }
   }
   platform::Video().cursorVisible = false;
+  return answer;
 }
+
+}  // namespace
 
 bool AskSaveOnExit(PadProgram& pad) {
   platform::Tone(kLowHz, kLowTicks);
@@ -386,10 +381,7 @@ bool AskSaveOnExit(PadProgram& pad) {
   pad.noteRow = 0;
   CenterLine(StatusRow, Blanks(70));
   CenterLine(StatusRow, ExitQuestion);
-  std::string answer;
-  int move = 0;
-  ReadYesNoKey(answer, move);
-  if (answer == "Y" && !SaveText(pad)) {
+  if (ReadYesNoKey() == 'Y' && !SaveText(pad)) {
     WriteKeyHelp();
     return false;
   }

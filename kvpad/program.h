@@ -51,7 +51,6 @@ bool SaveText(PadProgram& pad);
 void PrintFile(PadProgram& pad);
 // True when the program is to end; false when a wanted save failed.
 bool AskSaveOnExit(PadProgram& pad);
-void ReadYesNoKey(std::string& answer, int& move);
 // Ctrl-F (ask: the text is asked for first), Ctrl-G and F6: the cursor to the next
 // place of the text, a note when the search went on from the top or found nothing.
 void FindKey(PadProgram& pad, bool ask);

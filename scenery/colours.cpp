@@ -64,7 +64,7 @@ void DrawChart() {
 
 }  // namespace
 
-void PickColours(int& day, int& dusk, int& night, int& status) {
+bool PickColours(int& day, int& dusk, int& night) {
   DrawChart();
   DrawBox({.top = 4, .left = 10, .bottom = 5, .right = 70, .fg = kWhite, .bg = kLightBlue,
            .shadow = -2, .titleColour = kLightCyan});
@@ -80,7 +80,7 @@ void PickColours(int& day, int& dusk, int& night, int& status) {
     const int buttons = MouseReset();
     if (buttons == 0) {
       ErrorBeep();
-      return;
+      return true;
     }
     MouseMoveTo(10, 23);
     MouseShow();
@@ -95,12 +95,11 @@ void PickColours(int& day, int& dusk, int& night, int& status) {
       }
       if (in.right > 0 || in.ch == kEsc) {
         MouseHide();
-        status = kChartCancelled;
-        return;
+        return false;
       }
       if (in.ch != 0 || in.scan != 0) {
         MouseHide();
-        return;
+        return true;
       }
       platform::IdleWait();
     }
@@ -113,6 +112,7 @@ void PickColours(int& day, int& dusk, int& night, int& status) {
     WaitTicks(4);
   }
   WaitTicks(9);
+  return true;
 }
 
 // The operations.
@@ -122,9 +122,7 @@ using namespace shell;
 void SetColours(ShellState& s) {
   if (!NeedScenery(s)) return;
   WaitTicks(2);
-  int status = 0;
-  PickColours(s.DayColour, s.DuskColour, s.NightColour, status);
-  if (status == kChartCancelled) {
+  if (!PickColours(s.DayColour, s.DuskColour, s.NightColour)) {
     ErrorBeep();
     return;
   }
@@ -147,32 +145,23 @@ void ProColorSelect(ShellState& s) {
            .shadow = -2, .titleColour = kLightCyan});
   PrintAt(" Professionally colorize ", 5, 11, kWhiteOnLightRed, 0, 1);
   PrintAt(" scenery file you select.", 6, 11, kWhiteOnLightRed, 0, 1);
-  // The pick names the scenery to colour. While the source file stays current (no
-  // compiler run), the main screen keeps showing its own scenery's name and title.
-  const std::string loadedName = s.InputScenery, loadedTitle = s.SceneryTitle;
-  const auto keepLoaded = [&] {
-    if (s.LoadState == 0) return;
-    s.InputScenery = loadedName;
-    s.SceneryTitle = loadedTitle;
-  };
-  s.PickOnly = 1;
-  SelectScenery(s);
-  s.PickOnly = 0;
-  if (s.Cancelled || s.InputScenery.empty()) return;
-
-  int start = 0, length = 0;
-  FindField(s.InputScenery, ".", 2, start, length);
-  if (length <= 0 || s.InputScenery.substr(start - 1, length) != "SC1") {
+  const auto picked = PickScenery(s);
+  if (!picked) return;
+  if (Extension(picked->name) != "SC1") {
     ShowMessage("Not a SC1 file");
-    keepLoaded();
-    return;
+  } else {
+    DrawBox({.top = 10, .left = 10, .bottom = 12, .right = 70, .fg = kWhite, .bg = kLightBlue,
+             .shadow = -2, .titleColour = kLightCyan});
+    CenterText(10, "Professionally Colorizing " + picked->name, kWhiteOnLightBlue);
+    WaitTicks(9);
+    if (RunCompiler(s, s.FsPath + picked->name)) s.LoadState = Loaded::kNothing;
   }
-  DrawBox({.top = 10, .left = 10, .bottom = 12, .right = 70, .fg = kWhite, .bg = kLightBlue,
-           .shadow = -2, .titleColour = kLightCyan});
-  CenterText(10, "Professionally Colorizing " + s.InputScenery, kWhiteOnLightBlue);
-  WaitTicks(9);
-  if (RunCompiler(s, s.FsPath + s.InputScenery)) s.LoadState = 0;
-  else keepLoaded();
+  // While a source file stays loaded the main screen keeps naming its own scenery;
+  // otherwise the scenery picked is the one named.
+  if (s.LoadState == Loaded::kNothing) {
+    s.InputScenery = picked->name;
+    s.SceneryTitle = picked->titleText;
+  }
 }
 
 void ProColorCurrent(ShellState& s) {

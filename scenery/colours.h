@@ -15,12 +15,9 @@ struct ColourName {
 // Scenery colours 0-14.
 extern const std::array<ColourName, 15> ColourNames;
 
-// Status of a chart left with Esc or the right button.
-constexpr int kChartCancelled = 99;
-
 // The chart and three passes, each picking one colour with a left click. Without a
-// mouse: the error beep, nothing changes. Esc or the right button: status 99; any
-// other key ends the picking and keeps the values of the passes not done.
-void PickColours(int& day, int& dusk, int& night, int& status);
+// mouse: the error beep, nothing changes. Esc or the right button: false; any other
+// key ends the picking and keeps the values of the passes not done.
+bool PickColours(int& day, int& dusk, int& night);
 
 }  // namespace scenery

@@ -137,9 +137,8 @@ TEST(Colours, ProColorCurrentTwiceAndNothingLoaded) {
   EXPECT_EQ(w.Appended(), WithSource::Lines({"macro, EZC.DAT", "macro, EZC.DAT"}));
   for (shell::Operation op : {ProColorCurrent, SetColours}) {
     WithSource n(true);
-    n.s.LoadState = 0;
+    n.s.LoadState = shell::Loaded::kNothing;
     EXPECT_NO_THROW(op(n.s));
-    EXPECT_EQ(n.s.Cancelled, 1);
     EXPECT_TRUE(n.Shown(20, 29, "Sorry, Nothing Loaded"));
     EXPECT_TRUE(n.Appended().empty());
   }
@@ -161,9 +160,9 @@ TEST(ProColor, SelectRunsTheCompilerOnTheChosenScenery) {
   ASSERT_EQ(w.h.started.size(), 1u);
   EXPECT_EQ(w.h.started[0].argv, (std::vector<std::string>{"KEL03.EXE", "C:\\FS4\\TOWN.SC1"}));
   EXPECT_EQ(consoleAttrs, std::vector<uint8_t>{0x1F});
-  EXPECT_EQ(w.s.LoadState, 0);
-  EXPECT_EQ(w.s.PickOnly, 0);
+  EXPECT_EQ(w.s.LoadState, shell::Loaded::kNothing);
   EXPECT_EQ(w.s.InputScenery, "TOWN.SC1");
+  EXPECT_EQ(w.s.SceneryTitle, "TOWN" + std::string(26, ' '));
   EXPECT_TRUE(w.ShownIn(5, 11, " Professionally colorize ", toolkit::MakeAttribute(15, 44)));
   EXPECT_TRUE(w.Shown(6, 11, " scenery file you select."));
   EXPECT_TRUE(w.Shown(10, "Professionally Colorizing TOWN.SC1"));
@@ -183,17 +182,18 @@ TEST(ProColor, SelectWithoutTheCompilerOrAChoice) {
   EXPECT_TRUE(w.h.started.empty());
   EXPECT_TRUE(w.Shown(10, "Professionally Colorizing TOWN.SC1"));
   EXPECT_EQ(w.Tones(), std::vector<int>{1600});
-  EXPECT_EQ(w.s.LoadState, 1);
+  EXPECT_EQ(w.s.LoadState, shell::Loaded::kScenery);
   EXPECT_EQ(w.s.InputScenery, "TEST.SC1");
   EXPECT_EQ(w.s.SceneryTitle, "LOADED TITLE");
 
   w.h.tones.clear();
   w.Esc();
   ProColorSelect(w.s);
-  EXPECT_EQ(w.s.Cancelled, 1);
+  EXPECT_TRUE(w.h.started.empty());
   EXPECT_TRUE(w.Tones().empty());
-  EXPECT_EQ(w.s.LoadState, 1);
-  EXPECT_EQ(w.s.PickOnly, 0);
+  EXPECT_EQ(w.s.LoadState, shell::Loaded::kScenery);
+  EXPECT_EQ(w.s.InputScenery, "TEST.SC1");
+  EXPECT_EQ(w.s.SceneryTitle, "LOADED TITLE");
 }
 
 // A compiler that cannot be started is reported; the source file stays current.
@@ -206,7 +206,7 @@ TEST(ProColor, CompilerThatDoesNotStartLeavesTheSourceFileCurrent) {
   ProColorSelect(w.s);
   EXPECT_TRUE(w.h.started.empty());
   EXPECT_TRUE(w.Shown(20, "KEL03.EXE Not Executable"));
-  EXPECT_EQ(w.s.LoadState, 1);
+  EXPECT_EQ(w.s.LoadState, shell::Loaded::kScenery);
   EXPECT_EQ(w.s.InputScenery, "TEST.SC1");
   EXPECT_EQ(w.s.SceneryTitle, "LOADED TITLE");
 }

@@ -28,14 +28,6 @@ using namespace toolkit;
 
 namespace {
 
-// Field n of text split at the first character of delimiter ("" when missing).
-std::string Field(const std::string& text, const std::string& delimiter, int n) {
-  int start = 0, length = 0;
-  FindField(text, delimiter, n, start, length);
-  if (length <= 0) return "";
-  return text.substr(start - 1, length);
-}
-
 std::string TwoDigits(int n) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d", n);
@@ -60,10 +52,8 @@ std::string ErrorReason(int dosError) {
 }
 
 bool NeedScenery(ShellState& s) {
-  s.Cancelled = 0;
-  if (s.LoadState != 0) return true;
+  if (s.LoadState != shell::Loaded::kNothing) return true;
   shell::ShowMessage("Sorry, Nothing Loaded");
-  s.Cancelled = 1;
   return false;
 }
 
@@ -71,24 +61,23 @@ std::string CommandLine(const std::string& text) {
   return (text + std::string(kCommandWidth, ' ')).substr(0, kCommandWidth);
 }
 
-void AppendCommand(const std::string& fileName, const std::string& line, int& error) {
+Appended AppendCommand(const std::string& fileName, const std::string& line) {
   int handle = 0;
-  error = OpenFile(fileName, 2, 0, handle);
-  if (error != 0) {
+  if (OpenFile(fileName, 2, 0, handle) != 0) {
     shell::ShowMessage("Open Failed");
-    error = kOpenFailed;
-    return;
+    return Appended::kOpenFailed;
   }
   CloseFile(handle);
   // A line that cannot be written is lost like one whose file would not open.
   if (platform::dos::AppendTextLine(fileName, CommandLine(line)) != 0) {
     shell::ShowMessage("Open Failed");
-    error = kOpenFailed;
+    return Appended::kOpenFailed;
   }
+  return Appended::kWritten;
 }
 
-void AppendCommand(ShellState& s, const std::string& line) {
-  AppendCommand(s.EditFile, line, s.AppendError);
+Appended AppendCommand(ShellState& s, const std::string& line) {
+  return AppendCommand(s.EditFile, line);
 }
 
 std::string DateText() {
@@ -139,24 +128,19 @@ std::string NewSceneryName(const std::string& base, const std::string& inputScen
   return kept + std::string(kBaseLength - 2, '$') + "_.SC1";
 }
 
-std::string BaseName(const std::string& name) { return Field(name, ".", 1); }
-
 bool PlainFileName(const std::string& name) {
   if (name == "." || name == "..") return false;
   return name.find_first_of(":\\/") == std::string::npos;
 }
 
 shell::PickResult PickOnPattern(ShellState& s, const std::string& pattern) {
-  s.PickName = pattern;
-  shell::PickResult picked =
-      PickFile(s, {.pattern = s.PickName, .directory = s.FsPath, .mouseFlag = s.MouseButtonCount,
-                   .listAttr = s.ListAttr, .listHiAttr = s.ListHiAttr, .boxTitle = s.CaptionText});
-  s.PickName = picked.name;
-  return picked;
+  return PickFile(s, {.pattern = pattern, .directory = s.FsPath, .mouseFlag = s.MouseButtonCount,
+                      .listAttr = s.ListAttr, .listHiAttr = s.ListHiAttr,
+                      .boxTitle = s.CaptionText});
 }
 
 void ReadSourceHeader(ShellState& s) {
-  s.LoadState = 99;
+  s.LoadState = shell::Loaded::kForeignSource;
   // One line at a time: memory holds a line, whatever the file's size. A line
   // longer than the limit is no header line (those are a command line long).
   constexpr size_t kHeaderLineLimit = 4096;
@@ -199,7 +183,7 @@ void ReadSourceHeader(ShellState& s) {
     s.SceneryEast = read.east;
     s.SceneryLat = read.latitude;
     s.SceneryLong = read.longitude;
-    if (read.northFound) s.LoadState = 1;
+    if (read.northFound) s.LoadState = shell::Loaded::kScenery;
   }
   DrawBox({.top = 4, .left = 10, .bottom = 4, .right = 70, .style = 2, .fg = kWhite,
            .bg = kLightRed, .shadow = -2, .titleColour = kLightCyan});
@@ -207,31 +191,25 @@ void ReadSourceHeader(ShellState& s) {
   WaitSeconds(1);
 }
 
-// The operations.
-
 using namespace shell;
 
-void SelectScenery(ShellState& s) {
+std::optional<PickResult> PickScenery(ShellState& s) {
   DrawBox({.top = 11, .left = 10, .bottom = 13, .right = 44, .style = 2, .fg = kWhite,
            .bg = kLightBlue, .shadow = -2, .titleColour = kLightCyan});
+  PickResult picked = PickOnPattern(s, s.FsPath + "*.SC1");
+  if (picked.name.empty()) return std::nullopt;
+  return picked;
+}
 
-  // The picker shows every file it passes over; only the chosen one's title and
-  // size become the scenery's.
-  const PickResult picked = PickOnPattern(s, s.FsPath + "*.SC1");
-  if (s.PickName.empty()) {
-    s.Cancelled = 1;
-    return;
-  }
-  s.InputScenery = s.PickName;
+// The picker shows every file it passes over; only the chosen one's title and size
+// become the scenery's.
+void LoadScenery(ShellState& s, const PickResult& picked) {
+  s.InputScenery = picked.name;
   s.SceneryTitle = picked.titleText;
-  // A pick for another operation leaves the loaded scenery's size alone.
-  if (s.PickOnly == 1) return;
-
   s.StaticSize = picked.staticText;
-  s.LoadState = 1;
-  int start = 0, length = 0;
-  FindField(s.InputScenery, ".", 1, start, length);
-  std::string base = s.InputScenery.substr(start - 1, length);
+  s.LoadState = Loaded::kScenery;
+
+  const std::string base = BaseName(s.InputScenery);
   s.EditFileName = base + ".DAT";
   s.EditFile = s.KelPath + s.EditFileName;
   s.NewScenery = NewSceneryName(base, s.InputScenery);
@@ -256,8 +234,7 @@ void SelectScenery(ShellState& s) {
   // "Open Failed" instead of one for every line.
   const auto writeHeader = [&](int from, int to) {
     for (int n = from; n <= to; ++n) {
-      AppendCommand(s, HeaderLine(s, n, date, time));
-      if (s.AppendError != 0) {
+      if (AppendCommand(s, HeaderLine(s, n, date, time)) != Appended::kWritten) {
         toolkit::DeleteFile(s.EditFile);
         return false;
       }
@@ -275,6 +252,12 @@ void SelectScenery(ShellState& s) {
   s.SceneryLat = FormatDegMin(latitude);
 
   writeHeader(11, 19);
+}
+
+// The operations.
+
+void SelectScenery(ShellState& s) {
+  if (const auto picked = PickScenery(s)) LoadScenery(s, *picked);
 }
 
 }  // namespace scenery

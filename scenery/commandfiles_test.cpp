@@ -72,7 +72,7 @@ class CommandFiles : public ::testing::Test {
   }
   // A source file made current as Select Scenery leaves it.
   void Loaded(const std::string& base) {
-    s.LoadState = 1;
+    s.LoadState = shell::Loaded::kScenery;
     s.EditFileName = base + ".DAT";
     s.EditFile = s.KelPath + s.EditFileName;
   }
@@ -103,8 +103,7 @@ TEST_F(CommandFiles, SelectSceneryWritesTheChicagoHeaderByteForByte) {
   EXPECT_EQ(drive.Read("KAV/CHICAGO.DAT"), expected);
   EXPECT_EQ(expected.size(), 19u * 72);
 
-  EXPECT_EQ(s.LoadState, 1);
-  EXPECT_EQ(s.Cancelled, 0);
+  EXPECT_EQ(s.LoadState, shell::Loaded::kScenery);
   EXPECT_EQ(s.EditFile, "C:\\KAV\\CHICAGO.DAT");
   EXPECT_EQ(s.EditFileName, "CHICAGO.DAT");
   EXPECT_EQ(s.InputScenery, "CHICAGO.SC1");
@@ -115,7 +114,6 @@ TEST_F(CommandFiles, SelectSceneryWritesTheChicagoHeaderByteForByte) {
   EXPECT_EQ(s.SceneryEast, "21000");
   EXPECT_EQ(s.SceneryLat, "40:35");
   EXPECT_EQ(s.SceneryLong, "74:13");
-  EXPECT_EQ(s.AppendError, 0);
 }
 
 TEST_F(CommandFiles, EightCharacterBaseIsCutToSevenAndLongLinesAtSeventy) {
@@ -177,7 +175,7 @@ TEST_F(CommandFiles, SelectingASceneryWhoseSourceExistsAppendsAndReadsItsHeader)
   EXPECT_TRUE(test_support::RowEverShown(h, 20, "File Exists - Appending"));
   EXPECT_TRUE(test_support::RowEverShown(h, 4, "Remember to remove SAVE and END before editing."));
   EXPECT_EQ(drive.Read("KAV/CHICAGO.DAT"), existing);  // no second header
-  EXPECT_EQ(s.LoadState, 1);
+  EXPECT_EQ(s.LoadState, shell::Loaded::kScenery);
   EXPECT_EQ(s.SceneryTitle, "LAKE");
   EXPECT_EQ(s.StaticSize, "4321");
   EXPECT_EQ(s.NewScenery, "CHIC2$.SC1");
@@ -187,26 +185,34 @@ TEST_F(CommandFiles, SelectingASceneryWhoseSourceExistsAppendsAndReadsItsHeader)
   EXPECT_EQ(s.SceneryLong, "74:10");
 }
 
-TEST_F(CommandFiles, PickerLeftOrPickOnlyStopsEarly) {
+// Esc in the picker loads nothing; a pick alone changes nothing at all.
+TEST_F(CommandFiles, PickerLeftOrAPickAloneChangesNothing) {
   Scenery("CHICAGO.SC1", 17000, 21000, 1000, "CHICAGO AREA");
+  s.InputScenery = "LOADED.SC1";
   s.SceneryTitle = "LOADED";
   s.StaticSize = "777";
   h.PressKey(kEsc);
   SelectScenery(s);
-  EXPECT_EQ(s.Cancelled, 1);
-  EXPECT_EQ(s.LoadState, 0);
-  EXPECT_EQ(s.SceneryTitle, "LOADED");  // the file merely shown does not replace it
-  EXPECT_EQ(s.StaticSize, "777");
+  const auto unchanged = [&] {
+    EXPECT_EQ(s.LoadState, shell::Loaded::kNothing);
+    EXPECT_EQ(s.InputScenery, "LOADED.SC1");
+    EXPECT_EQ(s.SceneryTitle, "LOADED");  // the file merely shown does not replace it
+    EXPECT_EQ(s.StaticSize, "777");
+    EXPECT_FALSE(std::filesystem::exists(drive.Path("KAV/CHICAGO.DAT")));
+  };
+  unchanged();
 
-  s.Cancelled = 0;
-  s.PickOnly = 1;
+  h.PressKey(kEsc);
+  EXPECT_FALSE(PickScenery(s));
+  unchanged();
+
   h.PressKey(kEnter);
-  SelectScenery(s);
-  EXPECT_EQ(s.InputScenery, "CHICAGO.SC1");
-  EXPECT_EQ(s.SceneryTitle, "CHICAGO AREA" + std::string(18, ' '));
-  EXPECT_EQ(s.StaticSize, "777");  // only name and title change for a pick
-  EXPECT_EQ(s.LoadState, 0);
-  EXPECT_FALSE(std::filesystem::exists(drive.Path("KAV/CHICAGO.DAT")));
+  const auto picked = PickScenery(s);
+  ASSERT_TRUE(picked);
+  EXPECT_EQ(picked->name, "CHICAGO.SC1");
+  EXPECT_EQ(picked->titleText, "CHICAGO AREA" + std::string(18, ' '));
+  EXPECT_EQ(picked->staticText, "1000");
+  unchanged();
 }
 
 TEST_F(CommandFiles, SourceFileThatCannotBeCreatedBeepsAndStaysLoaded) {
@@ -214,7 +220,7 @@ TEST_F(CommandFiles, SourceFileThatCannotBeCreatedBeepsAndStaysLoaded) {
   s.KelPath = "C:\\NOWHERE\\";
   h.PressKey(kEnter);
   SelectScenery(s);
-  EXPECT_EQ(s.LoadState, 1);
+  EXPECT_EQ(s.LoadState, shell::Loaded::kScenery);
   EXPECT_EQ(s.EditFile, "C:\\NOWHERE\\CHICAGO.DAT");
   ASSERT_FALSE(h.tones.empty());
   EXPECT_EQ(h.tones.back().frequency, 1600);
@@ -245,68 +251,62 @@ TEST_F(CommandFiles, ASourceFileWhoseHeaderCannotBeWrittenGoesAgain) {
 
 TEST_F(CommandFiles, AppendCommandPadsCutsAndNeverCreates) {
   drive.Write("KAV/A.DAT", "");
-  int error = 5;
-  AppendCommand("C:\\KAV\\A.DAT", "save", error);
-  EXPECT_EQ(error, 0);
-  AppendCommand("C:\\KAV\\A.DAT", std::string(75, 'x'), error);
+  EXPECT_EQ(AppendCommand("C:\\KAV\\A.DAT", "save"), Appended::kWritten);
+  EXPECT_EQ(AppendCommand("C:\\KAV\\A.DAT", std::string(75, 'x')), Appended::kWritten);
   EXPECT_EQ(drive.Read("KAV/A.DAT"), Line("save") + std::string(70, 'x') + "\r\n");
 
-  AppendCommand("C:\\KAV\\MISSING.DAT", "save", error);
-  EXPECT_EQ(error, kOpenFailed);
+  EXPECT_EQ(AppendCommand("C:\\KAV\\MISSING.DAT", "save"), Appended::kOpenFailed);
   EXPECT_TRUE(test_support::RowEverShown(h, 20, "Open Failed"));
   EXPECT_FALSE(std::filesystem::exists(drive.Path("KAV/MISSING.DAT")));
 
   drive.Write("KAV/RO.DAT", "");
   chmod(drive.Path("KAV/RO.DAT").c_str(), 0444);
   if (::access(drive.Path("KAV/RO.DAT").c_str(), W_OK) != 0) {  // not when running as root
-    AppendCommand("C:\\KAV\\RO.DAT", "save", error);
-    EXPECT_EQ(error, kOpenFailed);
+    EXPECT_EQ(AppendCommand("C:\\KAV\\RO.DAT", "save"), Appended::kOpenFailed);
     EXPECT_EQ(drive.Read("KAV/RO.DAT"), "");
   }
 }
 
 TEST_F(CommandFiles, NeedSceneryRefusesWhenNothingIsLoaded) {
-  s.Cancelled = 7;
-  s.LoadState = 99;
+  s.LoadState = shell::Loaded::kForeignSource;
   EXPECT_TRUE(NeedScenery(s));
-  EXPECT_EQ(s.Cancelled, 0);
   EXPECT_TRUE(h.tones.empty());
-  s.LoadState = 0;
+  s.LoadState = shell::Loaded::kNothing;
   EXPECT_FALSE(NeedScenery(s));
-  EXPECT_EQ(s.Cancelled, 1);
   EXPECT_TRUE(test_support::RowEverShown(h, 20, "Sorry, Nothing Loaded"));
 }
 
 TEST_F(CommandFiles, ReadSourceHeaderTakesFieldsAndRefusesPathsAsFileNames) {
   std::string commands;
   for (int i = 0; i < 30000; ++i) commands += Line("vor");
+  constexpr auto kScenery = shell::Loaded::kScenery, kForeign = shell::Loaded::kForeignSource;
   struct Case {
     const char* name;
     std::string file;
-    int loadState;
+    shell::Loaded loadState;
     std::string input, output, title, east;
   } cases[] = {
-      {"no NORTH line stays foreign", Line("~ TITLE       - HARBOUR") + Line("input, H.SC1"), 99,
-       "H.SC1", "OLD$.SC1", "HARBOUR", "OLDEAST"},
+      {"no NORTH line stays foreign", Line("~ TITLE       - HARBOUR") + Line("input, H.SC1"),
+       kForeign, "H.SC1", "OLD$.SC1", "HARBOUR", "OLDEAST"},
       {"later lines overwrite, a missing field is empty",
-       Line("~ NORTH - 1") + Line("~ EAST") + Line("output, A$.SC1") + Line("OUTPUT, B$.SC1"), 1,
-       "OLD.SC1", "B$.SC1", "OLDTITLE", ""},
+       Line("~ NORTH - 1") + Line("~ EAST") + Line("output, A$.SC1") + Line("OUTPUT, B$.SC1"),
+       kScenery, "OLD.SC1", "B$.SC1", "OLDTITLE", ""},
       {"drive, directory and dot names are ignored",
        Line("input, C:\\FS4\\EVIL.SC1") + Line("output, ..\\UP.SC1") + Line("input, ..") +
            Line("output, SUB/X.SC1") + Line("~ NORTH - 2"),
-       1, "OLD.SC1", "OLD$.SC1", "OLDTITLE", "OLDEAST"},
+       kScenery, "OLD.SC1", "OLD$.SC1", "OLDTITLE", "OLDEAST"},
       {"an input that is no scenery file is no field",
-       Line("input, FS4.EXE") + Line("~ NORTH - 3"), 1, "OLD.SC1", "OLD$.SC1", "OLDTITLE",
+       Line("input, FS4.EXE") + Line("~ NORTH - 3"), kScenery, "OLD.SC1", "OLD$.SC1", "OLDTITLE",
        "OLDEAST"},
       // A line no header line could be is never read in part: its name is not cut.
       {"a line longer than any header line is none",
        "input, A.SC1" + std::string(5000, ' ') + "X\r\n" + "~ TITLE - T" + std::string(5000, 'T') +
            "\r\n" + Line("~ NORTH - 4"),
-       1, "OLD.SC1", "OLD$.SC1", "OLDTITLE", "OLDEAST"},
+       kScenery, "OLD.SC1", "OLD$.SC1", "OLDTITLE", "OLDEAST"},
       {"header lines after megabytes of commands",
        Line("~ TITLE - EARLY") + commands + Line("~ TITLE - LATE") + commands + Line("~ NORTH - 5") +
            Line("~ EAST - 6"),
-       1, "OLD.SC1", "OLD$.SC1", "LATE", "6"},
+       kScenery, "OLD.SC1", "OLD$.SC1", "LATE", "6"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -358,12 +358,12 @@ TEST_F(CommandFiles, SaveAndCreateTwiceWithoutKelAppendsAndBeeps) {
   ASSERT_EQ(h.tones.size(), 2u);
   EXPECT_EQ(h.tones[1].frequency, 1600);
   EXPECT_NE(test_support::Text(10).find("Running KEL03 with CHICAGO.DAT"), std::string::npos);
-  EXPECT_EQ(s.LoadState, 1);
+  EXPECT_EQ(s.LoadState, shell::Loaded::kScenery);
 }
 
 TEST_F(CommandFiles, CompilerRunsAreRefusedWithoutADatFile) {
   drive.Write("KAV/X.MAC", "");
-  s.LoadState = 99;
+  s.LoadState = shell::Loaded::kForeignSource;
   s.EditFileName = "X.MAC";
   s.EditFile = "C:\\KAV\\X.MAC";
   SaveAndCreate(s);
@@ -371,9 +371,9 @@ TEST_F(CommandFiles, CompilerRunsAreRefusedWithoutADatFile) {
   GenerateReport(s);
   EXPECT_EQ(drive.Read("KAV/X.MAC"), "");
 
-  s.LoadState = 0;
+  s.LoadState = shell::Loaded::kNothing;
   SaveAndCreate(s);
-  EXPECT_EQ(s.Cancelled, 1);
+  EXPECT_TRUE(h.started.empty());
   EXPECT_TRUE(test_support::RowEverShown(h, 20, "Sorry, Nothing Loaded"));
 }
 
@@ -421,12 +421,16 @@ TEST_F(CommandFiles, ViewReportsShowsTheChosenReport) {
   ViewReports(s);
   EXPECT_TRUE(EverShown(h, 5, 6, "KEL03 report line one"));
   EXPECT_TRUE(EverShown(h, 7, 6, std::string(69, 'r')));  // the long line wrapped in two
-  EXPECT_TRUE(test_support::RowEverShown(h, 22, " Use arrow keys, PgUp, PgDn to scroll and ESCape to EXIT "));
-  EXPECT_EQ(s.Cancelled, 0);
+  const std::string hint = " Use arrow keys, PgUp, PgDn to scroll and ESCape to EXIT ";
+  EXPECT_TRUE(test_support::RowEverShown(h, 22, hint));
 
+  // Esc in the picker: no report is shown.
+  test_support::FillPattern();
+  h.shown.clear();
   h.PressKey(kEsc);
   ViewReports(s);
-  EXPECT_EQ(s.Cancelled, 1);
+  EXPECT_FALSE(test_support::RowEverShown(h, 22, hint));
+  EXPECT_FALSE(EverShown(h, 5, 6, "KEL03 report line one"));
 }
 
 TEST(Calendar, DateAndTimeTexts) {

@@ -37,9 +37,7 @@ namespace {
 
 void RunKel(shell::ShellState& s, bool save) {
   if (!NeedScenery(s)) return;
-  int start = 0, length = 0;
-  FindField(s.EditFileName, ".", 2, start, length);
-  if (length <= 0 || s.EditFileName.substr(start - 1, length) != "DAT") {
+  if (Extension(s.EditFileName) != "DAT") {
     shell::ShowMessage("Not a DAT file");
     return;
   }

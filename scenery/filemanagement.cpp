@@ -39,12 +39,8 @@ void DeleteChosen(const std::string& file) {
 // Picker on directory + pattern, question, delete.
 void DeleteFrom(shell::ShellState& s, const std::string& directory, const std::string& pattern,
                 bool pause) {
-  PickOnPattern(s, directory + pattern);
-  if (s.PickName.empty()) {
-    s.Cancelled = 1;
-    return;
-  }
-  const std::string name = s.PickName;
+  const std::string name = PickOnPattern(s, directory + pattern).name;
+  if (name.empty()) return;
   if (ConfirmDelete(name, pause)) DeleteChosen(directory + name);
 }
 
@@ -59,18 +55,12 @@ void RenameScenery(ShellState& s) {
   DrawBox({.top = 5, .left = 10, .bottom = 5, .right = 40, .fg = kWhite, .bg = kLightRed,
            .shadow = -2, .titleColour = kLightCyan});
   PrintAt(" Select a file to RENAME ", 5, 11, kWhiteOnLightRed, 0, 1);
-  // The pick names the file to rename; the main screen keeps showing the loaded
-  // scenery's name and title, whatever becomes of the rename.
-  const std::string loadedName = s.InputScenery, loadedTitle = s.SceneryTitle;
-  s.PickOnly = 1;
-  SelectScenery(s);
-  s.PickOnly = 0;
-  const std::string picked = s.InputScenery;
-  s.InputScenery = loadedName;
-  s.SceneryTitle = loadedTitle;
-  if (s.Cancelled) return;
+  // The pick names the file to rename; the loaded scenery stays what it is, whatever
+  // becomes of the rename.
+  const auto picked = PickScenery(s);
+  if (!picked) return;
 
-  const std::string base = BaseName(picked);
+  const std::string base = BaseName(picked->name);
   const std::string oldStatic = s.FsPath + base + ".SC1";
   const std::string oldDynamic = s.FsPath + base + ".DY1";
 
@@ -80,8 +70,8 @@ void RenameScenery(ShellState& s) {
   const int attr = kWhiteOnLightBlue;
   CenterText(10, "Use 8 character name. We append ext .SC1", attr);
   PrintAt(".SC1       ESCape to QUIT", 12, 34, attr, 0, 1);
-  const auto typed = AskField(s, {.prompt = "Save as ", .row = 12, .col = 16, .length = 8,
-                                  .mode = -1, .attr = attr});
+  const auto typed = AskField({.prompt = "Save as ", .row = 12, .col = 16, .length = 8,
+                               .mode = -1, .attr = attr});
   if (!typed) {
     ErrorBeep();
     return;

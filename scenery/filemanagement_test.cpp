@@ -36,8 +36,7 @@ TEST_F(FileManagement, RenamingTownToCityTakesItsDynamicFileAlong) {
   EXPECT_TRUE(Shown(5, " Also Renaming DYNAMIC File"));
   EXPECT_EQ(Tones(), std::vector<int>{1600});  // the notice's beep, no message
   EXPECT_EQ(s.CaptionText, " Rename TOWN.SC1 ");
-  EXPECT_EQ(s.PickOnly, 0);
-  EXPECT_EQ(s.LoadState, 0);
+  EXPECT_EQ(s.LoadState, shell::Loaded::kNothing);
 }
 
 TEST_F(FileManagement, RenameWithoutDynamicFileGivesNoNotice) {
@@ -95,13 +94,12 @@ TEST_F(FileManagement, EscapeInThePickerOrTheNameChangesNothing) {
   Scenery("FS4/TOWN.SC1");
   h.PressKey(kEsc);
   RenameScenery(s);
-  EXPECT_EQ(s.Cancelled, 1);
+  EXPECT_FALSE(Shown(12, "Save as "));  // no name is asked
   EXPECT_TRUE(Tones().empty());
 
-  s.Cancelled = 0;
   h.PressKey(kEnter).Type("CITY").PressKey(kEsc);
   RenameScenery(s);
-  EXPECT_EQ(s.Cancelled, 1);
+  EXPECT_TRUE(Shown(12, "Save as "));
   EXPECT_EQ(Tones(), std::vector<int>{1600});
   EXPECT_TRUE(Exists("FS4/TOWN.SC1"));
   EXPECT_FALSE(Exists("FS4/CITY.SC1"));
@@ -129,7 +127,7 @@ TEST_F(FileManagement, RenameKeepsTheLoadedScenerysNameAndTitle) {
     EXPECT_TRUE(Exists(c.file));
     EXPECT_EQ(s.InputScenery, "CHICAGO.SC1");
     EXPECT_EQ(s.SceneryTitle, "CHICAGO TITLE");
-    EXPECT_EQ(s.LoadState, 1);
+    EXPECT_EQ(s.LoadState, shell::Loaded::kScenery);
     std::filesystem::remove(drive.Path(c.file));
   }
 }
@@ -195,7 +193,7 @@ TEST_F(FileManagement, NoChoiceCancelsAndNamesOutside83AreNotOffered) {
   drive.Write("KAV/TWO.DOTS.RPT", "dots");
   h.PressKey(kEnter);  // would pick a name if one were offered
   DeleteReport(s);
-  EXPECT_EQ(s.Cancelled, 1);
+  EXPECT_FALSE(Shown(17, "Delete "));  // no question
   EXPECT_TRUE(Exists("KAV/longreportname.rpt"));
   EXPECT_TRUE(Exists("KAV/TWO.DOTS.RPT"));
   EXPECT_FALSE(Shown(17, "Delete"));

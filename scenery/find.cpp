@@ -67,8 +67,8 @@ ListEnd WaitForListClick(int first, int last, int& row) {
 }
 
 // A value through AskData; nothing after Esc (then the second error beep).
-std::optional<std::string> Value(ShellState& s, const std::string& prompt) {
-  auto value = AskData(s, prompt);
+std::optional<std::string> Value(const std::string& prompt) {
+  auto value = AskData(prompt);
   if (!value) ErrorBeep();
   return value;
 }
@@ -77,10 +77,10 @@ std::optional<std::string> Value(ShellState& s, const std::string& prompt) {
 
 void OutsideTone() { platform::Tone(1800, 0.6); }
 
-std::optional<std::string> AskData(ShellState& s, const std::string& prompt) {
+std::optional<std::string> AskData(const std::string& prompt) {
   DrawBox({.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = kBlack, .bg = kWhite,
            .shadow = -2, .titleColour = kBlue, .title = " DATA "});
-  auto value = AskField(s, {.prompt = prompt, .row = 10, .col = 12, .length = 6, .mode = -1});
+  auto value = AskField({.prompt = prompt, .row = 10, .col = 12, .length = 6, .mode = -1});
   if (!value) {
     ErrorBeep();
     return value;
@@ -147,19 +147,19 @@ void FindObjects(ShellState& s) {
     AppendCommand(s, "find, all");
     if (const auto name = pickKind(); name && s.ObjectKindIndex != 0) AppendCommand(s, *name);
   } else if (kind == "RANGE") {
-    const auto value = Value(s, "Range Data");
+    const auto value = Value("Range Data");
     if (!value) return;
     AppendCommand(s, "find, range, " + *value);
     if (const auto name = pickKind()) AppendCommand(s, *name);
   } else if (kind == "HEIGHT") {
-    const auto value = Value(s, "Set Hazard Height ");
+    const auto value = Value("Set Hazard Height ");
     if (!value) return;
     AppendCommand(s, "find, height, " + *value + ",");
     AppendCommand(s, "hazard");
   } else if (kind == "COLOR") {
-    const auto value = Value(s, "Color Data");
+    const auto value = Value("Color Data");
     if (!value) return;
-    const auto criterion = Value(s, "Enter criterion");
+    const auto criterion = Value("Enter criterion");
     if (!criterion) return;
     AppendCommand(s, "find, color, " + *value + ", " + *criterion);
   } else if (kind == "OBJECT") {
@@ -167,22 +167,22 @@ void FindObjects(ShellState& s) {
   } else if (kind == "EXACT") {
     const auto name = pickKind();
     if (!name) return;
-    const auto criterion = Value(s, "Enter criterion");
+    const auto criterion = Value("Enter criterion");
     if (!criterion) return;
     AppendCommand(s, "find, exact, " + *name + ", " + *criterion);
   } else if (kind == "NUMBER") {
-    const auto value = Value(s, "Enter Object Number");
+    const auto value = Value("Enter Object Number");
     if (!value) return;
     AppendCommand(s, "find, number, " + *value);
     if (const auto name = pickKind()) AppendCommand(s, *name);
   } else if (kind == "PATCH") {
-    const auto first = Value(s, "PATCH first color");
+    const auto first = Value("PATCH first color");
     if (!first) return;
-    const auto second = Value(s, "PATCH second color");
+    const auto second = Value("PATCH second color");
     if (!second) return;
     AppendCommand(s, "patch, " + *first + ", " + *second);
   } else if (kind == "FILTER") {
-    const auto value = Value(s, "FILTER color");
+    const auto value = Value("FILTER color");
     if (!value) return;
     AppendCommand(s, "filter, " + *value);
   } else {

@@ -10,7 +10,7 @@ namespace scenery {
 
 // One value in the " DATA " box under the prompt: the value typed, trimmed, or
 // nothing after Esc (which gives the error beep).
-std::optional<std::string> AskData(shell::ShellState& s, const std::string& prompt);
+std::optional<std::string> AskData(const std::string& prompt);
 
 // The "Find Using" list, picked with the mouse. kind becomes the item clicked, or
 // "EXT" for Esc or the right button; any other key, or no mouse (error beep),

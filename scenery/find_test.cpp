@@ -112,7 +112,6 @@ TEST(FindObjects, KindsAreKeptBetweenUses) {
     script(w);
     EXPECT_NO_THROW(FindObjects(w.s));
     EXPECT_FALSE(w.InputLeft());
-    w.s.Cancelled = 0;
   };
   // First use ended by a key: nothing to go on with.
   use([](WithSource& t) { t.h.PressKey('x'); });
@@ -198,9 +197,8 @@ TEST(FindObjects, ListsAndDataBoxLookAsTheyShould) {
 
 TEST(FindObjects, NothingLoaded) {
   WithSource w(true);
-  w.s.LoadState = 0;
+  w.s.LoadState = shell::Loaded::kNothing;
   EXPECT_NO_THROW(FindObjects(w.s));
-  EXPECT_EQ(w.s.Cancelled, 1);
   EXPECT_TRUE(w.Shown(20, 29, "Sorry, Nothing Loaded"));
   EXPECT_FALSE(w.Shown(7, 22, "ALL"));
 }

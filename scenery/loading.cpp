@@ -46,34 +46,25 @@ void LoadSource(ShellState& s) {
   int answer = 27;
   AskYesNo(18, answer, attr, " DAT    MAC ");
   if (answer != 0 && answer != 1) return;
-  PickOnPattern(s, s.KelPath + (answer == 1 ? "*.DAT" : "*.MAC"));
-  if (s.PickName.empty()) {
-    s.Cancelled = 1;
-    return;
-  }
-  s.EditFile = s.KelPath + s.PickName;
-  s.EditFileName = s.PickName;
+  const std::string name = PickOnPattern(s, s.KelPath + (answer == 1 ? "*.DAT" : "*.MAC")).name;
+  if (name.empty()) return;
+  s.EditFile = s.KelPath + name;
+  s.EditFileName = name;
   ReadSourceHeader(s);
 }
 
 void LoadMacro(ShellState& s) {
   if (!NeedScenery(s)) return;
-  PickOnPattern(s, s.KelPath + "*.MAC");
-  if (s.PickName.empty()) {
-    s.Cancelled = 1;
-    return;
-  }
-  AppendCommand(s, keywords::Line(keywords::kMacro, BaseName(s.PickName) + ".MAC"));
+  const std::string name = PickOnPattern(s, s.KelPath + "*.MAC").name;
+  if (name.empty()) return;
+  AppendCommand(s, keywords::Line(keywords::kMacro, BaseName(name) + ".MAC"));
 }
 
 void SelectLibrary(ShellState& s) {
   if (!NeedScenery(s)) return;
-  PickOnPattern(s, s.LibPath + "*.SC0");
-  if (s.PickName.empty()) {
-    s.Cancelled = 1;
-    return;
-  }
-  const std::string base = BaseName(s.PickName);
+  const std::string name = PickOnPattern(s, s.LibPath + "*.SC0").name;
+  if (name.empty()) return;
+  const std::string base = BaseName(name);
   if (!AskCoordinateLines(s) || !AskHeadingLine(s)) return;
   AppendCommand(s, keywords::Line(keywords::kLibrary, base + ".SC0"));
 }
@@ -100,8 +91,8 @@ void SetupPaths(ShellState& s) {
     for (;;) {
       DrawBox({.top = 8, .left = 10, .bottom = 8, .right = 70, .fg = kBlack, .bg = kWhite,
                .explode = 80, .shadow = -2, .titleColour = kBlue});
-      const auto path = AskField(s, {.prompt = fields[i].prompt, .row = 8, .col = 12,
-                                     .length = 24, .mode = -1, .attr = kBlackOnWhite});
+      const auto path = AskField({.prompt = fields[i].prompt, .row = 8, .col = 12,
+                                  .length = 24, .mode = -1, .attr = kBlackOnWhite});
       if (!path) {
         ErrorBeep();  // the paths accepted so far stay in memory, unsaved
         return;
@@ -138,8 +129,8 @@ void EditTitle(ShellState& s) {
 
   DrawBox({.top = 11, .left = 10, .bottom = 11, .right = 47, .fg = kWhite, .bg = kLightBlue,
            .shadow = -2, .titleColour = kWhite, .title = title});
-  auto value = AskField(s, {.prompt = "", .row = 11, .col = 12, .length = kTitleLength,
-                            .mode = -1, .attr = kWhiteOnLightBlue});
+  auto value = AskField({.prompt = "", .row = 11, .col = 12, .length = kTitleLength,
+                         .mode = -1, .attr = kWhiteOnLightBlue});
   if (!value) {
     ErrorBeep();
     CloseFile(handle);

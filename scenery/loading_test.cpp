@@ -40,7 +40,6 @@ TEST_F(Loading, SetupPathsTakesCapitalsAndBackslashesAndKeepsEmptyFields) {
     s.FsPath = "C:\\FS4\\";
     s.KelPath = "C:\\KAV\\";
     s.LibPath = "C:\\LIB\\";
-    s.Cancelled = 0;
     h.tones.clear();
     for (const std::string& t : c.typed) {
       if (t == "ESC") h.PressKey(kEsc);
@@ -82,10 +81,9 @@ TEST_F(Loading, LoadMacroAppendsTheMacroName) {
 
   h.PressKey(kEsc);
   LoadMacro(s);
-  EXPECT_EQ(s.Cancelled, 1);
   EXPECT_EQ(drive.Read("KAV/CHICAGO.DAT"), Line("report") + Line("macro, TAXI.MAC"));
 
-  s.LoadState = 0;
+  s.LoadState = shell::Loaded::kNothing;
   LoadMacro(s);
   EXPECT_TRUE(Shown(20, "Sorry, Nothing Loaded"));
 }
@@ -103,7 +101,7 @@ TEST_F(Loading, LoadSourceMakesTheChosenFileCurrent) {
   EXPECT_TRUE(Shown(18, " DAT    MAC "));
   EXPECT_EQ(s.EditFile, "C:\\KAV\\OTHER.DAT");
   EXPECT_EQ(s.EditFileName, "OTHER.DAT");
-  EXPECT_EQ(s.LoadState, 99);
+  EXPECT_EQ(s.LoadState, shell::Loaded::kForeignSource);
   EXPECT_EQ(s.SceneryTitle, "KEPT");
   EXPECT_EQ(s.SceneryNorth, "17000");
   EXPECT_TRUE(Shown(4, "Remember to remove SAVE and END before editing."));
@@ -127,8 +125,10 @@ TEST_F(Loading, LoadSourceLeftWithoutAChoiceChangesNothing) {
     else h.PressKey(kEsc);
     LoadSource(s);
     EXPECT_EQ(s.EditFile, "C:\\KAV\\CHICAGO.DAT");
-    EXPECT_EQ(s.LoadState, 1);
-    EXPECT_EQ(s.Cancelled, pickerEsc ? 1 : 0);
+    EXPECT_EQ(s.EditFileName, "CHICAGO.DAT");
+    EXPECT_EQ(s.LoadState, shell::Loaded::kScenery);
+    EXPECT_FALSE(Shown(4, "Remember to remove SAVE and END before editing."));
+    EXPECT_FALSE(InputLeft());
   }
 }
 
@@ -166,13 +166,12 @@ TEST_F(Loading, LibraryWritesPositionHeadingAndName) {
 TEST_F(Loading, LibraryNeedsALoadedSceneryAndAChoice) {
   drive.Write("LIB/HANGAR.SC0", "library");
   SelectLibrary(s);
-  EXPECT_EQ(s.Cancelled, 1);
   EXPECT_TRUE(Shown(20, "Sorry, Nothing Loaded"));
 
   Loaded("CHICAGO", Line("report"));
   h.PressKey(kEsc);
   SelectLibrary(s);
-  EXPECT_EQ(s.Cancelled, 1);
+  EXPECT_FALSE(Shown(10, "Enter MSFS North position"));  // no position is asked
   EXPECT_EQ(drive.Read("KAV/CHICAGO.DAT"), Line("report"));
 }
 
@@ -240,9 +239,9 @@ TEST_F(Title, MissingShortOrReadOnlySceneryOnlyBeeps) {
       EXPECT_EQ(drive.Read("FS4/MEIGS.SC1"), c.bytes);
     }
   }
-  s.LoadState = 0;
+  s.LoadState = shell::Loaded::kNothing;
   EditTitle(s);
-  EXPECT_EQ(s.Cancelled, 1);
+  EXPECT_TRUE(Shown(20, "Sorry, Nothing Loaded"));
 }
 
 }  // namespace

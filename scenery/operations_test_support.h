@@ -91,7 +91,7 @@ struct Bench {
   // A source file made current as Select Scenery leaves it.
   void Loaded(const std::string& base, const std::string& bytes = "") {
     drive.Write("KAV/" + base + ".DAT", bytes);
-    s.LoadState = 1;
+    s.LoadState = shell::Loaded::kScenery;
     s.EditFileName = base + ".DAT";
     s.EditFile = s.KelPath + s.EditFileName;
     s.InputScenery = base + ".SC1";

@@ -9,7 +9,6 @@
 #include "scenery/operations.h"
 #include "scenery/programs.h"
 #include "scenery/source/keywords.h"
-#include "platform/keys.h"
 #include "toolkit/boxes.h"
 
 namespace scenery {
@@ -24,7 +23,7 @@ bool AskHeadingLine(ShellState& s) {
     DrawBox({.top = 16, .left = 20, .bottom = 16, .right = 60, .fg = kBlack, .bg = kWhite,
              .shadow = 0, .titleColour = kBlue, .title = "0-360\xF8 "});
     const auto heading =
-        AskField(s, {.prompt = "Enter HEADING 0-360", .row = 16, .col = 21, .length = 3, .mode = 6});
+        AskField({.prompt = "Enter HEADING 0-360", .row = 16, .col = 21, .length = 3, .mode = 6});
     if (!heading) return false;
     if (heading->empty()) return true;
     const float value = DecimalValue(*heading);
@@ -42,13 +41,14 @@ namespace {
 // positions); Esc in the map goes back to the prompt. Nothing when Esc left it.
 std::optional<std::string> AskPosition(ShellState& s, const BoxArgs& box, const char* prompt,
                                        std::optional<MapPick>& picked) {
+  std::string shown;  // what the prompt shows when it comes back from the map
   for (;;) {
     DrawBox(box);
-    auto value = AskField(
-        s, {.prompt = prompt, .row = 10, .col = 10, .length = 10, .mode = 6, .takesF5 = true});
-    if (!value || s.FieldExitKey != -platform::keys::kScanF5) return value;
-    if ((picked = PickOnMap(s))) return value;
-    s.FieldStartText = *value;  // back at the prompt as it was
+    const FieldAnswer answer = EnterField({.prompt = prompt, .row = 10, .col = 10, .length = 10,
+                                           .mode = 6, .takesF5 = true, .startText = shown});
+    if (!answer.text || !answer.byF5) return answer.text;
+    if ((picked = PickOnMap(s))) return answer.text;
+    shown = *answer.text;  // back at the prompt as it was
   }
 }
 
@@ -62,8 +62,8 @@ bool AskCoordinateLines(ShellState& s) {
   if (!north) return false;
   if (picked) north = picked->north;
   if (north->empty()) return true;
-  AppendCommand(s, keywords::Line(keywords::kNorth, *north));
-  if (s.AppendError == kOpenFailed) return true;
+  if (AppendCommand(s, keywords::Line(keywords::kNorth, *north)) == Appended::kOpenFailed)
+    return true;
   // A position picked on the map answers the East prompt as well.
   std::optional<std::string> east;
   if (picked) east = picked->east;
@@ -89,14 +89,14 @@ void AskDeviation(ShellState& s) {
   DrawBox({.top = 16, .left = 20, .bottom = 16, .right = 60, .fg = kBlack, .bg = kWhite,
            .shadow = 0, .titleColour = kBlue, .title = " Relative "});
   const auto deviation = AskField(
-      s, {.prompt = "Enter deviation in FS Units", .row = 16, .col = 21, .length = 3, .mode = 6});
+      {.prompt = "Enter deviation in FS Units", .row = 16, .col = 21, .length = 3, .mode = 6});
   if (!deviation || deviation->empty()) return;
   AppendCommand(s, keywords::Line(keywords::kFsnorth, *deviation));
 }
 
 void SetDotSpacing(ShellState& s) {
   if (!NeedScenery(s)) return;
-  const auto spacing = AskData(s, "Set DOT spacing to");
+  const auto spacing = AskData("Set DOT spacing to");
   if (!spacing) {
     ErrorBeep();
     return;
@@ -107,7 +107,7 @@ void SetDotSpacing(ShellState& s) {
 
 void SetRanging(ShellState& s) {
   if (!NeedScenery(s)) return;
-  const auto range = AskData(s, "Set RANGE to");
+  const auto range = AskData("Set RANGE to");
   if (!range) {
     ErrorBeep();
     return;

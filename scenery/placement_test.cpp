@@ -55,7 +55,6 @@ TEST(Placement, CoordinatesAskNoEastAfterAFailedAppend) {
   w.Enter("170");
   w.Enter("200");
   EXPECT_NO_THROW(AskCoordinates(w.s));
-  EXPECT_EQ(w.s.AppendError, kOpenFailed);
   EXPECT_TRUE(w.Shown(20, 34, "Open Failed"));
   EXPECT_TRUE(platform::KeyWaiting());  // the east value was never asked for
   EXPECT_FALSE(w.Shown(10, 10, "Enter MSFS East position"));
@@ -102,9 +101,8 @@ TEST(Placement, NothingLoaded) {
   for (shell::Operation op : {AskHeading, AskCoordinates, AskDeviation,
                               SetDotSpacing, SetRanging}) {
     WithSource w;
-    w.s.LoadState = 0;
+    w.s.LoadState = shell::Loaded::kNothing;
     EXPECT_NO_THROW(op(w.s));
-    EXPECT_EQ(w.s.Cancelled, 1);
     EXPECT_TRUE(w.Shown(20, 29, "Sorry, Nothing Loaded"));
     EXPECT_TRUE(w.Appended().empty());
   }

@@ -139,11 +139,8 @@ void RunUtility(ShellState& s, const Utility& u) {
   if (u.infoBox)
     DrawBox({.top = 11, .left = 10, .bottom = 13, .right = 44, .fg = kWhite, .bg = kLightBlue,
              .shadow = -2, .titleColour = kLightCyan});
-  PickOnPattern(s, s.FsPath + u.pattern);
-  if (s.PickName.empty()) {
-    s.Cancelled = 1;
-    return;
-  }
+  const std::string name = PickOnPattern(s, s.FsPath + u.pattern).name;
+  if (name.empty()) return;
   EndInBackslash(s.FsPath);
   const std::string program = u.program;
   if (!FileExists(s.FsPath + program)) {
@@ -151,7 +148,7 @@ void RunUtility(ShellState& s, const Utility& u) {
     return;
   }
   ChangeToDir(s.FsPath);
-  RunProgram(program + " " + s.PickName);
+  RunProgram(program + " " + name);
   ChangeToDir(s.KelPath);
 }
 

@@ -97,12 +97,11 @@ TEST_F(Programs, TheEditorsAndTheMapNeedALoadedScenery) {
   Program("KAV/Q.EXE");
   Program("KAV/KVMAP.EXE");
   for (shell::Operation operation : {RunEditor, RunQEdit, RunMap}) {
-    s.Cancelled = 0;
+    h.shown.clear();
     operation(s);
-    EXPECT_EQ(s.Cancelled, 1);
+    EXPECT_TRUE(Shown(20, "Sorry, Nothing Loaded"));
   }
   EXPECT_TRUE(h.started.empty());
-  EXPECT_TRUE(Shown(20, "Sorry, Nothing Loaded"));
 }
 
 TEST_F(Programs, AProgramThatCannotStartIsReported) {
@@ -184,7 +183,7 @@ TEST_F(TwoDrives, MissingUtilitiesAndNoChoice) {
   Scenery("D/FS4/TOWN.SC1");
   h.PressKey(kEsc);
   RunShiftsc(s);
-  EXPECT_EQ(s.Cancelled, 1);
+  EXPECT_TRUE(h.started.empty());
 
   h.PressKey(kEnter);
   RunPlanar(s);
@@ -227,7 +226,7 @@ TEST_F(TwoDrives, TheCompilerRunsInKelPathsDirectory) {
   std::filesystem::create_directories(drive.Path("D/KEL"));
   s.KelPath = "D:\\KEL\\";
   drive.Write("D/KEL/CHICAGO.DAT", "");
-  s.LoadState = 1;
+  s.LoadState = shell::Loaded::kScenery;
   s.EditFileName = "CHICAGO.DAT";
   s.EditFile = "D:\\KEL\\CHICAGO.DAT";
   Program("D/KEL/KEL03.EXE");

@@ -29,19 +29,19 @@ const BoxArgs kEntryBox{.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = 
 
 // The frequency line from the entry box; nothing after Esc or for an empty value,
 // both of which end the operation.
-std::optional<std::string> AskFrequency(ShellState& s, const std::string& prompt) {
+std::optional<std::string> AskFrequency(const std::string& prompt) {
   DrawBox(kEntryBox);
-  const auto frequency = AskField(s, {.prompt = prompt, .row = 10, .col = 10, .length = 6, .mode = 6});
+  const auto frequency = AskField({.prompt = prompt, .row = 10, .col = 10, .length = 6, .mode = 6});
   if (!frequency || frequency->empty()) return std::nullopt;
   return keywords::Line(keywords::kFreq, *frequency);
 }
 
 // The range line in nautical miles (empty gives 10); nothing after Esc.
-std::optional<std::string> AskRange(ShellState& s) {
+std::optional<std::string> AskRange() {
   DrawBox({.top = 10, .left = 10, .bottom = 10, .right = 60, .fg = kBlack, .bg = kWhite,
            .explode = 80, .shadow = -2, .titleColour = kBlue, .title = " Defaults to 10 NM "});
   const auto range =
-      AskField(s, {.prompt = " Radio range in Naut Miles", .row = 10, .col = 10, .length = 4, .mode = 6});
+      AskField({.prompt = " Radio range in Naut Miles", .row = 10, .col = 10, .length = 4, .mode = 6});
   if (!range) return std::nullopt;
   return keywords::Line(keywords::kRange, range->empty() ? std::string("10") : *range);
 }
@@ -57,7 +57,7 @@ void Summary(int top, const std::string& title,
 }
 
 // The runway lines, NE, SE, SW, NW, up to the first empty one; nothing after Esc.
-std::optional<std::array<std::string, 4>> AskRunways(ShellState& s) {
+std::optional<std::array<std::string, 4>> AskRunways() {
   DrawBox({.top = 8, .left = 10, .bottom = 11, .right = 50, .fg = kBlack, .bg = kWhite,
            .explode = 80, .shadow = -2, .titleColour = kLightGrey, .title = " 1-36 "});
   const int label = kBlackOnWhite;
@@ -69,7 +69,7 @@ std::optional<std::array<std::string, 4>> AskRunways(ShellState& s) {
   for (int k = 1; k <= 4; ++k) {
     std::optional<std::string> runway;
     for (;;) {
-      runway = AskField(s, {.prompt = "  ", .row = 7 + k, .col = 29, .length = 2, .mode = 6});
+      runway = AskField({.prompt = "  ", .row = 7 + k, .col = 29, .length = 2, .mode = 6});
       if (!runway) return std::nullopt;
       if (runway->empty() || DecimalValue(*runway) < 37) break;
       ErrorBeep();
@@ -82,7 +82,7 @@ std::optional<std::array<std::string, 4>> AskRunways(ShellState& s) {
 
 void AskVorOrNdb(ShellState& s, const std::string& prompt, const std::string& keyword) {
   if (!NeedScenery(s) || !AskTransmitterPosition(s)) return;
-  const auto frequency = AskFrequency(s, prompt);
+  const auto frequency = AskFrequency(prompt);
   if (!frequency) return;
   AppendCommand(s, *frequency);
   AppendCommand(s, keyword);
@@ -121,7 +121,7 @@ bool AskMessages(ShellState& s) {
   for (auto& m : s.MessageText) m.clear();
   for (int n = 1; n <= 3; ++n) {
     const int row = rows[n - 1];
-    auto message = AskField(s, {.prompt = "", .row = row, .col = 8, .length = kMessageLength, .mode = -1});
+    auto message = AskField({.prompt = "", .row = row, .col = 8, .length = kMessageLength, .mode = -1});
     if (!message) return false;
     if (message->empty()) continue;
     TrimText(*message);
@@ -146,10 +146,10 @@ void InstallNdb(ShellState& s) { AskVorOrNdb(s, "Enter NDB Freq Channel", keywor
 
 void RadioCom(ShellState& s) {
   if (!NeedScenery(s) || !AskTransmitterPosition(s)) return;
-  const auto frequency = AskFrequency(s, " Enter COM frequency");
+  const auto frequency = AskFrequency(" Enter COM frequency");
   if (!frequency) return;
   RestoreScreen(s);
-  const auto range = AskRange(s);
+  const auto range = AskRange();
   if (!range) return;
   RestoreScreen(s);
   Summary(4, " COM ", {{"FREQUENCY: ", *frequency}, {"RANGE    : ", *range}});
@@ -163,13 +163,13 @@ void RadioCom(ShellState& s) {
 
 void InstallAtis(ShellState& s) {
   if (!NeedScenery(s) || !AskTransmitterPosition(s)) return;
-  const auto frequency = AskFrequency(s, " Enter ATIS frequency");
+  const auto frequency = AskFrequency(" Enter ATIS frequency");
   if (!frequency) return;
 
   DrawBox(kEntryBox);
   ShowPhonetics();
   const auto id = AskField(
-      s, {.prompt = " Enter ATIS/COM phonetic ID", .row = 10, .col = 10, .length = 8, .mode = 1});
+      {.prompt = " Enter ATIS/COM phonetic ID", .row = 10, .col = 10, .length = 8, .mode = 1});
   if (!id) {
     ErrorBeep();
     return;
@@ -177,10 +177,10 @@ void InstallAtis(ShellState& s) {
   const std::string identifier = keywords::Line(keywords::kId, keywords::Quoted(Capitals(*id)));
   RestoreScreen(s);
 
-  const auto runways = AskRunways(s);
+  const auto runways = AskRunways();
   if (!runways) return;
   RestoreScreen(s);
-  const auto range = AskRange(s);
+  const auto range = AskRange();
   if (!range) return;
   RestoreScreen(s);
   Summary(3, " ATIS ", {{"FREQUENCY: ", *frequency}, {"RANGE    : ", *range},

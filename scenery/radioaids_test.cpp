@@ -191,9 +191,8 @@ TEST(RadioAids, BoxesSummariesAndPhonetics) {
 TEST(RadioAids, NothingLoaded) {
   for (shell::Operation op : {InstallVor, InstallNdb, RadioCom, InstallAtis}) {
     WithSource w;
-    w.s.LoadState = 0;
+    w.s.LoadState = shell::Loaded::kNothing;
     EXPECT_NO_THROW(op(w.s));
-    EXPECT_EQ(w.s.Cancelled, 1);
     EXPECT_TRUE(w.Shown(20, 29, "Sorry, Nothing Loaded"));
     EXPECT_FALSE(w.Shown(4, "radio transmitter"));
   }

@@ -91,15 +91,12 @@ void ViewCurrent(ShellState& s) {
 }
 
 void ViewReports(ShellState& s) {
-  PickOnPattern(s, s.KelPath + "*.RPT");
-  if (s.PickName.empty()) {
-    s.Cancelled = 1;
-    return;
-  }
+  const std::string name = PickOnPattern(s, s.KelPath + "*.RPT").name;
+  if (name.empty()) return;
   DrawBackground();
   MouseHide();
   TextPages text;
-  if (!OpenForViewing(s, s.KelPath + s.PickName, kWrap, text)) return;
+  if (!OpenForViewing(s, s.KelPath + name, kWrap, text)) return;
   ViewTextPages(s, text);
   MouseHide();
 }

@@ -49,10 +49,9 @@ TEST_F(Viewing, ViewReportsReachesTheEndOfALongReport) {
 
 TEST_F(Viewing, NothingToViewBeepsWithoutAViewer) {
   ViewCurrent(s);  // nothing loaded
-  EXPECT_EQ(s.Cancelled, 1);
   EXPECT_TRUE(Shown(20, "Sorry, Nothing Loaded"));
 
-  s.LoadState = 1;
+  s.LoadState = shell::Loaded::kScenery;
   s.EditFile = "C:\\KAV\\GONE.DAT";  // deleted since
   h.tones.clear();
   ViewCurrent(s);

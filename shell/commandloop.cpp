@@ -107,12 +107,12 @@ bool RunMenuEntry(ShellState& s, const MenuEntry& e, LoopEnd& end) {
 }
 
 void DrawMainScreen(ShellState& s) {
-  if (s.LoadState == 1) {
+  if (s.LoadState == Loaded::kScenery) {
     DrawBackground();
     DrawSceneryPanels(s);
     s.CaptionText = s.EditFile;
   }
-  if (s.LoadState == 99) {
+  if (s.LoadState == Loaded::kForeignSource) {
     DrawBackground();
     s.CaptionText = " Ready to edit:  " + s.EditFile + " ";
     DrawNotMadeHere(s);
@@ -121,7 +121,6 @@ void DrawMainScreen(ShellState& s) {
 
 bool CommandPass(ShellState& s, MenuEntries menu, LoopEnd& end) {
   DrawMainScreen(s);
-  s.Cancelled = 0;
   s.MenuText = BuildMenuText(menu);
 
   const int bar = kBlackOnWhite;

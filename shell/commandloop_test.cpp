@@ -40,9 +40,10 @@ class CommandLoopTest : public ::testing::Test {
   }
 };
 
-// An operation that counts its runs in Cancelled and leaves the pointer shown.
-void CountingOperation(ShellState& st) {
-  st.Cancelled += 1;
+// An operation that counts its runs and leaves the pointer shown.
+int operationRuns = 0;
+void CountingOperation(ShellState&) {
+  ++operationRuns;
   toolkit::MouseShow();
 }
 
@@ -64,7 +65,7 @@ TEST_F(CommandLoopTest, TheFlagsDecideWhatFollowsTheOperation) {
   toolkit::MouseReset();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
-    s.Cancelled = 0;
+    operationRuns = 0;
     platform::Mouse().showCount = -1;  // hidden
     toolkit::PrintAt("       ", 3, 3, 0x07, 0, 1);
     SaveScreen(s);
@@ -73,7 +74,7 @@ TEST_F(CommandLoopTest, TheFlagsDecideWhatFollowsTheOperation) {
     const MenuEntry e{6, 7, "Test", CountingOperation, c.flags};
     EXPECT_EQ(RunMenuEntry(s, e, end), c.goesOn);
     EXPECT_EQ(end, c.end);
-    EXPECT_EQ(s.Cancelled, c.runs);
+    EXPECT_EQ(operationRuns, c.runs);
     EXPECT_EQ(platform::Mouse().showCount >= 0, c.pointerShown);
     // The screen comes back unless the program ends.
     EXPECT_EQ(Text(3, 3, 9) == "changed", c.flags == kQuits);
@@ -102,13 +103,13 @@ TEST_F(CommandLoopTest, AKeyBoundInTheTableChoosesItsEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    operationRuns = 0;
     h.Delay(100000);  // after the menu's flush of the keyboard
     for (const platform::Key& k : c.keys) h.PressKey(k.ch, k.scan);
     LoopEnd end = LoopEnd::kQuit;
     EXPECT_EQ(CommandPass(s, table, end), c.goesOn);
     EXPECT_EQ(end, c.end);
-    // CommandPass clears Cancelled before the menu; the operation counts in it.
-    EXPECT_EQ(s.Cancelled, c.runs);
+    EXPECT_EQ(operationRuns, c.runs);
   }
 }
 
@@ -145,7 +146,7 @@ TEST_F(CommandLoopTest, TextEditorGoesBackToTheRestartPoint) {
 }
 
 TEST_F(CommandLoopTest, LoadedSceneryScreenPanels) {
-  s.LoadState = 1;
+  s.LoadState = shell::Loaded::kScenery;
   s.EditFile = "C:\\KAVIRON\\CHICAGO.DAT";
   s.SceneryTitle = "CHICAGO AREA";
   s.SceneryNorth = "17000";
@@ -176,7 +177,7 @@ TEST_F(CommandLoopTest, LoadedSceneryScreenPanels) {
 }
 
 TEST_F(CommandLoopTest, ForeignSourceScreen) {
-  s.LoadState = 99;
+  s.LoadState = shell::Loaded::kForeignSource;
   s.EditFile = "C:\\KAVIRON\\OTHER.DAT";
   EXPECT_TRUE(Pass({{kEsc}}));
   EXPECT_EQ(s.CaptionText, "");  // used up as the box title
@@ -184,12 +185,6 @@ TEST_F(CommandLoopTest, ForeignSourceScreen) {
   EXPECT_EQ(Attr(18, 23), 0xE0);
   EXPECT_EQ(Text(17, 10, 49), "[ Ready to edit:  C:\\KAVIRON\\OTHER.DAT ]");
   EXPECT_EQ(Attr(17, 11), 0xE1);
-}
-
-TEST_F(CommandLoopTest, CancelledIsClearedBeforeEachCommand) {
-  s.Cancelled = 1;
-  Pass({{kEsc}});
-  EXPECT_EQ(s.Cancelled, 0);
 }
 
 }  // namespace

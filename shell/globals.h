@@ -1,8 +1,8 @@
 // The shell's program-wide state: every global of the shell and of the scenery
 // operations lives in one ShellState, so that a test can start from a fresh one.
-// The dialog parameters are inherited from DialogState, so s.FieldText, s.Cancelled,
-// s.PickName ... are plain members here too, and a ShellState& can be passed to the
-// dialogs where they take a DialogState&.
+// What the dialogs keep is inherited from DialogState, so s.ListAttr ... are plain
+// members here too, and a ShellState& can be passed to the dialogs where they take a
+// DialogState&.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -19,6 +19,11 @@ using MenuTable = std::vector<std::vector<std::string>>;
 
 constexpr int kMaxEntries = 9;
 
+// What the main screen works on: nothing, the source file of a scenery picked with
+// Select Scenery or loaded with its header, or a source file whose header names no
+// centre (not made by the shell).
+enum class Loaded { kNothing, kScenery, kForeignSource };
+
 struct ShellState : DialogState {
   // Start-up and configuration file
   std::string FsPath;
@@ -26,13 +31,12 @@ struct ShellState : DialogState {
   std::string LibPath;
   std::string StartDir;
   int MouseButtonCount = 0;
-  int ScreenRowCount = 25;
   std::array<std::string, 9> ObjectKindNames;  // 1-8; element 0 stays empty
   std::vector<platform::Cell> ScreenSaveBuffer;
   MenuTable MenuText;
 
   // Main screen
-  int LoadState = 0;  // 0 nothing loaded, 1 a scenery, 99 a foreign source file
+  Loaded LoadState = Loaded::kNothing;
   std::string EditFile;
   std::string EditFileName;
   std::string CaptionText;
@@ -44,10 +48,6 @@ struct ShellState : DialogState {
   std::string SceneryLat;
   std::string SceneryLong;
   std::string StaticSize;
-
-  // Command files and compiler runs
-  int AppendError = 0;
-  int PickOnly = 0;
 
   // Find, patch and filter
   std::string FindKind;

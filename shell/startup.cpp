@@ -36,12 +36,12 @@ void DrawTitleScreen() {
 
 void SaveScreen(ShellState& s) {
   s.ScreenSaveBuffer.assign(platform::kScreenCells, platform::Cell{});
-  SaveRect(s.ScreenSaveBuffer, {1, 1, s.ScreenRowCount, 80}, 0, 0);
+  SaveRect(s.ScreenSaveBuffer, {1, 1, ScreenRows(), 80}, 0, 0);
 }
 
 void RestoreScreen(ShellState& s) {
   if (s.ScreenSaveBuffer.empty()) return;
-  RestoreRect(s.ScreenSaveBuffer, {1, 1, s.ScreenRowCount, 80}, 0, 0);
+  RestoreRect(s.ScreenSaveBuffer, {1, 1, ScreenRows(), 80}, 0, 0);
 }
 
 std::string CurrentStartDir() {
@@ -55,8 +55,6 @@ std::string CurrentStartDir() {
 }
 
 void RestartPoint(ShellState& s) {
-  // The shell is laid out for 80 x 25; a taller display is used as 25 rows.
-  s.ScreenRowCount = std::min(ScreenRows(), 25);
   SetBlinkMode(0);
   platform::SetConsoleColours(kWhite, kBlack);
   std::fill(platform::Video().cells.begin(), platform::Video().cells.end(),
@@ -64,7 +62,7 @@ void RestartPoint(ShellState& s) {
   DrawBackground();
   DrawTitleScreen();
   SaveScreen(s);
-  if (s.LoadState != 1) {
+  if (s.LoadState != Loaded::kScenery) {
     s.MouseButtonCount = MouseReset();
     if (s.MouseButtonCount <= 0) {
       platform::Tone(1600, 0.6);
@@ -75,7 +73,7 @@ void RestartPoint(ShellState& s) {
     }
     s.StartDir = CurrentStartDir();
     LoadConfig(s);
-    s.LoadState = 0;
+    s.LoadState = Loaded::kNothing;
   }
 }
 

@@ -6,16 +6,18 @@
 
 namespace shell {
 
-// Step 1, once per run: ObjectKindNames, ScreenSaveBuffer, MenuText.
+// Once per run: the object kind names, an empty screen save and menu text.
 void CreateGlobalTables(ShellState& s);
-// Steps 2-7, from the restart point up to the command loop.
+// Where the shell starts and comes back to after the editor: the title screen and,
+// unless a scenery is loaded, the mouse check, the start-up directory and the
+// configuration file.
 void RestartPoint(ShellState& s);
 
 // Rows 1 to ScreenRows - 1 filled with character 206 in light grey on light blue.
 void DrawBackground();
 // "KAVIRON" on the odd rows 3-23 at column 5 and the banner row 25.
 void DrawTitleScreen();
-// The whole screen, rows 1 to ScreenRowCount, into ScreenSaveBuffer and back.
+// The whole screen into ScreenSaveBuffer and back.
 void SaveScreen(ShellState& s);
 void RestoreScreen(ShellState& s);
 

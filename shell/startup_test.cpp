@@ -42,7 +42,7 @@ TEST_F(StartupTest, TitlePictureWithBackgroundAndBanner) {
   EXPECT_EQ(Attr(25, 80), 0x01);
   EXPECT_TRUE(h.tones.empty());
   EXPECT_EQ(s.MouseButtonCount, 2);
-  EXPECT_EQ(s.LoadState, 0);
+  EXPECT_EQ(s.LoadState, shell::Loaded::kNothing);
   EXPECT_EQ(s.KelPath, "C:\\");
 }
 
@@ -63,15 +63,15 @@ TEST_F(StartupTest, RestartKeepsALoadedSceneryAndDoesNotRereadTheConfiguration) 
   RestartPoint(s);
   drive.Write("KAVIRON.CFG", test_support::ConfigText("Q:\\OTHER\\", "Q:\\", "Q:\\"));
   h.tones.clear();
-  s.LoadState = 1;
+  s.LoadState = shell::Loaded::kScenery;
   RestartPoint(s);
-  EXPECT_EQ(s.LoadState, 1);
+  EXPECT_EQ(s.LoadState, shell::Loaded::kScenery);
   EXPECT_EQ(s.FsPath, "C:\\FS4\\");
   EXPECT_TRUE(h.tones.empty());  // no mouse warning either
 
-  s.LoadState = 99;
+  s.LoadState = shell::Loaded::kForeignSource;
   RestartPoint(s);
-  EXPECT_EQ(s.LoadState, 0);
+  EXPECT_EQ(s.LoadState, shell::Loaded::kNothing);
   EXPECT_EQ(s.FsPath, "Q:\\OTHER\\");
   EXPECT_FALSE(h.tones.empty());
 }

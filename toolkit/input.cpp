@@ -151,6 +151,21 @@ void FindField(const std::string& text, const std::string& delimiter, int n, int
   length = 0;
 }
 
+namespace {
+
+// Field n of a file name split at its dots.
+std::string NamePart(const std::string& name, int n) {
+  int start = 0, length = 0;
+  FindField(name, ".", n, start, length);
+  if (length <= 0) return "";
+  return name.substr(start - 1, length);
+}
+
+}  // namespace
+
+std::string BaseName(const std::string& name) { return NamePart(name, 1); }
+std::string Extension(const std::string& name) { return NamePart(name, 2); }
+
 int TrimBlanks(std::string& text, int mode) {
   auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
   int n = static_cast<int>(text.size());

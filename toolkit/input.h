@@ -56,6 +56,10 @@ int PrinterReady(int port);
 // start len + 1, length 0.
 void FindField(const std::string& text, const std::string& delimiter, int n, int& start,
                int& length);
+// The parts of a file name around its first "." (CHICAGO and SC1 of CHICAGO.SC1;
+// "" for a part that is missing).
+std::string BaseName(const std::string& name);
+std::string Extension(const std::string& name);
 // mode bit 0 strips the left end, bit 1 the right end (codes <= 32 are blanks).
 // Moves the kept characters to the front of text and returns their number; the
 // caller cuts text to it.

@@ -220,6 +220,20 @@ TEST_F(InputTest, FindFieldTable) {
   EXPECT_EQ(start, 42);
 }
 
+// The parts of a name around its first dot; a second dot ends the extension.
+TEST_F(InputTest, BaseNameAndExtensionTable) {
+  struct Case {
+    std::string name, base, extension;
+  } cases[] = {
+      {"CHICAGO.SC1", "CHICAGO", "SC1"}, {"CHICAGO", "CHICAGO", ""}, {"CHICAGO.", "CHICAGO", ""},
+      {".SC1", "", "SC1"},               {"", "", ""},               {"A.B.SC1", "A", "B"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BaseName(c.name), c.base) << c.name;
+    EXPECT_EQ(Extension(c.name), c.extension) << c.name;
+  }
+}
+
 TEST_F(InputTest, TrimBlanksTable) {
   struct Case {
     std::string text;

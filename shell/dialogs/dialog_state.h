@@ -1,5 +1,6 @@
-// Parameters and results of the dialogs and the text viewer. The shell keeps these
-// inside its ShellState; kvmem and kvguide hold a DialogState of their own.
+// What the dialogs and the text viewer keep between calls: their colours and the
+// sizes of the scenery file the picker showed last. The shell keeps these inside its
+// ShellState; kvmem holds a DialogState of its own.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,23 +19,7 @@ struct TextLineArray {
 };
 
 struct DialogState {
-  // EnterField
-  int TextAttr = platform::kLightGreyOnBlack;
-  std::string FieldPrompt;
-  int FieldRow = 1;
-  int FieldCol = 1;
-  int FieldLength = 1;
-  int FieldMode = -1;
-  std::string FieldText;
-  int Cancelled = 0;
-  // A field that F5 ends as well (the prompts that open the map), and how it ended:
-  // 13, 27, or minus F5's scan code.
-  bool FieldTakesF5 = false;
-  int FieldExitKey = 0;
-  std::string FieldStartText;  // what the field shows when it starts (taken once)
-
   // PickFile
-  std::string PickName;
   int ListAttr = platform::kWhiteOnLightBlue;
   int ListHiAttr = platform::kBlackOnLightGrey;
   float StaticSizeBytes = 0;

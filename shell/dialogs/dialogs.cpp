@@ -46,29 +46,24 @@ void AskYesNo(int row, int& answer, int attr, const std::string& buttonText) {
   MouseHide();
 }
 
-void EnterField(DialogState& d) {
-  PrintAt(d.FieldPrompt, d.FieldRow, d.FieldCol, d.TextAttr, 0, 1);
+FieldAnswer EnterField(const FieldArgs& f) {
+  PrintAt(f.prompt, f.row, f.col, f.attr, 0, 1);
   auto& video = platform::Video();
-  video.cursorRow = d.FieldRow;
-  video.cursorCol = d.FieldCol + static_cast<int>(d.FieldPrompt.size()) + 2;
+  video.cursorRow = f.row;
+  video.cursorCol = f.col + static_cast<int>(f.prompt.size()) + 2;
   video.cursorVisible = true;
   SetEditOptions("_", 0, 1, 0, 1);
-  SetEditExitKey(d.FieldTakesF5 ? platform::keys::kScanF5 : 0);
-  d.FieldText.assign(std::max(d.FieldLength, 0), ' ');
-  const size_t start = std::min(d.FieldStartText.size(), d.FieldText.size());
-  d.FieldText.replace(0, start, d.FieldStartText, 0, start);
-  d.FieldStartText.clear();
+  SetEditExitKey(f.takesF5 ? kScanF5 : 0);
+  std::string text(std::max(f.length, 0), ' ');
+  const size_t start = std::min(f.startText.size(), text.size());
+  text.replace(0, start, f.startText, 0, start);
   int length = static_cast<int>(start), exitKey = 0;
-  EditLine(d.FieldText, length, d.FieldMode, 0, d.TextAttr, exitKey);
+  EditLine(text, length, f.mode, 0, f.attr, exitKey);
   SetEditExitKey(0);
-  d.FieldExitKey = exitKey;
   video.cursorVisible = false;
-  if (exitKey == kEsc) {
-    d.FieldText.clear();
-    d.Cancelled = 1;
-  } else {
-    d.FieldText.resize(std::max(length, 0));
-  }
+  if (exitKey == kEsc) return {};
+  text.resize(std::max(length, 0));
+  return {.text = text, .byF5 = exitKey == -kScanF5};
 }
 
 long GrownSize(float size) {
@@ -129,9 +124,7 @@ struct Picker {
   }
 
   void Details(const std::string& name) {
-    int start = 1, length = 0;
-    FindField(name, ".", 1, start, length);
-    const std::string base = name.substr(start - 1, std::max(length, 0));
+    const std::string base = BaseName(name);
     int handle = 0;
     if (OpenFile(directory + base + ".SC1", 0, 0, handle) != 0) return;
     const int32_t size = GetFileSize(handle);

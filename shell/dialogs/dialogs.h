@@ -2,6 +2,7 @@
 // file picker with the details of scenery files.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/palette.h"
@@ -18,9 +19,26 @@ void ShowMessage(const std::string& text);
 // Esc are ignored (the question stays open).
 void AskYesNo(int row, int& answer, int attr, const std::string& buttonText);
 
-// Prompt and field from FieldPrompt, FieldRow, FieldCol, FieldLength, FieldMode,
-// TextAttr; result in FieldText; Esc empties it and sets Cancelled.
-void EnterField(DialogState& d);
+// A one-line entry field, written like its table:
+//   EnterField({.prompt = "Enter VOR frequency", .row = 10, .col = 10, .length = 6, .mode = 6});
+// The prompt at row, col in attr; the field two columns after it.
+struct FieldArgs {
+  std::string prompt;
+  int row = 1, col = 1;
+  int length = 1;
+  int mode = -1;  // the line editor's mode (6: a number)
+  int attr = platform::kBlackOnWhite;
+  bool takesF5 = false;        // F5 ends it too
+  std::string startText = {};  // what the field shows when it starts
+};
+
+// How a field was left: the text typed (nothing after Esc), and whether F5 ended it.
+struct FieldAnswer {
+  std::optional<std::string> text;
+  bool byF5 = false;
+};
+
+FieldAnswer EnterField(const FieldArgs& f);
 
 // The file picker as the caller writes it; the defaults are the shell's own:
 //   PickFile(s, {.pattern = s.FsPath + "*.SC1", .directory = s.FsPath,

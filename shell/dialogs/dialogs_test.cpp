@@ -91,24 +91,15 @@ TEST_F(DialogsTest, AskYesNoDrawsTwoButtonsUnderTheWords) {
 }
 
 TEST_F(DialogsTest, EnterFieldReturnsTheTypedTextOrCancels) {
-  DialogState d;
-  d.FieldPrompt = "Heading:";
-  d.FieldRow = 10;
-  d.FieldCol = 12;
-  d.FieldLength = 3;
-  d.FieldMode = 6;
-  d.TextAttr = 0xF0;
+  const FieldArgs heading{.prompt = "Heading:", .row = 10, .col = 12, .length = 3, .mode = 6,
+                          .attr = 0xF0};
   h.Type("12").PressKey(kEnter);
-  EnterField(d);
-  EXPECT_EQ(d.FieldText, "12");
-  EXPECT_EQ(d.Cancelled, 0);
+  EXPECT_EQ(EnterField(heading).text, "12");
   EXPECT_EQ(Text(10, 12, 19), "Heading:");
   EXPECT_EQ(Text(10, 22, 24), "12_");  // field two columns after the prompt
 
   h.Type("7").PressKey(kEsc);
-  EnterField(d);
-  EXPECT_EQ(d.FieldText, "");
-  EXPECT_EQ(d.Cancelled, 1);
+  EXPECT_EQ(EnterField(heading).text, std::nullopt);
 }
 
 TEST(GrownSize, IsSinglePrecisionRoundedHalfToEven) {

@@ -185,18 +185,14 @@ struct Viewer {
 
   // The text to find, asked on the status line; false when none was given.
   bool AskText() {
-    DialogState field;
-    field.TextAttr = status.attr;
-    field.FieldPrompt = "Find:";
-    field.FieldRow = status.row;
-    field.FieldCol = status.left + 1;
-    field.FieldLength = std::min(kFindLength, status.width - 8);
-    field.FieldMode = -1;
     status.Clear();
-    EnterField(field);
+    const std::optional<std::string> typed =
+        EnterField({.prompt = "Find:", .row = status.row, .col = status.left + 1,
+                    .length = std::min(kFindLength, status.width - 8), .mode = -1,
+                    .attr = status.attr}).text;
     status.Restore();
-    if (field.Cancelled || field.FieldText.empty()) return false;
-    sought = field.FieldText;
+    if (!typed || typed->empty()) return false;
+    sought = *typed;
     return true;
   }
 

@@ -72,8 +72,8 @@ std::string RunFindUsing(HeadlessBackend&) {
 }
 
 std::string RunColourChart(HeadlessBackend&) {
-  int day = -1, dusk = -1, night = -1, status = 0;
-  scenery::PickColours(day, dusk, night, status);
+  int day = -1, dusk = -1, night = -1;
+  scenery::PickColours(day, dusk, night);
   return day < 0 ? "" : "colour " + std::to_string(day);
 }
 
