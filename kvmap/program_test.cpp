@@ -121,6 +121,19 @@ TEST_F(Kvmap, TabWalksCellByCellAndThroughASharedCell) {
   EXPECT_TRUE(StatusShows("3 of 5, 2 here"));
 }
 
+// The status box names each value by the keyword of the line that gave it.
+TEST_F(Kvmap, TheStatusNamesAnObjectsValuesByTheirKeywords) {
+  Write("KAV/TEST.DAT",
+        "north, 17300\r\neast, 16600\r\nheading, 90\r\nfsnorth, 12\r\nfreq, 118\r\n"
+        "id, \"K\"\r\nrwysw, 27\r\nunits, NM\r\nrange, 10\r\n"
+        "msg1, \"INFORMATION KILO\"\r\natis,\r\n");
+  Open();
+  Key(kTab);
+  EXPECT_TRUE(StatusShows("ATIS  freq 118  id K  rwy SW 27  range 10 NM  heading 90  fsnorth 12"))
+      << Text(kStatusTop);
+  EXPECT_TRUE(StatusShows("Lines 1-11"));
+}
+
 TEST(ScreenParts, TheMapTakesWhatTheScreenGivesBesideTheTitleStatusAndLegend) {
   struct Case {
     int rows, cols;

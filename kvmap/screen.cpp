@@ -7,6 +7,7 @@
 #include "kvmap/program.h"
 #include "kvmap/pick.h"
 #include "kvmap/report.h"
+#include "scenery/source/keywords.h"
 #include "scenery/source/position.h"
 #include "platform/palette.h"
 #include "platform/video.h"
@@ -17,6 +18,7 @@ namespace kvmap {
 
 using namespace toolkit;
 using namespace platform::colours;
+namespace keywords = scenery::keywords;
 
 namespace {
 
@@ -142,13 +144,14 @@ void DrawTitle(const MapState& s) {
 
 std::string ObjectSummary(const SourceMap& map, const MapObject& o) {
   const ObjectTexts t = map.TextsOf(o);
-  auto with = [](std::string_view label, std::string_view value) {
-    return "  " + std::string(label) + std::string(value);
+  // A value after the keyword that gave it.
+  auto with = [](std::string_view keyword, std::string_view value) {
+    return "  " + std::string(keyword) + " " + std::string(value);
   };
   std::string text(LookOf(o.kind).label);
-  if (o.kind == Kind::kMacro || o.kind == Kind::kLibrary) text += with("", t[kName]);
-  if (!t[kFreq].empty()) text += with("freq ", t[kFreq]);
-  if (!t[kId].empty()) text += with("id ", t[kId]);
+  if (o.kind == Kind::kMacro || o.kind == Kind::kLibrary) text += "  " + std::string(t[kName]);
+  if (!t[kFreq].empty()) text += with(keywords::kFreq, t[kFreq]);
+  if (!t[kId].empty()) text += with(keywords::kId, t[kId]);
   std::string runways;
   static const char* const kNames[kRunwayCount] = {"NE", "SE", "SW", "NW"};
   for (int r = 0; r < kRunwayCount; ++r)
@@ -156,9 +159,10 @@ std::string ObjectSummary(const SourceMap& map, const MapObject& o) {
       runways += std::string(runways.empty() ? "" : " ") + kNames[r] + " " + std::string(t.Runway(r));
   if (!runways.empty()) text += "  rwy " + runways;
   if (!t[kRange].empty())
-    text += with("range ", t[kRange]) + (t[kUnits].empty() ? "" : " " + std::string(t[kUnits]));
-  if (!t.heading.empty()) text += with("heading ", t.heading);
-  if (!t.deviation.empty()) text += with("fsnorth ", t.deviation);
+    text += with(keywords::kRange, t[kRange]) +
+            (t[kUnits].empty() ? "" : " " + std::string(t[kUnits]));
+  if (!t.heading.empty()) text += with(keywords::kHeading, t.heading);
+  if (!t.deviation.empty()) text += with(keywords::kFsnorth, t.deviation);
   return text;
 }
 
