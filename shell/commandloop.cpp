@@ -123,19 +123,10 @@ bool CommandPass(ShellState& s, MenuEntries menu, LoopEnd& end) {
   DrawMainScreen(s);
   s.MenuText = BuildMenuText(menu);
 
-  const int bar = kBlackOnWhite;
-  PrintAt(std::string(80, ' '), 1, 1, bar, 0, 1);
-  std::string titles = "  ";
-  for (size_t m = 1; m < s.MenuText.size(); ++m) titles += s.MenuText[m][0] + "  ";
-  PrintAt(titles, 1, 1, bar, 0, 1);
-
-  MouseHide();
-  SaveScreen(s);
-
   MenuArgs args;
   args.mouseFlag = s.MouseButtonCount;
   args.maxEntries = kMaxEntries;
-  args.barAttr = bar;
+  args.barAttr = kBlackOnWhite;
   args.barHiAttr = kWhiteOnBlack;
   args.barHotAttr = kBlackOnWhite;
   args.entryAttr = kBlackOnWhite;
@@ -145,6 +136,10 @@ bool CommandPass(ShellState& s, MenuEntries menu, LoopEnd& end) {
   args.boxStyle = 3;
   for (const MenuEntry& e : menu)
     if (e.key != 0) args.keys.push_back(e.key);
+  // Saved with the bar, which so stays up while an operation runs.
+  DrawMenuBar(args, s.MenuText);
+  MouseHide();
+  SaveScreen(s);
   MenuChoice choice = PullDownMenu(args, s.MenuText);
 
   MouseHide();

@@ -4,6 +4,8 @@
 #include "platform/cli.h"
 #include "platform/dosfs.h"
 #include "platform/host.h"
+// The program binds the menu table of the scenery operations to the shell's command
+// loop: this unit alone (with the tests) is above both and includes from scenery/.
 #include "scenery/menu.h"
 #include "shell/dialogs/dosruns.h"
 #include "shell/globals.h"

@@ -16,6 +16,32 @@ using namespace platform::keys;
 
 namespace {
 
+// The engine's defaults for what the caller left at 0.
+void FillInDefaults(MenuArgs& a) {
+  if (a.width == 0) a.width = 80;
+  if (a.barHotAttr == 0) a.barHotAttr = a.barAttr;
+  if (a.entryHotAttr == 0) a.entryHotAttr = a.entryAttr;
+}
+
+// The complete bar: a blank, each title between blanks, blanks to the width; and
+// the first and last column of each menu's title (element 0 unused).
+struct BarLayout {
+  std::string text;
+  std::vector<std::pair<int, int>> spans;
+};
+
+BarLayout LayOutBar(const MenuArgs& a, const MenuTable& table) {
+  BarLayout bar{.text = " ", .spans = std::vector<std::pair<int, int>>(table.size())};
+  for (size_t m = 1; m < table.size(); ++m) {
+    const int start = a.col + static_cast<int>(bar.text.size());
+    bar.text += " " + table[m][0] + " ";
+    bar.spans[m] = {start, a.col + static_cast<int>(bar.text.size()) - 1};
+  }
+  bar.text += " ";
+  bar.text.resize(a.width, ' ');
+  return bar;
+}
+
 struct Menu {
   int start = 0, end = 0;  // title span on the bar
   int count = 0;           // number of the last non-empty entry
@@ -211,30 +237,19 @@ struct Engine {
 };
 
 void Engine::Setup() {
-  if (a.width == 0) a.width = 80;
-  if (a.barHotAttr == 0) a.barHotAttr = a.barAttr;
-  if (a.entryHotAttr == 0) a.entryHotAttr = a.entryAttr;
+  FillInDefaults(a);
   menuCount = static_cast<int>(table.size()) - 1;
   menus.assign(menuCount + 1, Menu{});
-
-  std::string bar = a.barText.empty() ? std::string(" ") : a.barText;
+  const BarLayout bar = LayOutBar(a, table);
   for (int m = 1; m <= menuCount; ++m) {
-    menus[m].start = a.col + static_cast<int>(bar.size());
-    bar += " " + table[m][0] + " ";
-    menus[m].end = a.col + static_cast<int>(bar.size()) - 1;
+    menus[m].start = bar.spans[m].first;
+    menus[m].end = bar.spans[m].second;
   }
-  bar += " ";
-  bar.resize(a.width, ' ');
-  a.barText = bar;
-
-  PrintAt(bar, a.row, a.col, a.barAttr, 0, 0);
-  for (int m = 1; m <= menuCount; ++m)
-    if (!table[m][0].empty())
-      PrintAt(table[m][0].substr(0, 1), a.row, menus[m].start + 1, a.barHotAttr, 0, 0);
+  a.barText = bar.text;
 
   for (int m = 1; m <= menuCount; ++m) MakePicture(m);
   ClearImage(image, a.barAttr);
-  PrintInImage(image, bar, 1, a.col, a.barAttr);
+  PrintInImage(image, bar.text, 1, a.col, a.barAttr);
   for (int m = 1; m <= menuCount; ++m)
     if (!table[m][0].empty())
       PrintInImage(image, table[m][0].substr(0, 1), 1, menus[m].start + 1, a.barHotAttr);
@@ -318,6 +333,17 @@ MenuChoice RunEngine(Engine& e) {
 }
 
 }  // namespace
+
+void DrawMenuBar(MenuArgs& args, const MenuTable& menuTable) {
+  FillInDefaults(args);
+  const BarLayout bar = LayOutBar(args, menuTable);
+  args.barText = bar.text;
+  PrintAt(bar.text, args.row, args.col, args.barAttr, 0, 0);
+  for (size_t m = 1; m < menuTable.size(); ++m)
+    if (!menuTable[m][0].empty())
+      PrintAt(menuTable[m][0].substr(0, 1), args.row, bar.spans[m].first + 1, args.barHotAttr,
+              0, 0);
+}
 
 MenuChoice PullDownMenu(MenuArgs& args, const MenuTable& menuTable) {
   Engine e{args, menuTable};

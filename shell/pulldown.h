@@ -10,8 +10,8 @@
 
 namespace shell {
 
-// Arguments of PullDownMenu. The engine fills in barText (the complete bar),
-// width (80 when 0) and the hot-letter attributes (bar/entry colour when 0).
+// Arguments of DrawMenuBar and PullDownMenu. They fill in barText (the complete
+// bar), width (80 when 0) and the hot-letter attributes (bar/entry colour when 0).
 struct MenuArgs {
   int mouseFlag = 0;
   int maxEntries = kMaxEntries;
@@ -36,6 +36,11 @@ struct MenuChoice {
   bool operator==(const MenuChoice&) const = default;
 };
 
+// The bar of the menus' titles on args.row, each title's first letter in barHotAttr.
+void DrawMenuBar(MenuArgs& args, const MenuTable& menuTable);
+
+// Runs the menus on the bar DrawMenuBar drew (the caller may save the screen with
+// the bar in between): the choice made.
 MenuChoice PullDownMenu(MenuArgs& args, const MenuTable& menuTable);
 
 }  // namespace shell

@@ -43,22 +43,34 @@ class PullDownTest : public ::testing::Test {
     args.boxAttr = 0xF0;
     args.boxStyle = 3;
   }
-  MenuChoice Run() { return PullDownMenu(args, table); }
+  // The bar, then the menus on it.
+  MenuChoice RunOn(MenuArgs& a) {
+    DrawMenuBar(a, table);
+    return PullDownMenu(a, table);
+  }
+  MenuChoice Run() { return RunOn(args); }
   // Last frame shown before the engine returned.
   const platform::VideoMemory& Shown() { return h.shown.back(); }
 };
 
 TEST_F(PullDownTest, BarLayoutAndTitleSpans) {
-  h.PressKey(kEsc);
-  EXPECT_EQ(Run(), (MenuChoice{0, 0}));
+  DrawMenuBar(args, table);
   const std::string bar = "  Files  Text  NavAids  Library  Execute  ProColor  Expert  Help";
   EXPECT_EQ(Text(1, 1, 64), bar);
   EXPECT_EQ(Text(1, 65, 80), std::string(16, ' '));
+  for (int c = 1; c <= 80; ++c) EXPECT_EQ(Attr(1, c), 0xF0) << c;
+  EXPECT_EQ(Text(2), std::string(80, '.'));
   EXPECT_EQ(args.barText, bar + std::string(16, ' '));
   EXPECT_EQ(args.width, 80);
   EXPECT_EQ(args.barHotAttr, 0xF0);
-  for (int c = 2; c <= 8; ++c) EXPECT_EQ(Attr(1, c), 0x0F) << c;  // Files highlighted
-  EXPECT_EQ(Attr(1, 9), 0xF0);
+
+  // The menus run on that bar: the first title highlighted, the rest as drawn.
+  h.PressKey(kEsc);
+  EXPECT_EQ(PullDownMenu(args, table), (MenuChoice{0, 0}));
+  const auto& v = Shown();
+  EXPECT_EQ(Text(v, 1, 1, 80), args.barText);
+  for (int c = 2; c <= 8; ++c) EXPECT_EQ(Attr(v, 1, c), 0x0F) << c;  // Files highlighted
+  EXPECT_EQ(Attr(v, 1, 9), 0xF0);
 }
 
 TEST_F(PullDownTest, FilesPullDownGeometry) {
@@ -107,7 +119,7 @@ TEST_F(PullDownTest, KeysMoveWrapAndChoose) {
     auto& s = Fresh();
     for (const platform::Key& k : c.keys) s.PressKey(k.ch, k.scan);
     MenuArgs a = args;
-    EXPECT_EQ(PullDownMenu(a, table), c.result);
+    EXPECT_EQ(RunOn(a), c.result);
     EXPECT_TRUE(s.ScriptEmpty());
   }
 }
@@ -132,15 +144,14 @@ TEST_F(PullDownTest, EmptyEntryIsASeparatorThatIsSkipped) {
   auto& s = Fresh();
   s.PressKey(kEnter).PressKey(0, kScanDown).PressKey(0, kScanUp).PressKey(kEnter);
   MenuArgs a = args;
-  EXPECT_EQ(PullDownMenu(a, table), (MenuChoice{1, 1}));
+  EXPECT_EQ(RunOn(a), (MenuChoice{1, 1}));
 
   // Entry 1 empty: no pull-down, the title itself is chosen.
   table = {{}, {"Menu", "", "B"}};
   Fresh().PressKey(kEnter);
   toolkit::PrintAt(std::string(2000, '.'), 1, 1, 0x17, 0, 1);
   a = args;
-  a.barText.clear();  // Run() above gave args the whole bar
-  EXPECT_EQ(PullDownMenu(a, table), (MenuChoice{1, 0}));
+  EXPECT_EQ(RunOn(a), (MenuChoice{1, 0}));
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(Text(row), std::string(80, '.')) << row;
 }
 
@@ -185,7 +196,7 @@ TEST_F(PullDownTest, TheHighlightWalksToTheStillPointerThenSleeps) {
     c.script(s);
     s.Delay(2000000);  // about 36 ticks with the pointer still
     s.PressKey(kEnter);
-    EXPECT_EQ(PullDownMenu(a, table), c.choice);
+    EXPECT_EQ(RunOn(a), c.choice);
     for (const auto& [row, col] : c.passed) EXPECT_TRUE(EverHighlighted(s, row, col)) << row << "," << col;
     EXPECT_LT(s.timedWaits, 30);
     EXPECT_GT(s.untimedWaits, 0);
@@ -230,7 +241,6 @@ TEST_F(PullDownTest, ThePointerIsFreeAgainAfterTheEngineReturns) {
   };
   for (const Case& c : cases) {
     for (const platform::Key& k : c.keys) h.PressKey(k.ch, k.scan);
-    args.barText.clear();  // the engine hands back the complete bar
     Run();
     toolkit::MouseMoveTo(18, 60);
     int row = 0, col = 0;

@@ -57,7 +57,9 @@ std::string MenuChoiceName(const shell::MenuChoice& c) {
 
 std::string RunMenu(HeadlessBackend&) {
   shell::MenuArgs args{.mouseFlag = 2};
-  return MenuChoiceName(shell::PullDownMenu(args, shell::BuildMenuText(scenery::ShellMenu())));
+  const shell::MenuTable table = shell::BuildMenuText(scenery::ShellMenu());
+  shell::DrawMenuBar(args, table);
+  return MenuChoiceName(shell::PullDownMenu(args, table));
 }
 
 std::string RunPicker(HeadlessBackend&) {
