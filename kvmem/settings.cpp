@@ -137,7 +137,7 @@ void WriteSettings(MemState& m) {
 
 void LoadSettings(MemState& m) {
   DrawBox(kLoadBox);
-  const int mouse = MouseReset();
+  const bool mouse = MouseReset() != 0;
   const std::string name = shell::PickFile(m.Dialogs, {.pattern = m.FsPath + "*.SC1" + '\0',
                                                        .directory = m.FsPath,
                                                        .mouseFlag = mouse,

@@ -134,7 +134,7 @@ bool PlainFileName(const std::string& name) {
 }
 
 shell::PickResult PickOnPattern(ShellState& s, const std::string& pattern) {
-  return PickFile(s, {.pattern = pattern, .directory = s.FsPath, .mouseFlag = s.MouseButtonCount,
+  return PickFile(s, {.pattern = pattern, .directory = s.FsPath, .mouseFlag = s.MouseButtonCount != 0,
                       .listAttr = s.ListAttr, .listHiAttr = s.ListHiAttr,
                       .boxTitle = s.CaptionText});
 }

@@ -124,7 +124,7 @@ bool CommandPass(ShellState& s, MenuEntries menu, LoopEnd& end) {
   s.MenuText = BuildMenuText(menu);
 
   MenuArgs args;
-  args.mouseFlag = s.MouseButtonCount;
+  args.mouseFlag = s.MouseButtonCount != 0;
   args.maxEntries = kMaxEntries;
   args.barAttr = kBlackOnWhite;
   args.barHiAttr = kWhiteOnBlack;

@@ -13,7 +13,7 @@ namespace shell {
 // Arguments of DrawMenuBar and PullDownMenu. They fill in barText (the complete
 // bar), width (80 when 0) and the hot-letter attributes (bar/entry colour when 0).
 struct MenuArgs {
-  int mouseFlag = 0;
+  bool mouseFlag = false;  // the mouse is used too
   int maxEntries = kMaxEntries;
   std::string barText;
   int row = 1;  // the engine is built for row 1, column 1

@@ -192,7 +192,7 @@ TEST_F(PullDownTest, TheHighlightWalksToTheStillPointerThenSleeps) {
     s.mouseAvailable = true;
     platform::MouseDriverReset();
     MenuArgs a = args;
-    a.mouseFlag = 2;
+    a.mouseFlag = true;
     c.script(s);
     s.Delay(2000000);  // about 36 ticks with the pointer still
     s.PressKey(kEnter);
@@ -207,7 +207,7 @@ TEST_F(PullDownTest, TheHighlightWalksToTheStillPointerThenSleeps) {
 TEST_F(PullDownTest, ThePointerOnTheDesktopLeavesTheTitles) {
   h.mouseAvailable = true;
   platform::MouseDriverReset();
-  args.mouseFlag = 2;
+  args.mouseFlag = true;
   h.MouseMove(20, 60).Delay(1000000).MouseMove(25, 1).Delay(1000000).PressKey(kEnter);
   h.Delay(100000).PressKey(kEnter);
   EXPECT_EQ(Run(), (MenuChoice{1, 1}));
@@ -217,7 +217,7 @@ TEST_F(PullDownTest, ThePointerOnTheDesktopLeavesTheTitles) {
 TEST_F(PullDownTest, MouseAboveTheEntriesClosesAndRightButtonCloses) {
   h.mouseAvailable = true;
   platform::MouseDriverReset();
-  args.mouseFlag = 2;
+  args.mouseFlag = true;
   h.Click(1, 2).Delay(100000).MouseMove(1, 3).Delay(100000);  // back on the bar: closed
   h.Click(1, 3).Delay(100000).Click(5, 5, 1).Delay(100000);    // open, right button: closed
   h.PressKey(kEsc);
@@ -229,7 +229,7 @@ TEST_F(PullDownTest, MouseAboveTheEntriesClosesAndRightButtonCloses) {
 TEST_F(PullDownTest, ThePointerIsFreeAgainAfterTheEngineReturns) {
   h.mouseAvailable = true;
   platform::MouseDriverReset();
-  args.mouseFlag = 2;
+  args.mouseFlag = true;
   struct Case {
     const char* name;
     std::vector<platform::Key> keys;

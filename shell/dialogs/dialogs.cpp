@@ -92,7 +92,7 @@ struct Picker {
   DialogState& d;
   PickResult& result;
   const std::string& directory;
-  int mouseFlag;
+  bool mouseFlag;
   int top, left, bottom, listAttr, listHiAttr;
   std::string names = {};  // records of 12 characters
   int count = 0;
@@ -231,7 +231,8 @@ struct Picker {
 
 PickResult PickFile(DialogState& d, const PickArgs& args) {
   PickResult result;
-  const int mouseFlag = args.mouseFlag, top = args.top;
+  const bool mouseFlag = args.mouseFlag;
+  const int top = args.top;
   Picker p{d, result, args.directory, mouseFlag, top, args.left, args.bottom, args.listAttr,
            args.listHiAttr};
   p.List(args.pattern, args.attribute);

@@ -42,11 +42,11 @@ FieldAnswer EnterField(const FieldArgs& f);
 
 // The file picker as the caller writes it; the defaults are the shell's own:
 //   PickFile(s, {.pattern = s.FsPath + "*.SC1", .directory = s.FsPath,
-//                .mouseFlag = s.MouseButtonCount, .boxTitle = s.CaptionText});
+//                .mouseFlag = s.MouseButtonCount != 0, .boxTitle = s.CaptionText});
 struct PickArgs {
   std::string pattern;    // e.g. "C:\KAV\*.SC1"
   std::string directory;  // where the .SC1 and .DY1 files of the details are read
-  int mouseFlag = 0;
+  bool mouseFlag = false;  // the mouse is used too
   int attribute = 0;      // search attribute
   int top = 6, left = 50, bottom = 18;  // list rows and the box's left inside column
   int frameStyle = 2;

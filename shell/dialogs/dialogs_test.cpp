@@ -283,7 +283,7 @@ TEST_F(PickFileTest, APressOnANameChoosesItButTheFirstOnlyHighlightsIt) {
     h.mouseAvailable = true;
     platform::MouseDriverReset();
     c.script(h);
-    EXPECT_EQ(PickFile(d, {.pattern = "*.SC1", .directory = "C:\\", .mouseFlag = 2}).name,
+    EXPECT_EQ(PickFile(d, {.pattern = "*.SC1", .directory = "C:\\", .mouseFlag = true}).name,
               c.picked)
         << c.name;
     EXPECT_EQ(std::ranges::count_if(h.tones, [](auto& t) { return t.frequency == 1800; }),
@@ -301,7 +301,7 @@ TEST_F(PickFileTest, TheHighlightReachesThePointerAndScrollsBeyondTheList) {
   h.MouseMove(15, 55).Delay(2000000);
   h.MouseMove(19, 55).Delay(200000).MouseMove(20, 55).Delay(200000);
   h.MouseMove(3, 20).Delay(200000).PressKey(kEnter);
-  EXPECT_EQ(PickFile(d, {.pattern = "*.SC1", .directory = "C:\\", .mouseFlag = 2}).name,
+  EXPECT_EQ(PickFile(d, {.pattern = "*.SC1", .directory = "C:\\", .mouseFlag = true}).name,
             "S15.SC1");
   EXPECT_TRUE(test_support::EverShown(h, 15, 51, "S10.SC1"));
   // Each step is a frame of its own: from row 6 to row 15 the highlight was on

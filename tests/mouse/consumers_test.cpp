@@ -56,7 +56,7 @@ std::string MenuChoiceName(const shell::MenuChoice& c) {
 }
 
 std::string RunMenu(HeadlessBackend&) {
-  shell::MenuArgs args{.mouseFlag = 2};
+  shell::MenuArgs args{.mouseFlag = true};
   const shell::MenuTable table = shell::BuildMenuText(scenery::ShellMenu());
   shell::DrawMenuBar(args, table);
   return MenuChoiceName(shell::PullDownMenu(args, table));
@@ -64,7 +64,7 @@ std::string RunMenu(HeadlessBackend&) {
 
 std::string RunPicker(HeadlessBackend&) {
   shell::DialogState d;
-  return shell::PickFile(d, {.pattern = "*.SC1", .directory = "C:\\", .mouseFlag = 2}).name;
+  return shell::PickFile(d, {.pattern = "*.SC1", .directory = "C:\\", .mouseFlag = true}).name;
 }
 
 std::string RunFindUsing(HeadlessBackend&) {
