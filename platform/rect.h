@@ -7,6 +7,10 @@ namespace platform {
 struct Rect {
   int top = 1, left = 1, bottom = 1, right = 1;
   bool operator==(const Rect&) const = default;
+  // False for every cell when the rectangle is empty (bottom above top, right left of left).
+  bool Contains(int row, int col) const {
+    return row >= top && row <= bottom && col >= left && col <= right;
+  }
 };
 
 }  // namespace platform
