@@ -48,7 +48,7 @@ void TypeCharacter(Edit& e, unsigned char k) {
   std::string& line = e.CursorLineText();
   const int L = static_cast<int>(line.size());
   const int c = w.CursorCol;
-  if (L >= 256 || c >= 256) {
+  if (L > kMaxCol || c > kMaxCol) {
     e.s.keyRefused = true;
     return;
   }
@@ -86,7 +86,7 @@ void Backspace(Edit& e) {
     if (w.CursorLine <= w.LineCount) e.End(w.CursorLine - 1) = e.End(w.CursorLine);
     DeleteLine(e, w.CursorLine);
     w.CursorLine -= 1;
-    ScrollStepUp(e);
+    ScrollStep(e, Toward::Up);
     e.s.redrawDue = true;
     ReformatFrom(e, w.CursorLine);
     KeepCursorInView(e);
@@ -145,7 +145,7 @@ void Tab(Edit& e) {
   auto& w = e.w;
   const int tw = w.TabWidth;
   const int c = w.CursorCol;
-  const int t = std::min(((c + tw - 1) / tw) * tw + 1, 255 - tw);
+  const int t = std::min(((c + tw - 1) / tw) * tw + 1, kMaxCol - tw);
   if (t > w.RightMargin) return;
   const int line = w.CursorLine;
   if (e.s.insertFlag < 0 && c < e.Length(line) && t > c) {
@@ -328,35 +328,35 @@ void ExtendedKey(Edit& e, unsigned char scan) {
     case kScanF1: HelpBox(e); break;
     case kScanUp:
       w.CursorLine -= TakeSameKey(kScanUp) ? 2 : 1;
-      ScrollStepUp(e);
+      ScrollStep(e, Toward::Up);
       break;
     case kScanDown:
       w.CursorLine += TakeSameKey(kScanDown) ? 2 : 1;
-      ScrollStepDown(e);
+      ScrollStep(e, Toward::Down);
       break;
     case kScanLeft:
       if (w.CursorCol > 1) {
         w.CursorCol -= TakeSameKey(kScanLeft) ? 2 : 1;
-        ScrollStepLeft(e);
+        ScrollStep(e, Toward::Left);
       } else if (w.CursorLine > 1) {
         w.CursorCol = w.RightMargin;
         w.FirstCol = std::max(w.RightMargin - w.Width + 1, 1);
         w.CursorLine -= 1;
-        ScrollStepUp(e);
+        ScrollStep(e, Toward::Up);
         e.s.redrawDue = true;
         SwitchToSentenceMode(e);
       }
       break;
     case kScanRight:
-      if (w.CursorCol < 256) {
+      if (w.CursorCol <= kMaxCol) {
         w.CursorCol += TakeSameKey(kScanRight) ? 2 : 1;
-        ScrollStepRight(e);
+        ScrollStep(e, Toward::Right);
       }
       if (w.CursorCol > w.RightMargin) {
         w.CursorCol = 1;
         w.FirstCol = 1;
         w.CursorLine += 1;
-        ScrollStepDown(e);
+        ScrollStep(e, Toward::Down);
         e.s.redrawDue = true;
         SwitchToSentenceMode(e);
       }

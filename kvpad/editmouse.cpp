@@ -30,17 +30,20 @@ void Limit(const Rect& r) {
 
 void FreePointer() { Limit({1, 1, platform::kScreenRows, platform::kScreenCols}); }
 
-// Keeps the pointer where the whole frame stays on rows 2 to rows-1.
+// Where a moved or resized window's frame may go: a row stays free above and below.
+const Rect kFrameRoom{2, 1, platform::kScreenRows - 1, platform::kScreenCols};
+
+// Keeps the pointer where the whole frame stays in its room.
 void LimitForMove(Edit& e, int row, int col) {
   const auto& f = e.s.frame;
-  Limit({2 + (row - f.top), 1 + (col - f.left), (platform::kScreenRows - 1) - (f.bottom - row),
-            platform::kScreenCols - (f.right - col)});
+  Limit({kFrameRoom.top + (row - f.top), kFrameRoom.left + (col - f.left),
+         kFrameRoom.bottom - (f.bottom - row), kFrameRoom.right - (f.right - col)});
 }
 
 // The rightmost column the mouse puts the cursor on: the window's last, at most
-// 255 (unless the window already starts past it, after End on an overlong line).
+// kMaxCol (unless the window already starts past it, after End on an overlong line).
 int LastMouseCol(const Edit& e) {
-  return std::max(e.w.FirstCol, std::min(e.w.FirstCol + e.w.Width - 1, 255));
+  return std::max(e.w.FirstCol, std::min(e.w.FirstCol + e.w.Width - 1, kMaxCol));
 }
 
 void StartRepeat(Edit& e, RepeatTarget target, double delay) {
@@ -70,7 +73,7 @@ void Repeat(Edit& e, std::string& key, int row, int col) {
       }
       break;
     case RepeatTarget::VerticalTrack: {
-      const int thumbRow = w.ScreenTop + VerticalThumb(e) + 1;
+      const int thumbRow = LayoutOf(w).VerticalThumbAt(VerticalThumb(e)).row;
       if (row < thumbRow) key = kPgUp;
       else if (row > thumbRow) key = kPgDn;
       break;
@@ -84,7 +87,7 @@ void Repeat(Edit& e, std::string& key, int row, int col) {
       }
       break;
     case RepeatTarget::ColumnRight:
-      if (w.FirstCol < 256 - W) {
+      if (w.FirstCol + W - 1 < kMaxCol) {
         w.FirstCol += 1;
         w.CursorCol = std::max(w.CursorCol, w.FirstCol);
         key = MouseEventKey;
@@ -92,7 +95,7 @@ void Repeat(Edit& e, std::string& key, int row, int col) {
       }
       break;
     case RepeatTarget::HorizontalTrack: {
-      const int thumbCol = w.ScreenLeft + 9 + HorizontalThumb(e);
+      const int thumbCol = LayoutOf(w).HorizontalThumbAt(HorizontalThumb(e)).col;
       if (col < thumbCol) {
         w.FirstCol = std::max(w.FirstCol - W, 1);
         w.CursorCol = std::max(w.CursorCol - W, 1);
@@ -115,27 +118,29 @@ void Repeat(Edit& e, std::string& key, int row, int col) {
 
 void Zoom(Edit& e) {
   auto& w = e.w;
-  w.ScreenLeft = 2;
-  w.Width = 78;
-  w.ScreenTop = 3;
-  w.Height = platform::kScreenRows - 4;
+  // The frame fills the room it has.
+  w.ScreenTop = kFrameRoom.top + 1;
+  w.ScreenLeft = kFrameRoom.left + 1;
+  w.Height = kFrameRoom.bottom - kFrameRoom.top - 1;
+  w.Width = kFrameRoom.right - kFrameRoom.left - 1;
   DrawWindow(e);
 }
 
 void Press(Edit& e, std::string& key, int row, int col) {
   auto& w = e.w;
   auto& s = e.s;
-  const int T = w.ScreenTop, L = w.ScreenLeft, H = w.Height, W = w.Width;
+  const FrameLayout f = LayoutOf(w);
+  const Place here{row, col};
   s.drag = DragMode::None;
   s.repeat = RepeatTarget::None;
   s.dragRow = row;
   s.dragCol = col;
 
-  if (row >= T && row < T + H && col >= L && col < L + W) {
+  if (f.text.Contains(row, col)) {
     s.drag = DragMode::Mark;
     // A window that reaches past the last line or column keeps the cursor on it.
-    w.CursorLine = std::min(w.TopLine + row - T, MaxLines);
-    w.CursorCol = std::min(w.FirstCol + col - L, LastMouseCol(e));
+    w.CursorLine = std::min(w.TopLine + row - f.text.top, MaxLines);
+    w.CursorCol = std::min(w.FirstCol + col - f.text.left, LastMouseCol(e));
     // The pressed cell anchors the next drag; a press while marking also
     // captures the block marked so far.
     key = s.marking ? MouseMarkKey : MouseEventKey;
@@ -143,15 +148,15 @@ void Press(Edit& e, std::string& key, int row, int col) {
     s.anchorCol = w.CursorCol;
     s.anchorTop = w.TopLine;
     s.anchorFirstCol = w.FirstCol;
-    Limit({T - 1, L - 1, T + H, L + W});
+    Limit(f.frame);
     return;
   }
-  if (col == L + W && row >= T && row < T + H) {
-    if (row == T) StartRepeat(e, RepeatTarget::LineUp, kFirstRepeat);
-    else if (row == T + H - 1) StartRepeat(e, RepeatTarget::LineDown, kFirstRepeat);
-    else if (w.LineCount > H && row == T + VerticalThumb(e) + 1) {
+  if (f.verticalBar.Contains(row, col)) {
+    if (here == f.upArrow) StartRepeat(e, RepeatTarget::LineUp, kFirstRepeat);
+    else if (here == f.downArrow) StartRepeat(e, RepeatTarget::LineDown, kFirstRepeat);
+    else if (w.LineCount > w.Height && here == f.VerticalThumbAt(VerticalThumb(e))) {
       s.drag = DragMode::VerticalThumb;
-      Limit({T + 1, L + W, T + H - 2, L + W});
+      Limit(f.verticalTrack);
       return;
     } else {
       StartRepeat(e, RepeatTarget::VerticalTrack, kRepeatEvery);
@@ -160,23 +165,24 @@ void Press(Edit& e, std::string& key, int row, int col) {
     Repeat(e, key, row, col);
     return;
   }
-  if (col == L - 1 && row >= T && row < T + H) {
+  if (f.leftBorder.Contains(row, col)) {
     s.drag = DragMode::Move;
     LimitForMove(e, row, col);
     return;
   }
-  if (row == T + H) {
-    if (col == L + W) {
+  if (row == f.frame.bottom) {
+    if (here == f.bottomRight) {
       s.drag = DragMode::ResizeLowerRight;
-      Limit({2, 1, platform::kScreenRows - 1, platform::kScreenCols});
+      Limit(kFrameRoom);
       return;
     }
-    if (col < L || col > L + W - 1) return;
-    if (col == L + 8) StartRepeat(e, RepeatTarget::ColumnLeft, kFirstRepeat);
-    else if (col == L + W - 1) StartRepeat(e, RepeatTarget::ColumnRight, kFirstRepeat);
-    else if (col == L + 9 + HorizontalThumb(e)) {
+    // The line and column count as the track left of the thumb.
+    if (!f.bottomBorder.Contains(row, col)) return;
+    if (here == f.leftArrow) StartRepeat(e, RepeatTarget::ColumnLeft, kFirstRepeat);
+    else if (here == f.rightArrow) StartRepeat(e, RepeatTarget::ColumnRight, kFirstRepeat);
+    else if (here == f.HorizontalThumbAt(HorizontalThumb(e))) {
       s.drag = DragMode::HorizontalThumb;
-      Limit({T + H, L + 9, T + H, L + W - 2});
+      Limit(f.horizontalTrack);
       return;
     } else {
       StartRepeat(e, RepeatTarget::HorizontalTrack, kRepeatEvery);
@@ -185,18 +191,17 @@ void Press(Edit& e, std::string& key, int row, int col) {
     Repeat(e, key, row, col);
     return;
   }
-  if (row == T - 1) {
-    const int marginCol = L + w.RightMargin - w.FirstCol;
-    if (col == L - 1) {
+  if (row == f.frame.top) {
+    if (here == f.topLeft) {
       s.drag = DragMode::ResizeTopLeft;
-      Limit({2, 1, platform::kScreenRows - 1, platform::kScreenCols});
-    } else if (col == marginCol && col >= L && col < L + W) {
+      Limit(kFrameRoom);
+    } else if (here == f.marginIcon && f.ruler.Contains(row, col)) {
       s.drag = DragMode::Margin;
-      Limit({T - 1, L, T - 1, L + W - 1});
-    } else if (col >= L && col < L + W) {
+      Limit(f.ruler);
+    } else if (f.ruler.Contains(row, col)) {
       s.drag = DragMode::Move;
       LimitForMove(e, row, col);
-    } else if (col == L + W) {
+    } else if (here == f.topRight) {
       Zoom(e);
       key = MouseEventKey;
     }
@@ -206,31 +211,35 @@ void Press(Edit& e, std::string& key, int row, int col) {
 void DragMark(Edit& e, std::string& key, int row, int col, bool changed) {
   auto& w = e.w;
   auto& s = e.s;
-  const int T = w.ScreenTop, L = w.ScreenLeft, H = w.Height, W = w.Width;
+  const FrameLayout f = LayoutOf(w);
+  const int H = w.Height, W = w.Width;
   if (changed) {
     if (!s.marking) {
       s.marking = true;
       s.markJustStarted = true;
       w.BlockShown = -1;
     }
-    w.CursorLine = std::clamp(w.TopLine + row - T, w.TopLine, std::min(w.TopLine + H - 1, MaxLines));
-    w.CursorCol = std::clamp(w.FirstCol + col - L, w.FirstCol, LastMouseCol(e));
+    w.CursorLine = std::clamp(w.TopLine + row - f.text.top, w.TopLine,
+                              std::min(w.TopLine + H - 1, MaxLines));
+    w.CursorCol = std::clamp(w.FirstCol + col - f.text.left, w.FirstCol, LastMouseCol(e));
     key = MouseEventKey;
   }
-  const bool onFrame = row == T - 1 || row == T + H || col == L - 1 || col == L + W;
+  const Rect& edge = f.frame;
+  const bool onFrame =
+      row == edge.top || row == edge.bottom || col == edge.left || col == edge.right;
   if (!onFrame || !Due(s.lastEdgeScroll, kRepeatEvery)) return;
-  if (row == T - 1 && w.TopLine > 1) {
+  if (row == edge.top && w.TopLine > 1) {
     w.CursorLine = w.TopLine - 1;
-    ScrollStepUp(e);
-  } else if (row == T + H && w.TopLine + H - 1 < MaxLines) {
+    ScrollStep(e, Toward::Up);
+  } else if (row == edge.bottom && w.TopLine + H - 1 < MaxLines) {
     w.CursorLine = w.TopLine + H;
-    ScrollStepDown(e);
-  } else if (col == L + W && w.FirstCol + W - 1 < 255) {
+    ScrollStep(e, Toward::Down);
+  } else if (col == edge.right && w.FirstCol + W - 1 < kMaxCol) {
     w.CursorCol = w.FirstCol + W;
-    ScrollStepRight(e);
-  } else if (col == L - 1 && w.FirstCol > 1) {
+    ScrollStep(e, Toward::Right);
+  } else if (col == edge.left && w.FirstCol > 1) {
     w.CursorCol = w.FirstCol - 1;
-    ScrollStepLeft(e);
+    ScrollStep(e, Toward::Left);
   } else {
     return;
   }
@@ -241,7 +250,7 @@ void DragMark(Edit& e, std::string& key, int row, int col, bool changed) {
 void DragVerticalThumb(Edit& e, std::string& key, int row) {
   auto& w = e.w;
   const int H = w.Height;
-  w.CursorLine = (row - w.ScreenTop - 1) * w.LineCount / std::max(H - 3, 1) + 1;
+  w.CursorLine = (row - LayoutOf(w).verticalTrack.top) * w.LineCount / std::max(H - 3, 1) + 1;
   w.CursorLine = std::clamp(w.CursorLine, 1, std::max(w.LineCount, 1));
   if (row > e.s.dragRow)
     w.TopLine = std::max(1, std::min(std::max(w.TopLine, w.CursorLine), w.LineCount - H + 2));
@@ -256,7 +265,7 @@ void DragHorizontalThumb(Edit& e, std::string& key, int col) {
   auto& w = e.w;
   const int W = w.Width;
   const int s = w.RightMargin + 1;
-  w.CursorCol = std::clamp((col - w.ScreenLeft - 9) * s / (W - 10) + 1, 1, 255);
+  w.CursorCol = std::clamp((col - LayoutOf(w).horizontalTrack.left) * s / (W - 10) + 1, 1, kMaxCol);
   if (col > e.s.dragCol)
     w.FirstCol = std::max(1, std::min(std::max(w.FirstCol, w.CursorCol), s - W));
   else
@@ -277,8 +286,8 @@ void ResizeLowerRight(Edit& e, int row, int col) {
 
 void ResizeTopLeft(Edit& e, int row, int col) {
   auto& w = e.w;
-  const int right = w.ScreenLeft + w.Width;
-  const int bottom = w.ScreenTop + w.Height;
+  const int right = LayoutOf(w).frame.right;
+  const int bottom = LayoutOf(w).frame.bottom;
   w.ScreenLeft = std::min(col + 1, 69);
   w.Width = std::max(right - w.ScreenLeft, 11);
   w.ScreenTop = std::min(row + 1, platform::kScreenRows - 4);
@@ -288,7 +297,7 @@ void ResizeTopLeft(Edit& e, int row, int col) {
 
 void DragMargin(Edit& e, std::string& key, int col) {
   auto& w = e.w;
-  w.RightMargin = std::clamp(col + w.FirstCol - w.ScreenLeft, 10, 255);
+  w.RightMargin = std::clamp(w.FirstCol + col - LayoutOf(w).ruler.left, kMinMargin, kMaxCol);
   BuildShownRuler(e);
   WriteRuler(e);
   ReformatAll(e, 1);

@@ -26,6 +26,95 @@ class MouseTest : public PadTest {
   }
 };
 
+// Where the window is and what it shows.
+struct View {
+  int topLine, firstCol, cursorLine, cursorCol, screenTop, screenLeft, height, width;
+  bool operator==(const View&) const = default;
+  friend void PrintTo(const View& v, std::ostream* os) {
+    *os << "top " << v.topLine << " first column " << v.firstCol << " cursor " << v.cursorLine
+        << "," << v.cursorCol << " window " << v.screenTop << "," << v.screenLeft << " "
+        << v.height << "x" << v.width;
+  }
+};
+
+// Each part of the frame pressed and held, then let go: the part is drawn where it
+// is pressed, the press starts that part's drag and does at once what it does at
+// once, and the release ends the drag.
+TEST_F(MouseTest, EachPartOfTheFrameActsOnItsPress) {
+  // The window at its standard place (text on rows 4-22, columns 6-75) over 100
+  // lines, scrolled to line 21 and column 60, the cursor on line 30, column 90 and
+  // the margin at 120: the vertical thumb is on row 9, the horizontal one on
+  // column 59 and the margin icon on column 66.
+  const View before{21, 60, 30, 90, 4, 6, 19, 70};
+  struct Case {
+    const char* part;
+    int row, col;
+    unsigned char shown;  // the character there before the press
+    DragMode drag;        // while held
+    RepeatTarget repeat;
+    View after;           // while held
+  } cases[] = {
+      {"text", 9, 13, '6', DragMode::Mark, RepeatTarget::None, {21, 60, 26, 67, 4, 6, 19, 70}},
+      {"up arrow", 4, 76, 24, DragMode::Arrow, RepeatTarget::LineUp,
+       {20, 60, 30, 90, 4, 6, 19, 70}},
+      {"down arrow", 22, 76, 25, DragMode::Arrow, RepeatTarget::LineDown,
+       {22, 60, 30, 90, 4, 6, 19, 70}},
+      {"vertical thumb", 9, 76, 8, DragMode::VerticalThumb, RepeatTarget::None, before},
+      {"track above the vertical thumb (PgUp)", 5, 76, 176, DragMode::Arrow,
+       RepeatTarget::VerticalTrack, {2, 60, 11, 90, 4, 6, 19, 70}},
+      {"track below the vertical thumb (PgDn)", 21, 76, 176, DragMode::Arrow,
+       RepeatTarget::VerticalTrack, {40, 60, 49, 90, 4, 6, 19, 70}},
+      {"left border", 10, 5, 179, DragMode::Move, RepeatTarget::None, before},
+      {"top-left corner", 3, 5, 4, DragMode::ResizeTopLeft, RepeatTarget::None, before},
+      {"ruler", 3, 8, 194, DragMode::Move, RepeatTarget::None, before},
+      {"margin icon", 3, 66, 17, DragMode::Margin, RepeatTarget::None, before},
+      {"top-right corner (zoom)", 3, 76, 18, DragMode::None, RepeatTarget::None,
+       {21, 60, 30, 90, 3, 2, 21, 78}},
+      {"bottom-left corner", 23, 5, 192, DragMode::None, RepeatTarget::None, before},
+      {"line number (pages left)", 23, 6, ' ', DragMode::Arrow, RepeatTarget::HorizontalTrack,
+       {21, 1, 30, 20, 4, 6, 19, 70}},
+      {"left arrow", 23, 14, 27, DragMode::Arrow, RepeatTarget::ColumnLeft,
+       {21, 59, 30, 90, 4, 6, 19, 70}},
+      {"horizontal thumb", 23, 59, 8, DragMode::HorizontalThumb, RepeatTarget::None, before},
+      {"track right of the horizontal thumb (pages right, to margin - width)", 23, 74, 176,
+       DragMode::Arrow, RepeatTarget::HorizontalTrack, {21, 50, 30, 50, 4, 6, 19, 70}},
+      {"right arrow", 23, 75, 26, DragMode::Arrow, RepeatTarget::ColumnRight,
+       {21, 61, 30, 90, 4, 6, 19, 70}},
+      {"bottom-right corner", 23, 76, 4, DragMode::ResizeLowerRight, RepeatTarget::None, before},
+      {"outside the frame", 1, 1, ' ', DragMode::None, RepeatTarget::None, before},
+  };
+  auto view = [&] {
+    return View{w.TopLine, w.FirstCol, w.CursorLine, w.CursorCol,
+                w.ScreenTop, w.ScreenLeft, w.Height, w.Width};
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.part);
+    for (int i = 1; i <= 100; ++i) lines[i] = std::string(60, '.') + "line " + std::to_string(i);
+    w = EditWindow{};
+    s = EditorState{};
+    Start(120);
+    Put(30, 90);
+    w.TopLine = 21;
+    w.FirstCol = 60;
+    s.redrawDue = true;
+    Run();
+    ASSERT_EQ(view(), before);
+    EXPECT_EQ(Char(c.row, c.col), c.shown);
+
+    h->MouseMove(c.row, c.col).MouseDown(c.row, c.col);
+    Run();
+    EXPECT_EQ(s.drag, c.drag);
+    EXPECT_EQ(s.repeat, c.repeat);
+    EXPECT_EQ(view(), c.after);
+    EXPECT_FALSE(s.marking);
+
+    h->MouseUp(c.row, c.col);
+    Run();
+    EXPECT_EQ(s.drag, DragMode::None);
+    EXPECT_EQ(s.repeat, RepeatTarget::None);
+  }
+}
+
 TEST_F(MouseTest, AClickInTheTextPlacesTheCursor) {
   Numbered(5);
   Start();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "kvpad/editwindow.h"
+#include "kvpad/framelayout.h"
 
 namespace kvpad {
 
@@ -30,10 +31,11 @@ void DrawWindow(Edit& e);
 void WriteRuler(Edit& e);
 void KeepCursorInView(Edit& e);
 void Redraw(Edit& e);
-void ScrollStepUp(Edit& e);
-void ScrollStepDown(Edit& e);
-void ScrollStepLeft(Edit& e);
-void ScrollStepRight(Edit& e);
+// Where the cursor left the window: up, down, left or right.
+enum class Toward { Up, Down, Left, Right };
+// Scrolls the view by as much as the cursor left it that way (the cursor kept
+// to lines 1..MaxLines and columns 1..kMaxCol first).
+void ScrollStep(Edit& e, Toward way);
 void SetCursorShape(Edit& e);
 void PlaceCursor(Edit& e);
 // Rewrites the cursor's row of the window from FirstCol.

@@ -18,7 +18,6 @@ constexpr int kBarAttr = kBlackOnLightGrey;
 constexpr int kNumberAttr = MakeAttribute(kWhite, kCyan);
 constexpr int kColonAttr = MakeAttribute(kBlack, kCyan);
 
-constexpr int kPositionCells = 8;  // "llll:ccc"
 constexpr int kCursorBottom = 12;  // the cursor's last scan line in a character cell
 constexpr char kDiamond = 4;
 constexpr char kUpDown = 18;
@@ -50,6 +49,8 @@ std::string RightAligned(int n, int width) {
   return Blanks(width - static_cast<int>(t.size())) + t;
 }
 
+void Put(Place p, char ch, int attr) { PrintAtRC(std::string(1, ch), p.row, p.col, attr); }
+
 // ShowLines from a given cell, leaving the text cursor where it was.
 void ShowLinesAt(Edit& e, int row, int col, int first, int rows, int firstCol, int width,
                  int attr) {
@@ -60,6 +61,14 @@ void ShowLinesAt(Edit& e, int row, int col, int first, int rows, int firstCol, i
   ShowLines(e.lines, first, rows, firstCol, width, attr);
   v.cursorRow = keepRow;
   v.cursorCol = keepCol;
+}
+
+// Writes into part of the text area the text that belongs there, in the text's colour.
+void ShowText(Edit& e, const Rect& part) {
+  const auto& w = e.w;
+  const Rect text = LayoutOf(w).text;
+  ShowLinesAt(e, part.top, part.left, w.TopLine + part.top - text.top, part.bottom - part.top + 1,
+              w.FirstCol + part.left - text.left, part.right - part.left + 1, w.TextAreaAttr);
 }
 
 void RestoreFromCopy(Edit& e, Rect r) {
@@ -93,19 +102,20 @@ std::string HorizontalBar(int width) {
 void WritePosition(Edit& e) {
   auto& w = e.w;
   auto& s = e.s;
-  const int row = w.ScreenTop + w.Height, L = w.ScreenLeft;
+  const FrameLayout f = LayoutOf(w);
+  const int row = f.position.row, L = f.position.col;
   std::string line = std::to_string(w.CursorLine), col = std::to_string(w.CursorCol);
   if (col.size() <= 3) {
     line = RightAligned(w.CursorLine, 4);
     col = RightAligned(w.CursorCol, 3);
-  } else if (line.size() + 1 + col.size() < kPositionCells) {
-    line = Blanks(static_cast<int>(kPositionCells - 1 - col.size() - line.size())) + line;
+  } else if (line.size() + 1 + col.size() < PositionCells) {
+    line = Blanks(static_cast<int>(PositionCells - 1 - col.size() - line.size())) + line;
   }
   const int cells = static_cast<int>(line.size() + 1 + col.size());
-  if (s.positionCells > std::max(cells, kPositionCells)) {
+  if (s.positionCells > std::max(cells, PositionCells)) {
     // A longer field covered part of the scroll bar: put the bar back.
-    PrintAtRC(HorizontalBar(w.Width), row, L + 8, kBarAttr);
-    if (s.hThumbShown >= 0) PrintAtRC(std::string(1, kThumb), row, L + 9 + s.hThumbShown, kBarAttr);
+    PrintAtRC(HorizontalBar(w.Width), f.horizontalBar.top, f.horizontalBar.left, kBarAttr);
+    if (s.hThumbShown >= 0) Put(f.HorizontalThumbAt(s.hThumbShown), kThumb, kBarAttr);
   }
   PrintAtRC(line, row, L, kNumberAttr);
   PrintAtRC(":", row, L + static_cast<int>(line.size()), kColonAttr);
@@ -128,10 +138,11 @@ void BuildShownRuler(Edit& e) {
 
 void WriteRuler(Edit& e) {
   const auto& w = e.w;
+  const Rect ruler = LayoutOf(w).ruler;
   PrintAtRC(e.s.shownRuler.substr(std::min<size_t>(w.FirstCol, e.s.shownRuler.size()), w.Width)
                 .append(Blanks(w.Width))
                 .substr(0, w.Width),
-            w.ScreenTop - 1, w.ScreenLeft, kBarAttr);
+            ruler.top, ruler.left, kBarAttr);
   e.s.firstColShown = w.FirstCol;
 }
 
@@ -149,35 +160,34 @@ int HorizontalThumb(const Edit& e) {
 void DrawWindow(Edit& e) {
   auto& w = e.w;
   auto& s = e.s;
-  const int T = w.ScreenTop, L = w.ScreenLeft, H = w.Height, W = w.Width;
-  const Rect frame{T - 1, L - 1, T + H, L + W};
-  UncoverOldFrame(e, frame);
+  const FrameLayout f = LayoutOf(w);
+  UncoverOldFrame(e, f.frame);
 
   MouseHide();
-  PrintAtRC(std::string(1, kDiamond), T - 1, L - 1, s.frameAttr);
-  PrintAtRC(std::string(1, kUpDown), T - 1, L + W, s.frameAttr);
+  Put(f.topLeft, kDiamond, s.frameAttr);
+  Put(f.topRight, kUpDown, s.frameAttr);
   WriteRuler(e);
-  for (int r = T; r < T + H; ++r) {
-    PrintAtRC(std::string(1, kVertical), r, L - 1, s.frameAttr);
-    PrintAtRC(std::string(1, kShade), r, L + W, kBarAttr);
+  for (int row = f.text.top; row <= f.text.bottom; ++row) {
+    Put({row, f.leftBorder.left}, kVertical, s.frameAttr);
+    Put({row, f.verticalBar.left}, kShade, kBarAttr);
   }
-  ShowLinesAt(e, T, L, w.TopLine, H, w.FirstCol, W, w.TextAreaAttr);
-  PrintAtRC(std::string(1, kUpArrow), T, L + W, kBarAttr);
-  PrintAtRC(std::string(1, kDownArrow), T + H - 1, L + W, kBarAttr);
-  PrintAtRC(std::string(1, kCorner), T + H, L - 1, s.frameAttr);
-  PrintAtRC(":", T + H, L + 4, kColonAttr);
-  PrintAtRC(HorizontalBar(W), T + H, L + 8, kBarAttr);
-  PrintAtRC(std::string(1, kDiamond), T + H, L + W, s.frameAttr);
+  ShowText(e, f.text);
+  Put(f.upArrow, kUpArrow, kBarAttr);
+  Put(f.downArrow, kDownArrow, kBarAttr);
+  Put(f.bottomLeft, kCorner, s.frameAttr);
+  Put(f.colon, ':', kColonAttr);
+  PrintAtRC(HorizontalBar(w.Width), f.horizontalBar.top, f.horizontalBar.left, kBarAttr);
+  Put(f.bottomRight, kDiamond, s.frameAttr);
   MouseShow();
 
-  s.frame = frame;
+  s.frame = f.frame;
   s.frameDrawn = true;
   s.redrawDue = false;
   s.lineShown = s.colShown = s.firstColShown = s.vThumbShown = s.hThumbShown = -1;
-  s.positionCells = kPositionCells;
+  s.positionCells = PositionCells;
   s.firstColShown = w.FirstCol;
-  w.CursorLine = std::min(w.CursorLine, w.TopLine + H - 1);
-  w.CursorCol = std::min(w.CursorCol, w.FirstCol + W - 1);
+  w.CursorLine = std::min(w.CursorLine, w.TopLine + w.Height - 1);
+  w.CursorCol = std::min(w.CursorCol, w.FirstCol + w.Width - 1);
 }
 
 void KeepCursorInView(Edit& e) {
@@ -215,7 +225,7 @@ void RewriteCursorRow(Edit& e, int attr) {
 void Redraw(Edit& e) {
   auto& w = e.w;
   auto& s = e.s;
-  const int T = w.ScreenTop, L = w.ScreenLeft, H = w.Height, W = w.Width;
+  const FrameLayout f = LayoutOf(w);
   if (s.lineEdited && w.CursorLine != s.editedLine) {
     if (s.editedLine >= 1 && s.editedLine <= MaxLines) {
       std::string& line = e.Line(s.editedLine);
@@ -230,7 +240,7 @@ void Redraw(Edit& e) {
   if (s.redrawDue || (!s.marking && w.BlockShown)) {
     platform::Video().cursorVisible = false;
     MouseHide();
-    ShowLinesAt(e, T, L, w.TopLine, H, w.FirstCol, W, w.TextAreaAttr);
+    ShowText(e, f.text);
     MouseShow();
     s.redrawDue = false;
     if (!s.marking) w.BlockShown = 0;
@@ -238,15 +248,15 @@ void Redraw(Edit& e) {
   const bool positionMoved = w.CursorLine != s.lineShown || w.CursorCol != s.colShown;
   if (w.CursorLine != s.lineShown) {
     const int v = VerticalThumb(e);
-    if (s.vThumbShown >= 0) PrintAtRC(std::string(1, kShade), T + s.vThumbShown + 1, L + W, kBarAttr);
-    PrintAtRC(std::string(1, kThumb), T + v + 1, L + W, kBarAttr);
+    if (s.vThumbShown >= 0) Put(f.VerticalThumbAt(s.vThumbShown), kShade, kBarAttr);
+    Put(f.VerticalThumbAt(v), kThumb, kBarAttr);
     s.vThumbShown = v;
     s.lineShown = w.CursorLine;
   }
   if (w.CursorCol != s.colShown) {
     const int h = HorizontalThumb(e);
-    if (s.hThumbShown >= 0) PrintAtRC(std::string(1, kShade), T + H, L + 9 + s.hThumbShown, kBarAttr);
-    PrintAtRC(std::string(1, kThumb), T + H, L + 9 + h, kBarAttr);
+    if (s.hThumbShown >= 0) Put(f.HorizontalThumbAt(s.hThumbShown), kShade, kBarAttr);
+    Put(f.HorizontalThumbAt(h), kThumb, kBarAttr);
     s.hThumbShown = h;
     s.colShown = w.CursorCol;
   }
@@ -255,72 +265,61 @@ void Redraw(Edit& e) {
   PlaceCursor(e);
 }
 
-// The scroll steps move the cells that stay and write only what is exposed.
-void ScrollStepUp(Edit& e) {
+void ScrollStep(Edit& e, Toward way) {
   auto& w = e.w;
-  w.CursorLine = std::max(w.CursorLine, 1);
-  if (w.CursorLine >= w.TopLine) return;
-  const int d = w.TopLine - w.CursorLine;
-  w.TopLine -= d;
-  if (d >= w.Height) {
-    e.s.redrawDue = true;
-    return;
+  int d = 0;  // lines or columns to scroll by
+  switch (way) {
+    case Toward::Up:
+      w.CursorLine = std::max(w.CursorLine, 1);
+      d = w.TopLine - w.CursorLine;
+      break;
+    case Toward::Down:
+      w.CursorLine = std::min(w.CursorLine, MaxLines);
+      d = w.CursorLine - w.TopLine - w.Height + 1;
+      break;
+    case Toward::Left:
+      w.CursorCol = std::max(w.CursorCol, 1);
+      d = w.FirstCol - w.CursorCol;
+      break;
+    case Toward::Right:
+      w.CursorCol = std::min(w.CursorCol, kMaxCol);
+      d = w.CursorCol - w.FirstCol - w.Width + 1;
+      break;
   }
-  const int T = w.ScreenTop, L = w.ScreenLeft;
-  MouseHide();
-  ScrollRectDown({T, L, T + w.Height - 1, L + w.Width - 1}, d);
-  ShowLinesAt(e, T, L, w.TopLine, d, w.FirstCol, w.Width, w.TextAreaAttr);
-  MouseShow();
-}
-
-void ScrollStepDown(Edit& e) {
-  auto& w = e.w;
-  w.CursorLine = std::min(w.CursorLine, MaxLines);
-  const int d = w.CursorLine - w.TopLine - w.Height + 1;
   if (d <= 0) return;
-  w.TopLine += d;
-  if (d >= w.Height) {
+  const bool vertical = way == Toward::Up || way == Toward::Down;
+  if (vertical) w.TopLine += way == Toward::Up ? -d : d;
+  else w.FirstCol += way == Toward::Left ? -d : d;
+  if (d >= (vertical ? w.Height : w.Width)) {
     e.s.redrawDue = true;
     return;
   }
-  const int T = w.ScreenTop, L = w.ScreenLeft, H = w.Height;
+  // The cells that stay move; only what comes into view is written. It comes in
+  // the text's colour, as a full redraw writes it: the cells a scroll leaves keep
+  // the colour of what moved away from them (a block's highlight), and a marked
+  // block's highlight is painted again after every key anyway.
+  const Rect text = LayoutOf(w).text;
+  Rect comes = text;
   MouseHide();
-  ScrollRectUp({T, L, T + H - 1, L + w.Width - 1}, d);
-  ShowLinesAt(e, T + H - d, L, w.TopLine + H - d, d, w.FirstCol, w.Width, KeepAttr);
-  MouseShow();
-}
-
-void ScrollStepLeft(Edit& e) {
-  auto& w = e.w;
-  w.CursorCol = std::max(w.CursorCol, 1);
-  const int d = w.FirstCol - w.CursorCol;
-  if (d <= 0) return;
-  w.FirstCol -= d;
-  if (d >= w.Width) {
-    e.s.redrawDue = true;
-    return;
+  switch (way) {
+    case Toward::Up:
+      ScrollRectDown(text, d);
+      comes.bottom = text.top + d - 1;
+      break;
+    case Toward::Down:
+      ScrollRectUp(text, d);
+      comes.top = text.bottom - d + 1;
+      break;
+    case Toward::Left:
+      ScrollRectRight(text, d);
+      comes.right = text.left + d - 1;
+      break;
+    case Toward::Right:
+      ScrollRectLeft(text, d);
+      comes.left = text.right - d + 1;
+      break;
   }
-  const int T = w.ScreenTop, L = w.ScreenLeft;
-  MouseHide();
-  ScrollRectRight({T, L, T + w.Height - 1, L + w.Width - 1}, d);
-  ShowLinesAt(e, T, L, w.TopLine, w.Height, w.FirstCol, d, KeepAttr);
-  MouseShow();
-}
-
-void ScrollStepRight(Edit& e) {
-  auto& w = e.w;
-  w.CursorCol = std::min(w.CursorCol, 255);
-  const int d = w.CursorCol - w.FirstCol - w.Width + 1;
-  if (d <= 0) return;
-  w.FirstCol += d;
-  if (d >= w.Width) {
-    e.s.redrawDue = true;
-    return;
-  }
-  const int T = w.ScreenTop, L = w.ScreenLeft, W = w.Width;
-  MouseHide();
-  ScrollRectLeft({T, L, T + w.Height - 1, L + W - 1}, d);
-  ShowLinesAt(e, T, L + W - d, w.TopLine, w.Height, w.FirstCol + W - d, d, KeepAttr);
+  ShowText(e, comes);
   MouseShow();
 }
 
@@ -339,6 +338,18 @@ void MemoryGuard(Edit& e) {
 }
 
 namespace {
+
+// What every call does first with the key it is given (a start call with the
+// caller's, a continue call with the one polled last): process it and bring the
+// screen up to date.
+void TakeKey(Edit& e, const std::string& key) {
+  PlaceCursor(e);
+  e.w.KeyUnused = 0;
+  ProcessKey(e, key);
+  if (key.size() == 1) MemoryGuard(e);
+  Redraw(e);
+  if (e.s.marking && !key.empty()) PaintHighlight(e);
+}
 
 void Start(Edit& e, const std::string& key) {
   auto& w = e.w;
@@ -381,7 +392,7 @@ void Start(Edit& e, const std::string& key) {
   // The text is shown as it is: a start never rewraps it (command lines of a
   // source file must stay apart). The margin icon wraps the whole text.
   w.LineCount = LastNonEmpty(e.lines, MaxLines);
-  w.RightMargin = std::max(std::min(w.RightMargin, 255), 10);
+  w.RightMargin = std::clamp(w.RightMargin, kMinMargin, kMaxCol);
   s.lastWrapMargin = w.RightMargin;
 
   BuildShownRuler(e);
@@ -393,15 +404,7 @@ void Start(Edit& e, const std::string& key) {
   DrawWindow(e);
   SetCursorShape(e);
   StartHistory(e);
-
-  // Steps 1 to 4 of a continue call with the caller's key.
-  PlaceCursor(e);
-  w.KeyUnused = 0;
-  s.lineOnEntry = w.CursorLine;
-  ProcessKey(e, key);
-  if (key.size() == 1) MemoryGuard(e);
-  Redraw(e);
-  if (s.marking && !key.empty()) PaintHighlight(e);
+  TakeKey(e, key);
 }
 
 std::string KeyText(const platform::Key& k) {
@@ -425,20 +428,13 @@ EditRecord KeyRecord(const Edit& e, const std::string& key) {
 }
 
 void Continue(Edit& e, std::string& key) {
-  auto& w = e.w;
   auto& s = e.s;
-  PlaceCursor(e);
-  w.KeyUnused = 0;
-  s.lineOnEntry = w.CursorLine;
   const EditRecord record = KeyRecord(e, key);
   // Any other key ends the typing; a key that is no drag of the mouse, the drag.
   if (!key.empty() && record.group != UndoGroup::Typing) CloseGroup(e, UndoGroup::Typing);
   if (!key.empty() && key != MouseEventKey) CloseGroup(e, UndoGroup::Margin);
-  ProcessKey(e, key);
-  if (key.size() == 1) MemoryGuard(e);
-  Redraw(e);
+  TakeKey(e, key);
   RecordEdit(e, record);
-  if (s.marking && !key.empty()) PaintHighlight(e);
 
   key.clear();
   platform::Key k;

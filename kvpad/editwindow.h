@@ -11,6 +11,12 @@
 
 namespace kvpad {
 
+// The last column the cursor keys and the mouse put the cursor on, and the widest
+// right margin; a line holds one character more.
+constexpr int kMaxCol = 255;
+// The narrowest right margin.
+constexpr int kMinMargin = 10;
+
 // EditAction values.
 constexpr int EditStart = 1;
 constexpr int EditContinue = 3;
@@ -152,7 +158,6 @@ struct EditorState {
   int hThumbShown = -1;       // column offset of the horizontal thumb
   int positionCells = 8;      // cells the line and column take in the bottom border
 
-  int lineOnEntry = 0;        // cursor line when the current call began
   bool lineEdited = false;
   int editedLine = 0;
   bool redrawDue = false;

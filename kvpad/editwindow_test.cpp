@@ -138,6 +138,50 @@ TEST_F(Window, TheBottomBorderShowsEveryColumn) {
   }
 }
 
+// A scroll step moves the cells that stay and writes what comes into view in the
+// text's colour, whatever colour the cells it lands on had (a highlight that moved).
+TEST_F(Window, AScrollStepWritesWhatComesInInTheTextColour) {
+  auto at = [](int line, int col) { return static_cast<char>('a' + (line * 7 + col) % 26); };
+  struct Case {
+    const char* way;
+    Toward toward;
+    int cursorLine, cursorCol;
+    int topLine, firstCol;  // after the step
+    Rect comes;             // the cells written
+  } cases[] = {
+      {"up", Toward::Up, 8, 20, 8, 10, {4, 6, 5, 75}},
+      {"down", Toward::Down, 30, 20, 12, 10, {21, 6, 22, 75}},
+      {"left", Toward::Left, 12, 7, 10, 7, {4, 6, 22, 8}},
+      {"right", Toward::Right, 12, 82, 10, 13, {4, 73, 22, 75}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    for (int n = 1; n <= 100; ++n) {
+      lines[n].clear();
+      for (int col = 1; col <= 120; ++col) lines[n] += at(n, col);
+    }
+    w = EditWindow{};
+    Start();
+    w.TopLine = 10;
+    w.FirstCol = 10;
+    Put(12, 20);
+    s.redrawDue = true;
+    Run();
+    PaintAttr({4, 6, 22, 75}, 7);  // a colour the text does not have
+    Put(c.cursorLine, c.cursorCol);
+    Edit e{lines, w, s};
+    ScrollStep(e, c.toward);
+    ASSERT_EQ(w.TopLine, c.topLine);
+    ASSERT_EQ(w.FirstCol, c.firstCol);
+    for (int row = 4; row <= 22; ++row)
+      for (int col = 6; col <= 75; ++col) {
+        ASSERT_EQ(Char(row, col), at(w.TopLine + row - 4, w.FirstCol + col - 6))
+            << row << "," << col;
+        ASSERT_EQ(Attr(row, col), c.comes.Contains(row, col) ? 112 : 7) << row << "," << col;
+      }
+  }
+}
+
 TEST_F(Window, TheCursorKeepsInViewHorizontally) {
   SetText({std::string(120, 'c')});  // longer than the window, shown as read
   Start();

@@ -40,11 +40,11 @@ class PadTest : public test_support::PlatformTest {
     for (int n = first; n <= last; ++n) s.lineEnds[n] = EndSoft;
   }
 
-  // Starts the window as the program does.
-  void Start() {
+  // Starts the window as the program does (with another right margin if asked).
+  void Start(int margin = 70) {
     w.Height = 19;
     w.Width = 70;
-    w.RightMargin = 70;
+    w.RightMargin = margin;
     w.TabWidth = 4;
     w.Framed = -1;
     if (w.TextAreaAttr == 0) w.TextAreaAttr = 112;
