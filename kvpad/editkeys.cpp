@@ -29,17 +29,12 @@ bool TakeSameKey(unsigned char scan) {
   return true;
 }
 
-int CursorRow(const Edit& e) { return e.w.ScreenTop + e.w.CursorLine - e.w.TopLine; }
-
 // Writes text at the cursor, cut at the window's right edge.
 void WriteAtCursor(Edit& e, const std::string& text, int attr) {
-  const auto& w = e.w;
-  const int row = CursorRow(e);
-  const int room = w.FirstCol + w.Width - w.CursorCol;
-  if (row < w.ScreenTop || row >= w.ScreenTop + w.Height || room <= 0 ||
-      w.CursorCol < w.FirstCol)
-    return;
-  PrintAtRC(text.substr(0, room), row, w.ScreenLeft + w.CursorCol - w.FirstCol, attr);
+  const Place at = CursorCell(e.w);
+  const Rect area = LayoutOf(e.w).text;
+  if (!area.Contains(at.row, at.col)) return;
+  PrintAtRC(text.substr(0, area.right - at.col + 1), at.row, at.col, attr);
 }
 
 void TypeCharacter(Edit& e, unsigned char k) {
@@ -303,8 +298,9 @@ void ControlCharacter(Edit& e, unsigned char k) {
       break;
     case kCtrlY:
       if (w.CursorLine <= w.LineCount) {
-        const int row = CursorRow(e);
-        PaintAttr({row, w.ScreenLeft, row, w.ScreenLeft + w.Width - 1}, e.s.highlightAttr);
+        const Rect area = LayoutOf(w).text;
+        const int row = CursorCell(w).row;
+        PaintAttr({row, area.left, row, area.right}, e.s.highlightAttr);
         // A wrapped line before it ends as the deleted line did, so no hard end goes.
         if (w.CursorLine > 1 && e.SoftEnd(w.CursorLine - 1))
           e.End(w.CursorLine - 1) = e.End(w.CursorLine);

@@ -277,10 +277,11 @@ void DragHorizontalThumb(Edit& e, std::string& key, int col) {
 
 void ResizeLowerRight(Edit& e, int row, int col) {
   auto& w = e.w;
-  w.Width = std::max(col - w.ScreenLeft, 11);
-  w.ScreenLeft = std::max(col - w.Width, 2);
-  w.Height = std::max(row - w.ScreenTop, 3);
-  w.ScreenTop = std::max(row - w.Height, 3);
+  // The top-left corner stays, unless the smallest window needs room for the frame.
+  w.Width = std::max(col - w.ScreenLeft, MinWidth);
+  w.ScreenLeft = std::max(col - w.Width, kFrameRoom.left + 1);
+  w.Height = std::max(row - w.ScreenTop, MinHeight);
+  w.ScreenTop = std::max(row - w.Height, kFrameRoom.top + 1);
   DrawWindow(e);
 }
 
@@ -288,10 +289,11 @@ void ResizeTopLeft(Edit& e, int row, int col) {
   auto& w = e.w;
   const int right = LayoutOf(w).frame.right;
   const int bottom = LayoutOf(w).frame.bottom;
-  w.ScreenLeft = std::min(col + 1, 69);
-  w.Width = std::max(right - w.ScreenLeft, 11);
-  w.ScreenTop = std::min(row + 1, platform::kScreenRows - 4);
-  w.Height = std::max(bottom - w.ScreenTop, 3);
+  // The lower-right corner stays, unless the smallest window would not fit before it.
+  w.ScreenLeft = std::min(col + 1, kFrameRoom.right - MinWidth);
+  w.Width = std::max(right - w.ScreenLeft, MinWidth);
+  w.ScreenTop = std::min(row + 1, kFrameRoom.bottom - MinHeight);
+  w.Height = std::max(bottom - w.ScreenTop, MinHeight);
   DrawWindow(e);
 }
 

@@ -202,9 +202,9 @@ void KeepCursorInView(Edit& e) {
 
 void PlaceCursor(Edit& e) {
   auto& v = platform::Video();
-  v.cursorRow = std::clamp(e.w.ScreenTop + e.w.CursorLine - e.w.TopLine, 1, platform::kScreenRows);
-  v.cursorCol = std::clamp(e.w.ScreenLeft + e.w.CursorCol - e.w.FirstCol, 1,
-                           platform::kScreenCols);
+  const Place at = CursorCell(e.w);
+  v.cursorRow = std::clamp(at.row, 1, platform::kScreenRows);
+  v.cursorCol = std::clamp(at.col, 1, platform::kScreenCols);
   v.cursorVisible = true;
 }
 
@@ -217,9 +217,10 @@ void SetCursorShape(Edit& e) {
 
 void RewriteCursorRow(Edit& e, int attr) {
   const auto& w = e.w;
-  const int row = w.ScreenTop + w.CursorLine - w.TopLine;
-  if (row < w.ScreenTop || row >= w.ScreenTop + w.Height) return;
-  ShowLinesAt(e, row, w.ScreenLeft, w.CursorLine, 1, w.FirstCol, w.Width, attr);
+  const Rect area = LayoutOf(w).text;
+  const int row = CursorCell(w).row;
+  if (!area.Contains(row, area.left)) return;  // the cursor's line is not in view
+  ShowLinesAt(e, row, area.left, w.CursorLine, 1, w.FirstCol, w.Width, attr);
 }
 
 void Redraw(Edit& e) {
@@ -367,10 +368,11 @@ void Start(Edit& e, const std::string& key) {
   v.cursorEnd = kCursorBottom;
 
   const int cursorRow = v.cursorRow, cursorCol = v.cursorCol;
+  // The frame's top-left corner at the cursor; the frame cut to the screen.
   w.ScreenTop = cursorRow + 1;
   w.ScreenLeft = cursorCol + 1;
-  w.Height = std::min(std::max(w.Height, 3), platform::kScreenRows - cursorRow - 1);
-  w.Width = std::min(std::max(w.Width, 11), 79 - cursorCol);
+  w.Height = std::min(std::max(w.Height, MinHeight), platform::kScreenRows - cursorRow - 1);
+  w.Width = std::min(std::max(w.Width, MinWidth), platform::kScreenCols - 1 - cursorCol);
 
   // A restart first gives the old frame's place its background back, so the new
   // copy of the screen holds no frame of ours.

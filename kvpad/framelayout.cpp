@@ -36,4 +36,8 @@ FrameLayout LayoutOf(const EditWindow& w) {
   };
 }
 
+Place CursorCell(const EditWindow& w) {
+  return {w.ScreenTop + w.CursorLine - w.TopLine, w.ScreenLeft + w.CursorCol - w.FirstCol};
+}
+
 }  // namespace kvpad

@@ -5,6 +5,11 @@
 
 namespace kvpad {
 
+// The smallest window: room for both arrows of each scroll bar and a cell between
+// them, and for the line and column before the horizontal bar.
+constexpr int MinHeight = 3;
+constexpr int MinWidth = 11;
+
 // Cells of the bottom border before the horizontal scroll bar: "llll:ccc".
 constexpr int PositionCells = 8;
 
@@ -47,5 +52,7 @@ struct FrameLayout {
 };
 
 FrameLayout LayoutOf(const EditWindow& w);
+// The cell of the cursor's line and column, inside the text area or not.
+Place CursorCell(const EditWindow& w);
 
 }  // namespace kvpad
