@@ -110,7 +110,7 @@ void ShowPhonetics() {
   for (int i = 0; i < 4; ++i) CenterText(18 + i, rows[i], MakeAttribute(kBlack, kLightCyan));
 }
 
-bool AskMessages(ShellState& s) {
+std::optional<Messages> AskMessages() {
   DrawBox({.top = 10, .left = 6, .bottom = 20, .right = 77, .fg = kWhite, .bg = kLightGrey,
            .shadow = -2, .titleColour = kLightCyan});
   const std::array<int, 3> rows = {11, 15, 19};
@@ -118,23 +118,24 @@ bool AskMessages(ShellState& s) {
     DrawBox({.top = rows[n - 1], .left = 8, .bottom = rows[n - 1], .right = 75, .fg = kBlack,
              .bg = kWhite, .shadow = 0, .titleColour = kBlue,
              .title = " Message " + std::to_string(n) + " "});
-  for (auto& m : s.MessageText) m.clear();
+  Messages messages;
   for (int n = 1; n <= 3; ++n) {
     const int row = rows[n - 1];
     auto message = AskField({.prompt = "", .row = row, .col = 8, .length = kMessageLength, .mode = -1});
-    if (!message) return false;
+    if (!message) return std::nullopt;
     if (message->empty()) continue;
     TrimText(*message);
-    s.MessageText[n] = *message;
+    messages[n - 1] = *message;
     PrintAt(std::string(64, ' '), row, 8, kBlackOnWhite, 0, 1);
-    PrintAt(s.MessageText[n], row, 8, kBlackOnWhite, 0, 1);
+    PrintAt(*message, row, 8, kBlackOnWhite, 0, 1);
   }
-  return !(s.MessageText[1].empty() && s.MessageText[2].empty() && s.MessageText[3].empty());
+  if (messages[0].empty() && messages[1].empty() && messages[2].empty()) return std::nullopt;
+  return messages;
 }
 
-void WriteMessages(ShellState& s) {
-  for (int n = 1; n <= 3 && !s.MessageText[n].empty(); ++n)
-    AppendCommand(s, keywords::Line(keywords::kMessages[n - 1], keywords::Quoted(s.MessageText[n])));
+void WriteMessages(ShellState& s, const Messages& messages) {
+  for (size_t n = 0; n < messages.size() && !messages[n].empty(); ++n)
+    AppendCommand(s, keywords::Line(keywords::kMessages[n], keywords::Quoted(messages[n])));
 }
 
 // The operations.
@@ -153,11 +154,12 @@ void RadioCom(ShellState& s) {
   if (!range) return;
   RestoreScreen(s);
   Summary(4, " COM ", {{"FREQUENCY: ", *frequency}, {"RANGE    : ", *range}});
-  if (!AskMessages(s)) return;
+  const auto messages = AskMessages();
+  if (!messages) return;
   AppendCommand(s, *frequency);
   AppendCommand(s, keywords::Line(keywords::kUnits, keywords::kNauticalMiles));
   AppendCommand(s, *range);
-  WriteMessages(s);
+  WriteMessages(s, *messages);
   AppendCommand(s, keywords::Line(keywords::kCom, ""));
 }
 
@@ -185,7 +187,8 @@ void InstallAtis(ShellState& s) {
   RestoreScreen(s);
   Summary(3, " ATIS ", {{"FREQUENCY: ", *frequency}, {"RANGE    : ", *range},
                         {"ATIS ID  : ", identifier}, {"RUNWAY   : ", (*runways)[0]}});
-  if (!AskMessages(s)) return;
+  const auto messages = AskMessages();
+  if (!messages) return;
 
   AppendCommand(s, *frequency);
   AppendCommand(s, identifier);
@@ -195,7 +198,7 @@ void InstallAtis(ShellState& s) {
   }
   AppendCommand(s, keywords::Line(keywords::kUnits, keywords::kNauticalMiles));
   AppendCommand(s, *range);
-  WriteMessages(s);
+  WriteMessages(s, *messages);
   AppendCommand(s, keywords::Line(keywords::kAtis, ""));
 }
 

@@ -1,6 +1,10 @@
 // Radio aids: the position, phonetics and message dialogs of the NavAids
 // operations (InstallAtis, RadioCom, InstallVor, InstallNdb in scenery/operations.h).
 #pragma once
+#include <array>
+#include <optional>
+#include <string>
+
 #include "shell/globals.h"
 
 namespace scenery {
@@ -15,11 +19,14 @@ bool AskTransmitterPosition(shell::ShellState& s);
 // The panel of the spelling alphabet under the identifier field.
 void ShowPhonetics();
 
-// Three message fields; each non-empty value is trimmed into MessageText[1..3].
-// False when the operation ends here: Esc at a message, or all three left empty.
-bool AskMessages(shell::ShellState& s);
+// Messages 1-3, each trimmed; empty where none was typed.
+using Messages = std::array<std::string, 3>;
+
+// Three message fields. Nothing when the operation ends here: Esc at a message, or
+// all three left empty.
+std::optional<Messages> AskMessages();
 
 // msg1, msg2, msg3 lines with the texts quoted, up to the first empty message.
-void WriteMessages(shell::ShellState& s);
+void WriteMessages(shell::ShellState& s, const Messages& messages);
 
 }  // namespace scenery

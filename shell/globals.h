@@ -53,9 +53,6 @@ struct ShellState : DialogState {
   std::string FindKind;
   int ObjectKindIndex = 0;
 
-  // Radio aids: messages 1-3 (element 0 unused)
-  std::array<std::string, 4> MessageText;
-
   // Colours: day, dusk and night numbers last picked
   int DayColour = 0;
   int DuskColour = 0;
