@@ -267,20 +267,20 @@ void PaintHighlight(Edit& e) {
     s.markJustStarted = false;
   }
   s.block = CurrentBlock(e);
-  const int T = w.ScreenTop, L = w.ScreenLeft;
-  for (int i = 0; i < w.Height; ++i) {
-    const int row = T + i;
+  const Rect area = LayoutOf(w).text;
+  const int L = area.left, R = area.right;
+  for (int row = area.top; row <= area.bottom; ++row) {
     int from = 0, to = 0;
-    BlockColumns(e, s.block, w.TopLine + i, from, to);
+    BlockColumns(e, s.block, w.TopLine + row - area.top, from, to);
     const int x1 = std::max(from, w.FirstCol) - w.FirstCol + L;
     const int x2 = std::min(to, w.FirstCol + w.Width - 1) - w.FirstCol + L;
     if (x1 > x2) {
-      PaintAttr({row, L, row, L + w.Width - 1}, w.TextAreaAttr);
+      PaintAttr({row, L, row, R}, w.TextAreaAttr);
       continue;
     }
     if (x1 > L) PaintAttr({row, L, row, x1 - 1}, w.TextAreaAttr);
     PaintAttr({row, x1, row, x2}, s.highlightAttr);
-    if (x2 < L + w.Width - 1) PaintAttr({row, x2 + 1, row, L + w.Width - 1}, w.TextAreaAttr);
+    if (x2 < R) PaintAttr({row, x2 + 1, row, R}, w.TextAreaAttr);
   }
 }
 
