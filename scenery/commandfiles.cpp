@@ -139,6 +139,11 @@ shell::PickResult PickOnPattern(ShellState& s, const std::string& pattern) {
                       .boxTitle = s.CaptionText});
 }
 
+void DrawDetailsBox() {
+  DrawBox({.top = 11, .left = 10, .bottom = 13, .right = 44, .style = 2, .fg = kWhite,
+           .bg = kLightBlue, .shadow = -2, .titleColour = kLightCyan});
+}
+
 void ReadSourceHeader(ShellState& s) {
   s.LoadState = shell::Loaded::kForeignSource;
   // One line at a time: memory holds a line, whatever the file's size. A line
@@ -194,8 +199,7 @@ void ReadSourceHeader(ShellState& s) {
 using namespace shell;
 
 std::optional<PickResult> PickScenery(ShellState& s) {
-  DrawBox({.top = 11, .left = 10, .bottom = 13, .right = 44, .style = 2, .fg = kWhite,
-           .bg = kLightBlue, .shadow = -2, .titleColour = kLightCyan});
+  DrawDetailsBox();
   PickResult picked = PickOnPattern(s, s.FsPath + "*.SC1");
   if (picked.name.empty()) return std::nullopt;
   return picked;

@@ -51,6 +51,9 @@ void ReadSceneryCentre(const std::string& fileName, std::string& north, std::str
 // when none), the title and static size text of the last scenery file shown.
 shell::PickResult PickOnPattern(shell::ShellState& s, const std::string& pattern);
 
+// The box beside the picker where it shows the title and sizes of a scenery file.
+void DrawDetailsBox();
+
 // Select Scenery's two halves. PickScenery: the scenery file chosen in the picker
 // with its title and static size, or nothing (Esc, no file); it changes no global.
 // LoadScenery: makes a picked scenery the one loaded, its source file written (the

@@ -96,8 +96,7 @@ void RenameScenery(ShellState& s) {
 }
 
 void DeleteScenery(ShellState& s) {
-  DrawBox({.top = 11, .left = 10, .bottom = 13, .right = 44, .fg = kWhite, .bg = kLightBlue,
-           .shadow = -2, .titleColour = kLightCyan});
+  DrawDetailsBox();
   DeleteFrom(s, s.FsPath, "*.SC1", true);
 }
 

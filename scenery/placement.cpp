@@ -39,11 +39,11 @@ namespace {
 
 // A North or East prompt: the value typed, or F5's pick from the map (both
 // positions); Esc in the map goes back to the prompt. Nothing when Esc left it.
-std::optional<std::string> AskPosition(ShellState& s, const BoxArgs& box, const char* prompt,
+std::optional<std::string> AskPosition(ShellState& s, const char* prompt,
                                        std::optional<MapPick>& picked) {
   std::string shown;  // what the prompt shows when it comes back from the map
   for (;;) {
-    DrawBox(box);
+    DrawBox(kEntryBox);
     const FieldAnswer answer = EnterField({.prompt = prompt, .row = 10, .col = 10, .length = 10,
                                            .mode = 6, .takesF5 = true, .startText = shown});
     if (!answer.text || !answer.byF5) return answer.text;
@@ -54,11 +54,12 @@ std::optional<std::string> AskPosition(ShellState& s, const BoxArgs& box, const 
 
 }  // namespace
 
+const BoxArgs kEntryBox{.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = kBlack,
+                        .bg = kWhite, .explode = 80, .shadow = -2, .titleColour = kBlue};
+
 bool AskCoordinateLines(ShellState& s) {
-  const BoxArgs box{.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = kBlack, .bg = kWhite,
-                    .explode = 80, .shadow = -2, .titleColour = kBlue};
   std::optional<MapPick> picked;
-  auto north = AskPosition(s, box, "Enter MSFS North position", picked);
+  auto north = AskPosition(s, "Enter MSFS North position", picked);
   if (!north) return false;
   if (picked) north = picked->north;
   if (north->empty()) return true;
@@ -67,7 +68,7 @@ bool AskCoordinateLines(ShellState& s) {
   // A position picked on the map answers the East prompt as well.
   std::optional<std::string> east;
   if (picked) east = picked->east;
-  else east = AskPosition(s, box, "Enter MSFS East position", picked);
+  else east = AskPosition(s, "Enter MSFS East position", picked);
   if (!east) return false;
   if (picked) east = picked->east;
   if (!east->empty()) AppendCommand(s, keywords::Line(keywords::kEast, *east));

@@ -5,8 +5,12 @@
 // written and goes on.
 #pragma once
 #include "shell/globals.h"
+#include "toolkit/boxes.h"
 
 namespace scenery {
+
+// The one-row box of the position and frequency prompts (row 10, columns 10-50).
+extern const toolkit::BoxArgs kEntryBox;
 
 // "north, " and "east, " lines, as AskCoordinates.
 bool AskCoordinateLines(shell::ShellState& s);

@@ -136,9 +136,7 @@ void RunUtility(ShellState& s, const Utility& u) {
   DrawBox({.top = u.row, .left = 10, .bottom = u.row, .right = 40, .fg = kBlack, .bg = kYellow,
            .shadow = -2, .titleColour = kBlue, .title = s.CaptionText});
   PrintAt(u.prompt, u.row, 12, kBlackOnYellow, 0, 1);
-  if (u.infoBox)
-    DrawBox({.top = 11, .left = 10, .bottom = 13, .right = 44, .fg = kWhite, .bg = kLightBlue,
-             .shadow = -2, .titleColour = kLightCyan});
+  if (u.infoBox) DrawDetailsBox();
   const std::string name = PickOnPattern(s, s.FsPath + u.pattern).name;
   if (name.empty()) return;
   EndInBackslash(s.FsPath);

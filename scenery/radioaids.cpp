@@ -24,9 +24,6 @@ using namespace toolkit;
 
 namespace {
 
-const BoxArgs kEntryBox{.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = kBlack,
-                        .bg = kWhite, .explode = 80, .shadow = -2, .titleColour = kBlue};
-
 // The frequency line from the entry box; nothing after Esc or for an empty value,
 // both of which end the operation.
 std::optional<std::string> AskFrequency(const std::string& prompt) {
