@@ -1,5 +1,5 @@
 // libFuzzer target for the topic search of the help file. The first input byte
-// picks a keyword of the list (or, above 36, the next eight bytes are the keyword);
+// picks a keyword of the list (or, past the list, the next eight bytes are the keyword);
 // the rest is the help file, read into lines by the text file reader.
 #include "drive_fuzz.h"
 #include "kvguide/helpsearch.h"

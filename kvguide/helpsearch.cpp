@@ -33,10 +33,11 @@ std::string ChosenKeyword(const std::string& picked) {
   return k;
 }
 
-HelpTopic SearchTopic(const std::vector<std::string>& lines, const std::string& keyword) {
+HelpTopic SearchTopic(const NextHelpLine& nextLine, const std::string& keyword) {
   HelpTopic t;
   const std::string wanted = keyword.substr(0, kKeyLength);
-  for (const std::string& line : lines) {
+  std::string line;
+  while (nextLine(line)) {
     if (t.found && t.lineCount < kHelpLineLimit) {
       ++t.lineCount;
       t.records.resize(t.lineCount, std::string(kHelpLineWidth, '\0'));
@@ -51,6 +52,17 @@ HelpTopic SearchTopic(const std::vector<std::string>& lines, const std::string& 
     t.found = HeaderKey(line) == wanted;
   }
   return t;
+}
+
+HelpTopic SearchTopic(const std::vector<std::string>& lines, const std::string& keyword) {
+  size_t next = 0;
+  return SearchTopic(
+      [&](std::string& line) {
+        if (next == lines.size()) return false;
+        line = lines[next++];
+        return true;
+      },
+      keyword);
 }
 
 }  // namespace kvguide

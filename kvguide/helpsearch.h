@@ -2,6 +2,7 @@
 // key is its characters 2-7 trimmed; the topic runs to the next line starting with
 // "#". Lines are kept 68 characters wide, at most 352 of them.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,12 @@ std::string HeaderKey(const std::string& line);
 // The keyword as searched: trimmed at both ends, cut to eight characters, upper case.
 std::string ChosenKeyword(const std::string& picked);
 // Reads the help file's lines for the first topic whose key equals the first six
-// characters of the keyword.
+// characters of the keyword. nextLine gives the file's next line (at least its first
+// kHelpLineWidth characters) until it returns false; the search asks for no more
+// lines once the topic has ended.
+using NextHelpLine = std::function<bool(std::string& line)>;
+HelpTopic SearchTopic(const NextHelpLine& nextLine, const std::string& keyword);
+// The same over lines already read.
 HelpTopic SearchTopic(const std::vector<std::string>& lines, const std::string& keyword);
 
 }  // namespace kvguide

@@ -66,6 +66,29 @@ TEST(HelpSearch, OnlyTheFirstMatchingTopicAndNothingOutsideTopics) {
   EXPECT_EQ(t.records[0], Padded("first topic"));
 }
 
+// The file is read a line at a time and no further than the topic's end, so a
+// help file of any size costs the topic's lines.
+TEST(HelpSearch, ReadsNoLineAfterTheTopic) {
+  const std::vector<std::string> file = {"!MAP", "the map", "#", "!TAXI", "taxiways", "#"};
+  struct Case {
+    const char* keyword;
+    size_t linesRead;
+    int lineCount;
+  } cases[] = {{"MAP", 3, 2}, {"TAXI", 6, 2}, {"ROAD", 6, 0}};
+  for (const Case& c : cases) {
+    size_t read = 0;
+    const HelpTopic t = SearchTopic(
+        [&](std::string& line) {
+          if (read == file.size()) return false;
+          line = file[read++];
+          return true;
+        },
+        c.keyword);
+    EXPECT_EQ(read, c.linesRead) << c.keyword;
+    EXPECT_EQ(t.lineCount, c.lineCount) << c.keyword;
+  }
+}
+
 TEST(HelpSearch, AForeignHeaderInsideATopicEndsTheCollecting) {
   // Shown as a text line; the search goes on without the topic.
   HelpTopic t = SearchTopic({"!ROAD", "a road", "!RIVER", "a river", "#"}, "ROAD");

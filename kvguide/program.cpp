@@ -79,10 +79,15 @@ void ChooseKeyword(GuideState& g) {
   RestoreRows(g);
 }
 
-bool ReadHelpFile(const GuideState& g, std::vector<std::string>& lines) {
+// The help file in KelPath, else the copy installed with the programs; read a
+// line at a time, so that memory holds the topic and not the file.
+bool OpenHelpFile(const GuideState& g, platform::dos::TextLineReader& reader) {
   const std::string name = g.KelPath + kHelpFileName;
-  if (FileExists(name)) return platform::dos::ReadTextLines(name, lines) == 0;
-  return platform::ReadInstalledTextLines(kHelpFileName, lines) == 0;
+  if (FileExists(name)) return reader.Open(name) == 0;
+  int handle = 0;
+  if (platform::OpenInstalledFile(kHelpFileName, handle) != 0) return false;
+  reader.Adopt(handle);
+  return true;
 }
 
 void SearchHelp(GuideState& g) {
@@ -92,11 +97,20 @@ void SearchHelp(GuideState& g) {
   }
   MouseHide();
   SaveRows(g);
-  std::vector<std::string> lines;
-  if (!ReadHelpFile(g, lines)) return;
+  platform::dos::TextLineReader reader;
+  if (!OpenHelpFile(g, reader)) return;
   DrawMessageBox();
   CenterText(15, "Searching Help", MakeAttribute(kRed, kWhite));
-  const HelpTopic topic = SearchTopic(lines, g.ChosenKeyword);
+  const HelpTopic topic = SearchTopic(
+      [&](std::string& line) {
+        bool cut = false;
+        return reader.Next(kHelpLineWidth, line, cut);
+      },
+      g.ChosenKeyword);
+  if (reader.Error() != 0) {  // a file that cannot be read shows nothing
+    RestoreRows(g);
+    return;
+  }
   if (topic.found) {
     std::vector<std::string> records = topic.records;
     records.resize(std::min(records.size(), static_cast<size_t>(std::max(topic.lineCount, 0))));

@@ -41,25 +41,6 @@ int OpenInstalled(const std::string& name, dos::UniqueFd& fd) {
 
 }  // namespace
 
-int ReadInstalledTextLines(const std::string& name, std::vector<std::string>& lines) {
-  lines.clear();
-  dos::UniqueFd fd;
-  if (const int rc = OpenInstalled(name, fd); rc != dos::kOk) return rc;
-  std::string text;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = read(fd.get(), buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return dos::ErrorFromErrno(errno);
-    }
-    if (n == 0) break;
-    text.append(buf, static_cast<size_t>(n));
-  }
-  dos::SplitTextLines(text, lines);
-  return dos::kOk;
-}
-
 int OpenInstalledFile(const std::string& name, int& handle) {
   dos::UniqueFd fd;
   if (const int rc = OpenInstalled(name, fd); rc != dos::kOk) return rc;

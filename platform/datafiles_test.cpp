@@ -25,8 +25,15 @@ class InstalledData : public test_support::PlatformTest {
 
 TEST_F(InstalledData, ReadsTheCopyByItsDosNameAsATextFile) {
   std::ofstream(dir + "/kaviron.hlp", std::ios::binary) << "!COLOR\r\ntext\n#\r\n\x1A" "after";
+  int handle = 0;
+  ASSERT_EQ(OpenInstalledFile("KAVIRON.HLP", handle), 0);
+  dos::TextLineReader reader;
+  reader.Adopt(handle);
   std::vector<std::string> lines;
-  ASSERT_EQ(ReadInstalledTextLines("KAVIRON.HLP", lines), 0);
+  std::string line;
+  bool cut = false;
+  while (reader.Next(80, line, cut)) lines.push_back(line);
+  EXPECT_EQ(reader.Error(), 0);
   EXPECT_EQ(lines, (std::vector<std::string>{"!COLOR", "text", "#"}));
   EXPECT_EQ(InstalledDataDir(), dir);
 }
@@ -34,10 +41,10 @@ TEST_F(InstalledData, ReadsTheCopyByItsDosNameAsATextFile) {
 TEST_F(InstalledData, OnlyAPlainFileOfTheDirectoryItself) {
   std::filesystem::create_directory(dir + "/SUB");
   std::ofstream(dir + "/SUB/KAVIRON.HLP") << "x";
-  std::vector<std::string> lines = {"stale"};
   for (const char* name : {"MISSING.HLP", "SUB\\KAVIRON.HLP", "SUB/KAVIRON.HLP", "..", "SUB", ""}) {
-    EXPECT_NE(ReadInstalledTextLines(name, lines), 0) << name;
-    EXPECT_TRUE(lines.empty()) << name;
+    int handle = 0;
+    EXPECT_NE(OpenInstalledFile(name, handle), 0) << name;
+    EXPECT_EQ(handle, 0) << name;
   }
 }
 

@@ -78,8 +78,6 @@ bool MatchInDir(const std::string& dir, const std::string& name, std::string& ho
 std::string JoinHost(const std::string& root, const std::vector<std::string>& comps);
 // Host directory of the current drive's current directory.
 std::string CurrentHostDir();
-// Appends the lines of a text file's bytes (CR LF or a lone LF; a Ctrl-Z ends the text).
-void SplitTextLines(std::string text, std::vector<std::string>& lines);
 // A plain file that nobody may write (the DOS read-only attribute).
 bool IsReadOnlyFile(const std::string& host);
 // True when a host name is a valid 8.3 DOS name (any case).

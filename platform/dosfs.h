@@ -132,6 +132,8 @@ class TextLineReader {
   TextLineReader& operator=(const TextLineReader&) = delete;
   // withDetail: find out what follows a Ctrl-Z as well (Detail).
   int Open(const std::string& name, bool withDetail = false);
+  // Reads from a handle already open for reading, which it then closes.
+  void Adopt(int handle, bool withDetail = false);
   // The next line: true with it in line (cut says that it was longer), false at the
   // end of the text or on a read error (Error; a line half read is not handed over).
   bool Next(size_t lineLimit, std::string& line, bool& cut);

@@ -133,19 +133,23 @@ TextLineReader::~TextLineReader() {
 }
 
 int TextLineReader::Open(const std::string& name, bool withDetail) {
+  int handle = 0;
+  if (int err = OpenFile(name, 0, 0, handle)) {
+    Adopt(0, withDetail);
+    return err;
+  }
+  Adopt(handle, withDetail);
+  return kOk;
+}
+
+void TextLineReader::Adopt(int handle, bool withDetail) {
   if (handle_ != 0) CloseFile(handle_);
-  handle_ = 0;
+  handle_ = handle;
   withDetail_ = withDetail;
   detail_ = TextReadDetail{};
   error_ = kOk;
   data_ = {};
-  lastBlock_ = true;
-  if (int err = OpenFile(name, 0, 0, handle_)) {
-    handle_ = 0;
-    return err;
-  }
-  lastBlock_ = false;
-  return kOk;
+  lastBlock_ = handle == 0;
 }
 
 bool TextLineReader::Fill() {
@@ -230,21 +234,6 @@ int ReadTextLines(const std::string& name, std::vector<std::string>& lines) {
   });
   if (err) lines.clear();
   return err;
-}
-
-void SplitTextLines(std::string text, std::vector<std::string>& lines) {
-  text.resize(std::min(text.find(static_cast<char>(kCtrlZ)), text.size()));
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t lf = text.find('\n', start);
-    if (lf == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    size_t end = lf > start && text[lf - 1] == '\r' ? lf - 1 : lf;
-    lines.push_back(text.substr(start, end - start));
-    start = lf + 1;
-  }
 }
 
 int WriteTextLines(const std::string& name, const std::vector<std::string>& lines) {
