@@ -133,10 +133,9 @@ void SetColours(ShellState& s) {
            .shadow = -2, .titleColour = kBlack});
   CenterText(17, "Save as MAP or COLOR ?", kBlackOnYellow);
   WaitTicks(6);
-  int answer = 27;
-  AskYesNo(18, answer, kBlackOnYellow, "COLOR  MAP");
-  if (answer != 1 && answer != 0) return;
-  AppendCommand(s, (answer == 1 ? "color, " : "map, ") + values);
+  const YesNo answer = AskYesNo(18, kBlackOnYellow, "COLOR  MAP");
+  if (answer == YesNo::kEsc) return;
+  AppendCommand(s, (answer == YesNo::kYes ? "color, " : "map, ") + values);
   MouseHide();
 }
 

@@ -25,9 +25,7 @@ bool ConfirmDelete(const std::string& name, bool pause) {
   const int attr = kWhiteOnLightRed;
   CenterText(17, "Delete " + name, attr);
   if (pause) WaitTicks(2);
-  int answer = 27;
-  shell::AskYesNo(18, answer, attr, "YES    NO ");
-  return answer == 1;
+  return shell::AskYesNo(18, attr, "YES    NO ") == shell::YesNo::kYes;
 }
 
 // A delete the system refuses is said, with its reason; nothing else changes.

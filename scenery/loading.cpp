@@ -43,10 +43,10 @@ void LoadSource(ShellState& s) {
   const int attr = kWhiteOnLightRed;
   CenterText(17, "Load DAT or MACRO file to edit ", attr);
   WaitTicks(4);
-  int answer = 27;
-  AskYesNo(18, answer, attr, " DAT    MAC ");
-  if (answer != 0 && answer != 1) return;
-  const std::string name = PickOnPattern(s, s.KelPath + (answer == 1 ? "*.DAT" : "*.MAC")).name;
+  const YesNo answer = AskYesNo(18, attr, " DAT    MAC ");
+  if (answer == YesNo::kEsc) return;
+  const std::string name =
+      PickOnPattern(s, s.KelPath + (answer == YesNo::kYes ? "*.DAT" : "*.MAC")).name;
   if (name.empty()) return;
   s.EditFile = s.KelPath + name;
   s.EditFileName = name;

@@ -118,9 +118,7 @@ void PrintCurrent(ShellState& s) {
            .shadow = -2, .titleColour = kBlack});
   const int attr = kBlackOnLightGreen;
   CenterText(17, "Would you like to PRINT " + s.EditFile, attr);
-  int answer = 27;
-  AskYesNo(18, answer, attr, "YES    NO ");
-  if (answer != 1) return;
+  if (AskYesNo(18, attr, "YES    NO ") != YesNo::kYes) return;
   if (!PrinterReady(kPrinterPort)) {
     PrinterNotReady();
     return;

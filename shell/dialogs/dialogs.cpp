@@ -30,20 +30,22 @@ void ShowMessage(const std::string& text) {
   WaitSeconds(1);
 }
 
-void AskYesNo(int row, int& answer, int attr, const std::string& buttonText) {
+YesNo AskYesNo(int row, int attr, const std::string& buttonText) {
   const int mouse = ShowButtonPair(row, buttonText, attr, 34);
   WaitTicks(9);
+  YesNo answer = YesNo::kEsc;
   for (;;) {
     const ButtonAnswer a = WaitButtonPair(row, mouse);
-    if (a.pick == ButtonPick::kLeft) { answer = 1; break; }
-    if (a.pick == ButtonPick::kRight) { answer = 0; break; }
+    if (a.pick == ButtonPick::kLeft) { answer = YesNo::kYes; break; }
+    if (a.pick == ButtonPick::kRight) { answer = YesNo::kNo; break; }
     const InputEvent& in = a.input;
-    if (in.right > 0 || in.ch == kEsc) { answer = kEsc; break; }
-    if (in.ch == 'Y' || in.ch == 'y' || in.ch == kEnter) { answer = 1; break; }
-    if (in.ch == 'N' || in.ch == 'n') { answer = 0; break; }
+    if (in.right > 0 || in.ch == kEsc) { answer = YesNo::kEsc; break; }
+    if (in.ch == 'Y' || in.ch == 'y' || in.ch == kEnter) { answer = YesNo::kYes; break; }
+    if (in.ch == 'N' || in.ch == 'n') { answer = YesNo::kNo; break; }
     // Any other key leaves the question open: a stray key must never delete a file.
   }
   MouseHide();
+  return answer;
 }
 
 FieldAnswer EnterField(const FieldArgs& f) {

@@ -14,10 +14,13 @@ namespace shell {
 // second. The box stays until the caller restores the screen.
 void ShowMessage(const std::string& text);
 
-// Two buttons under buttonText on rows row+1..row+2. answer: 1 left button (YES),
-// 0 right button (NO), 27 Esc or right mouse button. Keys other than Y, N, Enter and
-// Esc are ignored (the question stays open).
-void AskYesNo(int row, int& answer, int attr, const std::string& buttonText);
+// The answer to AskYesNo: the left button (YES), the right one (NO), or Esc or the
+// right mouse button.
+enum class YesNo { kYes, kNo, kEsc };
+
+// Two buttons under buttonText on rows row+1..row+2. Keys other than Y, N, Enter
+// and Esc are ignored (the question stays open).
+YesNo AskYesNo(int row, int attr, const std::string& buttonText);
 
 // A one-line entry field, written like its table:
 //   EnterField({.prompt = "Enter VOR frequency", .row = 10, .col = 10, .length = 6, .mode = 6});
@@ -44,10 +47,10 @@ FieldAnswer EnterField(const FieldArgs& f);
 //   PickFile(s, {.pattern = s.FsPath + "*.SC1", .directory = s.FsPath,
 //                .mouseFlag = s.MouseButtonCount != 0, .boxTitle = s.CaptionText});
 struct PickArgs {
-  std::string pattern;    // e.g. "C:\KAV\*.SC1"
-  std::string directory;  // where the .SC1 and .DY1 files of the details are read
+  std::string pattern;     // e.g. "C:\KAV\*.SC1"
+  std::string directory;   // where the .SC1 and .DY1 files of the details are read
   bool mouseFlag = false;  // the mouse is used too
-  int attribute = 0;      // search attribute
+  int attribute = 0;       // search attribute
   int top = 6, left = 50, bottom = 18;  // list rows and the box's left inside column
   int frameStyle = 2;
   int listAttr = platform::kWhiteOnLightBlue;

@@ -41,50 +41,49 @@ TEST_F(DialogsTest, ShowMessageBeepsAndShowsTheTextInItsBox) {
 struct YesNoCase {
   const char* name;
   std::function<void(platform::HeadlessBackend&)> script;
-  int answer;
+  YesNo answer;
 };
 
 TEST_F(DialogsTest, AskYesNoAnswersByKeysAndClickAreas) {
   const int row = 18;
   const std::vector<YesNoCase> cases = {
-      {"click on YES", [](auto& s) { s.Click(18, 36); }, 1},
+      {"click on YES", [](auto& s) { s.Click(18, 36); }, YesNo::kYes},
       {"press on YES with no motion, the hand still where it clicked before",
        [](auto& s) {
          platform::MouseEventMove(18, 36);
          s.MouseDown(18, 36).MouseUp(18, 36);
        },
-       1},
+       YesNo::kYes},
       {"press on NO with no motion at once, within the question's first half second",
-       [](auto& s) { s.MouseDown(19, 42).MouseUp(19, 42); }, 0},
-      {"click in the YES frame", [](auto& s) { s.Click(20, 38); }, 1},
-      {"click on NO frame", [](auto& s) { s.Click(19, 41); }, 0},
+       [](auto& s) { s.MouseDown(19, 42).MouseUp(19, 42); }, YesNo::kNo},
+      {"click in the YES frame", [](auto& s) { s.Click(20, 38); }, YesNo::kYes},
+      {"click on NO frame", [](auto& s) { s.Click(19, 41); }, YesNo::kNo},
       {"click between the buttons is ignored",
-       [](auto& s) { s.Click(19, 40).Click(19, 39).PressKey('n'); }, 0},
-      {"click outside the rows is ignored", [](auto& s) { s.Click(21, 36).PressKey('Y'); }, 1},
-      {"n", [](auto& s) { s.PressKey('n'); }, 0},
-      {"Y", [](auto& s) { s.PressKey('Y'); }, 1},
-      {"Enter", [](auto& s) { s.PressKey(kEnter); }, 1},
-      {"Esc", [](auto& s) { s.PressKey(kEsc); }, 27},
-      {"right click", [](auto& s) { s.Click(5, 5, 1); }, 27},
+       [](auto& s) { s.Click(19, 40).Click(19, 39).PressKey('n'); }, YesNo::kNo},
+      {"click outside the rows is ignored", [](auto& s) { s.Click(21, 36).PressKey('Y'); },
+       YesNo::kYes},
+      {"n", [](auto& s) { s.PressKey('n'); }, YesNo::kNo},
+      {"Y", [](auto& s) { s.PressKey('Y'); }, YesNo::kYes},
+      {"Enter", [](auto& s) { s.PressKey(kEnter); }, YesNo::kYes},
+      {"Esc", [](auto& s) { s.PressKey(kEsc); }, YesNo::kEsc},
+      {"right click", [](auto& s) { s.Click(5, 5, 1); }, YesNo::kEsc},
       {"stray keys leave the question open",
-       [](auto& s) { s.PressKey('x').PressKey(' ').PressKey(0, kScanUp).PressKey(kEsc); }, 27},
+       [](auto& s) { s.PressKey('x').PressKey(' ').PressKey(0, kScanUp).PressKey(kEsc); },
+       YesNo::kEsc},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto& fresh = test_support::FreshState<test_support::RecordingBackend>();
     fresh.mouseAvailable = true;
     c.script(fresh);
-    int answer = -5;
-    EXPECT_NO_THROW(AskYesNo(row, answer, 0x0F, "YES    NO "));
-    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(AskYesNo(row, 0x0F, "YES    NO "), c.answer);
     EXPECT_TRUE(fresh.ScriptEmpty());
   }
 }
 
 TEST_F(DialogsTest, AskYesNoDrawsTwoButtonsUnderTheWords) {
   h.PressKey(kEsc);
-  int answer = 0;
-  AskYesNo(18, answer, 0x0F, "YES    NO ");
+  AskYesNo(18, 0x0F, "YES    NO ");
   EXPECT_EQ(Text(18, 35, 44), "YES    NO ");
   EXPECT_EQ(Text(19, 35, 44), "\xDA\xC4\xC4\xBF  \xDA\xC4\xC4\xBF");
   EXPECT_EQ(Text(20, 35, 44), "\xC0\xC4\xC4\xD9  \xC0\xC4\xC4\xD9");

@@ -80,9 +80,8 @@ std::string RunColourChart(HeadlessBackend&) {
 }
 
 std::string RunYesNo(HeadlessBackend&) {
-  int answer = -1;
-  shell::AskYesNo(18, answer, 0x1F, "YES    NO ");
-  return answer == 1 ? "YES" : answer == 0 ? "NO" : "";
+  const shell::YesNo answer = shell::AskYesNo(18, 0x1F, "YES    NO ");
+  return answer == shell::YesNo::kYes ? "YES" : answer == shell::YesNo::kNo ? "NO" : "";
 }
 
 std::string RunKeywordList(HeadlessBackend&) {
