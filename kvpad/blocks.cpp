@@ -91,7 +91,7 @@ void BlockColumns(const Edit& e, const Block& b, int n, int& from, int& to) {
 
 void ClearPasteBuffer(Edit& e) {
   e.w.PasteFirstLine = 0;
-  e.s.PasteRows.clear();
+  e.s.pasteRows.clear();
   e.s.firstPartial.clear();
   e.s.lastPartial.clear();
   e.s.pasteRowCount = 0;
@@ -112,13 +112,13 @@ bool CaptureBlock(Edit& e, const Block& b, int mode) {
   };
   s.firstPartial.clear();
   s.lastPartial.clear();
-  s.PasteRows.clear();
+  s.pasteRows.clear();
   s.pasteEnds.clear();
   if (mode == ColumnMode) {
     const int width = std::max(b.lastCol - b.firstCol + 1, 0);
     const long cells = static_cast<long>(width) * n;
     if (cells + ColumnCaptureHeadroom > s.farMemoryFree || cells > MaxColumnCells) return refuse();
-    CopyRectToFar(e.lines, b.firstLine, n, b.firstCol, width, s.PasteRows);
+    CopyRectToFar(e.lines, b.firstLine, n, b.firstCol, width, s.pasteRows);
     s.pasteRowCount = n;
     s.pasteWidth = width;
     long size = 0;
@@ -143,7 +143,7 @@ bool CaptureBlock(Edit& e, const Block& b, int mode) {
         Beep();
         return refuse();
       }
-      LinesToFar(e.lines, b.firstLine + 1, s.PasteRows, middle);
+      LinesToFar(e.lines, b.firstLine + 1, s.pasteRows, middle);
       for (int i = b.firstLine; i <= b.lastLine; ++i) size += e.Length(i);
     }
     s.pasteRowCount = std::max(middle, 0);
@@ -166,7 +166,7 @@ void PasteColumns(Edit& e) {
   if (s.pasteRowCount == 1) {
     std::string& line = e.CursorLineText();
     if (static_cast<int>(line.size()) < c - 1) line += Blanks(c - 1 - static_cast<int>(line.size()));
-    line = TrimRight(Left(line, c - 1) + FarRecord(1, width, s.PasteRows) + From(line, c));
+    line = TrimRight(Left(line, c - 1) + FarRecord(1, width, s.pasteRows) + From(line, c));
     w.LineCount = std::max(w.LineCount, w.CursorLine);
     ReformatFrom(e, w.CursorLine);
     return;
@@ -179,7 +179,7 @@ void PasteColumns(Edit& e) {
       w.Status = MemoryLow;
       break;
     }
-    const std::string row = FarRecord(k, width, s.PasteRows);
+    const std::string row = FarRecord(k, width, s.pasteRows);
     const bool blank = IsBlank(row) != 0;
     if (e.Length(t) >= c) {
       std::string& line = e.Line(t);
@@ -215,7 +215,7 @@ void PasteSentence(Edit& e) {
   std::vector<std::string> pieces;
   if (w.PasteLastLine > w.PasteFirstLine) {
     pieces.push_back(s.firstPartial);
-    for (int k = 1; k <= s.pasteRowCount; ++k) pieces.push_back(FarLine(s.PasteRows, k));
+    for (int k = 1; k <= s.pasteRowCount; ++k) pieces.push_back(FarLine(s.pasteRows, k));
   }
   // The block's end after piece i (the last one comes before the last partial line).
   auto endAfter = [&](size_t i) -> uint8_t {

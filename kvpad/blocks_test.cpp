@@ -30,7 +30,7 @@ TEST_F(Blocks, ShiftRightThenDownMarksARectangle) {
   Run();
   EXPECT_EQ(w.PasteFirstLine, 1);
   EXPECT_EQ(w.PasteColumnMode, ColumnMode);
-  EXPECT_EQ(s.PasteRows, "efgopq");
+  EXPECT_EQ(s.pasteRows, "efgopq");
   EXPECT_EQ(lines[2], "klmnopqXrst");
   EXPECT_FALSE(s.marking);
   EXPECT_EQ(w.BlockShown, 0);
@@ -119,7 +119,7 @@ TEST_F(Blocks, ColumnPasteOfSeveralRows) {
   Press(kScanDown, true);
   Press(kScanRight);  // captures, then moves
   Run();
-  ASSERT_EQ(s.PasteRows, "bchi");
+  ASSERT_EQ(s.pasteRows, "bchi");
   Put(3, 4);
   Press(kScanIns, true);
   Run();
@@ -144,7 +144,7 @@ TEST_F(Blocks, ColumnPasteIntoLongLinesKeepsABlankRowInPlace) {
   Press(kScanDown, true);
   Press(kScanRight);
   Run();
-  ASSERT_EQ(s.PasteRows, "bc  hi");
+  ASSERT_EQ(s.pasteRows, "bc  hi");
   Put(5, 3);
   Press(kScanIns, true);
   Run();

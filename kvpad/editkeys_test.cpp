@@ -337,7 +337,7 @@ TEST_F(Keys, CtrlPTakesTheNextControlKeyAsText) {
   EXPECT_EQ(lines[1], "");
   EXPECT_EQ(w.LineCount, 0);
   EXPECT_EQ(w.PasteFirstLine, 1);
-  EXPECT_EQ(s.PasteRows, "a\x19" "b");
+  EXPECT_EQ(s.pasteRows, "a\x19" "b");
 }
 
 TEST_F(Keys, DeleteJoinsTheNextLineAtTheEnd) {

@@ -158,7 +158,7 @@ TEST_F(MouseTest, DraggingSidewaysFirstMarksAColumnAndAPressCaptures) {
   h->Click(6, 6);  // a press while marking captures the block
   Run();
   EXPECT_FALSE(s.marking);
-  EXPECT_EQ(s.PasteRows, "cdmn");
+  EXPECT_EQ(s.pasteRows, "cdmn");
   EXPECT_EQ(w.CursorLine, 3);
   EXPECT_EQ(w.CursorCol, 1);
 }

@@ -172,7 +172,7 @@ struct EditorState {
   Block block;
 
   // Paste buffer (corners and mode are in the record).
-  std::string PasteRows;      // ColumnMode: n records of width w; SentenceMode: middle lines + CR LF
+  std::string pasteRows;      // ColumnMode: n records of width w; SentenceMode: middle lines + CR LF
   std::string firstPartial;
   std::string lastPartial;
   int pasteRowCount = 0;

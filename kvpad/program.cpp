@@ -44,7 +44,7 @@ constexpr int kLastRow = platform::kScreenRows;
 std::string DosName(const std::string& fileSpec) { return TrimRight(fileSpec); }
 
 bool FrameCovers(const PadProgram& pad, int row) {
-  const auto& s = pad.editor;
+  const auto& s = pad.Editor;
   return s.frameDrawn && row >= s.frame.top && row <= s.frame.bottom;
 }
 
@@ -54,59 +54,59 @@ void WriteKeyHelp() {
 }
 
 void ClearNote(PadProgram& pad) {
-  if (pad.noteRow == StatusRow) {
+  if (pad.NoteRow == StatusRow) {
     if (!FrameCovers(pad, StatusRow)) {
       WriteKeyHelp();
     } else {
       // The window came over the note: clear what is left of it beside the frame.
-      const Rect& f = pad.editor.frame;
+      const Rect& f = pad.Editor.frame;
       CellBuffer frameCells;
       SaveCells(frameCells, {StatusRow, f.left, StatusRow, f.right});
       WriteKeyHelp();
       RestoreCells(frameCells, {StatusRow, f.left, StatusRow, f.right});
     }
-  } else if (pad.noteRow == kLastRow) {
+  } else if (pad.NoteRow == kLastRow) {
     const Rect lastRow{kLastRow, 1, kLastRow, platform::kScreenCols};
-    if (pad.editor.haveScreenCopy)
-      RestoreStrip(pad.editor.screenCopy, lastRow, platform::kScreenCols,
+    if (pad.Editor.haveScreenCopy)
+      RestoreStrip(pad.Editor.screenCopy, lastRow, platform::kScreenCols,
                    (kLastRow - 1) * platform::kScreenCols);
     else
       PrintAtRC(Blanks(platform::kScreenCols), kLastRow, 1, kLightGreyOnBlack);
   }
-  pad.noteRow = 0;
+  pad.NoteRow = 0;
 }
 
 // A note goes on the status row, or on the last row while the window covers it.
 void ShowNote(PadProgram& pad) {
-  if (pad.pendingNote.empty()) return;
+  if (pad.PendingNote.empty()) return;
   ClearNote(pad);
   const int row = FrameCovers(pad, StatusRow) ? kLastRow : StatusRow;
   CenterLine(row, Blanks(70));
-  CenterLine(row, pad.pendingNote);
-  pad.noteRow = row;
-  pad.pendingNote.clear();
+  CenterLine(row, pad.PendingNote);
+  pad.NoteRow = row;
+  pad.PendingNote.clear();
 }
 
 void Note(PadProgram& pad, const std::string& text, int hz, double ticks) {
   platform::Tone(hz, ticks);
-  pad.pendingNote = text;
+  pad.PendingNote = text;
 }
 
 // A key the window had no room for is said on the status row, with one tone for
 // all the keys that come without a pause (a paste). The note stays while they come.
 void NoteRefusedKeys(PadProgram& pad) {
-  if (pad.editor.keyRefused) {
-    pad.editor.keyRefused = false;
-    if (!pad.fullNoted) platform::Tone(kErrorHz, kErrorTicks);
-    if (!pad.fullNoted || pad.noteRow == 0) pad.pendingNote = TextFullNote;
-    pad.fullNoted = true;
+  if (pad.Editor.keyRefused) {
+    pad.Editor.keyRefused = false;
+    if (!pad.FullNoted) platform::Tone(kErrorHz, kErrorTicks);
+    if (!pad.FullNoted || pad.NoteRow == 0) pad.PendingNote = TextFullNote;
+    pad.FullNoted = true;
   } else if (pad.EditKey.empty()) {
-    pad.fullNoted = false;  // a pause: the next refusal is news again
+    pad.FullNoted = false;  // a pause: the next refusal is news again
   }
 }
 
 void SetUpWindow(PadProgram& pad) {
-  auto& w = pad.window;
+  auto& w = pad.Window;
   w.Height = platform::kScreenRows - 6;
   w.Width = 70;
   w.RightMargin = 70;
@@ -138,11 +138,11 @@ void ShowUsage() {
 
 void LoadText(PadProgram& pad) {
   pad.PadLines.assign(MaxLines + 1, std::string());
-  auto& ends = pad.editor.lineEnds;
+  auto& ends = pad.Editor.lineEnds;
   ends.assign(MaxLines + 1, EndHard);
-  pad.loadedLines = 0;
-  pad.endMarks = 0;
-  pad.lineEndStyle = "\r\n";
+  pad.LoadedLines = 0;
+  pad.EndMarks = 0;
+  pad.LineEndStyle = "\r\n";
   const std::string name = DosName(pad.FileSpec);
   int error = 0;
   const int handle = OpenForCheck(name, error);
@@ -154,7 +154,7 @@ void LoadText(PadProgram& pad) {
   // Reading stops after line 500 at the first non-empty line (the file is then
   // longer than the editor holds; the empty lines after the text do not count),
   // or when the text outgrows the editor's text memory.
-  const long memory = pad.editor.textMemory;
+  const long memory = pad.Editor.textMemory;
   int count = 0, lfEnds = 0, crLfEnds = 0;
   long bytes = 0;
   bool more = false, tooLarge = false;
@@ -180,36 +180,36 @@ void LoadText(PadProgram& pad) {
         return true;
       },
       &detail);
-  pad.loadedLines = count;
-  pad.endMarks = detail.afterEnd ? 0 : detail.endMarks;
-  if (lfEnds > crLfEnds) pad.lineEndStyle = "\n";
+  pad.LoadedLines = count;
+  pad.EndMarks = detail.afterEnd ? 0 : detail.endMarks;
+  if (lfEnds > crLfEnds) pad.LineEndStyle = "\n";
   // The end marks are written back as they were: they must fit as well.
-  if (!tooLarge && !more && pad.endMarks > memory - bytes) tooLarge = true;
+  if (!tooLarge && !more && pad.EndMarks > memory - bytes) tooLarge = true;
   const bool afterEnd = detail.afterEnd;
   if (rc != 0) {
-    pad.saveRefusal = "Not saved: the file could not be read in full";
-    pad.pendingNote = "The file could not be read (" + ErrorText(rc) + "): saving is off";
+    pad.SaveRefusal = "Not saved: the file could not be read in full";
+    pad.PendingNote = "The file could not be read (" + ErrorText(rc) + "): saving is off";
   } else if (more) {
-    pad.saveRefusal = "Not saved: the file has more than 500 lines";
-    pad.pendingNote = "Only the first 500 lines are loaded: saving this file is off";
+    pad.SaveRefusal = "Not saved: the file has more than 500 lines";
+    pad.PendingNote = "Only the first 500 lines are loaded: saving this file is off";
   } else if (tooLarge) {
-    pad.saveRefusal = "Not saved: the file does not fit in the editor's memory";
-    pad.pendingNote = "The file is larger than the editor's " + std::to_string(memory / 1024) +
+    pad.SaveRefusal = "Not saved: the file does not fit in the editor's memory";
+    pad.PendingNote = "The file is larger than the editor's " + std::to_string(memory / 1024) +
                       " KiB: " + std::to_string(count) + " lines loaded, saving is off";
   } else if (afterEnd) {
     // A save would drop what follows the end mark.
-    pad.saveRefusal = "Not saved: the file goes on after its end mark (Ctrl-Z)";
-    pad.pendingNote = "Text after the end mark (Ctrl-Z) is not loaded: saving is off";
+    pad.SaveRefusal = "Not saved: the file goes on after its end mark (Ctrl-Z)";
+    pad.PendingNote = "Text after the end mark (Ctrl-Z) is not loaded: saving is off";
   }
 }
 
 std::string FileBytes(const PadProgram& pad) {
   const auto& lines = pad.PadLines;
-  const auto& ends = pad.editor.lineEnds;
+  const auto& ends = pad.Editor.lineEnds;
   // Every line up to the last non-empty one, so no text is left behind; unedited,
   // the empty lines the file ended with as well.
   int last = LastNonEmpty(lines, MaxLines);
-  if (pad.window.Modified == 0) last = std::max(last, pad.loadedLines);
+  if (pad.Window.Modified == 0) last = std::max(last, pad.LoadedLines);
   std::string bytes;
   for (int n = 1; n <= last; ++n) {
     bytes += lines[n];
@@ -217,18 +217,18 @@ std::string FileBytes(const PadProgram& pad) {
       case EndCrLf: bytes += "\r\n"; break;
       case EndLf: bytes += '\n'; break;
       case EndNone:  // the file's last line had none; a line after it needs one
-        if (n < last) bytes += pad.lineEndStyle;
+        if (n < last) bytes += pad.LineEndStyle;
         break;
-      default: bytes += pad.lineEndStyle; break;
+      default: bytes += pad.LineEndStyle; break;
     }
   }
-  bytes.append(static_cast<size_t>(pad.endMarks), static_cast<char>(kCtrlZ));
+  bytes.append(static_cast<size_t>(pad.EndMarks), static_cast<char>(kCtrlZ));
   return bytes;
 }
 
 bool SaveText(PadProgram& pad) {
-  if (!pad.saveRefusal.empty()) {
-    Note(pad, pad.saveRefusal, kErrorHz, kErrorTicks);
+  if (!pad.SaveRefusal.empty()) {
+    Note(pad, pad.SaveRefusal, kErrorHz, kErrorTicks);
     return false;
   }
   const std::string name = DosName(pad.FileSpec);
@@ -272,7 +272,7 @@ void PrintFile(PadProgram& pad) {
       {.progress = [&](platform::RunKind, const std::string&, int seconds) {
          CenterLine(row, Blanks(70));
          CenterLine(row, "Printing for " + std::to_string(seconds) + " s: Esc stops it");
-         pad.noteRow = row;
+         pad.NoteRow = row;
        },
        .ended = [&](platform::RunKind) { ClearNote(pad); }});
   const bool sent = platform::PrinterSendJob(kPrinterPort, [&](std::string& part) {
@@ -287,7 +287,7 @@ void PrintFile(PadProgram& pad) {
 
 bool AskFindText(PadProgram& pad, std::string& text) {
   ClearNote(pad);
-  pad.pendingNote.clear();
+  pad.PendingNote.clear();
   const int row = FrameCovers(pad, StatusRow) ? kLastRow : StatusRow;
   const int fieldCol = kNoteCol + static_cast<int>(kFindPrompt.size());
   auto& v = platform::Video();
@@ -325,7 +325,7 @@ bool AskFindText(PadProgram& pad, std::string& text) {
     }
   }
   v.cursorVisible = cursorWasVisible;
-  pad.noteRow = row;
+  pad.NoteRow = row;
   ClearNote(pad);
   return accepted;
 }
@@ -333,21 +333,21 @@ bool AskFindText(PadProgram& pad, std::string& text) {
 void FindKey(PadProgram& pad, bool ask) {
   bool again = !ask;
   if (ask) {
-    std::string text = pad.findText;
+    std::string text = pad.FindText;
     if (!AskFindText(pad, text)) return;
     // Asked again for the same text where it was found last: the next one.
-    again = text == pad.findText && pad.window.CursorLine == pad.foundLine &&
-            pad.window.CursorCol == pad.foundCol;
-    pad.findText = text;
+    again = text == pad.FindText && pad.Window.CursorLine == pad.FoundLine &&
+            pad.Window.CursorCol == pad.FoundCol;
+    pad.FindText = text;
   }
-  const FindResult found = FindNext(pad.PadLines, pad.window, pad.editor, pad.findText, again);
+  const FindResult found = FindNext(pad.PadLines, pad.Window, pad.Editor, pad.FindText, again);
   if (!found.found) {
-    Note(pad, "Not found: " + pad.findText, kErrorHz, kErrorTicks);
+    Note(pad, "Not found: " + pad.FindText, kErrorHz, kErrorTicks);
     return;
   }
-  pad.foundLine = found.line;
-  pad.foundCol = found.col;
-  if (found.wrapped) pad.pendingNote = "Past the end of the text: found from the top";
+  pad.FoundLine = found.line;
+  pad.FoundCol = found.col;
+  if (found.wrapped) pad.PendingNote = "Past the end of the text: found from the top";
 }
 
 namespace {
@@ -378,7 +378,7 @@ bool AskSaveOnExit(PadProgram& pad) {
   platform::Tone(kLowHz, kLowTicks);
   // The console colours for later output (white on light grey) are the terminal's
   // own again once the program ends.
-  pad.noteRow = 0;
+  pad.NoteRow = 0;
   CenterLine(StatusRow, Blanks(70));
   CenterLine(StatusRow, ExitQuestion);
   if (ReadYesNoKey() == 'Y' && !SaveText(pad)) {
@@ -409,7 +409,7 @@ int RunKvpad(const std::string& commandLine, PadProgram& pad) {
 
   LoadText(pad);
   WriteKeyHelp();
-  pad.window.TextAreaAttr = kBlackOnLightGrey;  // the host's screen is always a colour one
+  pad.Window.TextAreaAttr = kBlackOnLightGrey;  // the host's screen is always a colour one
 
   for (;;) {
     SetUpWindow(pad);
@@ -418,23 +418,23 @@ int RunKvpad(const std::string& commandLine, PadProgram& pad) {
       const bool polled = pad.EditAction == EditContinue;  // a start call reads no key
       // After a start, so that the window's copy of the screen never holds a note.
       if (polled) ShowNote(pad);
-      EditText(pad.PadLines, pad.EditKey, pad.EditAction, pad.window, pad.editor);
-      if (!pad.editor.notice.empty()) pad.pendingNote = std::exchange(pad.editor.notice, {});
+      EditText(pad.PadLines, pad.EditKey, pad.EditAction, pad.Window, pad.Editor);
+      if (!pad.Editor.notice.empty()) pad.PendingNote = std::exchange(pad.Editor.notice, {});
       if (!polled) ShowNote(pad);
       std::string& key = pad.EditKey;
       // After Ctrl-P the next key is text, whatever it is.
-      const bool command = pad.editor.lowestTextCode > kCtrlF;
-      if (!key.empty() && pad.noteRow && !pad.fullNoted) ClearNote(pad);
+      const bool command = pad.Editor.lowestTextCode > kCtrlF;
+      if (!key.empty() && pad.NoteRow && !pad.FullNoted) ClearNote(pad);
       NoteRefusedKeys(pad);
       if (key == ExtendedKeyText(kScanF2)) {
         SaveText(pad);
       } else if (key == ExtendedKeyText(kScanF3)) {
-        pad.window.TextAreaAttr += 1;
-        if (pad.window.TextAreaAttr >= 127) pad.window.TextAreaAttr = 1;
+        pad.Window.TextAreaAttr += 1;
+        if (pad.Window.TextAreaAttr >= 127) pad.Window.TextAreaAttr = 1;
         restart = true;
       } else if (key == ExtendedKeyText(kScanF4)) {
-        pad.window.TextAreaAttr -= 1;
-        if (pad.window.TextAreaAttr <= 0) pad.window.TextAreaAttr = 127;
+        pad.Window.TextAreaAttr -= 1;
+        if (pad.Window.TextAreaAttr <= 0) pad.Window.TextAreaAttr = 127;
         restart = true;
       } else if (key == ExtendedKeyText(kScanF5)) {
         PrintFile(pad);
@@ -443,7 +443,7 @@ int RunKvpad(const std::string& commandLine, PadProgram& pad) {
         FindKey(pad, true);
         key.clear();
       } else if ((command && key == std::string(1, kCtrlG)) || key == ExtendedKeyText(kScanF6)) {
-        FindKey(pad, pad.findText.empty());
+        FindKey(pad, pad.FindText.empty());
         key.clear();
       } else if (key == std::string(1, kEsc)) {
         if (AskSaveOnExit(pad)) return 0;

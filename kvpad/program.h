@@ -16,26 +16,26 @@ extern const char* const TextFullNote;
 struct PadProgram {
   LineArray PadLines;
   std::string FileSpec;
-  EditWindow window;
-  EditorState editor;
+  EditWindow Window;
+  EditorState Editor;
   int EditAction = EditStart;
   std::string EditKey;
 
   // The file as loaded: its line count, the line end its new lines get (CR LF, or
   // LF for a file whose line ends are mostly LF) and the Ctrl-Z marks after its text.
-  int loadedLines = 0;
-  std::string lineEndStyle = "\r\n";
-  int64_t endMarks = 0;
+  int LoadedLines = 0;
+  std::string LineEndStyle = "\r\n";
+  int64_t EndMarks = 0;
 
   // The text Ctrl-F asked for, and where it was found last.
-  std::string findText;
-  int foundLine = 0, foundCol = 0;
+  std::string FindText;
+  int FoundLine = 0, FoundCol = 0;
 
   // Set when saving over the file would lose part of it (too long, unreadable).
-  std::string saveRefusal;
-  std::string pendingNote;  // shown on the status row before the next call
-  int noteRow = 0;          // row of the note on the screen now, 0: none
-  bool fullNoted = false;   // the text-full note is up for the keys coming now
+  std::string SaveRefusal;
+  std::string PendingNote;  // shown on the status row before the next call
+  int NoteRow = 0;          // row of the note on the screen now, 0: none
+  bool FullNoted = false;   // the text-full note is up for the keys coming now
 };
 
 // Runs the whole program on a command line; returns the exit code.

@@ -246,10 +246,10 @@ TEST_F(Program, FindMovesTheCursorToTheText) {
       else headless->Type(k);
     }
     RunUntilIdle("f.dat");
-    EXPECT_EQ(pad.window.CursorLine, c.line);
-    EXPECT_EQ(pad.window.CursorCol, c.col);
-    EXPECT_GE(pad.window.CursorLine, pad.window.TopLine);
-    EXPECT_LT(pad.window.CursorLine, pad.window.TopLine + pad.window.Height);
+    EXPECT_EQ(pad.Window.CursorLine, c.line);
+    EXPECT_EQ(pad.Window.CursorCol, c.col);
+    EXPECT_GE(pad.Window.CursorLine, pad.Window.TopLine);
+    EXPECT_LT(pad.Window.CursorLine, pad.Window.TopLine + pad.Window.Height);
     if (!c.note.empty()) EXPECT_TRUE(RowHas(24, c.note)) << Row(24);
     else EXPECT_EQ(ScreenText(24, 8, 64), KeyHelp);
     EXPECT_EQ(test_support::Toned(*headless, 1600, 0.6), c.note.starts_with("Not found"));
@@ -279,7 +279,7 @@ TEST_F(Program, UndoingEveryEditLeavesTheFileUnedited) {
     }
     EXPECT_EQ(Run("u.dat"), 0);
     EXPECT_EQ(Read("c/U.DAT"), file);
-    EXPECT_EQ(pad.window.Modified, 0);
+    EXPECT_EQ(pad.Window.Modified, 0);
   }
 }
 
@@ -329,13 +329,13 @@ TEST_F(Program, ColourKeysCycle) {
   for (int i = 0; i < 126; ++i) Key(kScanF3);
   Quit();
   Run("c.txt");
-  EXPECT_EQ(pad.window.TextAreaAttr, 112);
+  EXPECT_EQ(pad.Window.TextAreaAttr, 112);
 
   pad = PadProgram{};
   headless = &platform::UseHeadless();
   for (int i = 0; i < 15; ++i) Key(kScanF3);
   RunUntilIdle("c.txt");
-  EXPECT_EQ(pad.window.TextAreaAttr, 1);
+  EXPECT_EQ(pad.Window.TextAreaAttr, 1);
   EXPECT_EQ(Attr(4, 6), 1);
 
   pad = PadProgram{};
@@ -343,7 +343,7 @@ TEST_F(Program, ColourKeysCycle) {
   for (int i = 0; i < 15; ++i) Key(kScanF3);
   Key(kScanF4);
   RunUntilIdle("c.txt");
-  EXPECT_EQ(pad.window.TextAreaAttr, 127);
+  EXPECT_EQ(pad.Window.TextAreaAttr, 127);
 }
 
 TEST_F(Program, ARestartPutsTheWindowBackButKeepsTheCursor) {
@@ -353,12 +353,12 @@ TEST_F(Program, ARestartPutsTheWindowBackButKeepsTheCursor) {
   headless->Click(3, 76);  // zoom
   Key(kScanF3);
   RunUntilIdle("r.txt");
-  EXPECT_EQ(pad.window.Height, 19);
-  EXPECT_EQ(pad.window.Width, 70);
-  EXPECT_EQ(pad.window.ScreenTop, 4);
-  EXPECT_EQ(pad.window.RightMargin, 70);
-  EXPECT_EQ(pad.window.CursorLine, 2);
-  EXPECT_EQ(pad.window.CursorCol, 2);
+  EXPECT_EQ(pad.Window.Height, 19);
+  EXPECT_EQ(pad.Window.Width, 70);
+  EXPECT_EQ(pad.Window.ScreenTop, 4);
+  EXPECT_EQ(pad.Window.RightMargin, 70);
+  EXPECT_EQ(pad.Window.CursorLine, 2);
+  EXPECT_EQ(pad.Window.CursorCol, 2);
   EXPECT_EQ(ScreenText(24, 8, 64), KeyHelp);
 }
 
@@ -523,7 +523,7 @@ TEST_F(Program, AFileOfMoreThan500LinesIsNeverSavedOver) {
 TEST_F(Program, AFileLargerThanTheTextMemoryIsNeverSavedOver) {
   const std::string text = "0123456789\r\nabcdefghij\r\nKLMNOPQRST\r\n";
   Write("c/M.TXT", text);
-  pad.editor.textMemory = 25;
+  pad.Editor.textMemory = 25;
   headless->Type("x");
   Key(kScanF2);
   RunUntilIdle("m.txt");
