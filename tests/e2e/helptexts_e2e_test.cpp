@@ -249,18 +249,22 @@ TEST(HelpTexts, ExitStatusesAgreeWithTheProgram) {
 // The keys named by a Ctrl-letter or a function key.
 const std::regex kKeyName("\\b(?:Ctrl-[A-Z]|F[0-9]{1,2})\\b");
 
+// Starts a program on one file of its own drive, which is also its directory.
+bool StartOnFile(e2e::Terminal& t, const test_support::TempDir& dir, const std::string& program,
+                 const std::string& file) {
+  return t.Start({.program = e2e::Bin(program),
+                  .args = {file},
+                  .cwd = dir.root,
+                  .env = {{"KAVIRON_DRIVES", "C=" + dir.root}}});
+}
+
 // The program's own F1 help as the screen shows it: every page, and the key line.
 std::vector<std::string> KvpadF1Help() {
   const test_support::TempDir dir("kaviron-helptexts");
   dir.Write("A.TXT", "text\r\n");
   e2e::Terminal t;
-  e2e::Options o;
-  o.program = e2e::Bin("kvpad");
-  o.args = {"A.TXT"};
-  o.cwd = dir.root;
-  o.env = {{"KAVIRON_DRIVES", "C=" + dir.root}};
   std::vector<std::string> rows;
-  if (!t.Start(o) || !t.WaitForText("ESC - Quit")) return rows;
+  if (!StartOnFile(t, dir, "kvpad", "A.TXT") || !t.WaitForText("ESC - Quit")) return rows;
   rows.push_back(t.RowText(24));
   t.Send(e2e::keys::kF1);
   EXPECT_TRUE(t.WaitForText(" Help ")) << t.ScreenText();
@@ -284,13 +288,8 @@ std::vector<std::string> KvmapF1Help() {
   const test_support::TempDir dir("kaviron-helptexts");
   dir.Write("A.DAT", "north, 17300\r\neast, 16600\r\nfreq, 113.7\r\nvor\r\n");
   e2e::Terminal t;
-  e2e::Options o;
-  o.program = e2e::Bin("kvmap");
-  o.args = {"A.DAT"};
-  o.cwd = dir.root;
-  o.env = {{"KAVIRON_DRIVES", "C=" + dir.root}};
   std::vector<std::string> rows;
-  if (!t.Start(o) || !t.WaitForText("F1 Help")) return rows;
+  if (!StartOnFile(t, dir, "kvmap", "A.DAT") || !t.WaitForText("F1 Help")) return rows;
   t.Send(e2e::keys::kF1);
   EXPECT_TRUE(t.WaitForText(" Keys ")) << t.ScreenText();
   t.Settle();
