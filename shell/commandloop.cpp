@@ -121,7 +121,7 @@ void DrawMainScreen(ShellState& s) {
 
 bool CommandPass(ShellState& s, MenuEntries menu, LoopEnd& end) {
   DrawMainScreen(s);
-  s.MenuText = BuildMenuText(menu);
+  const MenuTable table = BuildMenuText(menu);
 
   MenuArgs args;
   args.mouseFlag = s.MouseButtonCount != 0;
@@ -137,10 +137,10 @@ bool CommandPass(ShellState& s, MenuEntries menu, LoopEnd& end) {
   for (const MenuEntry& e : menu)
     if (e.key != 0) args.keys.push_back(e.key);
   // Saved with the bar, which so stays up while an operation runs.
-  DrawMenuBar(args, s.MenuText);
+  DrawMenuBar(args, table);
   MouseHide();
   SaveScreen(s);
-  MenuChoice choice = PullDownMenu(args, s.MenuText);
+  MenuChoice choice = PullDownMenu(args, table);
 
   MouseHide();
   RestoreScreen(s);

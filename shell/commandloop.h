@@ -9,8 +9,8 @@ namespace shell {
 
 enum class LoopEnd { kQuit, kRestart };
 
-// Titles and entries of the table's menus (MenuText layout); entries of menu 0
-// are not shown.
+// Titles and entries of the table's menus as the menu engine shows them (see
+// MenuTable); entries of menu 0 are not shown.
 MenuTable BuildMenuText(MenuEntries menu);
 
 // The table line of menu m, entry k (entry 0 for a menu without entries);

@@ -33,7 +33,6 @@ struct ShellState : DialogState {
   int MouseButtonCount = 0;
   std::array<std::string, 9> ObjectKindNames;  // 1-8; element 0 stays empty
   std::vector<platform::Cell> ScreenSaveBuffer;
-  MenuTable MenuText;
 
   // Main screen
   Loaded LoadState = Loaded::kNothing;

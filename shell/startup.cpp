@@ -19,7 +19,6 @@ void CreateGlobalTables(ShellState& s) {
   s.ObjectKindNames = {"",         "polys   ", "river   ", "road    ", "line    ",
                        "runway  ", "mountain", "gate    ", "building"};
   s.ScreenSaveBuffer.assign(platform::kScreenCells, platform::Cell{});
-  s.MenuText.clear();
 }
 
 void DrawBackground() {
