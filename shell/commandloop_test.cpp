@@ -113,6 +113,26 @@ TEST_F(CommandLoopTest, AKeyBoundInTheTableChoosesItsEntry) {
   }
 }
 
+// The screen an operation starts on: the main screen with the bar, the pull-down
+// gone and no title highlighted.
+std::string barDuringOperation;
+int barAttrDuringOperation = 0;
+void RecordingOperation(ShellState&) {
+  barDuringOperation = Text(1);
+  barAttrDuringOperation = Attr(1, 3);
+}
+
+TEST_F(CommandLoopTest, AnOperationRunsUnderTheBar) {
+  const MenuEntry table[] = {{1, 0, "One"}, {1, 1, "Recorded", RecordingOperation}, {2, 0, "Two"}};
+  h.PressKey(kEnter).PressKey(kEnter);
+  LoopEnd end = LoopEnd::kQuit;
+  EXPECT_TRUE(CommandPass(s, table, end));
+  EXPECT_EQ(barDuringOperation, "  One  Two" + std::string(70, ' '));
+  EXPECT_EQ(barAttrDuringOperation, 0xF0);
+  EXPECT_EQ(Text(2, 3, 10), std::string(8, '\xCE'));  // no pull-down left
+  EXPECT_EQ(Text(1), barDuringOperation);             // and the same after it
+}
+
 TEST_F(CommandLoopTest, EscOnTheBarBeepsLowAndChangesNothing) {
   const platform::VideoMemory before = platform::Video();
   h.tones.clear();
