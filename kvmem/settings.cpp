@@ -38,10 +38,7 @@ constexpr Prompt kPrompts[] = {
 };
 
 // Puts the file on the disk.
-int Committed(int handle) {
-  DeviceErrorGuard guard;
-  return guard.Result(platform::dos::CommitFile(handle));
-}
+int Committed(int handle) { return platform::dos::CommitFile(handle); }
 
 // The old first bytes and the old length back after a failed update.
 void PutBack(int handle, const std::string& old, int32_t size) {
@@ -49,7 +46,6 @@ void PutBack(int handle, const std::string& old, int32_t size) {
   SetFilePosition(handle, 1);
   if (!old.empty()) WriteBytes(handle, old, count);
   if (size < kFieldsLength) {
-    DeviceErrorGuard guard;
     SetFilePosition(handle, size + 1);
     platform::dos::TruncateFile(handle);
   }

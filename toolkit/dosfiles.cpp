@@ -10,7 +10,6 @@ namespace dos = platform::dos;
 
 namespace {
 
-constexpr int kNoDeviceError = -1;
 constexpr int kFoundAttribute = 21;
 constexpr int kFoundTime = 22;
 constexpr int kFoundDate = 24;
@@ -39,44 +38,17 @@ void FillFindArea(const dos::FoundEntry& found) {
 
 }  // namespace
 
-int DeviceErrorCode(int recordedDeviceError, int systemError) {
-  if (systemError == 0) return 0;
-  if (recordedDeviceError < 0) return systemError;
-  const int code = recordedDeviceError & 0xFF;
-  if (code == 0) return systemError;
-  if (code <= 3) return dos::kDriveNotReady;
-  if (code <= 12) return code;
-  return systemError;
-}
-
-// The host file layer never prompts: device failures come back from it as DOS
-// error numbers (21 for a drive that is not ready), so nothing is recorded here
-// beyond the guard's own bookkeeping.
-DeviceErrorGuard::DeviceErrorGuard() {
-  FileServicesState& s = Files();
-  s.recordedDeviceError = kNoDeviceError;
-  s.guardInstalled = true;
-}
-
-DeviceErrorGuard::~DeviceErrorGuard() { Files().guardInstalled = false; }
-
-int DeviceErrorGuard::Result(int systemError) const {
-  return DeviceErrorCode(Files().recordedDeviceError, systemError);
-}
-
 int CreateFile(const std::string& name, int attribute, int& handle) {
   std::string n;
   if (int error = dos::TakeName(name, n)) return error;
-  DeviceErrorGuard guard;
-  return guard.Result(dos::CreateFile(n, attribute, handle));
+  return dos::CreateFile(n, attribute, handle);
 }
 
 int OpenFile(const std::string& name, int access, int sharing, int& handle) {
   std::string n;
   if (int error = dos::TakeName(name, n)) return error;
-  DeviceErrorGuard guard;
   int h = 0;
-  const int error = guard.Result(dos::OpenFile(n, access & 3, sharing & 7, h));
+  const int error = dos::OpenFile(n, access & 3, sharing & 7, h);
   if (error == 0) handle = h;
   return error;
 }
@@ -84,9 +56,8 @@ int OpenFile(const std::string& name, int access, int sharing, int& handle) {
 int ReadBytes(int handle, std::string& buffer, int& count) {
   count = 0;
   if (buffer.empty()) return dos::kShortTransfer;
-  DeviceErrorGuard guard;
   int64_t got = 0;
-  const int error = guard.Result(dos::ReadFile(handle, buffer.data(), buffer.size(), got));
+  const int error = dos::ReadFile(handle, buffer.data(), buffer.size(), got);
   count = static_cast<int>(got);
   if (error != 0) return error;
   return got < static_cast<int64_t>(buffer.size()) ? dos::kShortTransfer : 0;
@@ -96,50 +67,44 @@ int WriteBytes(int handle, const std::string& text, int& count) {
   count = 0;
   // A zero-byte write would truncate the file at the position: never made.
   if (text.empty()) return dos::kShortTransfer;
-  DeviceErrorGuard guard;
   int64_t put = 0;
-  const int error = guard.Result(dos::WriteFile(handle, text.data(), text.size(), put));
+  const int error = dos::WriteFile(handle, text.data(), text.size(), put);
   count = static_cast<int>(put);
   if (error != 0) return error;
   return put < static_cast<int64_t>(text.size()) ? dos::kShortTransfer : 0;
 }
 
 void SetFilePosition(int handle, int32_t position) {
-  DeviceErrorGuard guard;
   int64_t at = 0;
   dos::SeekFile(handle, static_cast<int64_t>(position) - 1, 0, at);
 }
 
 int32_t GetFileSize(int handle) {
-  DeviceErrorGuard guard;
   int64_t current = 0, size = 0, back = 0;
-  if (guard.Result(dos::SeekFile(handle, 0, 1, current)) != 0) return 0;
-  if (guard.Result(dos::SeekFile(handle, 0, 2, size)) != 0) return 0;
+  if (dos::SeekFile(handle, 0, 1, current) != 0) return 0;
+  if (dos::SeekFile(handle, 0, 2, size) != 0) return 0;
   dos::SeekFile(handle, current, 0, back);
   return static_cast<int32_t>(size);
 }
 
 void CloseFile(int handle) {
-  DeviceErrorGuard guard;
   dos::CloseFile(handle);
 }
 
 int FindFirst(const std::string& pattern, int attribute) {
   std::string n;
   if (int error = dos::TakeName(pattern, n)) return error;
-  DeviceErrorGuard guard;
   FileServicesState& s = Files();
   s.search = dos::Search{};
   dos::FoundEntry found;
-  const int error = guard.Result(dos::FindFirst(n, attribute, s.search, found));
+  const int error = dos::FindFirst(n, attribute, s.search, found);
   if (error == 0) FillFindArea(found);
   return error;
 }
 
 int FindNext() {
-  DeviceErrorGuard guard;
   dos::FoundEntry found;
-  const int error = guard.Result(dos::FindNext(Files().search, found));
+  const int error = dos::FindNext(Files().search, found);
   if (error == 0) FillFindArea(found);
   return error;
 }
@@ -168,15 +133,13 @@ int RenameFile(const std::string& oldName, const std::string& newName) {
   std::string from, to;
   if (int error = dos::TakeName(oldName, from)) return error;
   if (int error = dos::TakeName(newName, to)) return error;
-  DeviceErrorGuard guard;
-  return guard.Result(dos::RenameFile(from, to));
+  return dos::RenameFile(from, to);
 }
 
 int DeleteFile(const std::string& name) {
   std::string file;
   if (int error = dos::TakeName(name, file)) return error;
-  DeviceErrorGuard guard;
-  return guard.Result(dos::DeleteFile(file));
+  return dos::DeleteFile(file);
 }
 
 }  // namespace toolkit

@@ -1,6 +1,8 @@
-// DOS file and directory services through handles. Every service that touches a
-// file runs under the device-error guard: a failure never prompts, it comes back
-// as an error code (0 success, -1 short transfer, else a DOS error number).
+// DOS file and directory services through handles. A failure never prompts: it
+// comes back as an error code (0 success, -1 short transfer, else a DOS error
+// number). The host file layer gives device failures (a drive or medium that is
+// gone, an input/output error) as error 21, drive not ready, so no device-error
+// handler is needed around the calls.
 // Names are taken up to their first NUL; an empty name, or one over 79 characters,
 // gives error 3 without asking the system (a name is never cut).
 #pragma once
@@ -19,23 +21,6 @@ using FindAreaBytes = std::array<uint8_t, 43>;
 struct FileServicesState {
   FindAreaBytes findArea{};
   platform::dos::Search search;  // the system's search state
-  int recordedDeviceError = -1;  // -1: none recorded during the current call
-  bool guardInstalled = false;
-};
-
-// Maps a failed call's error: a recorded device error 1-3 gives 21 (drive not
-// ready), 4-12 is returned as it is, none or 0 gives the system's error.
-int DeviceErrorCode(int recordedDeviceError, int systemError);
-
-// Installs the guard for the duration of one service call.
-class DeviceErrorGuard {
- public:
-  DeviceErrorGuard();
-  ~DeviceErrorGuard();
-  DeviceErrorGuard(const DeviceErrorGuard&) = delete;
-  DeviceErrorGuard& operator=(const DeviceErrorGuard&) = delete;
-  // The code to give back for a call that ended with systemError.
-  int Result(int systemError) const;
 };
 
 // The handle is meaningful only when the error is 0.

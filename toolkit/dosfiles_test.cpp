@@ -195,20 +195,29 @@ TEST_F(FilesTest, NamesStopAtNulAndOverlongNamesAreRefused) {
   EXPECT_EQ(Read(dir + "/A.DAT"), "a");
 }
 
-TEST_F(FilesTest, DeviceErrorCodes) {
+// A drive whose medium is gone: every service gives 21 (drive not ready) at once.
+class GoneDriveTest : public test_support::ToolkitDriveTest {
+ protected:
+  GoneDriveTest() : ToolkitDriveTest({.drives = {{'C', "c"}, {'A', "floppy"}}, .cwd = "c"}) {}
+};
+
+TEST_F(GoneDriveTest, DeviceFailuresComeBackAsDriveNotReady) {
+  Write("c/B.DAT", "b");
+  std::filesystem::remove_all(Path("floppy"));
+  int handle = 77;
   struct Case {
-    int recorded, system, result;
-  } cases[] = {{-1, 5, 5},  {0, 19, 19}, {1, 31, 21}, {2, 31, 21}, {3, 31, 21},
-               {4, 31, 4},  {9, 31, 9},  {12, 31, 12}, {0x0102, 31, 21}, {2, 0, 0}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(DeviceErrorCode(c.recorded, c.system), c.result) << c.recorded << "," << c.system;
-  }
-  {
-    DeviceErrorGuard guard;
-    EXPECT_TRUE(Toolkit().files.guardInstalled);
-    EXPECT_EQ(guard.Result(2), 2);
-  }
-  EXPECT_FALSE(Toolkit().files.guardInstalled);
+    const char* what;
+    int error;
+  } cases[] = {
+      {"open", OpenFile("A:\\X.DAT", 0, 4, handle)},
+      {"create", CreateFile("A:\\X.DAT", 0, handle)},
+      {"find", FindFirst("A:*.*", 0)},
+      {"delete", DeleteFile("A:\\X.DAT")},
+      {"rename onto it", RenameFile("B.DAT", "A:\\X.DAT")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.error, 21) << c.what;
+  EXPECT_EQ(handle, 77);
+  EXPECT_EQ(Read("c/B.DAT"), "b");
 }
 
 }  // namespace

@@ -57,7 +57,6 @@ void GetCurrentDrive(std::string& text) {
 
 int GetCurrentDir(std::string& buffer) {
   if (buffer.size() < kMinDirBuffer) return 0;
-  DeviceErrorGuard guard;
   const std::string dir = platform::dos::CurrentDir();
   // A host directory can be longer than a DOS one: the buffer grows to hold it.
   if (dir.size() > buffer.size()) buffer.resize(dir.size());
