@@ -15,16 +15,13 @@ namespace toolkit {
 
 namespace {
 
-constexpr int kEnhancedStatus = 0x11;
-constexpr int kEnhancedRead = 0x10;
-
 KeyboardState& Keyboard() {
   KeyboardState& k = Toolkit().keyboard;
-  if (k.statusFunction == 0) {
-    // The host keyboard is always an enhanced one. The driver is found by the
-    // mouse reset every program makes at start-up.
-    k.statusFunction = kEnhancedStatus;
-    k.readFunction = kEnhancedRead;
+  if (!k.initialised) {
+    // The host keyboard is always an enhanced one, so there is no keyboard service
+    // to choose. The driver is found by the mouse reset every program makes at
+    // start-up.
+    k.initialised = true;
     k.mousePresent = platform::Mouse().available;
   }
   return k;

@@ -11,8 +11,7 @@ namespace toolkit {
 // Set up on the first PollInput / WaitInput of a program; the mouse found then
 // (by the MouseReset a program makes at start-up) stays the answer for the run.
 struct KeyboardState {
-  int statusFunction = 0;  // 0: not yet initialised
-  int readFunction = 0;
+  bool initialised = false;
   bool mousePresent = false;
 };
 

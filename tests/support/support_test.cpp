@@ -111,7 +111,7 @@ TEST_F(FreshStateTest, ResetsPlatformDosAndToolkitState) {
   toolkit::PrintAt("dirty", 5, 10, 0x4E, 0, 1);
   h->PressKey('x');
   toolkit::Toolkit().edit.fillChar = '#';
-  toolkit::Toolkit().keyboard.statusFunction = 7;
+  toolkit::Toolkit().keyboard.initialised = true;
   ASSERT_TRUE(platform::dos::DriveExists('C'));
   Write("SUB/X.TXT");
   setenv("KAVIRON_DRIVES", (drives.DriveMap() + ";E=" + Path("SUB")).c_str(), 1);
@@ -124,7 +124,7 @@ TEST_F(FreshStateTest, ResetsPlatformDosAndToolkitState) {
   EXPECT_EQ(ScreenText(5, 10, 5), "     ");
   EXPECT_EQ(Attr(5, 10), 0x07);
   EXPECT_EQ(toolkit::Toolkit().edit.fillChar, '_');
-  EXPECT_EQ(toolkit::Toolkit().keyboard.statusFunction, 0);
+  EXPECT_FALSE(toolkit::Toolkit().keyboard.initialised);
   // The file layer reads the drive map again.
   EXPECT_TRUE(platform::dos::DriveExists('E'));
   EXPECT_EQ(platform::dos::CurrentDrive(), 'C');
