@@ -21,7 +21,6 @@ namespace {
 constexpr char kShade = static_cast<char>(176);
 constexpr char kArrowUp = 24, kArrowDown = 25;
 constexpr uint32_t kRepeatDelayTicks = 6;  // about a third of a second
-constexpr uint32_t kTicksPerDay = 0x1800B0;
 
 enum class Turn { kGoOn, kLeave, kCancel };
 
@@ -124,7 +123,7 @@ class List {
   bool RepeatDue() const {
     if (newPress_) return true;
     const uint32_t held = platform::TickCount() - pressTick_;
-    return held >= kRepeatDelayTicks && held < kTicksPerDay;
+    return held >= kRepeatDelayTicks && held < platform::kTicksPerDay;
   }
 
   void Wait(uint16_t ticks) {

@@ -8,8 +8,6 @@
 namespace platform {
 namespace {
 
-constexpr uint32_t kTicksPerDay = 0x1800B0;
-
 int64_t TicksSinceStart(int64_t micros) {
   // ticks = micros * 1193180 / 65536 / 1e6, in integers.
   return static_cast<int64_t>((static_cast<__int128>(micros) * 1193180) / (65536LL * 1000000));

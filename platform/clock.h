@@ -6,8 +6,10 @@
 namespace platform {
 
 constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
+// The counter goes back to 0 at midnight, after this many ticks.
+constexpr uint32_t kTicksPerDay = 0x1800B0;
 
-// Ticks since midnight (wraps at 0x1800B0 as the BIOS counter does).
+// Ticks since midnight (below kTicksPerDay, as the BIOS counter).
 uint32_t TickCount();
 
 // Called by every loop that waits for the user or the clock: shows the current

@@ -20,8 +20,6 @@
 namespace platform {
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 bool HasDosExtension(const std::string& name) {
   std::string up = dos::UpperAscii(name);
   return up.size() > 4 && (up.ends_with(".EXE") || up.ends_with(".COM"));
@@ -107,7 +105,7 @@ bool IsChangeDir(const std::vector<std::string>& words, std::string& path) {
       path = words.size() > 1 ? words[1] : "";
       return true;
     }
-    if (IsSeparator(up[v.size()]) || up[v.size()] == '.') {
+    if (dos::IsSeparator(up[v.size()]) || up[v.size()] == '.') {
       path = words[0].substr(v.size());
       return true;
     }

@@ -83,6 +83,8 @@ bool IsReadOnlyFile(const std::string& host);
 // True when a host name is a valid 8.3 DOS name (any case).
 bool FitsDosName(const std::string& host);
 std::string UpperAscii(std::string s);
+// Either separator of a DOS path.
+inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 // A write of `length` bytes as DOS sees it: kOk, kShortTransfer when it stopped part
 // way or the disk is full, else the error.
 int WriteResult(const Written& w, size_t length);

@@ -53,8 +53,6 @@ void EnsureInit() {
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 std::vector<std::string> SplitHost(const std::string& path) {
   std::vector<std::string> parts;
   std::string part;

@@ -42,14 +42,12 @@ int MouseDriverReset() {
     return 0;
   }
   const MouseDriver device = m;
-  m = MouseDriver{};
+  m = MouseDriver{};  // hidden, centred, full limits, no counts
   m.available = true;
   m.installed = true;
   m.buttons = device.buttons;  // a button held down stays down
   m.reportedRow = device.reportedRow;
   m.reportedCol = device.reportedCol;
-  m.x = 320;
-  m.y = 100;
   return 2;
 }
 

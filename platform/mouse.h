@@ -9,11 +9,14 @@
 
 namespace platform {
 
+// The pixel plane's centre, where a reset puts the pointer.
+constexpr int kPlaneCentreX = 320, kPlaneCentreY = 100;
+
 struct MouseDriver {
   bool available = false;   // a pointing device exists on this host (back end decides)
   bool installed = false;   // driver reset at least once and available
   int showCount = -1;       // pointer visible while >= 0
-  int x = 320, y = 96;      // pixels, inside the limits
+  int x = kPlaneCentreX, y = kPlaneCentreY;  // pixels, inside the limits
   int minX = 0, maxX = 639, minY = 0, maxY = 199;
   int buttons = 0;          // bit 0 left, bit 1 right: current state
   int pressCount[2] = {0, 0};

@@ -14,9 +14,6 @@ constexpr size_t kMinDirBuffer = 64;
 constexpr int kAccessRead = 0;
 constexpr int kShareDenyNone = 4;
 
-// The tick counter goes back to 0 at midnight.
-constexpr uint32_t kTicksPerDay = 0x1800B0;
-
 // Waits until the tick counter has moved `changes` times. The host may sleep
 // across more than one tick, so each observed step counts as the ticks it
 // covers, also when it crosses midnight.
@@ -28,7 +25,7 @@ void WaitTickChanges(uint32_t changes) {
     platform::IdleWait();
     const uint32_t now = platform::TickCount();
     if (now == last) continue;
-    counted += now > last ? now - last : now + kTicksPerDay - last;
+    counted += now > last ? now - last : now + platform::kTicksPerDay - last;
     last = now;
   }
 }
