@@ -13,6 +13,7 @@
 #include "platform/keys.h"
 #include "platform/mouse.h"
 #include "platform/printer.h"
+#include "platform/run_watch.h"
 #include "platform/scancodes.h"
 #include "platform/sound.h"
 #include "platform/video.h"
@@ -234,6 +235,39 @@ TEST(Clock, IdleWaitSleepsUntilInputUnlessTheLoopHasSomethingToLookAt) {
   }
   EXPECT_EQ(key.ch, 'b');
   UseHeadless();
+}
+
+// A run's seconds are the back end's: a headless run shows virtual time.
+TEST(RunWatch, CountsSecondsOnTheBackEndsClockUntilEsc) {
+  auto& h = UseHeadless();
+  h.now = 5'000'000;
+  std::vector<int> shown;
+  int ended = 0;
+  SetRunHooks({.progress = [&](RunKind, const std::string&, int seconds) { shown.push_back(seconds); },
+               .ended = [&](RunKind) { ++ended; }});
+  {
+    EscWatch watch(RunKind::kDosProgram, "KEL03.EXE");
+    // Each check may move virtual time on by a little (it looks for input).
+    struct Step {
+      int64_t micros;  // virtual time that passes before the check
+      std::vector<int> shown;
+    } steps[] = {
+        {0, {0}}, {900'000, {0}}, {200'000, {0, 1}}, {2'000'000, {0, 1, 3}}, {500'000, {0, 1, 3}},
+    };
+    for (const Step& step : steps) {
+      h.now += step.micros;
+      EXPECT_FALSE(watch());
+      EXPECT_EQ(shown, step.shown) << "at " << h.now;
+    }
+    h.Type("x");
+    EXPECT_FALSE(watch());  // another key is dropped
+    h.PressKey(keys::kEsc);
+    EXPECT_TRUE(watch());
+    EXPECT_EQ(watch.Seconds(), 3);
+    EXPECT_EQ(ended, 0);
+  }
+  EXPECT_EQ(ended, 1);
+  SetRunHooks({});
 }
 
 TEST(SoundAndPrinter, AreRecorded) {

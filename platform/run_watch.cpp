@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/platform_state.h"
@@ -11,7 +12,7 @@ namespace platform {
 void SetRunHooks(RunHooks hooks) { State().runHooks = std::move(hooks); }
 
 EscWatch::EscWatch(RunKind kind, std::string name)
-    : kind_(kind), name_(std::move(name)), start_(std::chrono::steady_clock::now()) {}
+    : kind_(kind), name_(std::move(name)), startMicros_(Host().NowMicros()) {}
 
 EscWatch::~EscWatch() {
   if (shown_ < 0) return;
@@ -19,9 +20,7 @@ EscWatch::~EscWatch() {
 }
 
 bool EscWatch::operator()() {
-  const int seconds = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_)
-          .count());
+  const int seconds = static_cast<int>((Host().NowMicros() - startMicros_) / 1'000'000);
   if (seconds != shown_) {
     shown_ = seconds;
     if (const auto& progress = State().runHooks.progress) progress(kind_, name_, seconds);

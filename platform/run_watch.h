@@ -2,7 +2,7 @@
 // in DOSBox, a print job's command) and when such a run goes wrong. The shell
 // installs the hooks; without them a run still waits and Esc still stops it.
 #pragma once
-#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,8 +26,8 @@ struct RunHooks {
 void SetRunHooks(RunHooks hooks);
 
 // The cancel check of a run (StartRequest::cancelled, as std::ref(watch)): tells
-// the progress hook each new second and is true once Esc was typed. Other keys
-// typed meanwhile are dropped.
+// the progress hook each new second of the back end's clock (virtual in a headless
+// run) and is true once Esc was typed. Other keys typed meanwhile are dropped.
 class EscWatch {
  public:
   EscWatch(RunKind kind, std::string name);
@@ -40,7 +40,7 @@ class EscWatch {
  private:
   RunKind kind_;
   std::string name_;
-  std::chrono::steady_clock::time_point start_;
+  int64_t startMicros_;
   int shown_ = -1;
 };
 
