@@ -92,12 +92,7 @@ bool RunMenuEntry(ShellState& s, const MenuEntry& e, LoopEnd& end) {
   }
   if (e.operation) e.operation(s);
   if (e.flags & kHidesPointer) MouseHide();
-  if (s.QuitRequested) {
-    end = LoopEnd::kQuit;
-    return false;
-  }
-  if ((e.flags & kRestarts) || s.RestartRequested) {
-    s.RestartRequested = false;
+  if (e.flags & kRestarts) {
     RestoreScreen(s);
     end = LoopEnd::kRestart;
     return false;

@@ -56,11 +56,6 @@ struct ShellState : DialogState {
   int DayColour = 0;
   int DuskColour = 0;
   int NightColour = 0;
-
-  // Set by an operation that must end the program (Quit) or go back to the
-  // restart point (Text Editor, Q-Edit Option).
-  bool QuitRequested = false;
-  bool RestartRequested = false;
 };
 
 }  // namespace shell

@@ -8,7 +8,7 @@ namespace shell {
 
 // Once per run: the object kind names and an empty screen save.
 void CreateGlobalTables(ShellState& s);
-// Where the shell starts and comes back to after the editor: the title screen and,
+// Where the shell starts, and starts again after an editor: the title screen and,
 // unless a scenery is loaded, the mouse check, the start-up directory and the
 // configuration file.
 void RestartPoint(ShellState& s);
