@@ -30,7 +30,7 @@ int ClassOf(unsigned char c) {
 
 class LineEditor {
  public:
-  LineEditor(std::string& field, int length, int allowed, int mustFill, int attr)
+  LineEditor(std::string& field, int length, int allowed, int mustFill, int attr, int start)
       : field_(field),
         width_(static_cast<int>(field.size())),
         length_(std::clamp(length, 0, width_)),
@@ -45,6 +45,7 @@ class LineEditor {
     savedEnd_ = v.cursorEnd;
     savedVisible_ = v.cursorVisible;
     if (v.monochrome) options_.fastWrite = true;
+    p_ = std::clamp(start, 0, length_);
   }
 
   // Runs until a key ends editing; returns the exit key.
@@ -272,13 +273,14 @@ void SetEditOptions(const std::string& fillChar, int exitOnExtended, int beepOnR
 
 void SetEditExitKey(uint8_t scan) { Toolkit().edit.exitScan = scan; }
 
-void EditLine(std::string& field, int& length, int allowed, int mustFill, int attr, int& exitKey) {
+void EditLine(std::string& field, int& length, int allowed, int mustFill, int attr, int& exitKey,
+              int start) {
   if (field.empty()) {
     exitKey = 0;
     return;
   }
   if (platform::Video().monochrome) Toolkit().edit.fastWrite = true;
-  LineEditor editor(field, length, allowed, mustFill, attr);
+  LineEditor editor(field, length, allowed, mustFill, attr, start);
   exitKey = editor.Run();
   length = editor.Length();
 }

@@ -36,7 +36,8 @@ void SetEditExitKey(uint8_t scan);
 // the number of characters in use, in and out. allowed: 0 everything, else a sum
 // of class bits. mustFill: leaving is refused until length = width. exitKey: 13,
 // 27 or minus a scan code; 0 for a field of width 0. The caller cuts field to
-// length.
-void EditLine(std::string& field, int& length, int allowed, int mustFill, int attr, int& exitKey);
+// length. start: where editing begins (0, the first position; at most length).
+void EditLine(std::string& field, int& length, int allowed, int mustFill, int attr, int& exitKey,
+              int start = 0);
 
 }  // namespace toolkit

@@ -46,11 +46,11 @@ class LineEditTest : public test_support::ToolkitTest {
   static constexpr int64_t kKeyGap = 100'000;
   // Edits field (its size is the width) at (row, col).
   Edited Edit(std::string field, int length, int allowed = 0, int mustFill = 0, int row = 5,
-              int col = 10) {
+              int col = 10, int start = 0) {
     platform::Video().cursorRow = row;
     platform::Video().cursorCol = col;
     int exitKey = -999;
-    EditLine(field, length, allowed, mustFill, 0x1F, exitKey);
+    EditLine(field, length, allowed, mustFill, 0x1F, exitKey, start);
     return {field.substr(0, length), length, exitKey};
   }
   size_t Beeps() const { return h->tones.size(); }
@@ -306,6 +306,30 @@ TEST_F(LineEditTest, ZeroWidthFieldReturnsAtOnce) {
   EXPECT_EQ(e.exitKey, 0);
   platform::Key key;
   EXPECT_TRUE(platform::PeekKey(key));  // the key was not read
+}
+
+// A field given back with its text (a prompt coming back from the map) goes on
+// where the editing is asked to begin, never past the text in use.
+TEST_F(LineEditTest, EditingBeginsWhereAsked) {
+  struct Case {
+    int start;
+    std::vector<K> keys;
+    const char* text;
+  } cases[] = {
+      {3, {Ch('0'), Ch('0')}, "17300"},
+      {3, {Ch(kBackspace)}, "17"},
+      {1, {Ch(kBackspace)}, "73"},
+      {9, {Ch(kBackspace)}, "17"},   // past the text: at its end
+      {-4, {Ch(kBackspace)}, "173"},  // before the field: at its start, nothing to take
+      {0, {Ext(kScanDel)}, "73"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    Press(c.keys);
+    Press({Ch(kEnter)});
+    const Edited e = Edit("173       ", 3, 0, 0, 5, 10, c.start);
+    EXPECT_EQ(e.text, c.text);
+  }
 }
 
 TEST_F(LineEditTest, LengthInIsKeptInTheField) {

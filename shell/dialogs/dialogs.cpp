@@ -60,7 +60,8 @@ FieldAnswer EnterField(const FieldArgs& f) {
   const size_t start = std::min(f.startText.size(), text.size());
   text.replace(0, start, f.startText, 0, start);
   int length = static_cast<int>(start), exitKey = 0;
-  EditLine(text, length, f.mode, 0, f.attr, exitKey);
+  // A field given back with its text goes on where that text ends.
+  EditLine(text, length, f.mode, 0, f.attr, exitKey, length);
   SetEditExitKey(0);
   video.cursorVisible = false;
   if (exitKey == kEsc) return {};

@@ -148,6 +148,9 @@ TEST_F(MapE2E, F5AtTheNorthPromptPicksAPositionOnTheMap) {
   Await("Enter MSFS North position");
   EXPECT_TRUE(t.Contains("Enter MSFS North position  17______")) << t.ScreenText();
   EXPECT_EQ(Slurp(source), before);
+  // Typing goes on after what was typed.
+  t.Send("3");
+  EXPECT_TRUE(t.WaitForText("Enter MSFS North position  173_____")) << t.ScreenText();
 
   // F5 again, Tab onto the first object (the COM), Enter: the VOR's north and east
   // are the COM's, written as typing writes them, and the frequency is asked.
