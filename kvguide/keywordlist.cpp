@@ -275,24 +275,16 @@ class List {
 
 }  // namespace
 
-void KeywordList(int& cancelled, std::string& keyword, const std::vector<std::string_view>& items,
-                 const ListBox& box, int& armed) {
-  cancelled = 0;
-  keyword.clear();
-  if (items.empty()) {
-    cancelled = 1;
-    return;
-  }
+std::optional<std::string> KeywordList(const std::vector<std::string_view>& items,
+                                       const ListBox& box, int& armed) {
+  if (items.empty()) return std::nullopt;
   List list(items, box, armed);
   list.Open();
   Turn turn = list.StartMouse();
   if (turn == Turn::kGoOn) turn = list.Run();
   else MouseHide();
-  if (turn == Turn::kCancel) {
-    cancelled = 1;
-    return;
-  }
-  keyword = list.Keyword();
+  if (turn == Turn::kCancel) return std::nullopt;
+  return list.Keyword();
 }
 
 }  // namespace kvguide

@@ -1,6 +1,7 @@
 // KeywordList: a framed list with a scroll bar in its right frame, driven by keys
 // and by the mouse (clicks, dragging past the edges, the arrows and the track).
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,9 @@ struct ListBox {
   int mouseEnable = 0;    // button count from MouseReset; 0: no mouse
 };
 
-// keyword: the item under the highlight when leaving, empty when cancelled (Esc
-// or the right button). armed carries over from one call to the next.
-void KeywordList(int& cancelled, std::string& keyword, const std::vector<std::string_view>& items,
-                 const ListBox& box, int& armed);
+// The item under the highlight when leaving; nothing when cancelled (Esc or the
+// right button). armed carries over from one call to the next.
+std::optional<std::string> KeywordList(const std::vector<std::string_view>& items,
+                                       const ListBox& box, int& armed);
 
 }  // namespace kvguide

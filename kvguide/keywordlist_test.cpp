@@ -61,7 +61,7 @@ class KeywordListTest : public ::testing::Test {
   void Run() {
     const std::vector<std::string_view> items(KeywordTable.begin(),
                                               KeywordTable.begin() + kCompilerKeywordCount);
-    ASSERT_NO_THROW(KeywordList(cancelled, keyword, items, box, armed));
+    ASSERT_NO_THROW(Choose(items));
     EXPECT_TRUE(h->ScriptEmpty());
   }
   void WithMouse() {
@@ -76,7 +76,14 @@ class KeywordListTest : public ::testing::Test {
 
   TimedBackend* h = nullptr;
   ListBox box;
-  int cancelled = -1, armed = 0;
+  // Runs the list over items: what it gives back, in cancelled and keyword.
+  void Choose(const std::vector<std::string_view>& items) {
+    const std::optional<std::string> chosen = KeywordList(items, box, armed);
+    cancelled = !chosen;
+    keyword = chosen.value_or("");
+  }
+  bool cancelled = false;
+  int armed = 0;
   std::string keyword;
 };
 
@@ -89,7 +96,7 @@ TEST_F(KeywordListTest, DrawsTheListWithItsScrollBar) {
   EXPECT_EQ(Text(21, 9, 21), "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC");
   for (int row = 5; row <= 19; ++row) EXPECT_EQ(Text(row, 21, 21), "\xB0") << row;
   EXPECT_EQ(ThumbRow(), 5);
-  EXPECT_EQ(cancelled, 0);
+  EXPECT_FALSE(cancelled);
   EXPECT_EQ(keyword, "BUILDING");
 }
 
@@ -145,12 +152,12 @@ TEST_F(KeywordListTest, EscapeAndTheRightButtonCancel) {
   WithMouse();
   h->PressKey(0, kScanDown).PressKey(kEsc, kScanEsc);
   Run();
-  EXPECT_EQ(cancelled, 1);
+  EXPECT_TRUE(cancelled);
   EXPECT_EQ(keyword, "");
 
   h->PressKey(0, kScanDown).Click(12, 40, 1);
   Run();
-  EXPECT_EQ(cancelled, 1);
+  EXPECT_TRUE(cancelled);
   EXPECT_EQ(keyword, "");
 }
 
@@ -160,7 +167,7 @@ TEST_F(KeywordListTest, ClicksOnItemsMoveThenChoose) {
   h->MouseMove(4, 12).Delay(kPause).Click(4, 12);
   Run();
   EXPECT_EQ(keyword, "BUILDING");
-  EXPECT_EQ(cancelled, 0);
+  EXPECT_FALSE(cancelled);
 
   // A click on another item moves the highlight; a second click chooses it.
   h->MouseMove(8, 15).Delay(kPause).Click(6, 15).Delay(kPause);
@@ -177,7 +184,7 @@ TEST_F(KeywordListTest, APressWhereThePointerWasNotSeenBeforeChoosesTheHighlight
   h->Delay(kPause).MouseDown(4, 12).MouseUp(4, 12);
   const std::vector<std::string_view> items(KeywordTable.begin(),
                                             KeywordTable.begin() + kCompilerKeywordCount);
-  ASSERT_NO_THROW(KeywordList(cancelled, keyword, items, box, armed));
+  ASSERT_NO_THROW(Choose(items));
   EXPECT_EQ(keyword, "BUILDING");
 }
 

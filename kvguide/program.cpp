@@ -61,9 +61,8 @@ void ChooseKeyword(GuideState& g) {
   const int mouse = MouseReset();
   MouseMoveTo(10, 4);
   const std::vector<std::string_view> items(KeywordTable.begin(), KeywordTable.end());
-  std::string keyword;
-  KeywordList(g.Cancelled, keyword, items,
-              {.rows = ScreenRows(),
+  const std::optional<std::string> keyword = KeywordList(
+      items, {.rows = ScreenRows(),
                .top = 4,
                .left = 10,
                .bottom = 20,
@@ -75,7 +74,8 @@ void ChooseKeyword(GuideState& g) {
                .mouseEnable = mouse},
               g.Armed);
   MouseHide();
-  g.ChosenKeyword = kvguide::ChosenKeyword(keyword);
+  g.Cancelled = !keyword;
+  g.ChosenKeyword = kvguide::ChosenKeyword(keyword.value_or(""));
   RestoreRows(g);
 }
 
@@ -130,19 +130,19 @@ void SearchHelp(GuideState& g) {
   platform::SetConsoleColours(kLightGrey, kBlack);
 }
 
-void AskMoreHelp(int row, int& answer, int attr) {
+void AskMoreHelp(int row, bool& answer, int attr) {
   using namespace platform::keys;
   const int mouse = ShowButtonPair(row, "YES    NO ", attr, 50);
   const ButtonAnswer a = WaitButtonPair(row, mouse);
-  if (a.pick == ButtonPick::kLeft) answer = 1;
-  if (a.pick == ButtonPick::kRight) answer = 0;
+  if (a.pick == ButtonPick::kLeft) answer = true;
+  if (a.pick == ButtonPick::kRight) answer = false;
   // A key that is no choice leaves the answer as it was before the question.
   const InputEvent& in = a.input;
-  if (in.right > 0) answer = 0;
-  if (in.ch == kEsc) answer = 0;
-  if (in.ch == 'Y' || in.ch == 'y') answer = 1;
-  if (in.ch == 'N' || in.ch == 'n') answer = 0;
-  if (in.ch == kEnter) answer = 1;
+  if (in.right > 0) answer = false;
+  if (in.ch == kEsc) answer = false;
+  if (in.ch == 'Y' || in.ch == 'y') answer = true;
+  if (in.ch == 'N' || in.ch == 'n') answer = false;
+  if (in.ch == kEnter) answer = true;
   MouseHide();
 }
 
@@ -160,7 +160,7 @@ void RunKvguide(GuideState& g) {
   if (!StartUp(g)) return;
   do {
     HelpCycle(g);
-  } while (g.Answer == 1);
+  } while (g.Answer);
 }
 
 }  // namespace kvguide

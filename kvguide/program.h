@@ -13,8 +13,8 @@ inline constexpr const char* kHelpFileName = "KAVIRON.HLP";
 struct GuideState {
   std::string KelPath;
   std::string ChosenKeyword;
-  int Cancelled = 0;
-  int Answer = 0;
+  bool Cancelled = false;  // the keyword list was left without a choice
+  bool Answer = false;     // to "More Help ?"
   int Armed = 0;  // of the keyword list, kept from one cycle to the next
   toolkit::CellBuffer ScreenSave;
 };
@@ -28,10 +28,7 @@ bool StartUp(GuideState& g);
 void HelpCycle(GuideState& g);
 void ChooseKeyword(GuideState& g);
 void SearchHelp(GuideState& g);
-void AskMoreHelp(int row, int& answer, int attr);
-
-// The lines of KelPath + KAVIRON.HLP, or of the copy installed with the program
-// when KelPath holds none. False when there is neither.
-bool ReadHelpFile(const GuideState& g, std::vector<std::string>& lines);
+// YES or NO; a key that is no choice leaves answer as it was.
+void AskMoreHelp(int row, bool& answer, int attr);
 
 }  // namespace kvguide

@@ -164,9 +164,9 @@ TEST_F(KvguideTest, AskMoreHelpRules) {
     auto& fresh = test_support::FreshState<test_support::RecordingBackend>();
     fresh.mouseAvailable = true;
     c.script(fresh);
-    int answer = c.before;
+    bool answer = c.before;
     ASSERT_NO_THROW(AskMoreHelp(10, answer, 0x0F));
-    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(answer, c.answer == 1);
   }
 }
 

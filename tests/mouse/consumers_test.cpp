@@ -87,12 +87,11 @@ std::string RunYesNo(HeadlessBackend&) {
 std::string RunKeywordList(HeadlessBackend&) {
   const std::vector<std::string_view> items(kvguide::KeywordTable.begin(),
                                             kvguide::KeywordTable.end());
-  int cancelled = 0, armed = 0;
-  std::string keyword;
-  kvguide::KeywordList(cancelled, keyword, items,
-                       {.top = 4, .left = 10, .bottom = 20, .mouseEnable = toolkit::MouseReset()},
-                       armed);
-  return cancelled ? "" : keyword;
+  int armed = 0;
+  return kvguide::KeywordList(
+             items, {.top = 4, .left = 10, .bottom = 20, .mouseEnable = toolkit::MouseReset()},
+             armed)
+      .value_or("");
 }
 
 // kvpad's window at its standard place (text rows 4-22, columns 6-75, the frame
