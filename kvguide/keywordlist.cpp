@@ -44,10 +44,10 @@ class List {
              .title = b_.title});
     const int track = kWhiteOnLightBlue;
     for (int row = b_.top + 1; row <= b_.bottom - 1; ++row)
-      PrintAt(std::string(1, kShade), row, r_ + 1, track, 0, 1);
-    PrintAt(std::string(1, kArrowUp), b_.top, r_ + 1, track, 0, 1);
-    PrintAt(std::string(1, kArrowDown), b_.bottom, r_ + 1, track, 0, 1);
-    PrintAt(std::string(1, kShade), b_.top + 1, r_ + 1, b_.highlightAttr, 0, 1);
+      PrintAt(std::string(1, kShade), row, r_ + 1, track);
+    PrintAt(std::string(1, kArrowUp), b_.top, r_ + 1, track);
+    PrintAt(std::string(1, kArrowDown), b_.bottom, r_ + 1, track);
+    PrintAt(std::string(1, kShade), b_.top + 1, r_ + 1, b_.highlightAttr);
     oldThumb_ = b_.top + 1;
     Redraw();
   }
@@ -135,10 +135,10 @@ class List {
     MouseHide();
     for (int i = f_; i <= std::min(f_ + v_ - 1, n_); ++i)
       PrintAt(" " + std::string(items_[i - 1]) + " ", b_.top + (i - f_), b_.left,
-              i == c_ ? b_.highlightAttr : b_.itemAttr, 0, 1);
-    PrintAt(std::string(1, kShade), oldThumb_, r_ + 1, b_.trackAttr, 0, 1);
+              i == c_ ? b_.highlightAttr : b_.itemAttr);
+    PrintAt(std::string(1, kShade), oldThumb_, r_ + 1, b_.trackAttr);
     const int thumb = ThumbRow();
-    PrintAt(std::string(1, kShade), thumb, r_ + 1, b_.highlightAttr, 0, 1);
+    PrintAt(std::string(1, kShade), thumb, r_ + 1, b_.highlightAttr);
     oldThumb_ = thumb;
     prevC_ = c_;
     MouseShow();

@@ -30,14 +30,14 @@ constexpr int kScreenRows = 25;
 
 void SaveRows(GuideState& g) {
   g.ScreenSave.assign(static_cast<size_t>(kScreenRows) * 80 + 1, platform::Cell{});
-  SaveRect(g.ScreenSave, {1, 1, kScreenRows, 80}, 0, 0);
+  SaveRect(g.ScreenSave, {1, 1, kScreenRows, 80});
 }
 
-void RestoreRows(const GuideState& g) { RestoreRect(g.ScreenSave, {1, 1, kScreenRows, 80}, 0, 0); }
+void RestoreRows(const GuideState& g) { RestoreRect(g.ScreenSave, {1, 1, kScreenRows, 80}); }
 
 void DrawMessageBox() {
   DrawBox({.top = 15, .left = 30, .bottom = 15, .right = 50, .style = 1, .fg = kRed, .bg = kWhite,
-           .explode = -1, .shadow = -2, .titleColour = kYellow, .fast = 0});
+           .explode = -1, .shadow = -2, .titleColour = kYellow});
 }
 
 }  // namespace

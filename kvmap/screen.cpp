@@ -29,7 +29,7 @@ constexpr Colour kSharedColour = kWhite;      // the count of a cell of several 
 constexpr Colour kLabelBackground = kMapBackground;  // a shared cell's label: small letters
 
 void Put(int row, int col, uint8_t ch, int attr) {
-  PrintAt(std::string(1, static_cast<char>(ch)), row, col, attr, 0, 1);
+  PrintAt(std::string(1, static_cast<char>(ch)), row, col, attr);
 }
 
 // text cut or padded to width.
@@ -97,14 +97,14 @@ void DrawFrame(const MapState& s) {
            .right = f.left + f.cols - 1, .style = 2, .fg = kFrameColour, .bg = kMapBackground,
            .titleColour = -1, .title = " Map "});
   const int attr = MakeAttribute(kFrameColour, kMapBackground);
-  PrintAt(" N\x18 ", f.top - 1, f.left + f.cols - 6, attr, 0, 1);
+  PrintAt(" N\x18 ", f.top - 1, f.left + f.cols - 6, attr);
   // The scale bar on the bottom frame: at most 20 columns long.
   const double nm = ScaleLength(20 * s.MapView.nmPerCol);
   const int cols = std::max(1, static_cast<int>(nm / s.MapView.nmPerCol + 0.5));
   const std::string bar =
       " \xC3" + std::string(static_cast<size_t>(std::max(0, cols - 2)), '\xC4') + "\xB4 " +
       NumberText(nm) + " NM ";
-  PrintAt(bar, f.top + f.rows, f.left + 1, attr, 0, 1);
+  PrintAt(bar, f.top + f.rows, f.left + 1, attr);
   // The centre under a marker or a stroke: ticks on the frame point to its row and
   // column, where the frame is free of the scale bar and north.
   const Layout& l = s.MapLayout;
@@ -139,7 +139,7 @@ void DrawTitle(const MapState& s) {
   right += " ";
   const auto width = static_cast<size_t>(s.Parts.cols);
   const size_t room = width - std::min<size_t>(right.size(), 40);
-  PrintAt(Fit(left, room) + Fit(right, width - room), s.Parts.titleRow, 1, attr, 0, 1);
+  PrintAt(Fit(left, room) + Fit(right, width - room), s.Parts.titleRow, 1, attr);
 }
 
 std::string ObjectSummary(const SourceMap& map, const MapObject& o) {
@@ -248,24 +248,24 @@ void DrawStatus(const MapState& s) {
     }
     lines[2] += end;
   }
-  for (int r = 0; r < 3; ++r) PrintAt(Fit(" " + lines[r], width + 2), top + r, 2, attr, 0, 1);
+  for (int r = 0; r < 3; ++r) PrintAt(Fit(" " + lines[r], width + 2), top + r, 2, attr);
 }
 
 void DrawLegend(const ScreenParts& p) {
   const int text = kLightGreyOnBlack;
   const int row = p.legendRow;
-  PrintAt(std::string(static_cast<size_t>(p.cols), ' '), row, 1, text, 0, 1);
+  PrintAt(std::string(static_cast<size_t>(p.cols), ' '), row, 1, text);
   int col = 2;
   auto item = [&](uint8_t glyph, int colour, std::string_view label) {
     Put(row, col, glyph, MakeAttribute(colour, kMapBackground));
-    PrintAt(std::string(label), row, col + 2, text, 0, 1);
+    PrintAt(std::string(label), row, col + 2, text);
     col += static_cast<int>(label.size()) + 4;
   };
   for (const KindLook& look : kLooks) item(look.glyph, look.colour, look.label);
   item(kCentreGlyph, kCentreColour, "Centre");
   PrintAt(Fit(std::string(kHelpLabel), static_cast<size_t>(p.quitCol - p.helpCol)) +
               std::string(kQuitLabel),
-          row, p.helpCol, kWhiteOnBlack, 0, 1);
+          row, p.helpCol, kWhiteOnBlack);
 }
 
 // A box in the middle with lines of text; waits for a key or a click.
@@ -281,7 +281,7 @@ void WaitingBox(const std::vector<std::string>& lines, int fg, int bg, const std
            .right = left + static_cast<int>(width) + 1, .style = 2, .fg = fg, .bg = bg,
            .shadow = -2, .titleColour = -1, .title = title});
   for (int r = 0; r < height; ++r)
-    PrintAt(" " + Fit(lines[r], width), top + r, left, MakeAttribute(fg, bg), 0, 1);
+    PrintAt(" " + Fit(lines[r], width), top + r, left, MakeAttribute(fg, bg));
   WaitInput(mouse);
 }
 

@@ -98,17 +98,17 @@ bool ShowSettings(MemState& m) {
   m.ObjectsToWrite = static_cast<float>(f.Objects);
 
   const int heading = kYellowOnLightRed, value = kWhiteOnLightRed;
-  PrintAt("Current Settings", 8, 44, heading, 0, 1);
-  PrintAt("Largest ASD requirements", 8, 9, heading, 0, 1);
-  PrintAt("STATIC  " + m.LargestStaticText, 10, 9, value, 0, 1);
-  PrintAt("DYNAMIC " + m.LargestDynamicText, 11, 9, value, 0, 1);
-  PrintAt("NAME    " + m.SceneryName, 9, 44, value, 0, 1);
-  PrintAt("STATIC  " + NumberText(m.CurrentStatic) + "  ", 10, 44, value, 0, 1);
-  PrintAt("DYNAMIC " + NumberText(m.CurrentDynamic) + "  ", 11, 44, value, 0, 1);
-  PrintAt("OBJECTS " + NumberText(m.CurrentObjects) + "  ", 12, 44, value, 0, 1);
+  PrintAt("Current Settings", 8, 44, heading);
+  PrintAt("Largest ASD requirements", 8, 9, heading);
+  PrintAt("STATIC  " + m.LargestStaticText, 10, 9, value);
+  PrintAt("DYNAMIC " + m.LargestDynamicText, 11, 9, value);
+  PrintAt("NAME    " + m.SceneryName, 9, 44, value);
+  PrintAt("STATIC  " + NumberText(m.CurrentStatic) + "  ", 10, 44, value);
+  PrintAt("DYNAMIC " + NumberText(m.CurrentDynamic) + "  ", 11, 44, value);
+  PrintAt("OBJECTS " + NumberText(m.CurrentObjects) + "  ", 12, 44, value);
 
   m.ScreenSave.assign(static_cast<size_t>(ScreenRows()) * 80 + 1, platform::Cell{});
-  SaveRect(m.ScreenSave, {1, 1, ScreenRows(), 80}, 0, 0);
+  SaveRect(m.ScreenSave, {1, 1, ScreenRows(), 80});
   return true;
 }
 
@@ -132,7 +132,7 @@ bool ChooseAction(MemState& m) {
       CenterText(18, "Exit", attr);
       return false;
     }
-    RestoreRect(m.ScreenSave, {1, 1, ScreenRows(), 80}, 0, 0);
+    RestoreRect(m.ScreenSave, {1, 1, ScreenRows(), 80});
     if (m.ReturnToMenu != 1) return true;
   }
 }

@@ -91,11 +91,11 @@ int UpdateAndClose(int handle, const Ad1Write& write) {
 
 void EditSettings(MemState& m) {
   DrawBox(kEditBox);
-  SetEditOptions("_", 0, 1, 1, 1);
+  SetEditOptions("_", 0, 1, 1);
   const int attr = kWhiteOnLightBlue;
   auto& video = platform::Video();
   for (const Prompt& p : kPrompts) {
-    PrintAt(p.text, p.row, 22, attr, 0, 1);
+    PrintAt(p.text, p.row, 22, attr);
     video.cursorRow = p.row;
     video.cursorCol = 46;
     video.cursorVisible = true;
@@ -167,7 +167,7 @@ void LoadSettings(MemState& m) {
   if (!dynamicFile) {
     platform::Tone(1600, 0.6);
     DrawBox(kNoDynamicBox);
-    PrintAt("Dynamics left unchanged", 12, 21, kBlackOnLightGreen, 0, 1);
+    PrintAt("Dynamics left unchanged", 12, 21, kBlackOnLightGreen);
     WaitTicks(9);
     m.DynamicToWrite = static_cast<float>(m.CurrentDynamic);
   }

@@ -2,7 +2,7 @@
 // attribute byte built from a foreground and a background, and the combinations
 // the screens share.
 //
-//   PrintAt(text, 11, 12, kWhiteOnLightBlue, 0, 1);
+//   PrintAt(text, 11, 12, kWhiteOnLightBlue);
 //   DrawBox({... .fg = kBlack, .bg = kYellow, ...});
 //
 // Code outside platform/ brings the names in with `using namespace platform::colours;`.

@@ -58,8 +58,8 @@ int ChartEntryAt(int row, int col) {
 void DrawChart() {
   DrawBox({.top = 10, .left = 20, .bottom = 17, .right = 60, .fg = kBlue, .bg = kWhite,
            .shadow = -2, .titleColour = kLightCyan});
-  for (int n = 0; n <= 7; ++n) PrintAt(ColourNames[n].text, 10 + n, 25, ChartAttr(n), 0, 1);
-  for (int n = 8; n <= 14; ++n) PrintAt(ColourNames[n].text, n + 2, 43, ChartAttr(n), 0, 1);
+  for (int n = 0; n <= 7; ++n) PrintAt(ColourNames[n].text, 10 + n, 25, ChartAttr(n));
+  for (int n = 8; n <= 14; ++n) PrintAt(ColourNames[n].text, n + 2, 43, ChartAttr(n));
 }
 
 }  // namespace
@@ -142,8 +142,8 @@ void SetColours(ShellState& s) {
 void ProColorSelect(ShellState& s) {
   DrawBox({.top = 5, .left = 10, .bottom = 6, .right = 40, .fg = kWhite, .bg = kLightRed,
            .shadow = -2, .titleColour = kLightCyan});
-  PrintAt(" Professionally colorize ", 5, 11, kWhiteOnLightRed, 0, 1);
-  PrintAt(" scenery file you select.", 6, 11, kWhiteOnLightRed, 0, 1);
+  PrintAt(" Professionally colorize ", 5, 11, kWhiteOnLightRed);
+  PrintAt(" scenery file you select.", 6, 11, kWhiteOnLightRed);
   const auto picked = PickScenery(s);
   if (!picked) return;
   if (Extension(picked->name) != "SC1") {

@@ -52,7 +52,7 @@ using namespace toolkit;
 void RenameScenery(ShellState& s) {
   DrawBox({.top = 5, .left = 10, .bottom = 5, .right = 40, .fg = kWhite, .bg = kLightRed,
            .shadow = -2, .titleColour = kLightCyan});
-  PrintAt(" Select a file to RENAME ", 5, 11, kWhiteOnLightRed, 0, 1);
+  PrintAt(" Select a file to RENAME ", 5, 11, kWhiteOnLightRed);
   // The pick names the file to rename; the loaded scenery stays what it is, whatever
   // becomes of the rename.
   const auto picked = PickScenery(s);
@@ -67,7 +67,7 @@ void RenameScenery(ShellState& s) {
            .shadow = -2, .titleColour = kLightCyan, .title = s.CaptionText});
   const int attr = kWhiteOnLightBlue;
   CenterText(10, "Use 8 character name. We append ext .SC1", attr);
-  PrintAt(".SC1       ESCape to QUIT", 12, 34, attr, 0, 1);
+  PrintAt(".SC1       ESCape to QUIT", 12, 34, attr);
   const auto typed = AskField({.prompt = "Save as ", .row = 12, .col = 16, .length = 8,
                                .mode = -1, .attr = attr});
   if (!typed) {
@@ -83,7 +83,7 @@ void RenameScenery(ShellState& s) {
   }
   if (FileExists(oldDynamic)) {
     ErrorBeep();
-    PrintAt(" Also Renaming DYNAMIC File", 5, 11, kWhiteOnLightRed, 0, 1);
+    PrintAt(" Also Renaming DYNAMIC File", 5, 11, kWhiteOnLightRed);
     WaitTicks(9);
     if (RenameFile(oldDynamic, s.FsPath + newBase + ".DY1") != 0) {
       // Both files keep matching names: the static file gets its old name back.

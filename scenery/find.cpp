@@ -93,7 +93,7 @@ void FindUsingMenu(std::string& kind) {
   DrawBox({.top = 6, .left = 20, .bottom = 16, .right = 32, .fg = kBlack, .bg = kYellow,
            .shadow = -2, .titleColour = kBlack, .title = "Find Using"});
   for (int i = 0; i < static_cast<int>(kFindItems.size()); ++i)
-    PrintAt(kFindItems[i], 7 + i, 22, kBlackOnYellow, 0, 1);
+    PrintAt(kFindItems[i], 7 + i, 22, kBlackOnYellow);
   int row = 0;
   switch (WaitForListClick(7, 15, row)) {
     case ListEnd::kPicked:
@@ -109,7 +109,7 @@ void FindUsingMenu(std::string& kind) {
 bool PickObjectKind(ShellState& s, int& index) {
   DrawBox({.top = 8, .left = 20, .bottom = 15, .right = 32, .fg = kWhite, .bg = kLightBlue,
            .shadow = -2, .titleColour = kLightCyan, .title = "Select"});
-  for (int k = 1; k <= 8; ++k) PrintAt(s.ObjectKindNames[k], 7 + k, 22, kWhiteOnLightBlue, 0, 1);
+  for (int k = 1; k <= 8; ++k) PrintAt(s.ObjectKindNames[k], 7 + k, 22, kWhiteOnLightBlue);
   int row = 0;
   switch (WaitForListClick(8, 15, row)) {
     case ListEnd::kPicked: index = row - 7; break;

@@ -74,9 +74,9 @@ void SetupPaths(ShellState& s) {
     DrawBox({.top = 19, .left = 5, .bottom = 21, .right = 60, .fg = kWhite, .bg = kLightRed,
              .explode = explode, .shadow = -2, .titleColour = kRed, .title = " Current "});
     const int attr = kWhiteOnLightRed;
-    PrintAt("Flight Sim PATH (.SC1) : " + s.FsPath, 19, 6, attr, 0, 1);
-    PrintAt("KEL & KAVIRON PATH     : " + s.KelPath, 20, 6, attr, 0, 1);
-    PrintAt("KEL LIBRARY PATH(.SC0) : " + s.LibPath, 21, 6, attr, 0, 1);
+    PrintAt("Flight Sim PATH (.SC1) : " + s.FsPath, 19, 6, attr);
+    PrintAt("KEL & KAVIRON PATH     : " + s.KelPath, 20, 6, attr);
+    PrintAt("KEL LIBRARY PATH(.SC0) : " + s.LibPath, 21, 6, attr);
   };
   showCurrent(80);
 

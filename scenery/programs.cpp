@@ -135,7 +135,7 @@ struct Utility {
 void RunUtility(ShellState& s, const Utility& u) {
   DrawBox({.top = u.row, .left = 10, .bottom = u.row, .right = 40, .fg = kBlack, .bg = kYellow,
            .shadow = -2, .titleColour = kBlue, .title = s.CaptionText});
-  PrintAt(u.prompt, u.row, 12, kBlackOnYellow, 0, 1);
+  PrintAt(u.prompt, u.row, 12, kBlackOnYellow);
   if (u.infoBox) DrawDetailsBox();
   const std::string name = PickOnPattern(s, s.FsPath + u.pattern).name;
   if (name.empty()) return;

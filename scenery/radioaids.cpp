@@ -50,7 +50,7 @@ void Summary(int top, const std::string& title,
            .fg = kBlack, .bg = kYellow, .explode = 80, .shadow = -2, .titleColour = kBlack,
            .title = title});
   for (size_t i = 0; i < rows.size(); ++i)
-    PrintAt(rows[i].first + rows[i].second, top + static_cast<int>(i), 12, kBlackOnYellow, 0, 1);
+    PrintAt(rows[i].first + rows[i].second, top + static_cast<int>(i), 12, kBlackOnYellow);
 }
 
 // The runway lines, NE, SE, SW, NW, up to the first empty one; nothing after Esc.
@@ -58,10 +58,10 @@ std::optional<std::array<std::string, 4>> AskRunways() {
   DrawBox({.top = 8, .left = 10, .bottom = 11, .right = 50, .fg = kBlack, .bg = kWhite,
            .explode = 80, .shadow = -2, .titleColour = kLightGrey, .title = " 1-36 "});
   const int label = kBlackOnWhite;
-  PrintAt(" Enter NE Runway", 8, 12, label, 0, 1);
-  PrintAt("       SE Runway", 9, 12, label, 0, 1);
-  PrintAt("       SW Runway", 10, 12, label, 0, 1);
-  PrintAt("       NW Runway", 11, 12, label, 0, 1);
+  PrintAt(" Enter NE Runway", 8, 12, label);
+  PrintAt("       SE Runway", 9, 12, label);
+  PrintAt("       SW Runway", 10, 12, label);
+  PrintAt("       NW Runway", 11, 12, label);
   std::array<std::string, 4> runways;
   for (int k = 1; k <= 4; ++k) {
     std::optional<std::string> runway;
@@ -123,8 +123,8 @@ std::optional<Messages> AskMessages() {
     if (message->empty()) continue;
     TrimText(*message);
     messages[n - 1] = *message;
-    PrintAt(std::string(64, ' '), row, 8, kBlackOnWhite, 0, 1);
-    PrintAt(*message, row, 8, kBlackOnWhite, 0, 1);
+    PrintAt(std::string(64, ' '), row, 8, kBlackOnWhite);
+    PrintAt(*message, row, 8, kBlackOnWhite);
   }
   if (messages[0].empty() && messages[1].empty() && messages[2].empty()) return std::nullopt;
   return messages;

@@ -70,7 +70,7 @@ class PrintRecords {
 void PrinterNotReady() {
   platform::Tone(50, 2);
   DrawBox({.top = 10, .left = 15, .bottom = 13, .right = 65, .fg = kLightRed, .bg = kWhite,
-           .explode = -1, .shadow = -2, .titleColour = kRed, .fast = 0});
+           .explode = -1, .shadow = -2, .titleColour = kRed});
   CenterText(12, "Your printer isn't ready.", kLightRedOnWhite);
   WaitSeconds(1);
 }

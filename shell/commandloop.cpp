@@ -26,30 +26,30 @@ void Panel(const Rect& inside, int fg, int bg, const std::string& title) {
 
 void DrawSceneryPanels(const ShellState& s) {
   Panel({6, 10, 6, 47}, kWhite, kLightGreen, " Editing ");
-  PrintAt(s.EditFile, 6, 11, kBlackOnLightGreen, 0, 1);
+  PrintAt(s.EditFile, 6, 11, kBlackOnLightGreen);
 
   Panel({11, 10, 11, 47}, kWhite, kLightBlue, " Scenery Title ");
-  PrintAt(s.SceneryTitle, 11, 12, kWhiteOnLightBlue, 0, 1);
+  PrintAt(s.SceneryTitle, 11, 12, kWhiteOnLightBlue);
 
   Panel({16, 10, 19, 25}, kBlack, kYellow, " Center ");
   const int centre = MakeAttribute(kBlue, kYellow);
-  PrintAt("NORTH = " + s.SceneryNorth, 16, 11, centre, 0, 1);
-  PrintAt("EAST  = " + s.SceneryEast, 17, 11, centre, 0, 1);
-  PrintAt("LAT   = " + s.SceneryLat, 18, 11, centre, 0, 1);
-  PrintAt("LONG  = " + s.SceneryLong, 19, 11, centre, 0, 1);
+  PrintAt("NORTH = " + s.SceneryNorth, 16, 11, centre);
+  PrintAt("EAST  = " + s.SceneryEast, 17, 11, centre);
+  PrintAt("LAT   = " + s.SceneryLat, 18, 11, centre);
+  PrintAt("LONG  = " + s.SceneryLong, 19, 11, centre);
 
   Panel({16, 32, 19, 47}, kWhite, kLightRed, "Current");
-  PrintAt("Original:", 16, 33, kYellowOnLightRed, 0, 1);
-  PrintAt(s.InputScenery, 17, 34, kWhiteOnLightRed, 0, 1);
-  PrintAt("New:", 18, 33, kYellowOnLightRed, 0, 1);
-  PrintAt(s.NewScenery, 19, 34, kWhiteOnLightRed, 0, 1);
+  PrintAt("Original:", 16, 33, kYellowOnLightRed);
+  PrintAt(s.InputScenery, 17, 34, kWhiteOnLightRed);
+  PrintAt("New:", 18, 33, kYellowOnLightRed);
+  PrintAt(s.NewScenery, 19, 34, kWhiteOnLightRed);
 
   Panel({16, 54, 19, 69}, kWhite, kBlue, " Memory ");
   const int memory = MakeAttribute(kWhite, kBlue);
-  PrintAt("Static size ", 16, 55, memory, 0, 1);
-  PrintAt(s.StaticSize + " bytes", 17, 55, memory, 0, 1);
-  PrintAt("will increase", 18, 55, memory, 0, 1);
-  PrintAt("after editing", 19, 55, memory, 0, 1);
+  PrintAt("Static size ", 16, 55, memory);
+  PrintAt(s.StaticSize + " bytes", 17, 55, memory);
+  PrintAt("will increase", 18, 55, memory);
+  PrintAt("after editing", 19, 55, memory);
 }
 
 void DrawNotMadeHere(ShellState& s) {

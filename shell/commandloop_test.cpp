@@ -67,9 +67,9 @@ TEST_F(CommandLoopTest, TheFlagsDecideWhatFollowsTheOperation) {
     SCOPED_TRACE(c.flags);
     operationRuns = 0;
     platform::Mouse().showCount = -1;  // hidden
-    toolkit::PrintAt("       ", 3, 3, 0x07, 0, 1);
+    toolkit::PrintAt("       ", 3, 3, 0x07);
     SaveScreen(s);
-    toolkit::PrintAt("changed", 3, 3, 0x07, 0, 1);
+    toolkit::PrintAt("changed", 3, 3, 0x07);
     LoopEnd end = LoopEnd::kQuit;
     const MenuEntry e{6, 7, "Test", CountingOperation, c.flags};
     EXPECT_EQ(RunMenuEntry(s, e, end), c.goesOn);

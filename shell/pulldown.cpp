@@ -90,23 +90,23 @@ struct Engine {
 
   void HighlightTitle() {
     const Menu& m = menus[current];
-    SaveRect(underHighlight, {a.row, m.start, a.row, m.end}, 0, 0);
-    PaintRect({a.row, m.start, a.row, m.end}, a.barHiAttr, 0, 0);
+    SaveRect(underHighlight, {a.row, m.start, a.row, m.end});
+    PaintRect({a.row, m.start, a.row, m.end}, a.barHiAttr);
   }
   void UnhighlightTitle() {
     const Menu& m = menus[current];
-    RestoreRect(underHighlight, {a.row, m.start, a.row, m.end}, 0, 0);
+    RestoreRect(underHighlight, {a.row, m.start, a.row, m.end});
   }
   void HighlightEntry() {
     const Menu& m = menus[open];
     int r = EntryRow(entry);
-    SaveRect(underHighlight, {r, m.left + 1, r, m.right - 1}, 0, 0);
-    PaintRect({r, m.left + 1, r, m.right - 1}, a.entryHiAttr, 0, 0);
+    SaveRect(underHighlight, {r, m.left + 1, r, m.right - 1});
+    PaintRect({r, m.left + 1, r, m.right - 1}, a.entryHiAttr);
   }
   void UnhighlightEntry() {
     const Menu& m = menus[open];
     int r = EntryRow(entry);
-    RestoreRect(underHighlight, {r, m.left + 1, r, m.right - 1}, 0, 0);
+    RestoreRect(underHighlight, {r, m.left + 1, r, m.right - 1});
   }
 
   // With no menu open the pointer goes anywhere (a terminal's pointer cannot be
@@ -137,8 +137,8 @@ struct Engine {
     Menu& m = menus[current];
     if (m.count == 0 || EntryEmpty(current, 1)) return false;
     open = current;
-    SaveRect(underMenu, {a.row + 1, m.left, BottomRow(m), m.right}, 0, 0);
-    RestoreRect(m.picture, {a.row + 1, m.left, BottomRow(m), m.right}, 0, 0);
+    SaveRect(underMenu, {a.row + 1, m.left, BottomRow(m), m.right});
+    RestoreRect(m.picture, {a.row + 1, m.left, BottomRow(m), m.right});
     entry = 1;
     HighlightEntry();
     if (a.mouseFlag) {
@@ -174,10 +174,10 @@ struct Engine {
 
   void Close() {
     const Menu& m = menus[open];
-    RestoreRect(underMenu, {a.row + 1, m.left, BottomRow(m), m.right}, 0, 0);
+    RestoreRect(underMenu, {a.row + 1, m.left, BottomRow(m), m.right});
     CellBuffer bar;
     CopyImageRect(image, {1, a.col, 1, a.col + a.width - 1}, bar);
-    RestoreRect(bar, {a.row, a.col, a.row, a.col + a.width - 1}, 0, 0);
+    RestoreRect(bar, {a.row, a.col, a.row, a.col + a.width - 1});
     open = 0;
     entry = 0;
     HighlightTitle();
@@ -338,11 +338,10 @@ void DrawMenuBar(MenuArgs& args, const MenuTable& menuTable) {
   FillInDefaults(args);
   const BarLayout bar = LayOutBar(args, menuTable);
   args.barText = bar.text;
-  PrintAt(bar.text, args.row, args.col, args.barAttr, 0, 0);
+  PrintAt(bar.text, args.row, args.col, args.barAttr);
   for (size_t m = 1; m < menuTable.size(); ++m)
     if (!menuTable[m][0].empty())
-      PrintAt(menuTable[m][0].substr(0, 1), args.row, bar.spans[m].first + 1, args.barHotAttr,
-              0, 0);
+      PrintAt(menuTable[m][0].substr(0, 1), args.row, bar.spans[m].first + 1, args.barHotAttr);
 }
 
 MenuChoice PullDownMenu(MenuArgs& args, const MenuTable& menuTable) {

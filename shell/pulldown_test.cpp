@@ -35,7 +35,7 @@ class PullDownTest : public ::testing::Test {
   MenuTable table = BuildMenuText(scenery::ShellMenu());
 
   void SetUp() override {
-    toolkit::PrintAt(std::string(2000, '.'), 1, 1, 0x17, 0, 1);
+    toolkit::PrintAt(std::string(2000, '.'), 1, 1, 0x17);
     args.barAttr = 0xF0;
     args.barHiAttr = 0x0F;
     args.entryAttr = 0xF0;
@@ -149,7 +149,7 @@ TEST_F(PullDownTest, EmptyEntryIsASeparatorThatIsSkipped) {
   // Entry 1 empty: no pull-down, the title itself is chosen.
   table = {{}, {"Menu", "", "B"}};
   Fresh().PressKey(kEnter);
-  toolkit::PrintAt(std::string(2000, '.'), 1, 1, 0x17, 0, 1);
+  toolkit::PrintAt(std::string(2000, '.'), 1, 1, 0x17);
   a = args;
   EXPECT_EQ(RunOn(a), (MenuChoice{1, 0}));
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(Text(row), std::string(80, '.')) << row;

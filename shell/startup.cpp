@@ -24,23 +24,23 @@ void CreateGlobalTables(ShellState& s) {
 void DrawBackground() {
   const std::string pattern(80, static_cast<char>(206));
   const int attr = MakeAttribute(kLightGrey, kLightBlue);
-  for (int row = 1; row <= ScreenRows() - 1; ++row) PrintAt(pattern, row, 1, attr, 0, 0);
+  for (int row = 1; row <= ScreenRows() - 1; ++row) PrintAt(pattern, row, 1, attr);
 }
 
 void DrawTitleScreen() {
   const int attr = MakeAttribute(kLightGrey, kLightBlue);
-  for (int row = 3; row <= 23; row += 2) PrintAt("KAVIRON", row, 5, attr, 0, 1);
-  PrintAt(std::string(80, ' '), 25, 1, MakeAttribute(kBlue, kBlack), 0, 1);
+  for (int row = 3; row <= 23; row += 2) PrintAt("KAVIRON", row, 5, attr);
+  PrintAt(std::string(80, ' '), 25, 1, MakeAttribute(kBlue, kBlack));
 }
 
 void SaveScreen(ShellState& s) {
   s.ScreenSaveBuffer.assign(platform::kScreenCells, platform::Cell{});
-  SaveRect(s.ScreenSaveBuffer, {1, 1, ScreenRows(), 80}, 0, 0);
+  SaveRect(s.ScreenSaveBuffer, {1, 1, ScreenRows(), 80});
 }
 
 void RestoreScreen(ShellState& s) {
   if (s.ScreenSaveBuffer.empty()) return;
-  RestoreRect(s.ScreenSaveBuffer, {1, 1, ScreenRows(), 80}, 0, 0);
+  RestoreRect(s.ScreenSaveBuffer, {1, 1, ScreenRows(), 80});
 }
 
 std::string CurrentStartDir() {

@@ -77,10 +77,10 @@ TEST_F(StartupTest, RestartKeepsALoadedSceneryAndDoesNotRereadTheConfiguration) 
 }
 
 TEST_F(StartupTest, SaveAndRestoreScreen) {
-  toolkit::PrintAt("before", 12, 30, 0x1E, 0, 1);
+  toolkit::PrintAt("before", 12, 30, 0x1E);
   SaveScreen(s);
-  toolkit::PrintAt("after!", 12, 30, 0x70, 0, 1);
-  toolkit::PrintAt("x", 25, 80, 0x70, 0, 1);
+  toolkit::PrintAt("after!", 12, 30, 0x70);
+  toolkit::PrintAt("x", 25, 80, 0x70);
   RestoreScreen(s);
   EXPECT_EQ(Text(12, 30, 35), "before");
   EXPECT_EQ(Attr(12, 30), 0x1E);

@@ -28,21 +28,19 @@ constexpr FrameChars kFrames[5] = {
 // Where a box is drawn: on the screen or into an image.
 struct Target {
   ScreenImage* image = nullptr;  // nullptr: the screen
-  int page = 0;
-  int fast = 1;
 
   void Print(const std::string& text, int row, int col, int attr) const {
     if (image) {
       PrintInImage(*image, text, row, col, attr);
     } else {
-      PrintAt(text, row, col, attr, page, fast);
+      PrintAt(text, row, col, attr);
     }
   }
   void Paint(const Rect& r, int attr) const {
     if (image) {
       PaintImageRect(*image, r, attr);
     } else {
-      PaintRect(r, attr, page, fast);
+      PaintRect(r, attr);
     }
   }
 };
@@ -125,7 +123,7 @@ void DrawBox(const BoxArgs& box) {
   platform::Video().cursorVisible = false;
   const int style = (box.style < 0 || box.style > 4) ? 0 : box.style;
   const BoxLook look{style, box.fg, box.bg, box.shadow, box.titleColour, box.title};
-  const Target target{nullptr, box.page, box.fast};
+  const Target target{};
   if (box.explode != 0) {
     DrawAnimated(target, box.Inside(), look, box.explode);
   } else {

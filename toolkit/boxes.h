@@ -26,8 +26,6 @@ struct BoxArgs {
   // -1: frame colours; < 32 a foreground on bg; else the attribute itself.
   int titleColour = -1;
   std::string title = {};  // shown in brackets in the top border when it fits
-  int page = 0;
-  int fast = 1;
 
   Rect Inside() const { return {top, left, bottom, right}; }
 };
@@ -37,7 +35,7 @@ struct BoxArgs {
 // handed over with std::exchange(title, {}).
 void DrawBox(const BoxArgs& box);
 
-// The same box drawn at full size into a ScreenImage (explode, page and fast unused).
+// The same box drawn at full size into a ScreenImage (explode unused).
 void DrawBoxInImage(ScreenImage& image, const BoxArgs& box);
 
 // Removes leading and trailing characters with codes of 32 or less.

@@ -44,7 +44,6 @@ class LineEditor {
     savedStart_ = v.cursorStart;
     savedEnd_ = v.cursorEnd;
     savedVisible_ = v.cursorVisible;
-    if (v.monochrome) options_.fastWrite = true;
     p_ = std::clamp(start, 0, length_);
   }
 
@@ -219,7 +218,7 @@ class LineEditor {
   void Draw() const {
     std::string shown = field_.substr(0, length_);
     shown.append(width_ - length_, options_.fillChar);
-    PrintAt(shown, originRow_, originCol_, attr_, 0, options_.fastWrite ? 1 : 0);
+    PrintAt(shown, originRow_, originCol_, attr_);
   }
 
   void PlaceCursor() const {
@@ -262,13 +261,12 @@ class LineEditor {
 }  // namespace
 
 void SetEditOptions(const std::string& fillChar, int exitOnExtended, int beepOnRefused,
-                    int beepWhenFull, int fastWrite) {
+                    int beepWhenFull) {
   EditOptions& o = Toolkit().edit;
   if (!fillChar.empty()) o.fillChar = fillChar[0];
   o.exitOnExtended = exitOnExtended != 0;
   o.beepOnRefused = beepOnRefused != 0;
   o.beepWhenFull = beepWhenFull != 0;
-  o.fastWrite = fastWrite != 0;
 }
 
 void SetEditExitKey(uint8_t scan) { Toolkit().edit.exitScan = scan; }
@@ -279,7 +277,6 @@ void EditLine(std::string& field, int& length, int allowed, int mustFill, int at
     exitKey = 0;
     return;
   }
-  if (platform::Video().monochrome) Toolkit().edit.fastWrite = true;
   LineEditor editor(field, length, allowed, mustFill, attr, start);
   exitKey = editor.Run();
   length = editor.Length();

@@ -11,7 +11,6 @@ struct EditOptions {
   bool exitOnExtended = false;
   bool beepOnRefused = false;
   bool beepWhenFull = false;
-  bool fastWrite = false;
   uint8_t exitScan = 0;  // an extended key (scan code) that ends editing too; 0: none
 };
 
@@ -26,7 +25,7 @@ enum : int {
 
 // Flags are on when non-zero; an empty fillChar keeps the fill character.
 void SetEditOptions(const std::string& fillChar, int exitOnExtended, int beepOnRefused,
-                    int beepWhenFull, int fastWrite);
+                    int beepWhenFull);
 
 // One extended key besides Enter and Esc that ends the next edits (F5 at the
 // prompts that open the map); 0 for none.

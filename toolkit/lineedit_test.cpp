@@ -104,7 +104,7 @@ TEST_F(LineEditTest, EditingKeys) {
   };
   for (const auto& c : cases) {
     h = &test_support::FreshState();
-    SetEditOptions("_", 0, 1, 0, 1);
+    SetEditOptions("_", 0, 1, 0);
     Press(c.keys);
     Press({Ch(kEnter)});
     const int length = static_cast<int>(c.start.find_last_not_of(' ') + 1);
@@ -129,7 +129,7 @@ TEST_F(LineEditTest, CharacterClasses) {
   };
   for (const auto& c : cases) {
     h = &test_support::FreshState();
-    SetEditOptions("_", 0, 1, 0, 1);
+    SetEditOptions("_", 0, 1, 0);
     for (const char ch : c.typed) h->PressKey(static_cast<uint8_t>(ch), ch == '\xE0' ? 0 : 30).Delay(kKeyGap);
     Press({Ch(kEnter)});
     const Edited e = Edit(std::string(8, ' '), 0, c.allowed);
@@ -164,7 +164,7 @@ TEST_F(LineEditTest, APasteBeepsOnceForItsRefusedKeys) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     h = &test_support::FreshState();
-    SetEditOptions("_", 0, 1, 1, 1);
+    SetEditOptions("_", 0, 1, 1);
     platform::SetInsertState(!c.overtype);
     c.input(*this);
     Press({Ch(kEnter)});
@@ -190,7 +190,7 @@ TEST_F(LineEditTest, FullField) {
                {false, false, true, 0}, {false, true, false, 0}};
   for (const auto& c : cases) {
     h = &test_support::FreshState();
-    SetEditOptions("_", 0, 1, c.beepWhenFull ? 1 : 0, 1);
+    SetEditOptions("_", 0, 1, c.beepWhenFull ? 1 : 0);
     platform::SetInsertState(c.insert);
     Press({c.atEnd ? Ext(kScanEnd) : Ext(kScanRight), Ch('x'), Ch(kEnter)});
     const Edited e = Edit("abcd", 4);
@@ -200,7 +200,7 @@ TEST_F(LineEditTest, FullField) {
 }
 
 TEST_F(LineEditTest, MustFillRefusesEveryWayOut) {
-  SetEditOptions("_", 1, 1, 0, 1);
+  SetEditOptions("_", 1, 1, 0);
   Press({Ch(kEnter), Ch(kEsc), Ext(kScanUp), Ext(kScanEnd)});
   PressText("cd");
   Press({Ch(kEsc)});
@@ -222,12 +222,12 @@ TEST_F(LineEditTest, ExtendedKeysEndEditingOnlyWithTheOption) {
                {Ctrl('X'), -kScanDown},  {Ctrl('R'), -kScanPgUp}, {Ctrl('C'), -kScanPgDn}};
   for (const auto& c : cases) {
     h = &test_support::FreshState();
-    SetEditOptions("_", 1, 1, 0, 1);
+    SetEditOptions("_", 1, 1, 0);
     Press({c.key});
     EXPECT_EQ(Edit("abc", 3).exitKey, c.exitKey);
 
     h = &test_support::FreshState();
-    SetEditOptions("_", 0, 1, 0, 1);
+    SetEditOptions("_", 0, 1, 0);
     Press({c.key, Ch(kEnter)});
     EXPECT_EQ(Edit("abc", 3).exitKey, kEnter);
     EXPECT_EQ(Beeps(), 1u);
@@ -285,19 +285,14 @@ TEST_F(LineEditTest, CursorShapes) {
 }
 
 TEST_F(LineEditTest, OptionsPersistAndFillCharacter) {
-  SetEditOptions(".", 0, 0, 0, 1);
+  SetEditOptions(".", 0, 0, 0);
   Press({Ch(kEnter)});
   Edit("    ", 1);
   EXPECT_EQ(ScreenText(5, 10, 4), " ...");
-  SetEditOptions("", 0, 0, 0, 0);  // keeps the fill character
+  SetEditOptions("", 0, 0, 0);  // keeps the fill character
   Press({Ch(kEnter)});
   Edit("ab  ", 2);
   EXPECT_EQ(ScreenText(5, 10, 4), "ab..");
-  EXPECT_FALSE(Toolkit().edit.fastWrite);
-  platform::Video().monochrome = true;
-  Press({Ch(kEnter)});
-  Edit("ab  ", 2);
-  EXPECT_TRUE(Toolkit().edit.fastWrite);  // forced on for good
 }
 
 TEST_F(LineEditTest, ZeroWidthFieldReturnsAtOnce) {

@@ -79,15 +79,15 @@ int CellCount(const Rect& r) {
   return (r.bottom - r.top + 1) * (r.right - r.left + 1);
 }
 
-void PrintAt(const std::string& text, int row, int col, int attr, int /*page*/, int /*fast*/) {
+void PrintAt(const std::string& text, int row, int col, int attr) {
   PrintInto(platform::Video().cells, text, row, col, attr);
 }
 
-void SaveRect(CellBuffer& buffer, const Rect& r, int /*page*/, int /*fast*/) {
+void SaveRect(CellBuffer& buffer, const Rect& r) {
   CopyOut(platform::Video().cells, r, buffer);
 }
 
-void RestoreRect(const CellBuffer& buffer, const Rect& r, int /*page*/, int /*fast*/) {
+void RestoreRect(const CellBuffer& buffer, const Rect& r) {
   auto& cells = platform::Video().cells;
   const int width = platform::Video().cols;
   size_t k = 0;
@@ -100,7 +100,7 @@ void RestoreRect(const CellBuffer& buffer, const Rect& r, int /*page*/, int /*fa
   }
 }
 
-void PaintRect(const Rect& r, int attr, int /*page*/, int /*fast*/) {
+void PaintRect(const Rect& r, int attr) {
   PaintInto(platform::Video().cells, r, attr);
 }
 
@@ -123,7 +123,7 @@ void CopyImageRect(const ScreenImage& image, const Rect& r, CellBuffer& buffer) 
 void CenterText(int row, const std::string& text, int attr) {
   // Texts of 79 or 80 characters would start on column 0: keep them on the row.
   const int col = std::max(1, (kScreenCols - static_cast<int>(text.size())) / 2);
-  PrintAt(text, row, col, attr, 0, 0);
+  PrintAt(text, row, col, attr);
 }
 
 }  // namespace toolkit

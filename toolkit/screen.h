@@ -30,14 +30,14 @@ int ScreenRows();
 // Cells of a rectangle; -1 when bottom < top or right < left.
 int CellCount(const Rect& r);
 
-// page: only page 0 exists on the host. fast: 0 would wait for the retrace on
-// an old colour adapter; here both write at once.
-void PrintAt(const std::string& text, int row, int col, int attr, int page, int fast);
+// The host has one page of video memory and no retrace to wait for: every write
+// goes to that page at once.
+void PrintAt(const std::string& text, int row, int col, int attr);
 // Resizes buffer when it is smaller than the rectangle.
-void SaveRect(CellBuffer& buffer, const Rect& r, int page, int fast);
-void RestoreRect(const CellBuffer& buffer, const Rect& r, int page, int fast);
+void SaveRect(CellBuffer& buffer, const Rect& r);
+void RestoreRect(const CellBuffer& buffer, const Rect& r);
 // Sets the attribute of every cell of the rectangle; the characters stay.
-void PaintRect(const Rect& r, int attr, int page, int fast);
+void PaintRect(const Rect& r, int attr);
 
 void ClearImage(ScreenImage& image, int attr);
 void PrintInImage(ScreenImage& image, const std::string& text, int row, int col, int attr);

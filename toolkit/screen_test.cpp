@@ -60,7 +60,7 @@ TEST_F(ScreenTest, PrintAtWrapsToNextRowAndLeavesCursor) {
   auto& v = platform::Video();
   v.cursorRow = 10;
   v.cursorCol = 10;
-  PrintAt("ABCD", 1, 79, 0x1E, 0, 1);
+  PrintAt("ABCD", 1, 79, 0x1E);
   EXPECT_EQ(ScreenText(1, 79, 2), "AB");
   EXPECT_EQ(ScreenText(2, 1, 2), "CD");
   EXPECT_EQ(Attr(2, 2), 0x1E);
@@ -72,10 +72,10 @@ TEST_F(ScreenTest, PrintAtWrapsToNextRowAndLeavesCursor) {
 TEST_F(ScreenTest, PrintAtEmptyTextAndScreenEnd) {
   FillPattern();
   const auto before = platform::Video().cells;
-  PrintAt("", 5, 5, 0x4F, 0, 0);
+  PrintAt("", 5, 5, 0x4F);
   EXPECT_EQ(platform::Video().cells, before);
   // Past the last cell nothing is written.
-  PrintAt("XYZ", 25, 79, 0x4F, 0, 0);
+  PrintAt("XYZ", 25, 79, 0x4F);
   EXPECT_EQ(ScreenText(25, 79, 2), "XY");
   EXPECT_EQ(platform::Video().cells[0], before[0]);
 }
@@ -84,20 +84,20 @@ TEST_F(ScreenTest, SaveRestoreRoundTrip) {
   FillPattern();
   const auto before = platform::Video().cells;
   CellBuffer buffer;
-  SaveRect(buffer, {4, 10, 12, 60}, 0, 0);
+  SaveRect(buffer, {4, 10, 12, 60});
   ASSERT_EQ(buffer.size(), static_cast<size_t>(CellCount({4, 10, 12, 60})));
   EXPECT_EQ(buffer[0], platform::Video().at(4, 10));
   EXPECT_EQ(buffer[51], platform::Video().at(5, 10));  // rows follow each other
 
   DrawBox({.top = 5, .left = 11, .bottom = 11, .right = 59, .style = 2, .fg = 15, .bg = 1,
            .shadow = -2, .title = "Box"});
-  PaintRect({4, 10, 12, 60}, 0x70, 0, 1);
+  PaintRect({4, 10, 12, 60}, 0x70);
   ASSERT_NE(platform::Video().cells, before);
-  RestoreRect(buffer, {4, 10, 12, 60}, 0, 0);
+  RestoreRect(buffer, {4, 10, 12, 60});
   // The shadow lies outside the saved rectangle; put it back to compare.
   CellBuffer whole(before.begin(), before.end());
-  RestoreRect(whole, {1, 1, 25, 80}, 0, 1);
-  SaveRect(buffer, {4, 10, 12, 60}, 0, 1);
+  RestoreRect(whole, {1, 1, 25, 80});
+  SaveRect(buffer, {4, 10, 12, 60});
   EXPECT_EQ(platform::Video().cells, before);
 }
 
@@ -105,17 +105,17 @@ TEST_F(ScreenTest, RestoreRectOfWholeScreenAfterBoxRestoresEverything) {
   FillPattern();
   const auto before = platform::Video().cells;
   CellBuffer screen;
-  SaveRect(screen, {1, 1, 25, 80}, 0, 0);
+  SaveRect(screen, {1, 1, 25, 80});
   DrawBox({.top = 3, .left = 5, .bottom = 20, .right = 70, .style = 1, .fg = 14, .bg = 4,
            .shadow = 3});
-  RestoreRect(screen, {1, 1, 25, 80}, 0, 0);
+  RestoreRect(screen, {1, 1, 25, 80});
   EXPECT_EQ(platform::Video().cells, before);
 }
 
 TEST_F(ScreenTest, PaintRectKeepsCharacters) {
   DrawBox({.top = 5, .left = 5, .bottom = 7, .right = 20, .style = 1, .fg = 15, .bg = 1});
   const auto before = platform::Video().cells;
-  PaintRect({4, 4, 8, 21}, 0x4E, 0, 0);
+  PaintRect({4, 4, 8, 21}, 0x4E);
   for (int row = 1; row <= 25; ++row) {
     for (int col = 1; col <= 80; ++col) {
       const auto& cell = platform::Video().at(row, col);
@@ -159,7 +159,7 @@ TEST_F(ScreenTest, ImageRoutinesBuildAPictureForRestoreRect) {
   CellBuffer buffer;
   CopyImageRect(image, {3, 78, 4, 80}, buffer);
   ASSERT_EQ(buffer.size(), 6u);
-  RestoreRect(buffer, {10, 10, 11, 12}, 0, 1);
+  RestoreRect(buffer, {10, 10, 11, 12});
   EXPECT_EQ(ScreenText(10, 10, 3), "Men");
   EXPECT_EQ(Attr(10, 10), 0x4F);
   EXPECT_EQ(ScreenText(11, 10, 3), "   ");

@@ -25,7 +25,7 @@ using namespace platform::keys;
 void ShowMessage(const std::string& text) {
   platform::Tone(2000, 0.6);
   DrawBox({.top = 20, .left = 25, .bottom = 20, .right = 55, .style = 1, .fg = kLightRed,
-           .bg = kWhite, .explode = 80, .shadow = -2, .titleColour = kYellow, .fast = 0});
+           .bg = kWhite, .explode = 80, .shadow = -2, .titleColour = kYellow});
   CenterText(20, text, kLightRedOnWhite);
   WaitSeconds(1);
 }
@@ -49,12 +49,12 @@ YesNo AskYesNo(int row, int attr, const std::string& buttonText) {
 }
 
 FieldAnswer EnterField(const FieldArgs& f) {
-  PrintAt(f.prompt, f.row, f.col, f.attr, 0, 1);
+  PrintAt(f.prompt, f.row, f.col, f.attr);
   auto& video = platform::Video();
   video.cursorRow = f.row;
   video.cursorCol = f.col + static_cast<int>(f.prompt.size()) + 2;
   video.cursorVisible = true;
-  SetEditOptions("_", 0, 1, 0, 1);
+  SetEditOptions("_", 0, 1, 0);
   SetEditExitKey(f.takesF5 ? kScanF5 : 0);
   std::string text(std::max(f.length, 0), ' ');
   const size_t start = std::min(f.startText.size(), text.size());
@@ -136,33 +136,33 @@ struct Picker {
     int read = 0;
     ReadBytes(handle, title, read);
     result.titleText = title;
-    PrintAt(result.titleText, 11, 11, MakeAttribute(kLightCyan, kLightBlue), 0, 1);
+    PrintAt(result.titleText, 11, 11, MakeAttribute(kLightCyan, kLightBlue));
     CloseFile(handle);
 
     d.StaticSizeBytes = static_cast<float>(size);
     result.staticText = std::to_string(size);
     PrintAt("STATIC SIZE  = " + result.staticText + "   " +
                 std::to_string(GrownSize(d.StaticSizeBytes)) + "  ",
-            12, 11, kWhiteOnLightBlue, 0, 1);
+            12, 11, kWhiteOnLightBlue);
 
     if (OpenFile(directory + base + ".DY1", 0, 0, handle) != 0) {
-      PrintAt("DYNAMIC SIZE = No File       ", 13, 11, MakeAttribute(kBlue, kLightBlue), 0, 1);
+      PrintAt("DYNAMIC SIZE = No File       ", 13, 11, MakeAttribute(kBlue, kLightBlue));
       d.DynamicSizeBytes = 0;
       return;
     }
     const int32_t dynamic = GetFileSize(handle);
     CloseFile(handle);
-    PrintAt(std::string(22, ' '), 13, 11, kWhiteOnLightBlue, 0, 1);
+    PrintAt(std::string(22, ' '), 13, 11, kWhiteOnLightBlue);
     PrintAt("DYNAMIC SIZE = " + std::to_string(dynamic) + "   " +
                 std::to_string(GrownSize(static_cast<float>(dynamic))) + "  ",
-            13, 11, kWhiteOnLightBlue, 0, 1);
+            13, 11, kWhiteOnLightBlue);
     d.DynamicSizeBytes = static_cast<float>(dynamic);
   }
 
   void Draw() {
     for (int w = 1; w <= Rows(); ++w)
       PrintAt(" " + Name(first + w - 1) + " ", top + w - 1, left,
-              w == cur ? listHiAttr : listAttr, 0, 0);
+              w == cur ? listHiAttr : listAttr);
     const std::string name = TrimRight(Name(first + cur - 1));
     if (name.size() >= 3 && name.compare(name.size() - 3, 3, "SC1") == 0) Details(name);
   }
@@ -243,7 +243,7 @@ PickResult PickFile(DialogState& d, const PickArgs& args) {
   if (mouseFlag) MouseHide();
   DrawBox({.top = top, .left = args.left, .bottom = args.bottom, .right = args.left + 13,
            .style = args.frameStyle, .fg = kWhite, .bg = kLightBlue, .explode = args.explode,
-           .shadow = -2, .titleColour = args.titleColour, .title = args.boxTitle, .fast = 0});
+           .shadow = -2, .titleColour = args.titleColour, .title = args.boxTitle});
   if (mouseFlag) MouseShow();
   p.Draw();
 

@@ -53,7 +53,7 @@ void ShowRunReport(const std::vector<std::string>& lines) {
   DrawBox({.top = top, .left = kReportLeft, .bottom = bottom, .right = kReportRight, .style = 1,
            .fg = kLightRed, .bg = kWhite, .shadow = -2});
   for (int i = 0; i < static_cast<int>(lines.size()) && top + i < bottom - 1; ++i)
-    PrintAt(lines[i].substr(0, kReportRight - kReportLeft - 1), top + i, kReportLeft + 1, attr, 0, 1);
+    PrintAt(lines[i].substr(0, kReportRight - kReportLeft - 1), top + i, kReportLeft + 1, attr);
   CenterText(bottom, "Press a key", attr);
   FlushKeyboard();
   WaitInput(1);
@@ -65,13 +65,13 @@ void InstallRunBoxes() {
   platform::SetRunHooks(
       {.progress =
            [under](platform::RunKind kind, const std::string& name, int seconds) {
-             if (!under->saved) SaveRect(under->cells, ProgressUnder::kArea, 0, 1);
+             if (!under->saved) SaveRect(under->cells, ProgressUnder::kArea);
              under->saved = true;
              ShowRunProgress(kind, name, seconds);
            },
        .ended =
            [under](platform::RunKind) {
-             if (under->saved) RestoreRect(under->cells, ProgressUnder::kArea, 0, 1);
+             if (under->saved) RestoreRect(under->cells, ProgressUnder::kArea);
              under->saved = false;
            },
        .report = ShowRunReport});

@@ -57,20 +57,20 @@ struct StatusLine {
     width = std::max(static_cast<int>(hint.size()), kStatusWidth);
     left = (80 - width) / 2;
     if (!hint.empty()) CenterText(row, hint, attr);
-    SaveRect(saved, {row, left, row, left + width - 1}, 0, 1);
+    SaveRect(saved, {row, left, row, left + width - 1});
   }
   void Clear() {
-    PrintAt(std::string(width, ' '), row, left, attr, 0, 1);
+    PrintAt(std::string(width, ' '), row, left, attr);
     replaced = true;
   }
   void Show(const std::string& text) {
     Clear();
     const std::string shown = text.substr(0, width);
-    PrintAt(shown, row, left + (width - static_cast<int>(shown.size())) / 2, attr, 0, 1);
+    PrintAt(shown, row, left + (width - static_cast<int>(shown.size())) / 2, attr);
   }
   void Restore() {
     if (!replaced) return;
-    RestoreRect(saved, {row, left, row, left + width - 1}, 0, 1);
+    RestoreRect(saved, {row, left, row, left + width - 1});
     replaced = false;
   }
 };
@@ -112,7 +112,7 @@ struct Viewer {
     }
     CellBuffer cells;
     CopyImageRect(image, {top, left, bottom, right}, cells);
-    RestoreRect(cells, {top, left, bottom, right}, 0, 1);
+    RestoreRect(cells, {top, left, bottom, right});
   }
 
   void StartWalk(const char* what) {
@@ -249,13 +249,13 @@ void ScrollViewer(const ViewerArgs& view) {
   SetBlinkMode(0);
   v.status.Start(view.hint, view.hintRow, view.hintAttr);
   CellBuffer saved;
-  SaveRect(saved, {top - 1, left - 1, bottom + 1, right + 1}, 0, 0);
+  SaveRect(saved, {top - 1, left - 1, bottom + 1, right + 1});
   const int fg = (view.boxAttr & 15) + ((view.boxAttr & 0x80) ? 16 : 0);
   const int bg = (view.boxAttr >> 4) & 7;
   DrawBox({.top = top, .left = left, .bottom = bottom, .right = right, .style = view.frameStyle,
            .fg = fg, .bg = bg, .shadow = -2, .titleColour = view.titleColour, .title = view.title});
-  PrintAt("\x18", bottom - 4, right + 1, view.textAttr, 0, 1);
-  PrintAt("\x19", bottom - 3, right + 1, view.textAttr, 0, 1);
+  PrintAt("\x18", bottom - 4, right + 1, view.textAttr);
+  PrintAt("\x19", bottom - 3, right + 1, view.textAttr);
   view.text.keepGoing = [&v](int64_t offset) { return v.Step(offset); };
   if (!v.Show(1)) v.Draw();
 
@@ -299,7 +299,7 @@ void ScrollViewer(const ViewerArgs& view) {
     if (v.col != oldCol) v.Draw();
   }
   view.text.keepGoing = nullptr;
-  RestoreRect(saved, {top - 1, left - 1, bottom + 1, right + 1}, 0, 0);
+  RestoreRect(saved, {top - 1, left - 1, bottom + 1, right + 1});
 }
 
 void ViewTextPages(DialogState& d, TextPages& text) {

@@ -124,7 +124,7 @@ TEST_F(ViewerTest, ShortFileShowsAndIgnoresScrollingDown) {
 
 TEST_F(ViewerTest, StandardUseLayoutAndRightScrollingLimit) {
   drive.Write("BEFORE", "");
-  toolkit::PrintAt(std::string(80, 'x'), 4, 1, 0x07, 0, 1);
+  toolkit::PrintAt(std::string(80, 'x'), 4, 1, 0x07);
   Open(Digits(128) + "\r\n", false);
   d.BoxAttr = d.ListAttr = d.HintAttr = toolkit::MakeAttribute(1, 15);
   for (int i = 0; i < 60; ++i) h.PressKey(0, kScanRight);

@@ -108,7 +108,7 @@ TEST(TempDrives, FailuresSayWhyAndChangeNothing) {
 using FreshStateTest = ToolkitDriveTest;
 
 TEST_F(FreshStateTest, ResetsPlatformDosAndToolkitState) {
-  toolkit::PrintAt("dirty", 5, 10, 0x4E, 0, 1);
+  toolkit::PrintAt("dirty", 5, 10, 0x4E);
   h->PressKey('x');
   toolkit::Toolkit().edit.fillChar = '#';
   toolkit::Toolkit().keyboard.initialised = true;
@@ -132,7 +132,7 @@ TEST_F(FreshStateTest, ResetsPlatformDosAndToolkitState) {
 
 TEST(ScreenReaders, TextCellsAndFramesShown) {
   RecordingBackend& h = FreshState<RecordingBackend>();
-  toolkit::PrintAt("Hello", 3, 76, 0x1F, 0, 1);
+  toolkit::PrintAt("Hello", 3, 76, 0x1F);
   platform::Video().at(3, 1) = {0xC9, 0x70};
   EXPECT_EQ(Text(3, 76), "Hello");
   EXPECT_EQ(Text(3, 77, 78), "el");
@@ -145,7 +145,7 @@ TEST(ScreenReaders, TextCellsAndFramesShown) {
 
   EXPECT_FALSE(EverShown(h, 3, 76, "Hello"));
   h.Present();
-  toolkit::PrintAt("World", 3, 76, 0x1F, 0, 1);
+  toolkit::PrintAt("World", 3, 76, 0x1F);
   h.Present();
   ASSERT_EQ(h.shown.size(), 2u);
   EXPECT_EQ(Text(h.shown[0], 3, 76), "Hello");
