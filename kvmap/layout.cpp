@@ -71,9 +71,9 @@ void Stroke(Painter& p, int row, int col, double degrees, double rowAspect, Kind
 }
 
 // Beside each cell that several objects share, the letters of the kinds there (in
-// lower case: no marker), to
-// the right or else to the left, where every cell of the label is free (empty or
-// a ring's dot): a label never covers a marker, a stroke, the centre or a label.
+// lower case: no marker), to the right or else to the left, where no cell of the
+// label holds a marker, the centre or another label: it goes over a ring's dots
+// and a runway's strokes (an ATIS shares its cell with the runways drawn from it).
 void LabelSharedCells(Painter& p) {
   Layout& l = p.layout;
   for (int row = 0; row < l.frame.rows; ++row) {
@@ -88,7 +88,7 @@ void LabelSharedCells(Painter& p) {
         for (int k = 0; k < n; ++k) {
           if (!p.In(row, first + k)) return false;
           const Mark m = l.cells[p.Index(row, first + k)].mark;
-          if (m != Mark::kEmpty && m != Mark::kRing) return false;
+          if (m != Mark::kEmpty && m != Mark::kRing && m != Mark::kStroke) return false;
         }
         return true;
       };

@@ -38,6 +38,7 @@ TEST(Layout, ASharedCellNamesItsKindsBesideItWhereTheCellsAreFree) {
     const char* what;
     std::vector<std::pair<Kind, Point>> objects;
     const char* row;  // row 6 (the centre's), columns 1-20
+    const char* runway = "";  // of every ATIS: '-' marks its stroke's cells
   } cases[] = {
       {"one kind: no room needed, the label still names it",
        {{Kind::kVor, {0.2, -0.2}}, {Kind::kVor, {0.4, -0.2}}},
@@ -55,6 +56,13 @@ TEST(Layout, ASharedCellNamesItsKindsBesideItWhereTheCellsAreFree) {
       {"at the frame's edge: to the left",
        {{Kind::kVor, {9.5, -0.2}}, {Kind::kNdb, {9.6, -0.2}}, {Kind::kNdb, {9.7, -0.2}}},
        "..........+......vn3"},
+      {"over the runway strokes of the ATIS in the cell",
+       {{Kind::kVor, {0.2, -0.2}}, {Kind::kAtis, {0.4, -0.2}}},
+       "........--2va.......", "9"},
+      {"over a stroke on the right, the left taken by a marker: still to the right",
+       {{Kind::kNdb, {-6.8, -0.2}}, {Kind::kLibrary, {-6.6, -0.2}}, {Kind::kAtis, {-3.5, -0.2}},
+        {Kind::kVor, {-7.5, -0.2}}},
+       "..V2nlA--.+.........", "9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -62,7 +70,13 @@ TEST(Layout, ASharedCellNamesItsKindsBesideItWhereTheCellsAreFree) {
     map.headerCentre = true;
     std::vector<Point> points;
     for (const auto& [kind, at] : c.objects) {
-      map.objects.push_back(Object(kind, 1));
+      MapObject o = Object(kind, 1);
+      if (kind == Kind::kAtis && *c.runway) {
+        std::array<TextStore::Given, kDetailCount> runways;
+        runways[kRwyNE] = {.line = 1, .text = c.runway};
+        o.details = map.texts.AddDetails(runways);
+      }
+      map.objects.push_back(o);
       points.push_back(at);
     }
     const Layout layout = LayOut(map, points, kView, kFrame);
@@ -75,6 +89,7 @@ TEST(Layout, ASharedCellNamesItsKindsBesideItWhereTheCellsAreFree) {
           break;
         case Mark::kLabel: row += "vncaml"[static_cast<int>(m.kind)]; break;
         case Mark::kCentre: row += '+'; break;
+        case Mark::kStroke: row += '-'; break;
         default: row += '.';
       }
     }
