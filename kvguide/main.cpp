@@ -5,6 +5,7 @@
 #include "platform/cli.h"
 #include "platform/dosfs.h"
 #include "platform/host.h"
+#include "shell/dialogs/keyhelp.h"
 
 int main(int argc, char** argv) {
   const platform::OptionsResult options = platform::ReadStandardOptions(
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
        .usage = "",
        .arguments = "It takes no arguments.",
        .takesArguments = false,
+       .keys = shell::keyhelp::Join(
+           {shell::keyhelp::kLists, shell::keyhelp::kViewer,
+            {{"Y, N", "at \"More Help ?\": Y or Enter back to the list, N or Esc\nquit"}}}),
        .environment = {"KAVIRON_DRIVES", "KAVIRON_MOUSE", "KAVIRON_SOUND", "KAVIRON_COLOR",
                        "NO_COLOR", "COLORTERM", "KAVIRON_DATA"},
        .exitStatus = "0; 1 when no drive holds the working directory or the\n"

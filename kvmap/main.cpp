@@ -18,10 +18,8 @@ int main(int argc, char** argv) {
                   "puts its radio aids, macros and library sceneries. The file is only read.",
        .usage = "[--svg OUT.svg [--around PLACE] [--radius NM] | --geojson OUT | --list | --pick FD] [--] FILE",
        .arguments = "FILE is a DOS file name such as C:\\KAV\\TOWN.DAT or TOWN.DAT. Without an\n"
-                    "option the map is shown on the terminal: arrows pan, + and - zoom,\n"
-                    "Home shows all objects, Tab and Shift-Tab walk through them, F1 shows\n"
-                    "the keys and Esc quits; a click highlights a marker, the wheel zooms\n"
-                    "and a drag pans. Put -- before a name that starts with a dash.\n"
+                    "option the map is shown on the terminal (keys below; F1 also explains\n"
+                    "its marks). Put -- before a name that starts with a dash.\n"
                     "Control characters of the file show escaped (\\x1b) in messages and\n"
                     "in the list.",
        .options = {{.name = "--svg",
@@ -63,6 +61,18 @@ int main(int argc, char** argv) {
                             "east, latitude and longitude in decimal degrees (west\n"
                             "longitudes positive), the number of the line that placed\n"
                             "it, freq, id, name, heading, range and units"}},
+       .keys = {{"Arrows", "pan the map by a quarter of its frame"},
+                {"+, -", "zoom in, out about the highlighted object"},
+                {"Home", "show all objects and their ranges"},
+                {"Tab, Shift-Tab", "highlight the next, the previous object, cell by cell"},
+                {"F1", "the keys and the marks of the map"},
+                {"Esc", "quit"},
+                {"Click, wheel, drag", "highlight a marker (again: the next one in its cell),\n"
+                                       "zoom about the pointer, pan"},
+                {"Arrows, Tab", "in pick mode: move the crosshair a cell, onto the next\n"
+                                "object (a click too)"},
+                {"Enter, Esc", "in pick mode: give its north and east to the shell, go\n"
+                               "back without"}},
        .environment = {"KAVIRON_DRIVES", "KAVIRON_MOUSE", "KAVIRON_COLOR", "NO_COLOR",
                        "COLORTERM"},
        .exitStatus = "0; 1 when FILE cannot be read, the picture cannot be\n"

@@ -11,7 +11,9 @@
 #include "scenery/source/position.h"
 #include "platform/palette.h"
 #include "platform/video.h"
+#include "platform/keys.h"
 #include "toolkit/boxes.h"
+#include "toolkit/input.h"
 #include "toolkit/screen.h"
 
 namespace kvmap {
@@ -268,9 +270,9 @@ void DrawLegend(const ScreenParts& p) {
           row, p.helpCol, kWhiteOnBlack);
 }
 
-// A box in the middle with lines of text; waits for a key or a click.
-void WaitingBox(const std::vector<std::string>& lines, int fg, int bg, const std::string& title,
-                int mouse) {
+// A box in the middle with lines of text; waits for a key or a click and gives it.
+InputEvent WaitingBox(const std::vector<std::string>& lines, int fg, int bg,
+                      const std::string& title, int mouse) {
   size_t width = 20;
   for (const std::string& line : lines) width = std::max(width, line.size());
   width = std::min<size_t>(width, 72);
@@ -282,7 +284,7 @@ void WaitingBox(const std::vector<std::string>& lines, int fg, int bg, const std
            .shadow = -2, .titleColour = -1, .title = title});
   for (int r = 0; r < height; ++r)
     PrintAt(" " + Fit(lines[r], width), top + r, left, MakeAttribute(fg, bg));
-  WaitInput(mouse);
+  return WaitInput(mouse);
 }
 
 }  // namespace
@@ -300,25 +302,34 @@ void ShowMessageBox(const std::vector<std::string>& lines, int mouse) {
 }
 
 void ShowHelp(const MapState& s) {
-  std::vector<std::string> lines = {
-      "Arrows          pan the map",
-      "+  -            zoom in and out about the highlighted object",
-      "Home            show all objects and their ranges",
-      "Tab  Shift-Tab  highlight the next, previous object",
-      "Mouse           click a marker to highlight it (again: the",
-      "                next one there), wheel to zoom, drag to pan",
-      "A digit, *      that many objects (ten or more) share the cell: in",
-      "                their colour when of one kind; the small letters",
-      "                beside it name the kinds",
-      "\xD1 \xC7 on the frame  the centre's column and row: it lies under a marker",
-      "F1  Esc         this help, quit"};
+  std::vector<std::string> lines;
+  if (s.Picking)
+    lines = {"Pick a position for the shell's North and East:",
+             "Arrows          move the crosshair a cell (Tab, a click: onto an object)",
+             "Enter           take its north and east: the shell writes them as typed",
+             "Esc             back to the North prompt, nothing taken", ""};
+  else
+    lines = {"Arrows          pan the map"};
+  lines.insert(lines.end(),
+               {"+  -            zoom in and out about the highlighted object",
+                "Home            show all objects and their ranges",
+                "Tab  Shift-Tab  highlight the next, previous object",
+                "Mouse           click a marker to highlight it (again: the",
+                "                next one there), wheel to zoom, drag to pan",
+                "F1  Esc         this help, quit",
+                "",
+                "V N C A M L     VOR, NDB, COM, ATIS, macro, library (the legend)",
+                "2-9  *          that many objects (* ten or more) share the cell:",
+                "                in their kind's colour when of one kind, else white",
+                "v n c a m l     beside a count: the kinds in its cell",
+                "+  \xFA            the scenery's centre; a range ring",
+                "\xC4 \xB3 / \\         an ATIS's runways",
+                "\xD1 \xCF \xC7 \xB6         on the frame: the centre's column and row when a",
+                "                marker or a stroke covers it",
+                "N\x18  \xC3\xC4\xB4 NM      on the frame: north; the scale in nautical miles"});
   if (s.Picking) {
-    lines.insert(lines.begin(),
-                 {"Pick a position for the shell's North and East:",
-                  "Arrows          move the crosshair a cell (Tab, a click: onto an object)",
-                  "Enter           take its north and east: the shell writes them as typed",
-                  "Esc             back to the North prompt, nothing taken", ""});
-    lines.erase(std::find(lines.begin(), lines.end(), std::string("Arrows          pan the map")));
+    lines[lines.size() - 2] += " (and the crosshair's)";
+    lines.push_back("\xC5               the crosshair");
   }
   if (s.Map.skipped > 0) {
     // The lines skipped, wrapped; past the runs kept, their count.
@@ -328,16 +339,33 @@ void ShowHelp(const MapState& s) {
     if (rest > 0) text += " and " + Plural(rest, "more line");
     lines.push_back("");
     constexpr size_t kWidth = 68;
-    while (!text.empty() && lines.size() < 19) {
+    constexpr size_t kMostLines = 12;
+    for (size_t n = 0; !text.empty() && n < kMostLines; ++n) {
       size_t cut = text.size() <= kWidth ? text.size() : text.rfind(' ', kWidth);
       if (cut == std::string::npos || cut == 0) cut = std::min(kWidth, text.size());
       lines.push_back(text.substr(0, cut));
       text.erase(0, std::min(text.size(), cut + 1));
     }
   }
-  lines.push_back("");
-  lines.push_back("Any key goes back to the map.");
-  WaitingBox(lines, kBlack, kLightGrey, " Keys ", s.MouseButtons);
+  // As many pages as the terminal's height needs; Esc goes back from any of them.
+  const int room = std::max(3, std::min(21, platform::Video().rows - 2) - 1);
+  const size_t perPage = static_cast<size_t>(room);
+  const size_t pages = (lines.size() + perPage - 1) / perPage;
+  for (size_t page = 0; page < pages; ++page) {
+    std::vector<std::string> shown(lines.begin() + static_cast<std::ptrdiff_t>(page * perPage),
+                                   lines.begin() + static_cast<std::ptrdiff_t>(
+                                                       std::min(lines.size(), (page + 1) * perPage)));
+    const bool last = page + 1 == pages;
+    shown.push_back(last ? "Any key goes back to the map."
+                         : "Any key: more (" + std::to_string(page + 1) + " of " +
+                               std::to_string(pages) + "), Esc: back to the map");
+    if (!last) {
+      while (shown.size() < perPage + 1) shown.insert(shown.end() - 1, "");
+    }
+    const InputEvent in = WaitingBox(shown, kBlack, kLightGrey, " Keys ", s.MouseButtons);
+    if (in.ch == platform::keys::kEsc) break;
+    if (!last) DrawScreen(s);
+  }
 }
 
 }  // namespace kvmap

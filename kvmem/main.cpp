@@ -5,6 +5,7 @@
 #include "platform/cli.h"
 #include "platform/dosfs.h"
 #include "platform/host.h"
+#include "shell/dialogs/keyhelp.h"
 
 int main(int argc, char** argv) {
   const platform::OptionsResult options = platform::ReadStandardOptions(
@@ -18,6 +19,11 @@ int main(int argc, char** argv) {
        .usage = "",
        .arguments = "It takes no arguments.",
        .takesArguments = false,
+       .keys = shell::keyhelp::Join(
+           {{{"E, Y", "at the menu: EDIT, type the new numbers"},
+             {"L, N", "at the menu: LOAD, take them from a scenery file"},
+             {"Esc, Enter", "at the menu: quit (any other key too)"}},
+            shell::keyhelp::kLists, shell::keyhelp::kPicker, shell::keyhelp::kFields}),
        .environment = {"KAVIRON_DRIVES", "KAVIRON_MOUSE", "KAVIRON_SOUND", "KAVIRON_COLOR",
                        "NO_COLOR", "COLORTERM"},
        .exitStatus = "0; 1 when no drive holds the working directory or the\n"

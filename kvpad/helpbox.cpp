@@ -1,4 +1,5 @@
-// The F1 help box: four pages of key help over the upper right of the screen.
+// The F1 help box: six pages of key help over the upper right of the screen.
+#include <algorithm>
 #include <array>
 
 #include "kvpad/editor_internal.h"
@@ -13,9 +14,9 @@ namespace {
 using namespace platform::colours;
 using namespace platform::keys;
 
-constexpr int kImageRows = 42;
+constexpr int kImageRows = 50;
 constexpr int kImageWidth = 57;
-constexpr int kBufferRecords = 44;
+constexpr int kBufferRecords = 52;
 constexpr int kBoxAttr = kBlackOnLightGrey;
 constexpr int kShadowAttr = MakeAttribute(kDarkGrey, kBlack);
 constexpr int kPageSignAttr = kBlackOnWhite;
@@ -60,6 +61,14 @@ constexpr std::array<const char*, kImageRows> kTexts = {
     " Ctrl-R          - Redo the edit undone last           ",
     " Ctrl-F          - Find a text (capitals or not)       ",
     " Ctrl-G or F6    - Find the same text again            ",
+    " Ins             - Insert or overwrite                 ",
+    " Tab/Shift-Tab   - Next/previous tab stop              ",
+    " Enter           - Split the line                      ",
+    " Backspace/Del   - Delete left of/at the cursor        ",
+    " Ctrl-P          - Next control key as text            ",
+    "                                                       ",
+    "                                                       ",
+    "                                                       ",
     "                                                       ",
     "                                                       ",
     "                                                       ",
@@ -77,14 +86,21 @@ std::string ImageRow(int row) {
     return static_cast<char>(200) + Repeat(kH, 13) + static_cast<char>(181) +
            " Press Escape to exit help " + static_cast<char>(198) + Repeat(kH, 13) +
            static_cast<char>(188);
-  const bool pageEnd = row == 8 || row == 17 || row == 25 || row == 33 || row == 41;
+  const bool pageEnd = row == 8 || row == 17 || row == 25 || row == 33 || row == 41 || row == 49;
   return static_cast<char>(186) + std::string(kTexts[row]) +
          (pageEnd ? static_cast<char>(18) : static_cast<char>(186));
 }
 
-// The pages start at image rows 2, 11, 19, 27 and 35 (their first line one above).
-int PreviousPage(int p) { return p == 2 ? 35 : p == 35 ? 27 : p == 27 ? 19 : p == 19 ? 11 : 2; }
-int NextPage(int p) { return p == 2 ? 11 : p == 11 ? 19 : p == 19 ? 27 : p == 27 ? 35 : 2; }
+// The pages start at image rows 2, 11, 19, 27, 35 and 43 (their first line one above).
+constexpr std::array<int, 6> kPages = {2, 11, 19, 27, 35, 43};
+int PreviousPage(int p) {
+  const auto at = std::find(kPages.begin(), kPages.end(), p);
+  return at == kPages.begin() ? kPages.back() : *(at - 1);
+}
+int NextPage(int p) {
+  const auto at = std::find(kPages.begin(), kPages.end(), p);
+  return at + 1 == kPages.end() ? kPages.front() : *(at + 1);
+}
 
 bool LeftPressed() {
   int status = 0, count = 0, x = 0, y = 0;

@@ -16,9 +16,10 @@ TEST_F(Help, PagesTurnRound) {
       {{kScanDown, kScanDown}, " To mark a block wit"},
       {{kScanDown, kScanDown, kScanDown}, " bar diamonds at the"},
       {{kScanDown, kScanDown, kScanDown, kScanPgDn}, " Ctrl-R          - R"},
-      {{kScanDown, kScanDown, kScanDown, kScanPgDn, kScanDown}, " Ctrl-Home/End   - M"},
-      {{kScanUp}, " Ctrl-R          - R"},
-      {{kScanPgUp, kScanPgUp}, " bar diamonds at the"},
+      {{kScanDown, kScanDown, kScanDown, kScanPgDn, kScanDown}, "                    "},
+      {{kScanDown, kScanDown, kScanDown, kScanPgDn, kScanDown, kScanDown}, " Ctrl-Home/End   - M"},
+      {{kScanUp}, "                    "},
+      {{kScanPgUp, kScanPgUp}, " Ctrl-R          - R"},
       {{kScanPgDn, kScanUp}, " Ctrl-Home/End   - M"},
   };
   for (const auto& c : cases) {

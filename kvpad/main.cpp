@@ -17,6 +17,32 @@ int main(int argc, char** argv) {
                     "C:\\KAV\\TOWN.DAT or TOWN.DAT. Put -- before a name that starts with\n"
                     "a dash. Without FILE it shows a command-line error screen for five\n"
                     "seconds (or until a key) and ends.",
+       .keys = {{"Esc", "quit; it asks whether to save first (Y saves)"},
+                {"F1", "the help box of the keys"},
+                {"F2", "save the file"},
+                {"F3, F4", "the colour of the text area"},
+                {"F5", "print the file"},
+                {"Arrows", "move the cursor"},
+                {"Home", "the line's start, then column 1"},
+                {"End", "after the line's text, then its end"},
+                {"Ctrl-Home, Ctrl-End", "the top, the bottom row of the window"},
+                {"PgUp, PgDn", "the previous, the next page"},
+                {"Ctrl-PgUp, Ctrl-PgDn", "the first, the last page"},
+                {"Ctrl-Left, Ctrl-Right", "a word left, right"},
+                {"Enter", "split the line"},
+                {"Backspace, Del", "delete left of, at the cursor"},
+                {"Tab, Shift-Tab", "the next, the previous tab stop"},
+                {"Ins", "insert or overwrite"},
+                {"Ctrl-Y", "delete the current line"},
+                {"Ctrl-N", "insert an empty line above"},
+                {"Ctrl-P", "the next control key as text"},
+                {"Ctrl-Z, Ctrl-R", "undo the last edit, redo the one undone last"},
+                {"Ctrl-F", "find a text (any case) from the cursor on"},
+                {"Ctrl-G, F6", "find the same text again"},
+                {"Shift-arrows", "mark a block (Shift-Right then Shift-Down: a column);\n"
+                                 "any key but Esc then captures it into the paste\n"
+                                 "buffer, Del captures and deletes it"},
+                {"Shift-Ins", "paste the block"}},
        .environment = {"KAVIRON_DRIVES", "KAVIRON_MOUSE", "KAVIRON_SOUND", "KAVIRON_COLOR",
                        "NO_COLOR", "COLORTERM", "KAVIRON_PRINTER", "PATH"},
        .withoutMouse = "the window keeps its size and place and\n"

@@ -175,21 +175,22 @@ TEST_F(Files, OpenForCheckFailsOnReadOnlyMissingAndBadNames) {
   EXPECT_NE(CloseHandle(2, error), 0);
 }
 
-// Four pages as the editor always had them and a fifth of the keys added since.
-TEST(Support, HelpImageHasFivePagesInsideItsBorders) {
+// Four pages as the editor always had them and two of the keys added since.
+TEST(Support, HelpImageHasSixPagesInsideItsBorders) {
   std::string image;
   CopyHelpImage(image);
-  ASSERT_EQ(image.size(), 42u * 57u);
+  ASSERT_EQ(image.size(), 50u * 57u);
   auto row = [&](int r) { return image.substr(r * 57, 57); };
   EXPECT_EQ(row(0).substr(24, 8), "\xB5 Help \xC6");
   EXPECT_EQ(row(9).substr(14, 29), "\xB5 Press Escape to exit help \xC6");
   EXPECT_EQ(row(1).substr(1, 55), " Home/End        - Move cursor to start/end of line    ");
   EXPECT_EQ(row(23).substr(1, 55), " moved up or down, marking is in \"sentence\" mode.  To  ");
   EXPECT_EQ(row(34).substr(1, 55), " Ctrl-Z          - Undo the last edit                  ");
-  for (int r = 1; r <= 41; ++r) {
+  EXPECT_EQ(row(42).substr(1, 55), " Ctrl-P          - Next control key as text            ");
+  for (int r = 1; r <= 49; ++r) {
     if (r == 9) continue;
     EXPECT_EQ(static_cast<unsigned char>(row(r)[0]), 186) << r;
-    const bool pageEnd = r == 8 || r == 17 || r == 25 || r == 33 || r == 41;
+    const bool pageEnd = r == 8 || r == 17 || r == 25 || r == 33 || r == 41 || r == 49;
     EXPECT_EQ(static_cast<unsigned char>(row(r)[56]), pageEnd ? 18 : 186) << r;
   }
 }

@@ -78,6 +78,11 @@ void PrintHelp(const ProgramInfo& info) {
     }
     text += "\n";
   }
+  if (!info.keys.empty()) {
+    text += "Keys:\n";
+    for (const KeyHelp& k : info.keys) text += ListEntry(k.keys, k.text);
+    text += "\n";
+  }
   if (!info.environment.empty()) {
     text += "Environment:\n";
     for (std::string_view wanted : info.environment) {

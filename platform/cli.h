@@ -16,6 +16,14 @@ struct OwnOption {
   std::string_view help = "";   // what the option does, for --help
 };
 
+// A key, or keys, of the program and what it does there, for --help: "F5", "at a
+// North or East prompt: ...". A text that starts "at ...:" or "in ...:" names the
+// place where the key does that.
+struct KeyHelp {
+  std::string_view keys;
+  std::string_view text;
+};
+
 struct ProgramInfo {
   std::string_view name;       // "kvpad"
   std::string_view summary;    // what the program is, one line
@@ -23,6 +31,7 @@ struct ProgramInfo {
   std::string_view arguments;  // what the arguments mean (may be empty)
   std::vector<OwnOption> options = {};
   bool takesArguments = true;  // false: an argument is refused with status 2
+  std::vector<KeyHelp> keys = {};     // the keys of its screens, as --help lists them
   // The environment variables the program reads, in the order --help lists them
   // (names of the table in cli.cpp: "KAVIRON_DRIVES", "NO_COLOR", ...).
   std::vector<std::string_view> environment = {};

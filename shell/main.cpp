@@ -8,6 +8,7 @@
 // loop: this unit alone (with the tests) is above both and includes from scenery/.
 #include "scenery/menu.h"
 #include "shell/dialogs/dosruns.h"
+#include "shell/dialogs/keyhelp.h"
 #include "shell/globals.h"
 #include "shell/commandloop.h"
 
@@ -18,11 +19,19 @@ int main(int argc, char** argv) {
        .summary = "KAVIRON, a menu-driven workbench for building flight simulator scenery:\n"
                   "it writes command lines into scenery source files (.DAT), runs the\n"
                   "scenery compiler and starts the editor kvpad, the memory manager kvmem,\n"
-                  "the help viewer kvguide and, with F5 at the main screen, the map kvmap.\n"
+                  "the help viewer kvguide and, with F5, the map kvmap.\n"
                   "Its paths are kept in KAVIRON.CFG in the directory it is started from.",
        .usage = "",
        .arguments = "It takes no arguments; everything is chosen from its menus.",
        .takesArguments = false,
+       .keys = shell::keyhelp::Join(
+           {shell::keyhelp::kLists, shell::keyhelp::kPicker,
+            {{"F5", "at the main screen: the map of the current source file\n(kvmap)"},
+             {"F5", "at a North or East prompt: the map to pick a position\n"
+                    "on; Enter there answers the prompt with its north or\n"
+                    "east, Esc goes back to the prompt"},
+             {"Y, N", "at a YES/NO question: yes (Enter too), no"}},
+            shell::keyhelp::kViewer, shell::keyhelp::kFields}),
        .environment = {"KAVIRON_DRIVES", "KAVIRON_MOUSE", "KAVIRON_SOUND", "KAVIRON_COLOR",
                        "NO_COLOR", "COLORTERM", "KAVIRON_PRINTER", "KAVIRON_DATA",
                        "KAVIRON_DOSBOX", "KAVIRON_DOSBOX_VIDEO", "PATH"},

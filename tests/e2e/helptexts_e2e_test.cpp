@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include <unistd.h>
 
 #include "tests/e2e/harness.h"
 #include "tests/support/documents.h"
@@ -246,8 +250,46 @@ TEST(HelpTexts, ExitStatusesAgreeWithTheProgram) {
   }
 }
 
-// The keys named by a Ctrl-letter or a function key.
-const std::regex kKeyName("\\b(?:Ctrl-[A-Z]|F[0-9]{1,2})\\b");
+// The keys named by a Ctrl-letter or a function key (the manual KAVIRON.DOC names these).
+const std::regex kControlOrFunctionKey("\\b(?:Ctrl-[A-Z]|F[0-9]{1,2})\\b");
+
+// Every key a text names: the function keys, a key with Ctrl-, Shift- or Alt-, and the
+// named keys alone ("Ctrl-PgUp/PgDn" is Ctrl-PgUp and Ctrl-PgDn, "Escape" is Esc).
+Names KeyNames(const std::vector<std::string>& lines) {
+  static const std::string named = "F[0-9]{1,2}|PgUp|PgDn|Home|End|Ins|Del|Tab|Enter|Esc|Backspace";
+  static const std::regex key("\\b(?:(?:Ctrl|Shift|Alt)-(?:" + named +
+                              "|Left|Right|Up|Down|[A-Z])|" + named + ")\\b");
+  static const std::pair<std::regex, std::string> kSpellings[] = {
+      {std::regex("\\bEscape\\b|\\bESC\\b"), "Esc"},
+      {std::regex("\\bDelete\\b"), "Del"},
+      {std::regex("\\bInsert\\b"), "Ins"},
+      {std::regex("\\b(Ctrl|Shift|Alt)-(\\w+)/(\\w+)"), "$1-$2 $1-$3"}};
+  std::vector<std::string> spelt;
+  for (std::string line : lines) {
+    for (const auto& [from, to] : kSpellings) line = std::regex_replace(line, from, to);
+    spelt.push_back(line);
+  }
+  return Matches(spelt, key);
+}
+
+// "Key | place" for each key of an entry whose text starts with the place where it
+// does that ("in the viewer: ...", "at a North or East prompt: ...").
+Names KeyPlaces(const std::vector<test_support::KeyEntry>& entries) {
+  Names places;
+  for (const auto& [keys, text] : entries) {
+    std::string lower;
+    for (char c : text.substr(0, text.find(':')))
+      if (std::isalnum(static_cast<unsigned char>(c)) || c == ' ')
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (text.find(':') == std::string::npos ||
+        (lower.rfind("at ", 0) != 0 && lower.rfind("in ", 0) != 0))
+      continue;
+    const std::string place = std::regex_replace(std::regex_replace(lower, std::regex(" +"), " "),
+                                                 std::regex(" $"), "");
+    for (const std::string& key : KeyNames({keys})) places.insert(key + " | " + place);
+  }
+  return places;
+}
 
 // Starts a program on one file of its own drive, which is also its directory.
 bool StartOnFile(e2e::Terminal& t, const test_support::TempDir& dir, const std::string& program,
@@ -265,12 +307,13 @@ std::vector<std::string> KvpadF1Help() {
   e2e::Terminal t;
   std::vector<std::string> rows;
   if (!StartOnFile(t, dir, "kvpad", "A.TXT") || !t.WaitForText("ESC - Quit")) return rows;
-  rows.push_back(t.RowText(24));
+  for (int row = 1; row <= 25; ++row)
+    if (t.RowText(row).find("ESC - Quit") != std::string::npos) rows.push_back(t.RowText(row));
   t.Send(e2e::keys::kF1);
   EXPECT_TRUE(t.WaitForText(" Help ")) << t.ScreenText();
   t.Settle();
   for (int row = 2; row <= 11; ++row) rows.push_back(t.RowText(row));
-  for (int page = 2; page <= 5; ++page) {
+  for (int page = 2; page <= 6; ++page) {
     t.Send(e2e::keys::kDown);
     t.Settle();
     for (int row = 3; row <= 10; ++row) rows.push_back(t.RowText(row));
@@ -284,47 +327,218 @@ std::vector<std::string> KvpadF1Help() {
   return rows;
 }
 
-std::vector<std::string> KvmapF1Help() {
-  const test_support::TempDir dir("kaviron-helptexts");
-  dir.Write("A.DAT", "north, 17300\r\neast, 16600\r\nfreq, 113.7\r\nvor\r\n");
-  e2e::Terminal t;
+// kvmap's F1 help on a file, every page of it.
+std::vector<std::string> KvmapF1Help(e2e::Terminal& t) {
   std::vector<std::string> rows;
-  if (!StartOnFile(t, dir, "kvmap", "A.DAT") || !t.WaitForText("F1 Help")) return rows;
   t.Send(e2e::keys::kF1);
   EXPECT_TRUE(t.WaitForText(" Keys ")) << t.ScreenText();
   t.Settle();
-  rows = Lines(t.ScreenText());
+  for (int page = 0; page < 5; ++page) {
+    const std::vector<std::string> shown = Lines(t.ScreenText());
+    rows.insert(rows.end(), shown.begin(), shown.end());
+    if (!t.Contains("Any key: more")) break;
+    t.Send("x");
+    t.Settle();
+  }
   t.Send("x");  // back to the map
   t.Settle();
-  t.SendEsc();
-  EXPECT_TRUE(t.WaitExit());
   return rows;
 }
 
-// The editor's and the map's keys: their manual pages and the key tables of their
-// chapters of KAVIRON.DOC name the same Ctrl-letters and function keys, and the program's own
-// F1 help names none that the manual page does not.
-TEST(HelpTexts, KeysAgreeInF1HelpManualPagesAndManual) {
-  struct Case {
-    std::string program, manSection, chapterWord;
-    std::vector<std::string> (*f1)();
-  } cases[] = {{"kvpad", "KEYS", "KVPAD", KvpadF1Help},
-               {"kvmap", "KEYS AND MOUSE", "KVMAP", KvmapF1Help}};
-  const std::string manual = Source("data/KAVIRON.DOC");
-  for (const Case& c : cases) {
+// kvmap's F1 help on the map and in pick mode (as the shell starts it, with the write
+// end of a pipe for the position picked).
+std::vector<std::string> KvmapF1Help() {
+  const test_support::TempDir dir("kaviron-helptexts");
+  dir.Write("A.DAT", "north, 17300\r\neast, 16600\r\nfreq, 113.7\r\nvor\r\n");
+  std::vector<std::string> rows;
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return rows;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"A.DAT"},
+        std::vector<std::string>{"--pick", std::to_string(pipeEnds[1]), "A.DAT"}}) {
+    e2e::Terminal t;
+    if (!t.Start({.program = e2e::Bin("kvmap"), .args = args, .cwd = dir.root,
+                  .env = {{"KAVIRON_DRIVES", "C=" + dir.root}}}) ||
+        !t.WaitForText("F1 Help"))
+      break;
+    const std::vector<std::string> shown = KvmapF1Help(t);
+    rows.insert(rows.end(), shown.begin(), shown.end());
+    t.SendEsc();
+    EXPECT_TRUE(t.WaitExit());
+  }
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
+  return rows;
+}
+
+struct KeyTexts {
+  std::string program, manSection;
+  std::vector<std::string> (*f1)();  // the program's own help, where it has one
+};
+const KeyTexts kKeyTexts[] = {{"kaviron", "KEYS", nullptr},
+                              {"kvpad", "KEYS", KvpadF1Help},
+                              {"kvmem", "KEYS", nullptr},
+                              {"kvguide", "KEYS", nullptr},
+                              {"kvmap", "KEYS AND MOUSE", KvmapF1Help}};
+
+// Each program's --help and manual page name the same keys, each in the same places
+// (F5 at the main screen and at a North or East prompt); the editor's and the map's
+// own F1 help name the same keys as well.
+TEST(HelpTexts, KeysAgreeInHelpManualPagesAndF1Help) {
+  for (const KeyTexts& c : kKeyTexts) {
     SCOPED_TRACE(c.program);
-    const Names man = Matches(ManSection(ManPage(c.program), c.manSection), kKeyName);
-    EXPECT_FALSE(man.empty()) << ManWhere(c.program, c.manSection) << " names no key";
-    // The chapter's key tables: its indented lines (the prose may name the shell's keys).
-    std::vector<std::string> tables;
-    for (const std::string& line : test_support::ManualChapter(manual, c.chapterWord))
-      if (line.rfind("   ", 0) == 0) tables.push_back(line);
-    ExpectSame(man, ManWhere(c.program, c.manSection), Matches(tables, kKeyName),
-               "the key tables of the chapter " + c.chapterWord + " of data/KAVIRON.DOC");
+    const std::vector<std::string> help = HelpSection(Help(c.program), "Keys");
+    const std::vector<std::string> man = ManSection(ManPage(c.program), c.manSection);
+    const std::string helpWhere = "`" + c.program + " --help` (Keys)";
+    const std::string manWhere = ManWhere(c.program, c.manSection);
+    const Names manKeys = KeyNames(man);
+    EXPECT_FALSE(manKeys.empty()) << manWhere << " names no key";
+    ExpectSame(KeyNames(help), helpWhere, manKeys, manWhere);
+    ExpectSame(KeyPlaces(test_support::HelpEntries(help)), helpWhere,
+               KeyPlaces(test_support::ManEntries(man)), manWhere);
+    if (!c.f1) continue;
     const std::vector<std::string> f1 = c.f1();
     ASSERT_FALSE(f1.empty()) << c.program << "'s F1 help could not be read";
-    ExpectWithin(Matches(f1, kKeyName), c.program + "'s F1 help", man,
-                 ManWhere(c.program, c.manSection));
+    ExpectSame(KeyNames(f1), c.program + "'s F1 help", manKeys, manWhere);
+  }
+}
+
+// The editor's and the map's chapters of KAVIRON.DOC name in their key tables the
+// Ctrl-letters and function keys that their manual pages name.
+TEST(HelpTexts, KeysOfTheEditorAndTheMapAgreeWithTheManual) {
+  const std::string manual = Source("data/KAVIRON.DOC");
+  for (const auto& [program, section, word] :
+       {std::tuple{"kvpad", "KEYS", "KVPAD"}, std::tuple{"kvmap", "KEYS AND MOUSE", "KVMAP"}}) {
+    SCOPED_TRACE(program);
+    // The chapter's key tables: its indented lines (the prose may name the shell's keys).
+    std::vector<std::string> tables;
+    for (const std::string& line : test_support::ManualChapter(manual, word))
+      if (line.rfind("   ", 0) == 0) tables.push_back(line);
+    ExpectSame(Matches(ManSection(ManPage(program), section), kControlOrFunctionKey),
+               ManWhere(program, section), Matches(tables, kControlOrFunctionKey),
+               std::string("the key tables of the chapter ") + word + " of data/KAVIRON.DOC");
+  }
+}
+
+// Whether a text explains a mark: it shows it, a letter with no letter or digit
+// beside it ("V N C A"); a digit counts as explained where "2-9" is.
+bool Explains(const std::string& text, const std::string& mark) {
+  const std::string sought = mark.size() == 1 && std::isdigit(static_cast<unsigned char>(mark[0]))
+                                 ? "2-9"
+                                 : mark;
+  if (!std::isalnum(static_cast<unsigned char>(sought[0])))
+    return text.find(sought) != std::string::npos;
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  for (size_t at = text.find(sought); at != std::string::npos; at = text.find(sought, at + 1)) {
+    const bool before = at > 0 && word(text[at - 1]);
+    const bool after = at + sought.size() < text.size() && word(text[at + sought.size()]);
+    if (!before && !after) return true;
+  }
+  return false;
+}
+
+std::string Utf8(char32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+// Every mark the map draws (a marker of each kind, a count of one kind and of two
+// with the kinds beside it, the centre, a range ring, runway strokes, the ticks on the
+// frame where the centre is covered, the scale bar and north) is explained by kvmap's
+// F1 help and by the section MARKS of its manual page.
+TEST(HelpTexts, TheMarksOfTheMapAreExplainedInF1HelpAndTheManualPage) {
+  const test_support::TempDir dir("kaviron-helptexts");
+  std::string file =
+      "~ TITLE       - MARKS\r\n~ NORTH       - 17175\r\n~ EAST        - 16639\r\n";
+  for (const char* object :
+       {"freq, 121.3\r\nrwyne, 9\r\nrwyse, 36\r\nunits, NM\r\nrange, 3\r\natis,",  // on the centre
+        "freq, 113.7\r\nvor",                                                      // with the ATIS
+        "north, 17300\r\neast, 16500\r\nfreq, 350\r\nndb", "freq, 360\r\nndb",       // two NDBs
+        "north, 17100\r\neast, 16800\r\nfreq, 122.8\r\ncom", "north, 17000\r\nmacro, BEACON.MAC",
+        "east, 16400\r\nlibrary, HANGAR.SC0",
+        "north, 17250\r\neast, 16700\r\nfreq, 114.1\r\nvor",  // one of each alone
+        "north, 17050\r\neast, 16550\r\nfreq, 400\r\nndb", "north, 17220\r\nfreq, 118.1\r\natis,"}) {
+    // Near the centre: one cell with it in the whole view, beside it zoomed in.
+    if (std::string(object).rfind("freq, 121.3", 0) == 0) file += "north, 17178\r\neast, 16641\r\n";
+    file += std::string(object) + "\r\n";
+  }
+  dir.Write("MARKS.DAT", file);
+  e2e::Terminal t;
+  ASSERT_TRUE(StartOnFile(t, dir, "kvmap", "MARKS.DAT"));
+  ASSERT_TRUE(t.WaitForText("F1 Help")) << t.ScreenText();
+  t.Settle();
+  Names marks;
+  auto collect = [&] {
+    // The map's frame: from the row with its title to the one with the scale bar.
+    int top = 0, bottom = 0;
+    for (int row = 1; row <= 25; ++row) {
+      const std::string text = t.RowText(row);
+      if (!top && text.find(" Map ") != std::string::npos) top = row;
+      if (top && !bottom && row > top && text.find(" NM ") != std::string::npos) bottom = row;
+    }
+    ASSERT_TRUE(top && bottom) << t.ScreenText();
+    const std::u32string border = U"\u2550\u2551\u2554\u2557\u255A\u255D ";
+    for (int row = top; row <= bottom; ++row) {
+      for (int col = 1; col <= 80; ++col) {
+        const char32_t ch = t.CellAt(row, col).ch;
+        const bool onFrame = row == top || row == bottom || col == 1 || col == 80;
+        // On the frame only its glyphs count (its words are the title and the scale's).
+        if (border.find(ch) != std::u32string::npos || (onFrame && ch < 0x80)) continue;
+        marks.insert(Utf8(ch));
+      }
+    }
+  };
+  collect();
+  // Zoomed in about the ATIS near the centre, which then shows beside it.
+  for (int tab = 0; tab < 12 && !t.Contains("freq 121.3"); ++tab) {
+    t.Send(e2e::keys::kTab);
+    t.Settle();
+  }
+  ASSERT_TRUE(t.Contains("freq 121.3")) << t.ScreenText();
+  for (int zoom = 0; zoom < 4; ++zoom) t.Send("+");
+  t.Settle();
+  collect();
+  for (const char* expected : {"V", "N", "C", "A", "M", "L", "2", "v", "a", "+", "\u00B7",
+                               "\u2500", "\u2502", "\u2564", "\u2567"})
+    EXPECT_TRUE(marks.count(expected)) << expected << " is not on the map:\n" << t.ScreenText();
+  const std::vector<std::string> f1 = KvmapF1Help(t);
+  t.SendEsc();
+  EXPECT_TRUE(t.WaitExit());
+  std::string f1Text, manText;
+  for (const std::string& line : f1) f1Text += line + "\n";
+  for (const std::string& line : ManSection(ManPage("kvmap"), "MARKS"))
+    manText += test_support::RoffText(line) + "\n";
+  for (const std::string& mark : marks) {
+    EXPECT_TRUE(Explains(f1Text, mark)) << mark << " is on the map but not in kvmap's F1 help";
+    EXPECT_TRUE(Explains(manText, mark)) << mark << " is on the map but not in "
+                                         << ManWhere("kvmap", "MARKS");
+  }
+}
+
+// The README says where the manual pages are read before they are installed: the
+// pages the build made, each with every placeholder of its source filled in.
+TEST(HelpTexts, TheReadmeNamesTheBuiltManualPages) {
+  std::vector<std::string> lines;  // the README's lines that tell how to read them
+  for (const std::string& line : Lines(Source("README.md")))
+    if (line.find("man -l build/man/") != std::string::npos) lines.push_back(line);
+  const Names named = Matches(lines, std::regex("\\b([a-z]+)\\.1\\b"), 1);
+  for (const std::string& program : kPrograms) {
+    EXPECT_TRUE(named.count(program)) << "the README does not name build/man/" << program << ".1";
+    const std::string page = ManPage(program);
+    EXPECT_FALSE(page.empty()) << e2e::ManDir() << program << ".1";
+    std::smatch left;
+    EXPECT_FALSE(std::regex_search(page, left, std::regex("@[A-Za-z_]+@")))
+        << program << ".1 holds " << left.str();
   }
 }
 

@@ -1,6 +1,8 @@
 #include "tests/support/documents.h"
 
 #include <cctype>
+#include <string>
+#include <utility>
 
 namespace test_support {
 
@@ -62,6 +64,124 @@ std::vector<std::string> ManTags(const std::vector<std::string>& section) {
   for (size_t i = 0; i + 1 < section.size(); ++i)
     if (section[i] == ".TP") tags.push_back(section[i + 1]);
   return tags;
+}
+
+std::string RoffText(const std::string& line) {
+  std::string in = line;
+  if (StartsWith(in, ".")) {  // a macro: its arguments, quotes taken off
+    const size_t blank = in.find(' ');
+    in = blank == std::string::npos ? "" : in.substr(blank + 1);
+    std::string unquoted;
+    for (char c : in)
+      if (c != '"') unquoted += c;
+    in = unquoted;
+  }
+  static const std::pair<std::string, std::string> kNamed[] = {
+      {"\\-", "-"}, {"\\e", "\\"}, {"\\(en", "-"},
+      {"\\[ua]", "\xE2\x86\x91"}, {"\\(rs", "\\"}, {"\\&", ""}};
+  std::string out;
+  for (size_t i = 0; i < in.size();) {
+    if (in[i] != '\\') {
+      out += in[i++];
+      continue;
+    }
+    bool done = false;
+    for (const auto& [escape, text] : kNamed) {
+      if (in.compare(i, escape.size(), escape) == 0) {
+        out += text;
+        i += escape.size();
+        done = true;
+        break;
+      }
+    }
+    if (done) continue;
+    if (in.compare(i, 3, "\\[u") == 0) {  // \[uXXXX]
+      const size_t close = in.find(']', i);
+      if (close != std::string::npos) {
+        const unsigned long code = std::stoul(in.substr(i + 3, close - i - 3), nullptr, 16);
+        if (code < 0x800) {
+          out += static_cast<char>(0xC0 | (code >> 6));
+        } else {
+          out += static_cast<char>(0xE0 | (code >> 12));
+          out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (code & 0x3F));
+        i = close + 1;
+        continue;
+      }
+    }
+    if (in.compare(i, 2, "\\f") == 0 && i + 2 < in.size()) {  // \fB \fR \fI \fP
+      i += 3;
+      continue;
+    }
+    out += in[i++];
+  }
+  return out;
+}
+
+std::vector<KeyEntry> ManEntries(const std::vector<std::string>& section) {
+  std::vector<KeyEntry> entries;
+  bool table = false, format = false, tag = false, text = false;
+  for (const std::string& line : section) {
+    if (line == ".TS") {
+      table = format = true;
+      text = false;
+      continue;
+    }
+    if (line == ".TE") {
+      table = false;
+      continue;
+    }
+    if (table) {
+      if (format) {  // the format lines, the last ending in '.'
+        format = line.empty() || line.back() != '.';
+        continue;
+      }
+      const size_t tab = line.find('\t');
+      if (tab != std::string::npos)
+        entries.push_back({RoffText(line.substr(0, tab)), RoffText(line.substr(tab + 1))});
+      continue;
+    }
+    if (line == ".TP") {
+      tag = true;
+      text = false;
+      continue;
+    }
+    if (tag) {
+      entries.push_back({Trimmed(RoffText(line)), ""});
+      tag = false;
+      text = true;
+      continue;
+    }
+    if (StartsWith(line, ".SH") || StartsWith(line, ".PP") || StartsWith(line, ".SS")) {
+      text = false;
+      continue;
+    }
+    if (text && !StartsWith(line, "'")) {
+      const std::string words = Trimmed(RoffText(line));
+      std::string& t = entries.back().text;
+      if (!words.empty()) t += (t.empty() || words.front() == ':' || words.front() == ',' ||
+                                 words.front() == '.' ? "" : " ") + words;
+    }
+  }
+  return entries;
+}
+
+std::vector<KeyEntry> HelpEntries(const std::vector<std::string>& section) {
+  constexpr size_t kTextColumn = 24;
+  std::vector<KeyEntry> entries;
+  for (const std::string& line : section) {
+    if (line.size() > 2 && StartsWith(line, "  ") && line[2] != ' ') {
+      const bool textHere = line.size() > kTextColumn && line[kTextColumn - 1] == ' ' &&
+                            line[kTextColumn - 2] == ' ';
+      entries.push_back({Trimmed(textHere ? line.substr(2, kTextColumn - 2) : line.substr(2)),
+                         textHere ? Trimmed(line.substr(kTextColumn)) : ""});
+    } else if (!entries.empty()) {
+      std::string& t = entries.back().text;
+      t += (t.empty() ? "" : " ") + Trimmed(line);
+    }
+  }
+  return entries;
 }
 
 std::vector<std::string> HelpSection(const std::string& help, const std::string& heading) {

@@ -16,6 +16,22 @@ std::vector<std::string> ManSection(const std::string& page, const std::string& 
 // The tag lines of a section: each line after a .TP.
 std::vector<std::string> ManTags(const std::vector<std::string>& section);
 
+// A line of roff as text: font escapes and macro names taken off, the escapes of
+// the pages (\- \e \(en \[ua] \[uXXXX]) as the characters they stand for, in UTF-8.
+std::string RoffText(const std::string& line);
+
+// An entry of a list of keys: the key or keys, and what it does.
+struct KeyEntry {
+  std::string keys;
+  std::string text;
+};
+// A manual page's section as entries: each .TP with its tag and the lines up to the
+// next macro, and each row of a table (.TS to .TE) split at its first tab; as text.
+std::vector<KeyEntry> ManEntries(const std::vector<std::string>& section);
+// A --help section as entries: "  KEYS   text" (the text from column 25, or from the
+// next line when KEYS is long) and the further lines of the text indented under it.
+std::vector<KeyEntry> HelpEntries(const std::vector<std::string>& section);
+
 // --help output: the lines after the one that is "Heading:" (or starts with
 // "Heading: ", which counts as the first) up to the next empty line.
 std::vector<std::string> HelpSection(const std::string& help, const std::string& heading);
