@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "kvguide/keywords.h"
+#include "tests/support/documents.h"
 
 namespace kvguide {
 namespace {
@@ -122,7 +123,7 @@ TEST(HelpSearch, LinesAreSixtyEightWideAndATopicAtMost352Long) {
 
 TEST(HelpSearch, EveryKeywordFindsItsTopicInTheDeliveredHelpFile) {
   constexpr size_t kShownColumns = 65;
-  std::ifstream in(KAVIRON_SOURCE_DIR "/data/KAVIRON.HLP", std::ios::binary);
+  std::ifstream in(test_support::SourceDir() + "/data/KAVIRON.HLP", std::ios::binary);
   ASSERT_TRUE(in) << "data/KAVIRON.HLP is missing";
   std::stringstream text;
   text << in.rdbuf();

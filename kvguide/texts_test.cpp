@@ -5,11 +5,13 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/documents.h"
+
 namespace {
 
 // Help / General shows 69 columns of each line: every line reads whole there.
 TEST(DeliveredTexts, ManualLinesAreDosLinesOfAtMost69Characters) {
-  std::ifstream in(KAVIRON_SOURCE_DIR "/data/KAVIRON.DOC", std::ios::binary);
+  std::ifstream in(test_support::SourceDir() + "/data/KAVIRON.DOC", std::ios::binary);
   ASSERT_TRUE(in) << "data/KAVIRON.DOC is missing";
   std::stringstream text;
   text << in.rdbuf();

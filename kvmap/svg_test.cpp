@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "kvmap/commandline.h"
+#include "tests/support/documents.h"
 #include "tests/support/environment.h"
 #include "tests/support/platform_support.h"
 #include "tests/support/xml.h"
@@ -160,7 +161,7 @@ class SvgFile : public test_support::DriveTest {};
 
 TEST_F(SvgFile, NoMarkerHidesAnotherAndNoLabelCoversAnythingOnTheDemoAndACrowdedMap) {
   Write("MEIGSFLD.DAT",
-        test_support::ReadHostFile(std::string(KAVIRON_SOURCE_DIR) + "/standins/demo/MEIGSFLD.DAT"));
+        test_support::ReadHostFile(test_support::SourceDir() + "/standins/demo/MEIGSFLD.DAT"));
   SourceMap demo;
   ASSERT_EQ(ReadSourceFile("MEIGSFLD.DAT", demo), 0);
   ASSERT_EQ(demo.objects.size(), 7u);
@@ -282,7 +283,7 @@ TEST_F(SvgFile, NeverWritesOverTheSourceFileUnderAnyOfItsNames) {
 
 TEST_F(SvgFile, AroundAndRadiusDrawAChosenPart) {
   Write("MEIGSFLD.DAT",
-        test_support::ReadHostFile(std::string(KAVIRON_SOURCE_DIR) + "/standins/demo/MEIGSFLD.DAT"));
+        test_support::ReadHostFile(test_support::SourceDir() + "/standins/demo/MEIGSFLD.DAT"));
   struct Case {
     const char* around;
     const char* radius;

@@ -32,7 +32,7 @@ using test_support::ManTags;
 const std::vector<std::string> kPrograms = {"kaviron", "kvpad", "kvmem", "kvguide", "kvmap"};
 
 std::string Source(const std::string& rel) {
-  return test_support::ReadHostFile(std::string(KAVIRON_SOURCE_DIR) + "/" + rel);
+  return test_support::ReadHostFile(test_support::SourceDir() + "/" + rel);
 }
 
 std::string ManPage(const std::string& program) {
@@ -139,7 +139,7 @@ Names VariablesReadByTheCode() {
   Names names;
   for (const char* dir : {"platform", "toolkit", "shell", "scenery", "kvpad", "kvmem", "kvguide",
                           "kvmap", "standins"}) {
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(KAVIRON_SOURCE_DIR) / dir)) {
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(test_support::SourceDir()) / dir)) {
       const std::string path = entry.path().string();
       const std::string file = entry.path().filename().string();
       if (!entry.is_regular_file() || path.find("/testing/") != std::string::npos ||
@@ -300,6 +300,14 @@ bool StartOnFile(e2e::Terminal& t, const test_support::TempDir& dir, const std::
                   .env = {{"KAVIRON_DRIVES", "C=" + dir.root}}});
 }
 
+// Sends a key and waits until the screen has changed, then for it to be quiet.
+void SendAndAwaitChange(e2e::Terminal& t, std::string_view key) {
+  const std::string before = t.ScreenText();
+  t.Send(key);
+  for (int waited = 0; waited < 5000 && t.ScreenText() == before; waited += 20) t.Pump(20);
+  t.Settle();
+}
+
 // The program's own F1 help as the screen shows it: every page, and the key line.
 std::vector<std::string> KvpadF1Help() {
   const test_support::TempDir dir("kaviron-helptexts");
@@ -314,8 +322,7 @@ std::vector<std::string> KvpadF1Help() {
   t.Settle();
   for (int row = 2; row <= 11; ++row) rows.push_back(t.RowText(row));
   for (int page = 2; page <= 6; ++page) {
-    t.Send(e2e::keys::kDown);
-    t.Settle();
+    SendAndAwaitChange(t, e2e::keys::kDown);
     for (int row = 3; row <= 10; ++row) rows.push_back(t.RowText(row));
   }
   t.SendEsc();  // the help
@@ -337,8 +344,7 @@ std::vector<std::string> KvmapF1Help(e2e::Terminal& t) {
     const std::vector<std::string> shown = Lines(t.ScreenText());
     rows.insert(rows.end(), shown.begin(), shown.end());
     if (!t.Contains("Any key: more")) break;
-    t.Send("x");
-    t.Settle();
+    SendAndAwaitChange(t, "x");
   }
   t.Send("x");  // back to the map
   t.Settle();
@@ -500,13 +506,11 @@ TEST(HelpTexts, TheMarksOfTheMapAreExplainedInF1HelpAndTheManualPage) {
   };
   collect();
   // Zoomed in about the ATIS near the centre, which then shows beside it.
-  for (int tab = 0; tab < 12 && !t.Contains("freq 121.3"); ++tab) {
-    t.Send(e2e::keys::kTab);
-    t.Settle();
-  }
+  for (int tab = 0; tab < 12 && !t.Contains("freq 121.3"); ++tab)
+    SendAndAwaitChange(t, e2e::keys::kTab);
   ASSERT_TRUE(t.Contains("freq 121.3")) << t.ScreenText();
-  for (int zoom = 0; zoom < 4; ++zoom) t.Send("+");
-  t.Settle();
+  SendAndAwaitChange(t, "++++");
+  t.Settle(300);
   collect();
   for (const char* expected : {"V", "N", "C", "A", "M", "L", "2", "v", "a", "+", "\u00B7",
                                "\u2500", "\u2502", "\u2564", "\u2567"})

@@ -11,6 +11,7 @@
 #include "platform/render.h"
 #include "tests/e2e/workspace.h"
 #include "platform/spawn_host.h"
+#include "tests/support/documents.h"
 #include "tests/support/png.h"
 #include "tests/support/xml.h"
 
@@ -22,7 +23,7 @@ using e2e::Menu;
 using e2e::Slurp;
 namespace keys = e2e::keys;
 
-const fs::path kDemoSource = fs::path(KAVIRON_SOURCE_DIR) / "standins" / "demo" / "MEIGSFLD.DAT";
+const fs::path kDemoSource = fs::path(test_support::SourceDir()) / "standins" / "demo" / "MEIGSFLD.DAT";
 
 class MapE2E : public ::testing::Test {
  protected:

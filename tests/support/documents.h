@@ -7,6 +7,10 @@
 
 namespace test_support {
 
+// The root of the source tree, where the delivered texts (data/, man/, README.md,
+// standins/demo/) are read.
+std::string SourceDir();
+
 // The lines of a text, without line ends (CR LF or LF).
 std::vector<std::string> Lines(const std::string& text);
 
