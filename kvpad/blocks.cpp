@@ -230,18 +230,18 @@ void PasteSentence(Edit& e) {
     ++current;
     return true;
   };
+  // A join across a soft end gives back the blanks the wrap took out there.
   for (size_t i = 0; i < pieces.size(); ++i) {
-    std::string piece = pieces[i];
-    if (endAfter(i) == EndSoft) piece += Blanks(SentenceGap(piece));
+    const std::string& piece = pieces[i];
     // The first piece follows the cursor; an empty or indented one starts a line.
     const uint8_t before = i == 0 ? uint8_t{EndSoft} : endAfter(i - 1);
-    const bool joins = before == EndSoft && !piece.empty() && piece[0] != ' ';
-    if (joins || !startLine(piece, before))
-      e.Line(current) += piece;  // joined, or no line left: the text stays on this one
+    const bool joins = IsSoftEnd(before) && !piece.empty() && piece[0] != ' ';
+    if (joins || !startLine(piece, before))  // joined, or no line left: on this one
+      e.Line(current) += Blanks(i == 0 ? 0 : SoftBlanks(before)) + piece;
   }
   const uint8_t beforeLast = pieces.empty() ? uint8_t{EndSoft} : endAfter(pieces.size() - 1);
-  if (beforeLast == EndSoft || !startLine(s.lastPartial + tail, beforeLast))
-    e.Line(current) += s.lastPartial + tail;
+  if (IsSoftEnd(beforeLast) || !startLine(s.lastPartial + tail, beforeLast))
+    e.Line(current) += Blanks(pieces.empty() ? 0 : SoftBlanks(beforeLast)) + s.lastPartial + tail;
   e.Line(current) = TrimRight(e.Line(current));
   w.LineCount = LastNonEmpty(e.lines, MaxLines);
   // Only the pasted lines: the lines after them stay as they are.

@@ -37,6 +37,20 @@ void WriteAtCursor(Edit& e, const std::string& text, int attr) {
   PrintAtRC(text.substr(0, area.right - at.col + 1), at.row, at.col, attr);
 }
 
+// The length of a line without its trailing blanks.
+int TextLength(const std::string& line) {
+  const size_t last = line.find_last_not_of(' ');
+  return last == std::string::npos ? 0 : static_cast<int>(last) + 1;
+}
+
+// A column End or Ctrl-PgDn goes to: on a line whose text fits in the window no
+// further right than its last column, so the window never scrolls sideways for it.
+int ColumnInWindow(const Edit& e, const std::string& line, int col) {
+  const auto& w = e.w;
+  if (TextLength(line) > w.Width) return col;
+  return std::min(col, std::max(w.FirstCol + w.Width - 1, 1));
+}
+
 void TypeCharacter(Edit& e, unsigned char k) {
   auto& w = e.w;
   e.s.lowestTextCode = 32;
@@ -271,7 +285,9 @@ void CtrlPgDn(Edit& e) {
     w.TopLine = std::max(w.LineCount - w.Height + 1, 1);
     e.s.redrawDue = true;
   }
-  w.CursorCol = e.Length(w.LineCount) + 1;
+  // Just after the text: a command line padded with blanks keeps its start in view.
+  const std::string& last = e.Line(w.LineCount);
+  w.CursorCol = ColumnInWindow(e, last, TextLength(last) + 1);
   if (w.CursorCol < w.FirstCol) {
     w.FirstCol = std::max(1, w.CursorCol - w.Width + 1);
     e.s.redrawDue = true;
@@ -368,12 +384,12 @@ void ExtendedKey(Edit& e, unsigned char scan) {
     case kScanEnd: {
       // Past blank padding first to just after the last character, then to the end.
       const std::string& line = e.CursorLineText();
-      const size_t last = line.find_last_not_of(' ');
-      const int text = last == std::string::npos ? 0 : static_cast<int>(last) + 1;
+      const int text = TextLength(line);
       if (text < static_cast<int>(line.size()) && w.CursorCol != text + 1)
         w.CursorCol = text + 1;
       else
         w.CursorCol = static_cast<int>(line.size()) + SentenceGap(line) + 1;
+      w.CursorCol = ColumnInWindow(e, line, w.CursorCol);
       KeepCursorInView(e);
       break;
     }

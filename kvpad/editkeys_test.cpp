@@ -7,7 +7,8 @@ using namespace kvpad::testing;
 using Keys = PadTest;
 
 // End goes past the sentence gap; on a line with blank padding (a command line
-// of a source file) first to just after its text, and again to the line's end.
+// of a source file) first to just after its text, and again to the line's end,
+// or to the window's last column when the text fits in the window.
 TEST_F(Keys, EndGoesPastTheSentenceGapAndStopsFirstBeforePadding) {
   struct Case {
     std::string line;
@@ -18,7 +19,10 @@ TEST_F(Keys, EndGoesPastTheSentenceGapAndStopsFirstBeforePadding) {
       {"Hello ", {6, 7, 6}},
       {"", {1}},
       {"Why?", {7}},
-      {"freq, 2000" + Blanks(60), {11, 71, 11}},
+      {"freq, 2000" + Blanks(60), {11, 70, 11}},
+      {"freq, 2000" + Blanks(80), {11, 70, 11}},
+      {std::string(70, '-'), {70, 70}},
+      {std::string(80, '-'), {82}},
       {"   ", {4, 1}},  // column 1 is already just after the text
   };
   for (const auto& c : cases) {
@@ -32,6 +36,8 @@ TEST_F(Keys, EndGoesPastTheSentenceGapAndStopsFirstBeforePadding) {
       seen.push_back(w.CursorCol);
     }
     EXPECT_EQ(seen, c.cols) << '"' << c.line << '"';
+    // Only a line whose text is wider than the window scrolls it sideways.
+    EXPECT_EQ(w.FirstCol, c.line.size() == 80 && c.line[0] == '-' ? 13 : 1) << '"' << c.line << '"';
   }
 }
 
@@ -220,15 +226,34 @@ TEST_F(Keys, PageKeys) {
   EXPECT_EQ(w.CursorLine, 1);
 }
 
+// Ctrl-PgDn goes just after the last line's text; the window scrolls sideways only
+// for a text wider than it (a command padded to 70 columns keeps its first letter).
 TEST_F(Keys, CtrlPgDnGoesPastTheLastLine) {
-  for (int i = 1; i <= 40; ++i) lines[i] = "line " + std::to_string(i);
-  Start();
-  Press(kScanCtrlPgDn);
-  Run();
-  EXPECT_EQ(w.CursorLine, 40);
-  EXPECT_EQ(w.CursorCol, 8);
-  EXPECT_EQ(w.TopLine, 40 - 19 + 1);
-  EXPECT_EQ(ScreenText(22, 6, 7), "line 40");
+  struct Case {
+    std::string last;
+    int col, firstCol;
+  } cases[] = {
+      {"line 40", 8, 1},
+      {"north, 17300" + Blanks(58), 13, 1},
+      {std::string(70, '-'), 70, 1},
+      {std::string(80, '-'), 81, 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.last);
+    lines.assign(MaxLines + 1, std::string());
+    for (int i = 1; i < 40; ++i) lines[i] = "line " + std::to_string(i);
+    lines[40] = c.last;
+    w = EditWindow{};
+    Start();
+    Press(kScanCtrlPgDn);
+    Run();
+    EXPECT_EQ(w.CursorLine, 40);
+    EXPECT_EQ(w.CursorCol, c.col);
+    EXPECT_EQ(w.FirstCol, c.firstCol);
+    EXPECT_EQ(w.TopLine, 40 - 19 + 1);
+    EXPECT_EQ(ScreenText(22, 6, 7), c.last.substr(c.firstCol - 1, 7));
+    EXPECT_EQ(ScreenText(21, 6, 7), c.firstCol == 1 ? "line 39" : Blanks(7));
+  }
 }
 
 TEST_F(Keys, TwoTypedAheadArrowsMoveTwoSteps) {

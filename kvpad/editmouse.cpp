@@ -305,6 +305,8 @@ void DragMargin(Edit& e, std::string& key, int col) {
   ReformatAll(e, 1);
   e.s.lastWrapMargin = w.RightMargin;
   w.CursorCol = std::min(w.CursorCol, w.RightMargin);
+  // The cursor went along with its text: its line stays in the window.
+  w.TopLine = std::clamp(w.TopLine, std::max(w.CursorLine - w.Height + 1, 1), w.CursorLine);
   key = MouseEventKey;
   w.Modified = -1;
   e.s.redrawDue = true;

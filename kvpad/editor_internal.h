@@ -20,7 +20,7 @@ struct Edit {
   int Length(int n) const { return static_cast<int>(lines[n].size()); }
   uint8_t& End(int n) { return s.lineEnds[n]; }
   // The wrap may carry text across the end of line n, and the fill pass pull it up.
-  bool SoftEnd(int n) const { return s.lineEnds[n] == EndSoft; }
+  bool SoftEnd(int n) const { return IsSoftEnd(s.lineEnds[n]); }
 };
 
 constexpr unsigned char ParagraphMark = 20;
@@ -57,9 +57,10 @@ void MarkLineEdited(Edit& e);
 // Word wrap (wordwrap.cpp)
 int SentenceGap(std::string_view text);
 void ReformatFrom(Edit& e, int n);
-// The fill pass pulls nothing up into lines from `last` on.
-int FillFrom(Edit& e, int n, int last = MaxLines);
-// Wraps and fills the paragraphs from line n to line `last` (as it moves).
+// Returns the line at which the fill pass stopped.
+int FillFrom(Edit& e, int n);
+// Wraps the paragraphs from line n to line `last` (as it moves) again, each as a
+// whole.
 void ReformatAll(Edit& e, int n, int last = MaxLines);
 
 // Blocks (blocks.cpp)

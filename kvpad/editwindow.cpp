@@ -415,13 +415,21 @@ std::string KeyText(const platform::Key& k) {
 }
 
 // What the key did goes into the undo history: typed characters on one line as
-// one step, every other edit as a step of its own.
+// one step, so too the characters deleted on one line; every other edit (a join of
+// two lines among them) as a step of its own.
 EditRecord KeyRecord(const Edit& e, const std::string& key) {
+  const auto& w = e.w;
   EditRecord record{.before = CurrentView(e)};
   const bool typed = key.size() == 1 && static_cast<unsigned char>(key[0]) >= e.s.lowestTextCode;
   if (typed) {
     record.group = UndoGroup::Typing;
     record.closeGroup = key[0] == ' ';  // a blank ends the word
+  } else {
+    // Backspace at column 1 and Del past the line's end join lines.
+    const bool backspace = key == std::string(1, kBackspace) && w.CursorCol > 1;
+    const bool del = key == ExtendedKeyText(kScanDel) &&
+                     w.CursorCol <= static_cast<int>(e.lines[w.CursorLine].size());
+    if (backspace || del) record.group = UndoGroup::Deleting;
   }
   // A move may take the trailing blanks off the line edited last.
   record.mayTrim = !typed && key.size() != 1 && key != ExtendedKeyText(kScanDel) &&
@@ -432,8 +440,10 @@ EditRecord KeyRecord(const Edit& e, const std::string& key) {
 void Continue(Edit& e, std::string& key) {
   auto& s = e.s;
   const EditRecord record = KeyRecord(e, key);
-  // Any other key ends the typing; a key that is no drag of the mouse, the drag.
-  if (!key.empty() && record.group != UndoGroup::Typing) CloseGroup(e, UndoGroup::Typing);
+  // Any other key ends the typing or deleting; a key that is no drag of the mouse,
+  // the drag.
+  for (const UndoGroup group : {UndoGroup::Typing, UndoGroup::Deleting})
+    if (!key.empty() && record.group != group) CloseGroup(e, group);
   if (!key.empty() && key != MouseEventKey) CloseGroup(e, UndoGroup::Margin);
   TakeKey(e, key);
   RecordEdit(e, record);

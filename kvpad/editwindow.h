@@ -46,14 +46,24 @@ const std::string MouseMarkKey("\0\4", 2);
 
 // How a line of the text ends (EditorState::lineEnds, one per line). A hard end
 // is one the file had or the user typed with Enter: the word wrap never takes it
-// away or carries text across it. A soft end is one the wrap made.
+// away or carries text across it. A soft end is one the wrap made; it holds the
+// blanks the wrap took out where it broke the line (none where it cut a word
+// longer than the line), and a join across it puts them back.
 enum LineEnd : uint8_t {
-  EndHard = 0,  // typed, or a line the editor made: written in the file's style
-  EndSoft,      // made by the word wrap
-  EndCrLf,      // as the file had them
+  EndHard = 0,       // typed, or a line the editor made: written in the file's style
+  EndCrLf = 2,       // as the file had them
   EndLf,
-  EndNone,      // the file's last line, which had no line end
+  EndNone,           // the file's last line, which had no line end
+  EndSoftBase = 8,   // made by the word wrap: EndSoftBase + the blanks taken out
+  EndSoft = EndSoftBase + 1,  // a break at one blank
 };
+constexpr int kMostSoftBlanks = 255 - EndSoftBase;
+constexpr bool IsSoftEnd(uint8_t end) { return end >= EndSoftBase; }
+constexpr int SoftBlanks(uint8_t end) { return IsSoftEnd(end) ? end - EndSoftBase : 0; }
+// A soft end holds at most kMostSoftBlanks blanks; the caller keeps the others.
+constexpr uint8_t SoftEndOf(int blanks) {
+  return static_cast<uint8_t>(EndSoftBase + (blanks < 0 ? 0 : blanks > kMostSoftBlanks ? kMostSoftBlanks : blanks));
+}
 
 struct EditWindow {
   int Height = 0;
@@ -110,8 +120,9 @@ struct UndoView {
 };
 
 // Steps that go on taking the edits that follow: the characters typed on one
-// line, the moves of one drag of the margin icon.
-enum class UndoGroup { None, Typing, Margin };
+// line, the characters deleted on one line (Del, Backspace), the moves of one drag
+// of the margin icon.
+enum class UndoGroup { None, Typing, Deleting, Margin };
 
 // One edit: lines first.. of the text before and after it (with their ends).
 struct UndoStep {
@@ -120,7 +131,7 @@ struct UndoStep {
   std::vector<uint8_t> beforeEnds, afterEnds;
   UndoView beforeView, afterView;
   UndoGroup group = UndoGroup::None;  // still open to the next edit of its group
-  int groupLine = 0;                  // typing: the cursor's line after the last character
+  int groupLine = 0;                  // typing, deleting: the cursor's line after the last key
   double lastTime = 0;                // seconds since midnight of its last edit
   size_t bytes = 0;
 };

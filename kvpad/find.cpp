@@ -46,6 +46,7 @@ FindResult FindNext(LineArray& PadLines, EditWindow& window, EditorState& state,
   if (!found.found) return found;
   // A move: typing after it is a step of its own.
   CloseGroup(e, UndoGroup::Typing);
+  CloseGroup(e, UndoGroup::Deleting);
   w.CursorLine = found.line;
   w.CursorCol = found.col;
   KeepCursorInView(e);

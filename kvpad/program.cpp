@@ -32,6 +32,7 @@ constexpr uint32_t kUsageTicks = 91;  // about five seconds
 constexpr int kFindLength = 50;       // characters of a text to find
 constexpr int kNoteCol = 5;           // where the 70 columns of the status row begin
 const std::string kFindPrompt = "Find: ";
+constexpr int kMarkedAttr = platform::colours::kLightGreyOnBlack;  // the last text, as found before
 
 using namespace platform::colours;
 using namespace platform::keys;
@@ -243,11 +244,13 @@ bool SaveText(PadProgram& pad) {
     }
     CloseHandle(handle, error);
   }
-  const int rc = platform::dos::ReplaceFileBytes(name, FileBytes(pad));
+  std::string bytes = FileBytes(pad);
+  const int rc = platform::dos::ReplaceFileBytes(name, bytes);
   if (rc != 0) {
     Note(pad, "Not saved: " + ErrorText(rc), kErrorHz, kErrorTicks);
     return false;
   }
+  pad.StoredBytes = std::move(bytes);
   return true;
 }
 
@@ -293,12 +296,15 @@ bool AskFindText(PadProgram& pad, std::string& text) {
   auto& v = platform::Video();
   const bool cursorWasVisible = v.cursorVisible;
   size_t at = text.size();
+  // The last text comes marked: a character typed (or pasted) replaces it, Backspace
+  // and Del take it away, a cursor key unmarks it and Enter finds it again.
+  bool marked = !text.empty();
   bool accepted = false;
   for (;;) {
     CenterLine(row, Blanks(70));
     PrintAtRC(kFindPrompt, row, kNoteCol, kWhiteOnBlack);
-    PrintAtRC(text + Blanks(kFindLength - static_cast<int>(text.size())), row, fieldCol,
-              kBlackOnLightGrey);
+    PrintAtRC(Blanks(kFindLength), row, fieldCol, kBlackOnLightGrey);
+    PrintAtRC(text, row, fieldCol, marked ? kMarkedAttr : kBlackOnLightGrey);
     v.cursorRow = row;
     v.cursorCol = fieldCol + static_cast<int>(at);
     v.cursorVisible = true;
@@ -308,9 +314,17 @@ bool AskFindText(PadProgram& pad, std::string& text) {
       break;
     }
     if (k.ch == kEsc) break;
+    const bool typed = k.ch >= ' ' && k.ch != kCtrlBackspace;
+    const bool deletes = k.ch == kBackspace || (k.ch == 0 && k.scan == kScanDel);
+    if (marked && (typed || deletes)) {
+      text.clear();
+      at = 0;
+      marked = false;
+      if (deletes) continue;
+    }
     if (k.ch == kBackspace) {
       if (at > 0) text.erase(--at, 1);
-    } else if (k.ch >= ' ' && k.ch != kCtrlBackspace) {
+    } else if (typed) {
       if (text.size() < kFindLength) text.insert(at++, 1, static_cast<char>(k.ch));
       else Beep();  // the field is full: nothing typed is taken silently
     } else if (k.ch == 0) {
@@ -320,8 +334,9 @@ bool AskFindText(PadProgram& pad, std::string& text) {
         case kScanHome: at = 0; break;
         case kScanEnd: at = text.size(); break;
         case kScanDel: if (at < text.size()) text.erase(at, 1); break;
-        default: break;
+        default: continue;  // no key of the field: the text stays marked
       }
+      marked = false;
     }
   }
   v.cursorVisible = cursorWasVisible;
@@ -375,6 +390,12 @@ char ReadYesNoKey() {
 }  // namespace
 
 bool AskSaveOnExit(PadProgram& pad) {
+  // Nothing to save: the text would be written as the file is.
+  if (FileBytes(pad) == pad.StoredBytes) {
+    pad.PadLines.clear();
+    platform::Video().cursorVisible = false;
+    return true;
+  }
   platform::Tone(kLowHz, kLowTicks);
   // The console colours for later output (white on light grey) are the terminal's
   // own again once the program ends.
@@ -408,6 +429,7 @@ int RunKvpad(const std::string& commandLine, PadProgram& pad) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 
   LoadText(pad);
+  pad.StoredBytes = FileBytes(pad);
   WriteKeyHelp();
   pad.Window.TextAreaAttr = kBlackOnLightGrey;  // the host's screen is always a colour one
 

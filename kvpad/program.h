@@ -27,6 +27,10 @@ struct PadProgram {
   std::string LineEndStyle = "\r\n";
   int64_t EndMarks = 0;
 
+  // What the file holds as far as the program knows: as loaded, or as last saved.
+  // Leaving asks about saving only when the text would be written otherwise.
+  std::string StoredBytes;
+
   // The text Ctrl-F asked for, and where it was found last.
   std::string FindText;
   int FoundLine = 0, FoundCol = 0;
@@ -49,7 +53,8 @@ std::string FileBytes(const PadProgram& pad);
 // False (with a note on the status row) when the file was not written.
 bool SaveText(PadProgram& pad);
 void PrintFile(PadProgram& pad);
-// True when the program is to end; false when a wanted save failed.
+// True when the program is to end; false when a wanted save failed. Nothing is
+// asked when there is nothing unsaved.
 bool AskSaveOnExit(PadProgram& pad);
 // Ctrl-F (ask: the text is asked for first), Ctrl-G and F6: the cursor to the next
 // place of the text, a note when the search went on from the top or found nothing.

@@ -134,13 +134,14 @@ TEST_F(Program, AnUneditedSaveWritesTheFileBackByteForByte) {
     Quit();
     Run("f.txt");
     EXPECT_EQ(Read("c/F.TXT"), file);
-    // Saved at the exit question just the same.
+    // Left unedited: nothing is asked and the file stays as it is.
     Write("c/F.TXT", file);
     pad = PadProgram{};
     headless = &platform::UseHeadless();
     Quit('y');
     Run("f.txt");
     EXPECT_EQ(Read("c/F.TXT"), file);
+    EXPECT_FALSE(test_support::Toned(*headless, 50, 2));
   }
 }
 
@@ -179,9 +180,9 @@ TEST_F(Program, CommandLinesStayApart) {
        "freq, 385" + std::string(60, ' ') + "\r\n" + ndb + north + east},
       {"End on a padded line and a digit",
        {"{Down}", "{Down}", "{End}", "5", "{Down}"}, freq + ndb + "north, 171005\r\n" + east},
-      {"a digit at the padded line's end goes onto a line of its own",
+      {"a digit in the padded line's last column",
        {"{Down}", "{Down}", "{End}", "{End}", "5", "{Down}"},
-       freq + ndb + "north, 17100\r\n5\r\n" + east},
+       freq + ndb + "north, 17100" + std::string(57, ' ') + "5\r\n" + east},
       {"Backspace at column 1 joins, and the wrap breaks the long line again",
        {"{Down}", "{Backspace}", "{Down}"}, "freq, 2000\r\n" + ndb + north + east},
       {"Ctrl-Y and Shift-Ins at the start of another command",
@@ -281,6 +282,122 @@ TEST_F(Program, UndoingEveryEditLeavesTheFileUnedited) {
     EXPECT_EQ(Read("c/U.DAT"), file);
     EXPECT_EQ(pad.Window.Modified, 0);
   }
+}
+
+// Ctrl-F offers the text found last, marked: a character typed replaces it,
+// Backspace takes it away, a cursor key unmarks it for editing, Enter alone finds
+// it again.
+TEST_F(Program, TheFindPromptOffersTheLastTextMarked) {
+  std::string text;
+  for (int i = 1; i <= 60; ++i) text += (i % 20 == 0 ? "VOR " : "line ") + std::to_string(i) + "\r\n";
+  Write("c/F.DAT", text);
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;  // after the second Ctrl-F; "{Left}" and so on are keys
+    std::string found;              // the text looked for
+    int line, col;
+  } cases[] = {
+      {"Enter", {"\r"}, "vor", 40, 1},
+      {"a character typed", {"line 33\r"}, "line 33", 33, 1},
+      {"Backspace", {"\b", "line 44\r"}, "line 44", 44, 1},
+      {"Del", {"{Del}", "line 55\r"}, "line 55", 55, 1},
+      {"End", {"{End}", " 4\r"}, "vor 4", 40, 1},
+      {"Left", {"{Left}", "\b", "\r"}, "vr", 20, 1},  // not found: the cursor stays
+      {"Home", {"{Home}", "{Del}", "{Del}", "\r"}, "r", 20, 3},
+      {"Esc", {"x", "{Esc}"}, "vor", 20, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pad = PadProgram{};
+    headless = &platform::UseHeadless();
+    headless->PressKey(kCtrlF).Type("vor").PressKey(kEnter).PressKey(kCtrlF);
+    for (const std::string& k : c.keys) {
+      if (k == "{Left}") Key(kScanLeft);
+      else if (k == "{End}") Key(kScanEnd);
+      else if (k == "{Home}") Key(kScanHome);
+      else if (k == "{Del}") Key(kScanDel);
+      else if (k == "{Esc}") headless->PressKey(kEsc);
+      else headless->Type(k);
+    }
+    RunUntilIdle("f.dat");
+    EXPECT_EQ(pad.FindText, c.found);
+    EXPECT_EQ(pad.Window.CursorLine, c.line);
+    EXPECT_EQ(pad.Window.CursorCol, c.col);
+  }
+  // On the screen: the last text marked, then unmarked by an arrow.
+  for (const bool arrow : {false, true}) {
+    pad = PadProgram{};
+    headless = &platform::UseHeadless();
+    headless->PressKey(kCtrlF).Type("vor").PressKey(kEnter).PressKey(kCtrlF);
+    if (arrow) Key(kScanLeft);
+    RunUntilIdle("f.dat");
+    EXPECT_EQ(ScreenText(24, 5, 9), "Find: vor");
+    EXPECT_EQ(Attr(24, 11), arrow ? 112 : 7);
+    EXPECT_EQ(Attr(24, 14), 112);  // the rest of the field
+    EXPECT_EQ(platform::Video().cursorCol, arrow ? 13 : 14);
+  }
+}
+
+// Esc asks about saving only when the text would be written otherwise than the
+// file is: not after F2, nor when every edit was undone.
+TEST_F(Program, LeavingAsksOnlyWhenSomethingIsUnsaved) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;  // "{F2}", "^Z" and "{Down}" are keys
+    bool asked;
+    std::string file;  // after the answer N
+  } cases[] = {
+      {"nothing done", {}, false, "old\r\nnext\r\n"},
+      {"a move", {"{Down}"}, false, "old\r\nnext\r\n"},
+      {"an edit", {"X"}, true, "old\r\nnext\r\n"},
+      {"F2 after an edit", {"X", "{F2}"}, false, "Xold\r\nnext\r\n"},
+      {"F2 and a move", {"X", "{F2}", "{Down}"}, false, "Xold\r\nnext\r\n"},
+      {"an edit after F2", {"X", "{F2}", "Y"}, true, "Xold\r\nnext\r\n"},
+      {"an edit undone", {"X", "^Z"}, false, "old\r\nnext\r\n"},
+      {"F2, then the edit undone", {"X", "{F2}", "^Z"}, true, "Xold\r\nnext\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("c/E.TXT", "old\r\nnext\r\n");
+    pad = PadProgram{};
+    headless = &platform::UseHeadless();
+    for (const std::string& k : c.keys) {
+      if (k == "{F2}") Key(kScanF2);
+      else if (k == "{Down}") Key(kScanDown);
+      else if (k == "^Z") headless->PressKey(kCtrlZ);
+      else headless->Type(k);
+    }
+    Quit('n');
+    EXPECT_EQ(Run("e.txt"), 0);
+    EXPECT_EQ(test_support::Toned(*headless, 50, 2), c.asked);
+    EXPECT_EQ(RowHas(24, ExitQuestion), c.asked) << Row(24);
+    EXPECT_EQ(Read("c/E.TXT"), c.file);
+  }
+}
+
+// The margin icon dragged from 70 to 35 and back, a column at a time: the text is
+// as it was, F2 writes the file byte for byte.
+TEST_F(Program, AMarginDraggedInAndBackSavesTheFileAsItWas) {
+  auto padded = [](const std::string& t) { return t + std::string(70 - t.size(), ' ') + "\r\n"; };
+  const std::string dashes = std::string(70, '-') + "\r\n";
+  const std::string source =
+      dashes + "Name:  C:\\KAV\\MEIGSFLD.DAT  -  KAVIRON/Varnholt - 06-01-1991 / 10:00:0\r\n" +
+      dashes + padded("               Scenery Title, Center & Current Size") +
+      padded("~ TITLE       - MEIGS FIELD") + dashes + padded("north, 17190") +
+      padded("msg1, \"MEIGS INFORMATION ALPHA,  WIND CALM\"") + padded("atis,");
+  Write("c/M.DAT", source);
+  headless->mouseAvailable = true;
+  // The margin icon is on the ruler (row 3) over column 70: screen column 75.
+  headless->MouseMove(3, 75).MouseDown(3, 75).Delay(60000);
+  for (int col = 74; col >= 40; --col) headless->MouseMove(3, col).Delay(60000);
+  for (int col = 41; col <= 75; ++col) headless->MouseMove(3, col).Delay(60000);
+  headless->MouseUp(3, 75).Delay(60000);
+  Key(kScanF2);
+  Quit();
+  EXPECT_EQ(Run("m.dat"), 0);
+  EXPECT_EQ(pad.Window.RightMargin, 70);
+  EXPECT_NE(pad.Window.Modified, 0);  // the drag went through the text
+  EXPECT_EQ(Read("c/M.DAT"), source);
 }
 
 TEST_F(Program, AfterCtrlPTheFindKeysAreText) {
@@ -390,7 +507,7 @@ TEST_F(Program, PrintingSendsTheStoredFile) {
   Quit();
   Run("missing.txt");
   EXPECT_EQ(headless->printed, "");
-  ASSERT_GE(headless->tones.size(), 2u);
+  ASSERT_EQ(headless->tones.size(), 1u);  // nothing unsaved: no exit question
   EXPECT_EQ(headless->tones[0].frequency, 50);
   EXPECT_EQ(headless->tones[0].ticks, 2);
 }

@@ -10,7 +10,7 @@
 namespace kvpad {
 namespace {
 
-constexpr double kTypingPause = 1.0;  // seconds: typing after a pause is a new step
+constexpr double kTypingPause = 1.0;  // seconds: typing or deleting after a pause is a new step
 constexpr size_t kLineCost = 32;       // what a kept line costs besides its characters
 constexpr size_t kStepCost = 128;
 
@@ -192,7 +192,8 @@ void RecordEdit(Edit& e, const EditRecord& record) {
   UndoStep* last = h.redo.empty() && !h.undo.empty() ? &h.undo.back() : nullptr;
   bool extend = false;
   if (last && record.group != UndoGroup::None && last->group == record.group) {
-    extend = record.group != UndoGroup::Typing ||
+    // Keys on one line without a pause between them.
+    extend = record.group == UndoGroup::Margin ||
              (last->groupLine == record.before.cursorLine && now - last->lastTime <= kTypingPause &&
               now >= last->lastTime);
   } else if (last && record.mayTrim && record.group == UndoGroup::None) {
@@ -205,6 +206,7 @@ void RecordEdit(Edit& e, const EditRecord& record) {
   } else {
     Drop(h, h.redo);
     CloseGroup(e, UndoGroup::Typing);
+    CloseGroup(e, UndoGroup::Deleting);
     CloseGroup(e, UndoGroup::Margin);
     UndoStep step;
     step.first = c.first;

@@ -122,8 +122,8 @@ TEST_F(UndoTest, EachKindOfEditIsOneStep) {
   }
 }
 
-// Typing groups until a move, a pause of a second or a blank; Backspace is a step
-// of its own.
+// Typing groups until a move, a pause of a second or a blank; a Backspace after it
+// is a step of its own.
 TEST_F(UndoTest, TypedCharactersGroupIntoWords) {
   Open({""}, 1, 1);
   Type("hello world");
@@ -151,6 +151,70 @@ TEST_F(UndoTest, TypedCharactersGroupIntoWords) {
     EXPECT_EQ(lines[1], text);
   }
   EXPECT_EQ(w.Modified, 0);
+}
+
+// Del and Backspace group as typing does: deletions on one line are one step
+// until another key, a pause of a second or a join of two lines.
+TEST_F(UndoTest, DeletionsGroupAsTypingDoes) {
+  struct Case {
+    const char* what;
+    int line, col;
+    std::function<void()> keys;
+    std::vector<std::string> undone;  // line 1 after each undo
+  } cases[] = {
+      {"six Dels", 1, 1, [&] { for (int i = 0; i < 6; ++i) Press(kScanDel); },
+       {"north, 17300"}},
+      {"Backspaces and Dels", 1, 8,
+       [&] {
+         for (int i = 0; i < 3; ++i) h->PressKey(kBackspace);
+         Press(kScanDel);
+       },
+       {"north, 17300"}},
+      {"a pause", 1, 1,
+       [&] {
+         Press(kScanDel);
+         Press(kScanDel);
+         h->Delay(1500000);
+         Press(kScanDel);
+       },
+       {"rth, 17300", "north, 17300"}},
+      {"a move", 1, 1,
+       [&] {
+         Press(kScanDel);
+         Press(kScanRight);
+         Press(kScanDel);
+       },
+       {"orth, 17300", "north, 17300"}},
+      {"typing between", 1, 1,
+       [&] {
+         Press(kScanDel);
+         h->Type("x");
+         Press(kScanDel);
+       },
+       {"xorth, 17300", "orth, 17300", "north, 17300"}},
+      {"a join", 1, 13,
+       [&] {
+         h->PressKey(kBackspace);
+         Press(kScanDown);
+         Press(kScanHome);
+         h->PressKey(kBackspace);
+         h->PressKey(kBackspace);
+       },
+       {"north, 1730 vor", "north, 1730", "north, 17300"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open({"north, 17300", "vor"}, c.line, c.col);
+    const State before = Now();
+    c.keys();
+    Run();
+    for (const std::string& text : c.undone) {
+      Undo();
+      EXPECT_EQ(lines[1], text);
+    }
+    EXPECT_EQ(Now(), before);
+    EXPECT_TRUE(s.history.undo.empty());
+  }
 }
 
 // Undo and redo with nothing left beep and change nothing; a new edit after an
@@ -186,7 +250,10 @@ TEST_F(UndoTest, TrailingBlanksTakenOffGoWithTheirStep) {
 TEST_F(UndoTest, TheOldestStepsGoAtTheLimit) {
   Open({std::string(60, 'a')}, 1, 1);
   s.undoLimit = 2000;
-  for (int i = 0; i < 20; ++i) Press(kScanDel);
+  for (int i = 0; i < 20; ++i) {
+    Press(kScanDel);
+    h->Delay(1500000);  // a step each
+  }
   Run();
   EXPECT_LE(s.history.bytes, s.undoLimit);
   EXPECT_GT(s.history.undo.size(), 2u);

@@ -69,6 +69,17 @@ class WrapLine {
   size_t pos_ = 0;
 };
 
+// Where the wrap breaks a text longer than the margin M: after the last blank run
+// at or before column M + 1 (the run goes with the break). A word longer than the
+// margin is cut there.
+int BreakAt(std::string_view text, int M) {
+  const size_t blank = text.substr(0, static_cast<size_t>(M) + 1).rfind(' ');
+  if (blank == std::string_view::npos) return M + 1;
+  int b = static_cast<int>(blank) + 1;
+  while (b <= static_cast<int>(text.size()) && text[b - 1] == ' ') ++b;
+  return b;
+}
+
 }  // namespace
 
 int SentenceGap(std::string_view text) {
@@ -108,11 +119,7 @@ void ReformatFrom(Edit& e, int n) {
         b = static_cast<int>(mark) + 1;
         line.Erase(b);
       } else {
-        const size_t blank = head.rfind(' ');
-        // A word longer than the margin is cut there.
-        b = blank == std::string_view::npos ? M + 1 : static_cast<int>(blank) + 1;
-        const std::string_view text = line.Text();
-        while (b <= static_cast<int>(text.size()) && text[b - 1] == ' ') ++b;
+        b = BreakAt(line.Text(), M);
       }
 
       if (r + 1 > MaxLines) {
@@ -128,9 +135,10 @@ void ReformatFrom(Edit& e, int n) {
         continue;
       }
 
-      const int gap = SentenceGap(line.Text());
+      // The blanks between line r and the next go back in where the two join.
+      const int gap = SoftBlanks(lineEnd);
       std::string& following = lines[next];
-      const bool join = lineEnd == EndSoft &&
+      const bool join = IsSoftEnd(lineEnd) &&
                         !(following.empty() || following[0] == kMark || following[0] == ' ');
       if (!join) {
         // The carried text goes onto a line of its own before line r + 1.
@@ -166,9 +174,11 @@ void ReformatFrom(Edit& e, int n) {
         w.TopLine = std::max(w.TopLine, w.CursorLine - w.Height + 1);
       }
       std::string cut = line.Cut(b - 1);
-      cut.resize(static_cast<size_t>(TrimmedLength(cut)));
+      // The blanks at the break go into the line's end.
+      const int blanks = std::min(static_cast<int>(cut.size()) - TrimmedLength(cut), kMostSoftBlanks);
+      cut.resize(cut.size() - static_cast<size_t>(blanks));
       done.push_back(std::move(cut));
-      doneEnds.push_back(EndSoft);
+      doneEnds.push_back(SoftEndOf(blanks));
       if (join) {
         line.Append(gap, following);
         lineEnd = ends[next];
@@ -201,7 +211,7 @@ void ReformatFrom(Edit& e, int n) {
 // Lines pulled up whole leave a hole between line r (at index r) and line r + 1
 // (at index next); the hole moves along with r and is closed once at the end.
 // The pass stops at a hard end: it pulls up only what the wrap carried down.
-int FillFrom(Edit& e, int n, int last) {
+int FillFrom(Edit& e, int n) {
   auto& w = e.w;
   auto& lines = e.lines;
   auto& ends = e.s.lineEnds;
@@ -212,8 +222,6 @@ int FillFrom(Edit& e, int n, int last) {
   int r = n;
   int next = n + 1;
   auto lineCount = [&] { return w.LineCount - (next - r - 1); };
-  // Lines pulled up move the last line to fill up one line higher.
-  auto lastLine = [&] { return last - (next - r - 1); };
   auto advance = [&] {
     ++r;
     if (next != r) {
@@ -225,7 +233,8 @@ int FillFrom(Edit& e, int n, int last) {
     ++next;
   };
   for (;;) {
-    if (r >= lineCount() || r >= lastLine() || IsBlank(lines[r]) || ends[r] != EndSoft) break;
+    // An empty line with a soft end is the indentation the wrap left before a long word.
+    if (r >= lineCount() || !IsSoftEnd(ends[r])) break;
 
     // The next line without its first paragraph mark.
     std::string& following = lines[next];
@@ -237,20 +246,35 @@ int FillFrom(Edit& e, int n, int last) {
     if (head.size() > headSize) head.resize(headSize);
     if (!head.empty() && (head[0] == ' ' || head[0] == '\0')) break;
 
+    // The next line's text without the mark and its trailing blanks.
+    int nextText = 0;
+    for (size_t i = following.size(); i-- > 0;) {
+      if (following[i] != ' ' && i != markAt) {
+        nextText = static_cast<int>(i) + (markAt < i ? 0 : 1);
+        break;
+      }
+    }
+
     const std::string& line = lines[r];
-    const int g = SentenceGap(line);
+    // The blanks the wrap took out between the two lines.
+    const int g = SoftBlanks(ends[r]);
     const int length = static_cast<int>(line.size());
+    // A word the wrap cut at the margin ends the line: its rest is cut again.
+    const bool cutWord = g == 0 && line.find(' ', line.find_first_not_of(' ')) == std::string::npos;
     auto room = [&](int m) { return m - length - g + 1; };
     // space counts one column past what fits (where a word's end needs a blank),
-    // so a whole next line must be shorter than it.
+    // so the text of a whole next line must be shorter than it; its trailing
+    // blanks come along, as the wrap leaves them on a line.
     auto fit = [&](int space) {
       if (space <= 0) return 0;
-      if (nextLength < space) return nextLength;
+      if (nextText < space) return nextLength;
       const int q = head[space - 1] == ' ' ? space : FindBack(space, head, " ");
-      if (q == 0) return 0;
+      if (q == 0) return cutWord ? space - 1 : 0;
       return TrimmedLength(std::string_view(head).substr(0, static_cast<size_t>(q)));
     };
+    // The first f - 1 characters of the next line hold a blank.
     auto holdsBlank = [&](int f) {
+      if (f - 1 > nextText) return true;
       return std::string_view(head).substr(0, static_cast<size_t>(std::max(f - 1, 0))).find(' ') !=
              std::string_view::npos;
     };
@@ -266,10 +290,15 @@ int FillFrom(Edit& e, int n, int last) {
     }
     if (r == n && M <= oldMargin && (f == nextLength || holdsBlank(f))) break;
 
-    lines[r] += Blanks(g) + head.substr(0, static_cast<size_t>(f));
     if (markAt != std::string::npos) following.erase(markAt, 1);
+    lines[r] += Blanks(g) + following.substr(0, static_cast<size_t>(f));
+    // The blanks after the part pulled up go into line r's end.
     size_t cut = static_cast<size_t>(f);
-    while (cut < following.size() && (following[cut] == ' ' || following[cut] == '\0')) ++cut;
+    int blanks = 0;
+    while (cut < following.size() && following[cut] == ' ' && blanks < kMostSoftBlanks) {
+      ++cut;
+      ++blanks;
+    }
     following.erase(0, cut);
     e.s.redrawDue = true;
     if (following.empty()) {
@@ -278,6 +307,7 @@ int FillFrom(Edit& e, int n, int last) {
       ++next;
       if (r > lineCount()) break;
     } else {
+      ends[r] = SoftEndOf(blanks);
       advance();
     }
   }
@@ -296,27 +326,67 @@ int FillFrom(Edit& e, int n, int last) {
   return r;
 }
 
+namespace {
+
+// The paragraph of line r goes on in the next line: line r's end is soft and the
+// next line is no start of one (empty, or starting with a blank or a mark).
+bool GoesOn(const Edit& e, int r) {
+  if (r >= e.w.LineCount || !e.SoftEnd(r)) return false;
+  const std::string& next = e.lines[r + 1];
+  return !next.empty() && next[0] != ' ' && next[0] != '\0' && next[0] != kMark;
+}
+
+// Joins the paragraph that starts at line r (its lines up to the first end that is
+// not soft, none after line `last`) into line r, each soft end's blanks put back;
+// a cursor on it goes along with its text.
+void JoinParagraph(Edit& e, int r, int last) {
+  auto& w = e.w;
+  auto& lines = e.lines;
+  auto& ends = e.s.lineEnds;
+  int p = r;
+  while (p < last && GoesOn(e, p)) ++p;
+  if (p == r) return;
+  std::string joined = std::move(lines[r]);
+  for (int k = r + 1; k <= p; ++k) {
+    joined.append(static_cast<size_t>(SoftBlanks(ends[k - 1])), ' ');
+    if (w.CursorLine == k) {
+      w.CursorCol = static_cast<int>(joined.size()) + std::min(w.CursorCol, e.Length(k) + 1);
+      w.CursorLine = r;
+    }
+    joined += lines[k];
+  }
+  lines[r] = std::move(joined);
+  ends[r] = ends[p];
+  const int gone = p - r;
+  std::move(lines.begin() + p + 1, lines.begin() + w.LineCount + 1, lines.begin() + r + 1);
+  std::move(ends.begin() + p + 1, ends.begin() + w.LineCount + 1, ends.begin() + r + 1);
+  for (int k = w.LineCount - gone + 1; k <= w.LineCount; ++k) {
+    lines[k].clear();
+    ends[k] = EndHard;
+  }
+  w.LineCount -= gone;
+  e.s.redrawDue = true;
+}
+
+}  // namespace
+
+// Each paragraph is joined and wrapped again: the same text at the same margin
+// always breaks the same way, so a margin moved and moved back gives it back.
 void ReformatAll(Edit& e, int n, int last) {
+  auto& w = e.w;
   int r = std::max(n, 1);
   // Lines the passes insert or remove move the last line with them.
-  const int countBefore = e.w.LineCount;
-  auto lastLine = [&] { return std::min(last + e.w.LineCount - countBefore, MaxLines); };
-  while (r <= e.w.LineCount && r <= lastLine()) {
-    if (e.Line(r).empty()) {
+  const int countBefore = w.LineCount;
+  auto lastLine = [&] { return std::min(last + w.LineCount - countBefore, MaxLines); };
+  while (r <= w.LineCount && r <= lastLine()) {
+    if (e.Line(r).empty() && !e.SoftEnd(r)) {
       ++r;
       continue;
     }
+    JoinParagraph(e, r, lastLine());
     ReformatFrom(e, r);
-    int stop = FillFrom(e, r, lastLine());
-    // The fill pass walks over lines without wrapping them: a line it left with
-    // text past the margin starts the next round.
-    for (int k = r + 1; k <= stop; ++k) {
-      if (TrimmedLength(e.Line(k)) > e.w.RightMargin) {
-        stop = k - 1;
-        break;
-      }
-    }
-    r = stop + 1;
+    while (r < lastLine() && GoesOn(e, r)) ++r;
+    ++r;
   }
 }
 

@@ -11,12 +11,13 @@ using namespace kvpad::testing;
 class Wrap : public PadTest {
  protected:
   // The passes on their own, with margin m and the margin of the last full wrap.
-  // Every line ends as `end`, the lines past the text hard.
+  // Every line ends as `end` but the empty ones (made by Enter) and the lines past
+  // the text: they end hard.
   Edit Text(const std::vector<std::string>& text, int m, int oldMargin, uint8_t end = EndSoft) {
     lines.assign(MaxLines + 1, std::string());
     SetText(text);
     s.lineEnds.assign(MaxLines + 1, EndHard);
-    for (size_t i = 1; i <= text.size(); ++i) s.lineEnds[i] = end;
+    for (size_t i = 1; i <= text.size(); ++i) s.lineEnds[i] = text[i - 1].empty() ? uint8_t{EndHard} : end;
     w = EditWindow{};
     w.Height = 19;
     w.Width = 70;
@@ -78,7 +79,8 @@ void ReformatFrom(Edit& e, int n) {
       break;
     }
     const std::string carried = From(line, b);
-    const int gap = SentenceGap(line);
+    // The blanks the wrap took out at line r's end go back in where it joins.
+    const int gap = SoftBlanks(e.End(r));
     std::string& next = e.Line(r + 1);
     // Across a hard end nothing is carried: the text gets a line of its own.
     if (!e.SoftEnd(r) || next.empty() || next[0] == static_cast<char>(ParagraphMark) ||
@@ -88,7 +90,6 @@ void ReformatFrom(Edit& e, int n) {
         w.Status = WrapOverflow;
         break;
       }
-      e.End(r) = EndSoft;
     } else {
       next = carried + Blanks(gap) + next;
     }
@@ -100,7 +101,12 @@ void ReformatFrom(Edit& e, int n) {
       w.CursorLine = std::min(r, MaxLines);
       w.TopLine = std::max(w.TopLine, w.CursorLine - w.Height + 1);
     }
-    e.Line(r - 1) = TrimRight(Left(e.Line(r - 1), b - 1));
+    // Line r - 1 ends at the break, which keeps the blanks it took out.
+    const std::string kept = Left(e.Line(r - 1), b - 1);
+    const int blanks =
+        std::min(static_cast<int>(kept.size() - TrimRight(kept).size()), kMostSoftBlanks);
+    e.Line(r - 1) = Left(kept, static_cast<int>(kept.size()) - blanks);
+    e.End(r - 1) = SoftEndOf(blanks);
     e.s.redrawDue = true;
   }
   if (r >= 1 && r <= MaxLines && RemoveMark(e.Line(r))) e.s.redrawDue = true;
@@ -112,23 +118,27 @@ int FillFrom(Edit& e, int n) {
   const int oldMargin = e.s.lastWrapMargin;
   int r = n;
   for (;;) {
-    if (r >= w.LineCount || IsBlank(e.Line(r)) || !e.SoftEnd(r)) break;
+    if (r >= w.LineCount || !e.SoftEnd(r)) break;
     std::string next = e.Line(r + 1);
     RemoveMark(next);
     if (!next.empty() && (next[0] == ' ' || next[0] == '\0')) break;
 
     const std::string& line = e.Line(r);
-    const int g = SentenceGap(line);
+    const int g = SoftBlanks(e.End(r));
     const int length = static_cast<int>(line.size());
     const int nextLength = static_cast<int>(next.size());
+    const int nextText = static_cast<int>(TrimRight(next).size());
+    // Line r is a word the wrap cut at the margin.
+    const bool cutWord = g == 0 && line.find(' ', line.find_first_not_of(' ')) == std::string::npos;
     auto room = [&](int m) { return m - length - g + 1; };
     // space counts one column past what fits (where a word's end needs a blank),
-    // so a whole next line must be shorter than it.
+    // so the text of a whole next line must be shorter than it (its trailing
+    // blanks come along); the rest of a cut word is cut again at the margin.
     auto fit = [&](int space) {
       if (space <= 0) return 0;
-      if (nextLength < space) return nextLength;
+      if (nextText < space) return nextLength;
       const int q = next[space - 1] == ' ' ? space : FindBack(space, next, " ");
-      if (q == 0) return 0;
+      if (q == 0) return cutWord ? space - 1 : 0;
       return static_cast<int>(TrimRight(Left(next, q)).size());
     };
 
@@ -145,7 +155,11 @@ int FillFrom(Edit& e, int n) {
 
     e.Line(r) += Blanks(g) + Left(next, f);
     std::string rest = From(next, f + 1);
-    rest = From(rest, LeadingBlanks(rest) + 1);
+    // The blanks between the two parts go into line r's end.
+    int blanks = 0;
+    while (blanks < static_cast<int>(rest.size()) && rest[blanks] == ' ' && blanks < kMostSoftBlanks)
+      ++blanks;
+    rest = From(rest, blanks + 1);
     e.Line(r + 1) = rest;
     e.s.redrawDue = true;
     if (rest.empty()) {
@@ -153,30 +167,49 @@ int FillFrom(Edit& e, int n) {
       DeleteLine(e, r + 1);
       if (r > w.LineCount) break;
     } else {
+      e.End(r) = SoftEndOf(blanks);
       ++r;
     }
   }
   return r;
 }
 
+// A paragraph goes on across a soft end up to a line that starts one: empty, or
+// starting with a blank or a mark.
+bool GoesOn(Edit& e, int r) {
+  if (r >= e.w.LineCount || !e.SoftEnd(r)) return false;
+  const std::string& next = e.Line(r + 1);
+  return !next.empty() && next[0] != ' ' && next[0] != '\0' &&
+         next[0] != static_cast<char>(ParagraphMark);
+}
+
+// Each paragraph joined into its first line, a line at a time, and wrapped again.
 void ReformatAll(Edit& e, int n) {
+  auto& w = e.w;
   int r = std::max(n, 1);
-  while (r <= e.w.LineCount && r <= MaxLines) {
-    if (e.Line(r).empty()) {
+  while (r <= w.LineCount && r <= MaxLines) {
+    if (e.Line(r).empty() && !e.SoftEnd(r)) {
       ++r;
       continue;
     }
-    by_line::ReformatFrom(e, r);
-    int stop = by_line::FillFrom(e, r);
-    // The fill pass walks over lines without wrapping them: a line it left with
-    // text past the margin starts the next round.
-    for (int k = r + 1; k <= stop; ++k) {
-      if (static_cast<int>(TrimRight(e.Line(k)).size()) > e.w.RightMargin) {
-        stop = k - 1;
-        break;
+    // The cursor goes along with its text (numbered as before the joins); a cursor
+    // after the paragraph keeps its line number.
+    int at = r;
+    while (GoesOn(e, r)) {
+      const std::string next = e.Line(r + 1);
+      const int gap = SoftBlanks(e.End(r));
+      if (w.CursorLine == ++at) {
+        w.CursorLine = r;
+        w.CursorCol = e.Length(r) + gap + std::min(w.CursorCol, static_cast<int>(next.size()) + 1);
       }
+      e.Line(r) += Blanks(gap) + next;
+      e.End(r) = e.End(r + 1);
+      DeleteLine(e, r + 1);
     }
-    r = stop + 1;
+    if (at > r) e.s.redrawDue = true;
+    by_line::ReformatFrom(e, r);
+    while (GoesOn(e, r)) ++r;
+    ++r;
   }
 }
 
@@ -198,6 +231,7 @@ TEST_F(Wrap, FillPullsUpWhatFitsButLeavesUnfilledParagraphs) {
     V before;
     int margin, oldMargin;
     V after;
+    int blanks = 1;  // what the first line's end holds
   } cases[] = {
       // One word fits: pulled up.
       {{"aaaa bbbb cccc", "dd eeeeeeeeeeeeeeee"}, 20, 20, {"aaaa bbbb cccc dd", "eeeeeeeeeeeeeeee"}},
@@ -215,11 +249,17 @@ TEST_F(Wrap, FillPullsUpWhatFitsButLeavesUnfilledParagraphs) {
        {"aaaa bbbb cccc dddd", "eeee ffff gggg", "hhhhhh"}},
       {{"aaaa bbbb cccc dddd", "eeee ffff gggg", "hhhhh"}, 20, 20,
        {"aaaa bbbb cccc dddd", "eeee ffff gggg hhhhh"}},
-      // A sentence end gets two blanks; a line pulled up whole goes.
-      {{"one two.", "three four five six", "x"}, 15, 20, {"one two.  three", "four five six x"}},
+      // The blanks the wrap took out come back; a line pulled up whole goes.
+      {{"one two.", "three four five six", "x"}, 15, 20, {"one two.  three", "four five six x"}, 2},
+      {{"DAT  -", "KAVIRON report"}, 20, 10, {"DAT  -  KAVIRON", "report"}, 2},
+      // A word cut at the margin: a wider one takes more of it, without a blank.
+      {{"aaaaaaaaaa", "aaaaa bb"}, 15, 10, {"aaaaaaaaaaaaaaa", "bb"}, 0},
+      {{"aaaaaaaaaa", "aaaaaaaaaa bb"}, 15, 10, {"aaaaaaaaaaaaaaa", "aaaaa bb"}, 0},
+      {{"----------", "-----"}, 20, 10, {"---------------"}, 0},
   };
   for (const auto& c : cases) {
     Edit e = Text(c.before, c.margin, c.oldMargin);
+    s.lineEnds[1] = SoftEndOf(c.blanks);
     FillFrom(e, 1);
     EXPECT_EQ(Lines(), c.after) << c.before[0];
   }
@@ -274,21 +314,58 @@ TEST_F(Wrap, PassesStopAtHardEnds) {
   }
 }
 
-// The margin icon dragged to 10 and back: the commands of a source file break at
-// their blanks and come back as they were; a paragraph typed here refills.
-TEST_F(Wrap, AMarginThereAndBackGivesTheCommandLinesBack) {
+// The margin icon dragged in and back, a column at a time or in one jump: a source
+// file comes back as it was (its blank runs, a word longer than the line cut and
+// joined again without a blank, the padding of its commands), and so does a
+// paragraph typed here.
+TEST_F(Wrap, AMarginThereAndBackGivesTheTextBack) {
   auto padded = [](const std::string& t) { return t + std::string(70 - t.size(), ' '); };
-  const std::vector<std::string> commands = {padded("north, 17300"), padded("east, 16600"),
-                                             padded("vor"), padded("freq, 115.2")};
-  Edit e = Text(commands, 10, 70, EndCrLf);
-  ReformatAll(e, 1);
-  EXPECT_EQ(Lines()[0], "north,");
-  EXPECT_EQ(w.LineCount, 7);
-  s.lastWrapMargin = 10;
-  w.RightMargin = 70;
-  ReformatAll(e, 1);
-  EXPECT_EQ(Lines(), commands);
-  EXPECT_EQ(s.lineEnds[4], EndCrLf);
+  const std::vector<std::string> source = {
+      std::string(70, '-'),
+      "Name:  C:\\KAV\\MEIGSFLD.DAT  -  KAVIRON/Varnholt - 06-01-1991 / 10:00:0",
+      padded("               Scenery Title, Center & Current Size"),
+      std::string(70, ' '),
+      padded("~ TITLE       - MEIGS FIELD"),
+      padded("north, 17300"),
+      padded("msg1, \"MEIGS INFORMATION ALPHA,  WIND CALM\""),
+      "; C:\\FS4\\SCENERY\\LIBRARIES\\GREATLAKES\\CHICAGO-NORTH.LIB    the library",
+      "    " + std::string(50, '=') + " indented",
+      "",
+      "The wind. It blows  hard over the lake, and the field lies low by the water's "
+      "edge; pilots know it.  A very-long-compound-word-that-goes-on-and-on-and-on-for-"
+      "ever ends it.",
+  };
+  std::vector<int> inAndBack;
+  for (int m = 69; m >= 35; --m) inAndBack.push_back(m);
+  for (int m = 36; m <= 70; ++m) inAndBack.push_back(m);
+  std::vector<int> toTen;
+  for (int m = 69; m >= 10; --m) toTen.push_back(m);
+  for (int m = 11; m <= 70; ++m) toTen.push_back(m);
+  const std::vector<int> paths[] = {inAndBack, {35, 70}, toTen, {10, 70}, {35, 50, 20, 70}};
+  for (const auto& path : paths) {
+    SCOPED_TRACE(::testing::Message() << path.size() << " moves");
+    Edit e = Text(source, 70, 70, EndCrLf);
+    ReformatAll(e, 1);  // the paragraph as typed: wrapped at 70
+    const std::vector<std::string> before = Lines();
+    const std::vector<uint8_t> ends(s.lineEnds.begin(), s.lineEnds.begin() + MaxLines + 1);
+    ASSERT_EQ(before.size(), source.size() + 2);  // the paragraph takes three lines
+    for (const int m : path) {
+      w.RightMargin = m;
+      ReformatAll(e, 1);
+      s.lastWrapMargin = m;
+      if (m == 35) {
+        // In the narrow window, no blank inside a word and none lost.
+        EXPECT_EQ(Lines()[0], std::string(35, '-'));
+        EXPECT_EQ(Lines()[1], std::string(35, '-'));
+        EXPECT_EQ(SoftBlanks(s.lineEnds[1]), 0);
+        EXPECT_EQ(Lines()[2], "Name:  C:\\KAV\\MEIGSFLD.DAT  -");
+        EXPECT_EQ(SoftBlanks(s.lineEnds[3]), 2);
+        EXPECT_EQ(Lines()[3], "KAVIRON/Varnholt - 06-01-1991 /");
+      }
+    }
+    EXPECT_EQ(Lines(), before);
+    EXPECT_EQ(std::vector<uint8_t>(s.lineEnds.begin(), s.lineEnds.begin() + MaxLines + 1), ends);
+  }
 }
 
 TEST_F(Wrap, TheLastLineKeepsWhatCannotBeCarried) {
@@ -353,7 +430,8 @@ TEST_F(Wrap, PassesGiveWhatTheLineByLinePassesGive) {
     const uint8_t hardEnds[] = {EndHard, EndCrLf, EndLf, EndNone};
     const int softShare = pick(0, 3) == 0 ? 0 : pick(50, 100);
     for (int i = 0; i < count; ++i)
-      ends.push_back(pick(1, 100) <= softShare ? uint8_t{EndSoft} : hardEnds[pick(0, 3)]);
+      ends.push_back(pick(1, 100) <= softShare ? SoftEndOf(pick(0, 9) == 0 ? pick(0, 3) : 1)
+                                               : hardEnds[pick(0, 3)]);
 
     const int margin = margins[pick(0, 7)];
     const int oldMargin = pick(0, 1) == 0 ? margin : margins[pick(0, 7)];
@@ -400,3 +478,16 @@ TEST_F(Wrap, PassesGiveWhatTheLineByLinePassesGive) {
 
 }  // namespace
 }  // namespace kvpad
+namespace kvpad { namespace {
+TEST_F(Wrap, DbgTmp) {
+  std::vector<std::string> src = {"The wind. It blows  hard over the lake, and the field lies low by the water's "
+      "edge; pilots know it.  A very-long-compound-word-that-goes-on-and-on-and-on-for-"
+      "ever ends it."};
+  Edit e = Text(src, 70, 70, EndCrLf);
+  ReformatAll(e, 1);
+  for (int m : {70, 35, 70}) {
+    w.RightMargin = m; ReformatAll(e, 1); s.lastWrapMargin = m;
+    for (int k = 1; k <= 6; ++k) std::cerr << "DBG " << m << " " << k << " [" << int(s.lineEnds[k]) << "] '" << lines[k] << "'\n";
+  }
+}
+}}

@@ -327,10 +327,8 @@ std::vector<std::string> KvpadF1Help() {
   }
   t.SendEsc();  // the help
   t.Settle();
-  t.SendEsc();  // the editor, which asks whether to save
-  EXPECT_TRUE(t.WaitForText("Would you like to SAVE")) << t.ScreenText();
-  t.Send("n");
-  EXPECT_TRUE(t.WaitExit());
+  t.SendEsc();  // the editor: nothing edited, nothing asked
+  EXPECT_TRUE(t.WaitExit()) << t.ScreenText();
   return rows;
 }
 

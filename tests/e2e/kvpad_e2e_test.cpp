@@ -91,16 +91,60 @@ TEST_F(KvpadE2E, TypeAcrossTheMarginCutBlocksSaveAndQuit) {
   Keys(keys::kDel);
   EXPECT_EQ(Cells(4, 6, 12), "beta        ");
 
+  // Saved: Esc leaves at once, with nothing to ask.
   Keys(keys::kF2);
   t.SendEsc();
-  ASSERT_TRUE(t.WaitForText("Would you like to SAVE this file before exiting Y-N"));
-  t.Send("n");
   ASSERT_TRUE(t.WaitExit());
+  EXPECT_FALSE(t.Contains("Would you like to SAVE"));
   EXPECT_EQ(t.ExitCode(), 0);
   EXPECT_TRUE(t.CookedAfterExit());
   std::string words = "delta";
   for (int i = 0; i < 13; ++i) words += " word";
   EXPECT_EQ(Slurp(dir + "/notes.txt"), "beta\r\n" + words + "\r\nlast\r\n");
+}
+
+// A source file as the user sees it: Ctrl-PgDn keeps the commands' first letters in
+// view; the margin icon dragged to column 35 breaks the long lines (the dash line
+// without a blank in it) and dragged back to 70 gives the file back byte for byte.
+TEST_F(KvpadE2E, AMarginDraggedInAndBackGivesTheFileBack) {
+  const std::string dashes = std::string(70, '-');
+  auto padded = [](const std::string& t) { return t + std::string(70 - t.size(), ' ') + "\r\n"; };
+  const std::string source = dashes + "\r\nName:  C:\\KAV\\MEIGSFLD.DAT  -  KAVIRON/Varnholt - " +
+                             "06-01-1991 / 10:00:0\r\n" + dashes + "\r\n" +
+                             padded("~ TITLE       - MEIGS FIELD") + padded("north, 17190") +
+                             padded("vor");
+  Write("MEIGS.DAT", source);
+  ASSERT_TRUE(Open("MEIGS.DAT"));
+  Keys("\x1b[6;5~");  // Ctrl-PgDn
+  EXPECT_EQ(Cells(8, 6, 5), "north") << t.ScreenText();
+  EXPECT_EQ(Cells(9, 6, 4), "vor ");
+  EXPECT_NE(t.RowText(23).find("6:  4"), std::string::npos) << t.RowText(23);
+  Keys("\x1b[5;5~");  // Ctrl-PgUp
+
+  // The margin icon sits on the ruler over column 70.
+  t.MouseDown(3, 75);
+  t.Settle(30);
+  for (int col = 74; col >= 40; --col) {
+    t.MouseMove(3, col);
+    t.Settle(20);
+  }
+  EXPECT_EQ(Cells(4, 6, 36), std::string(35, '-') + " ") << t.ScreenText();
+  EXPECT_EQ(Cells(5, 6, 36), std::string(35, '-') + " ");
+  EXPECT_EQ(Cells(6, 6, 29), "Name:  C:\\KAV\\MEIGSFLD.DAT  -");
+  EXPECT_EQ(Cells(7, 6, 31), "KAVIRON/Varnholt - 06-01-1991 /");
+  for (int col = 41; col <= 75; ++col) {
+    t.MouseMove(3, col);
+    t.Settle(20);
+  }
+  t.MouseUp(3, 75);
+  t.Settle(30);
+  EXPECT_EQ(Cells(4, 6, 70), dashes) << t.ScreenText();
+  EXPECT_EQ(Cells(5, 6, 70), "Name:  C:\\KAV\\MEIGSFLD.DAT  -  KAVIRON/Varnholt - 06-01-1991 / 10:00:0");
+
+  Keys(keys::kF2);
+  t.SendEsc();
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(Slurp(dir + "/MEIGS.DAT"), source);
 }
 
 TEST_F(KvpadE2E, EscAndYesSavesANewFile) {

@@ -84,9 +84,7 @@ TEST_F(Programs, TextEditorOpensTheSourceFileAndTheShellComesBack) {
   Await("Name:  C:\\KAV\\CHICAGO.DAT");
   EXPECT_TRUE(t.Contains("ESC - Quit"));
   EXPECT_FALSE(t.Contains("[ Editing ]"));
-  t.SendEsc();
-  Await("Would you like to SAVE this file before exiting");
-  t.Send("n");
+  t.SendEsc();  // nothing edited: nothing to ask
   // The restart point's title picture, then the panels of the loaded scenery.
   Await("[ Editing ]");
   EXPECT_TRUE(t.Contains("CHICAGO O'HARE AREA"));
