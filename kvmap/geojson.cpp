@@ -3,30 +3,56 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 
+#include "kvmap/globe.h"
+#include "kvmap/look.h"
 #include "kvmap/report.h"
 #include "platform/cp437.h"
+#include "platform/render.h"
 
 namespace kvmap {
 
 namespace {
 
-constexpr double kNmPerDegree = 60;
-
 std::string Degrees(double value) {
-  char buf[64];
+  char buf[400];
   const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 7).ptr;
   return std::string(buf, end);
 }
 
-// [longitude, latitude], east positive.
-std::string Position(double latitude, double westLongitude) {
-  return "[" + Degrees(-westLongitude) + "," + Degrees(latitude) + "]";
-}
+std::string Position(LonLat p) { return "[" + Degrees(p.lon) + "," + Degrees(p.lat) + "]"; }
 
 std::string Member(const char* name, const std::string& json) {
   return std::string(",\"") + name + "\":" + json;
+}
+
+std::string Colour(platform::Colour colour) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%06X", platform::VgaRgb(colour));
+  return "\"" + std::string(buf) + "\"";
+}
+
+// A text of the file as a number where it reads as one, else as the text.
+std::string NumberOrText(std::string_view text) {
+  double v = 0;
+  return ReadNumber(text, v) ? JsonNumber(v) : JsonString(text);
+}
+
+std::string Polygon(const Area& area) {
+  std::string json = "[";
+  for (size_t r = 0; r < area.rings.size(); ++r) {
+    json += r ? ",[" : "[";
+    for (size_t i = 0; i < area.rings[r].size(); ++i) json += (i ? "," : "") + Position(area.rings[r][i]);
+    json += "]";
+  }
+  return json + "]";
+}
+
+std::string Geometry(const std::vector<Area>& areas) {
+  if (areas.size() == 1) return "{\"type\":\"Polygon\",\"coordinates\":" + Polygon(areas[0]) + "}";
+  std::string json = "{\"type\":\"MultiPolygon\",\"coordinates\":[";
+  for (size_t a = 0; a < areas.size(); ++a) json += (a ? "," : "") + Polygon(areas[a]);
+  return json + "]}";
 }
 
 }  // namespace
@@ -38,65 +64,111 @@ std::string JsonString(std::string_view cp437) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += ch;
-    } else if (c < 0x20 || c == 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else if (c < 0x80) {
+    } else if (c >= 0x20 && c < 0x7F && c != '<' && c != '>' && c != '&') {
       out += ch;
     } else {
-      out += platform::Cp437ToUtf8(c);
+      // Controls as themselves, the other bytes as the characters CP437 shows; the
+      // characters of markup too, so that the text may stand in a web page's script.
+      const char32_t cp = c < 0x80 ? c : platform::Cp437ToUnicode(c);
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
+      out += buf;
     }
   }
   return out + "\"";
 }
 
-void WriteGeoJson(const SourceMap& map, const std::function<void(std::string_view)>& put) {
-  put("{\"type\":\"FeatureCollection\",\"features\":[");
-  bool first = true;
-  auto feature = [&](const std::string& geometry, const std::string& properties) {
-    put((first ? "\n" : ",\n") + std::string("{\"type\":\"Feature\",\"geometry\":") + geometry +
-        ",\"properties\":{" + properties + "}}");
-    first = false;
-  };
-  for (const MapObject& o : map.objects) {
-    const ObjectTexts t = map.TextsOf(o);
-    std::string properties = "\"kind\":" + JsonString(KindName(o.kind)) +
-                             Member("line", std::to_string(o.line)) +
-                             Member("north", NumberText(o.north)) +
-                             Member("east", NumberText(o.east));
-    if (t.detailLine[kFreq]) properties += Member("freq", JsonString(t[kFreq]));
-    if (t.detailLine[kId]) properties += Member("id", JsonString(t[kId]));
-    if (t.detailLine[kName]) properties += Member("name", JsonString(t[kName]));
-    if (t.headingLine) properties += Member("heading", JsonString(t.heading));
-    if (o.rangeNm > 0) properties += Member("range_nm", NumberText(o.rangeNm));
-    feature("{\"type\":\"Point\",\"coordinates\":" + Position(o.latitude, o.longitude) + "}",
-            properties);
-  }
-  // The rings after the points, so that a viewer draws them below.
-  for (const MapObject& o : map.objects) {
-    if (o.rangeNm <= 0) continue;
-    // Around the object, counterclockwise as the format wants an outer ring.
-    const double cosLat = std::cos(o.latitude * std::numbers::pi / 180);
-    std::string ring = "[";
-    for (int k = 0; k <= kRingPoints; ++k) {
-      const double a = 2 * std::numbers::pi * (k % kRingPoints) / kRingPoints;
-      const double dLat = o.rangeNm * std::sin(a) / kNmPerDegree;
-      const double dEast = o.rangeNm * std::cos(a) / (kNmPerDegree * std::max(cosLat, 1e-6));
-      if (k > 0) ring += ',';
-      ring += Position(o.latitude + dLat, o.longitude - dEast);
+std::string JsonNumber(double value) { return std::isfinite(value) ? NumberText(value) : "null"; }
+
+GeoJsonWriter::GeoJsonWriter(platform::dos::PutBytes put) : put_(std::move(put)) {}
+
+bool GeoJsonWriter::Feature(const std::string& feature) {
+  if (!started_) good_ = put_("{\"type\":\"FeatureCollection\",\"features\":[");
+  started_ = true;
+  good_ = good_ && put_((first_ ? "\n" : ",\n") + feature);
+  first_ = false;
+  return good_;
+}
+
+bool GeoJsonWriter::Object(const SourceMap& map, const MapObject& o) {
+  const ObjectTexts t = map.TextsOf(o);
+  const std::string title = ObjectTitle(o, t);
+  const std::string kind = JsonString(KindName(o.kind));
+  const std::string colour = Colour(LookOf(o.kind).colour);
+  const LonLat at = EastLonLat(o.latitude, o.longitude);
+  const bool placed = std::isfinite(at.lon) && std::isfinite(at.lat);
+  std::string p = "\"kind\":" + kind + Member("title", JsonString(title)) +
+                  Member("line", std::to_string(o.line)) +
+                  Member("lines", JsonString(LineRuns(map.LinesOf(o)))) +
+                  Member("north", JsonNumber(o.north)) + Member("east", JsonNumber(o.east));
+  if (t.detailLine[kFreq]) {
+    double mhz = 0;
+    if (ReadNumber(t[kFreq], mhz)) {
+      p += Member("freq", JsonNumber(mhz));
+      if (!FrequencyUnit(o.kind).empty()) p += Member("freq_unit", JsonString(FrequencyUnit(o.kind)));
+    } else {
+      p += Member("freq_text", JsonString(t[kFreq]));
     }
-    ring += "]";
-    feature("{\"type\":\"Polygon\",\"coordinates\":[" + ring + "]}",
-            "\"kind\":\"range\",\"of\":" + JsonString(KindName(o.kind)) +
-                Member("line", std::to_string(o.line)) + Member("range_nm", NumberText(o.rangeNm)));
   }
-  put("\n]}\n");
+  if (t.detailLine[kId]) p += Member("ident", JsonString(t[kId]));
+  if (t.detailLine[kName]) p += Member("name", JsonString(t[kName]));
+  if (t.headingLine) {
+    double degrees = 0;
+    p += ReadNumber(t.heading, degrees) ? Member("heading", JsonNumber(degrees))
+                                        : Member("heading_text", JsonString(t.heading));
+  }
+  if (t.deviationLine) p += Member("deviation", NumberOrText(t.deviation));
+  if (o.rangeNm > 0) p += Member("range_nm", JsonNumber(o.rangeNm));
+  else if (t.detailLine[kRange]) p += Member("range", NumberOrText(t[kRange]));
+  if (t.detailLine[kUnits]) p += Member("units", JsonString(t[kUnits]));
+  static const char* const kRunwayNames[kRunwayCount] = {"NE", "SE", "SW", "NW"};
+  std::string runways;
+  for (int r = 0; r < kRunwayCount; ++r) {
+    if (!t.detailLine[kRwyNE + r]) continue;
+    runways += std::string(runways.empty() ? "" : ",") + "{\"end\":\"" + kRunwayNames[r] +
+               "\",\"runway\":" + NumberOrText(t.Runway(r));
+    if (const double degrees = RunwayDegrees(t.Runway(r)); degrees >= 0)
+      runways += Member("heading", JsonNumber(degrees));
+    runways += "}";
+  }
+  if (!runways.empty()) p += Member("runways", "[" + runways + "]");
+  std::string messages;
+  for (int m = 0; m < 3; ++m)
+    if (t.detailLine[kMsg1 + m]) messages += (messages.empty() ? "" : ",") + JsonString(t.Message(m));
+  if (!messages.empty()) p += Member("messages", "[" + messages + "]");
+  p += Member("marker-color", colour) + Member("marker-symbol", JsonString(KindName(o.kind).substr(0, 1)));
+  const std::string geometry =
+      placed ? "{\"type\":\"Point\",\"coordinates\":" + Position(at) + "}" : "null";
+  if (!Feature("{\"type\":\"Feature\",\"id\":" + std::to_string(o.line) + ",\"geometry\":" + geometry +
+               ",\"properties\":{" + p + "}}"))
+    return false;
+  if (o.rangeNm <= 0 || !placed) return true;
+  const std::vector<Area> areas = RangeAreas(at, o.rangeNm);
+  if (areas.empty()) return true;
+  const std::string ring = "\"kind\":\"range\",\"of\":" + kind +
+                           Member("title", JsonString(title + " range " + NumberText(o.rangeNm) + " NM")) +
+                           Member("line", std::to_string(o.line)) + Member("range_nm", JsonNumber(o.rangeNm)) +
+                           Member("stroke", colour) + Member("stroke-width", "1.5") +
+                           Member("stroke-opacity", "1") + Member("fill", colour) +
+                           Member("fill-opacity", "0.1");
+  return Feature("{\"type\":\"Feature\",\"id\":\"" + std::to_string(o.line) +
+                 "-range\",\"geometry\":" + Geometry(areas) + ",\"properties\":{" + ring + "}}");
+}
+
+bool GeoJsonWriter::Finish() {
+  if (!started_) good_ = put_("{\"type\":\"FeatureCollection\",\"features\":[");
+  started_ = true;
+  return good_ && put_("\n]}\n");
 }
 
 std::string GeoJson(const SourceMap& map) {
   std::string out;
-  WriteGeoJson(map, [&out](std::string_view piece) { out += piece; });
+  GeoJsonWriter writer([&out](std::string_view piece) {
+    out += piece;
+    return true;
+  });
+  for (const MapObject& o : map.objects) writer.Object(map, o);
+  writer.Finish();
   return out;
 }
 

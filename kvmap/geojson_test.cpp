@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "kvmap/commandline.h"
+#include "kvmap/look.h"
 #include "kvmap/report.h"
 #include "tests/support/json.h"
 #include "tests/support/platform_support.h"
@@ -93,6 +94,14 @@ TEST_F(Outputs, TheListNamesItsColumnsAndEscapesTheFilesTexts) {
   }
 }
 
+// Great circle distance in NM (a minute of arc a mile).
+double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
+  const double k = std::numbers::pi / 180;
+  const double a = std::pow(std::sin((lat2 - lat1) * k / 2), 2) +
+                   std::cos(lat1 * k) * std::cos(lat2 * k) * std::pow(std::sin((lon2 - lon1) * k / 2), 2);
+  return 2 * std::asin(std::min(1.0, std::sqrt(a))) / k * 60;
+}
+
 TEST_F(Outputs, GeoJsonIsAFeatureCollectionOfPointsAndRings) {
   const test_support::JsonDocument doc = ParseJson(GeoJson(map));
   ASSERT_EQ(doc.problem, "");
@@ -102,39 +111,55 @@ TEST_F(Outputs, GeoJsonIsAFeatureCollectionOfPointsAndRings) {
   for (const MapObject& o : map.objects) rings += o.rangeNm > 0;
   ASSERT_GT(rings, 3);
   ASSERT_EQ(features.size(), map.objects.size() + rings);
-  size_t ring = map.objects.size();
+  size_t at = 0;  // each point, then its ring
   for (size_t i = 0; i < map.objects.size(); ++i) {
     SCOPED_TRACE(i);
     const MapObject& o = map.objects[i];
-    const JsonValue& f = features[i];
+    const JsonValue& f = features[at++];
     EXPECT_EQ(f["type"].text, "Feature");
+    EXPECT_EQ(f["id"].number, static_cast<double>(o.line));
     EXPECT_EQ(f["geometry"]["type"].text, "Point");
-    const JsonValue& at = f["geometry"]["coordinates"];
-    ASSERT_EQ(at.items.size(), 2u);
+    const JsonValue& where = f["geometry"]["coordinates"];
+    ASSERT_EQ(where.items.size(), 2u);
     // Longitude east positive: Chicago lies near [-87.6, 41.9].
-    EXPECT_NEAR(at[0].number, -o.longitude, 1e-6);
-    EXPECT_NEAR(at[1].number, o.latitude, 1e-6);
-    EXPECT_NEAR(at[0].number, -87.6, 1);
-    EXPECT_NEAR(at[1].number, 41.9, 1);
+    EXPECT_NEAR(where[0].number, -o.longitude, 1e-6);
+    EXPECT_NEAR(where[1].number, o.latitude, 1e-6);
+    EXPECT_NEAR(where[0].number, -87.6, 1);
+    EXPECT_NEAR(where[1].number, 41.9, 1);
     const JsonValue& p = f["properties"];
     EXPECT_EQ(p["kind"].text, KindName(o.kind));
     EXPECT_EQ(p["line"].number, static_cast<double>(o.line));
     EXPECT_EQ(p["north"].number, o.north);
     EXPECT_EQ(p["east"].number, o.east);
+    EXPECT_EQ(p["marker-color"].text.size(), 7u);
     const bool named = o.kind == Kind::kMacro || o.kind == Kind::kLibrary;
     EXPECT_EQ(p.Has("name"), named);
     EXPECT_EQ(p.Has("freq"), !named);
-    if (named) EXPECT_EQ(p["name"].text, "N\xC3\x84" + std::to_string(i) + ".SC0");
-    else EXPECT_EQ(p["id"].text, "K\\\"" + std::to_string(i));
-    EXPECT_EQ(p["heading"].text, "9\t0\x1b[2J");  // JSON carries it, escaped by the writer
+    if (named) {
+      EXPECT_EQ(p["name"].text, "N\xC3\x84" + std::to_string(i) + ".SC0");
+      EXPECT_EQ(p["title"].text, p["name"].text);
+    } else {
+      // The frequency a number with its unit; the title as the map labels it.
+      EXPECT_EQ(p["freq"].type, JsonValue::kNumber);
+      EXPECT_EQ(p["freq"].number, 110.5 + i % 10);
+      EXPECT_EQ(p["freq_unit"].text, o.kind == Kind::kNdb ? "kHz" : "MHz");
+      EXPECT_EQ(p["ident"].text, "K\\\"" + std::to_string(i));
+      EXPECT_EQ(p["title"].text.rfind(std::string(LookOf(o.kind).label) + " 11", 0), 0u) << p["title"].text;
+    }
+    // A heading that is no number stays the text, escaped by the writer.
+    EXPECT_EQ(p["heading_text"].text, "9\t0\x1b[2J");
     EXPECT_EQ(p.Has("range_nm"), o.rangeNm > 0);
     if (o.rangeNm <= 0) continue;
     EXPECT_EQ(p["range_nm"].number, o.rangeNm);
     // Its ring: a closed polygon of at least 64 points, each range NM from the object.
-    const JsonValue& r = features[ring++];
+    const JsonValue& r = features[at++];
+    EXPECT_EQ(r["id"].text, std::to_string(o.line) + "-range");
     EXPECT_EQ(r["geometry"]["type"].text, "Polygon");
     EXPECT_EQ(r["properties"]["kind"].text, "range");
     EXPECT_EQ(r["properties"]["line"].number, static_cast<double>(o.line));
+    EXPECT_EQ(r["properties"]["stroke"].text, p["marker-color"].text);
+    EXPECT_EQ(r["properties"]["fill"].text, p["marker-color"].text);
+    EXPECT_GT(r["properties"]["fill-opacity"].number, 0);
     ASSERT_EQ(r["geometry"]["coordinates"].items.size(), 1u);
     const std::vector<JsonValue>& points = r["geometry"]["coordinates"][0].items;
     ASSERT_GE(points.size(), 65u);
@@ -143,9 +168,7 @@ TEST_F(Outputs, GeoJsonIsAFeatureCollectionOfPointsAndRings) {
     double area = 0;  // positive: counterclockwise
     for (size_t k = 0; k + 1 < points.size(); ++k) {
       const double lon = points[k][0].number, lat = points[k][1].number;
-      const double dy = (lat - o.latitude) * 60;
-      const double dx = (lon + o.longitude) * 60 * std::cos(o.latitude * std::numbers::pi / 180);
-      EXPECT_NEAR(std::hypot(dx, dy), o.rangeNm, 1e-3);
+      EXPECT_NEAR(DistanceNm(o.latitude, -o.longitude, lat, lon), o.rangeNm, 1e-3);
       area += lon * points[k + 1][1].number - points[k + 1][0].number * lat;
     }
     EXPECT_GT(area, 0);

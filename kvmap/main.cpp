@@ -16,12 +16,13 @@ int main(int argc, char** argv) {
       {.name = "kvmap",
        .summary = "kvmap, the map of KAVIRON: where a scenery source file (.DAT or .MAC)\n"
                   "puts its radio aids, macros and library sceneries. The file is only read.",
-       .usage = "[--svg OUT.svg [--around PLACE] [--radius NM] | --geojson OUT | --list | --pick FD] [--] FILE",
+       .usage = "[--svg OUT.svg [--around PLACE] [--radius NM] | --geojson OUT | --kml OUT |\n"
+                "        --html OUT.html | --list | --pick FD] [--] FILE",
        .arguments = "FILE is a DOS file name such as C:\\KAV\\TOWN.DAT or TOWN.DAT. Without an\n"
                     "option the map is shown on the terminal (keys below; F1 also explains\n"
                     "its marks). Put -- before a name that starts with a dash.\n"
                     "Control characters of the file show escaped (\\x1b) in messages and\n"
-                    "in the list.",
+                    "in the list, and outside a UTF-8 locale every byte above 127 (\\x8e).",
        .options = {{.name = "--svg",
                     .takesValue = true,
                     .value = "OUT.svg",
@@ -47,8 +48,24 @@ int main(int argc, char** argv) {
                     .value = "OUT",
                     .help = "write the map as GeoJSON (RFC 7946) to the file OUT, or\n"
                             "to standard output for -, instead: a Point per object at\n"
-                            "[longitude, latitude] (east positive), a Polygon per\n"
-                            "range ring"},
+                            "[longitude, latitude] (east positive, within -180..180),\n"
+                            "its range ring a Polygon cut at the antimeridian; numbers\n"
+                            "as numbers, simplestyle colours of the legend"},
+                   {.name = "--kml",
+                    .takesValue = true,
+                    .value = "OUT",
+                    .help = "write the map as KML 2.2 for globe viewers to the file\n"
+                            "OUT, or to standard output for -, instead: a folder and\n"
+                            "a style per kind, a placemark per object named as the\n"
+                            "map labels it (VOR 113.7) with its details, range rings\n"
+                            "as polygons"},
+                   {.name = "--html",
+                    .takesValue = true,
+                    .value = "OUT.html",
+                    .help = "write the map as one web page that works offline to\n"
+                            "OUT.html instead: Leaflet (Debian package libjs-leaflet)\n"
+                            "inlined, markers with popups, range rings, a legend and\n"
+                            "the scale; online map tiles only when turned on"},
                    {.name = "--pick",
                     .takesValue = true,
                     .value = "FD",
@@ -74,11 +91,12 @@ int main(int argc, char** argv) {
                 {"Enter, Esc", "in pick mode: give its north and east to the shell, go\n"
                                "back without"}},
        .environment = {"KAVIRON_DRIVES", "KAVIRON_MOUSE", "KAVIRON_COLOR", "NO_COLOR",
-                       "COLORTERM"},
-       .exitStatus = "0; 1 when FILE cannot be read, the picture cannot be\n"
-                     "written or the output is FILE itself (or a link to it), no drive holds\n"
-                     "the working directory or the terminal cannot be opened; 2 for a\n"
-                     "command line it does not understand."});
+                       "COLORTERM", "KAVIRON_LEAFLET"},
+       .exitStatus = "0; 1 when FILE cannot be read, the output cannot be\n"
+                     "written or is FILE itself (or a link to it), memory runs out, Leaflet\n"
+                     "is missing for --html, no drive holds the working directory or the\n"
+                     "terminal cannot be opened; 2 for a command line it does not\n"
+                     "understand."});
   if (options.exitStatus >= 0) return options.exitStatus;
   std::map<std::string, std::string> given;
   int outputs = 0;
@@ -86,14 +104,18 @@ int main(int argc, char** argv) {
   for (const auto& [option, value] : options.options) {
     twice = twice || given.count(option) > 0;
     given[option] = value;
-    outputs += option == "--svg" || option == "--geojson" || option == "--list" ||
-               option == "--pick";
+    outputs += option == "--svg" || option == "--geojson" || option == "--kml" ||
+               option == "--html" || option == "--list" || option == "--pick";
   }
   const bool extent = given.count("--around") || given.count("--radius");
   if (outputs > 1 || twice || options.args.size() != 1 || (extent && !given.count("--svg"))) {
     std::fputs("kvmap: give one FILE, and at most one of --svg (with --around and --radius),\n"
-               "--geojson and --list (try --help)\n",
+               "--geojson, --kml, --html and --list (try --help)\n",
                stderr);
+    return 2;
+  }
+  if (given.count("--html") && given["--html"] == "-") {
+    std::fputs("kvmap: --html writes a file: give its name (try --help)\n", stderr);
     return 2;
   }
   if (!platform::dos::InitDrives()) {
@@ -118,5 +140,9 @@ int main(int argc, char** argv) {
   if (given.count("--svg"))
     return kvmap::WriteSvg(file, given["--svg"], stderr, given["--around"], given["--radius"]);
   if (given.count("--geojson")) return kvmap::WriteGeoJsonFile(file, given["--geojson"], stdout, stderr);
+  if (given.count("--kml"))
+    return kvmap::WriteStreamed(kvmap::Format::kKml, file, given["--kml"], stdout, stderr);
+  if (given.count("--html"))
+    return kvmap::WriteStreamed(kvmap::Format::kHtml, file, given["--html"], stdout, stderr);
   return kvmap::ListObjects(file, stdout, stderr);
 }

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "kvmap/look.h"
 #include "platform/cp437.h"
+#include "platform/host_env.h"
+#include "platform/render.h"
 
 namespace kvmap {
 
@@ -21,23 +24,68 @@ std::string Escaped(unsigned char c) {
 
 }  // namespace
 
-std::string Printable(std::string_view cp437) {
+std::string ObjectTitle(const MapObject& o, const ObjectTexts& t) {
+  std::string text(LookOf(o.kind).label);
+  if (o.kind == Kind::kMacro || o.kind == Kind::kLibrary)
+    return t[kName].empty() ? text : std::string(t[kName]);
+  if (!t[kFreq].empty()) text += " " + std::string(t[kFreq]);
+  if (!t[kId].empty()) text += " " + std::string(t[kId]);
+  return text;
+}
+
+std::string_view FrequencyUnit(Kind kind) {
+  switch (kind) {
+    case Kind::kNdb: return "kHz";
+    case Kind::kVor:
+    case Kind::kCom:
+    case Kind::kAtis: return "MHz";
+    default: return "";
+  }
+}
+
+Charset OutputCharset() {
+  return platform::GlyphModeFrom(platform::LocaleCharset()) == platform::GlyphMode::kUtf8
+             ? Charset::kUtf8
+             : Charset::kAscii;
+}
+
+std::string Printable(std::string_view cp437, Charset charset) {
   std::string out;
   out.reserve(cp437.size());
   for (const char ch : cp437) {
     const auto c = static_cast<unsigned char>(ch);
-    if (Control(c)) out += Escaped(c);
+    if (Control(c) || (c >= 0x80 && charset == Charset::kAscii)) out += Escaped(c);
     else if (c < 0x80) out += ch;
     else out += platform::Cp437ToUtf8(c);
   }
   return out;
 }
 
-std::string PrintableName(std::string_view name) {
+std::string EscapeControls(std::string_view cp437) {
   std::string out;
-  for (const char ch : name) {
+  out.reserve(cp437.size());
+  for (const char ch : cp437) {
     const auto c = static_cast<unsigned char>(ch);
-    out += Control(c) ? Escaped(c) : std::string(1, ch);
+    if (Control(c)) out += Escaped(c);
+    else out += ch;
+  }
+  return out;
+}
+
+std::string PrintableName(std::string_view name, Charset charset) {
+  std::string out;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    const auto next = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
+    if (Control(c) || (c >= 0x80 && charset == Charset::kAscii)) {
+      out += Escaped(c);
+    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      // U+0080-U+009F: the C1 controls in UTF-8.
+      out += Escaped(c) + Escaped(next);
+      ++i;
+    } else {
+      out += name[i];
+    }
   }
   return out;
 }
@@ -52,7 +100,7 @@ std::vector<std::string> Problems(const SourceMap& map) {
     double v = 0;
     const char* what = ReadNumber(b.value, v) ? "\" is out of range" : "\" is not a number";
     found.push_back({b.line, "Line " + std::to_string(b.line) + ": " + b.keyword + " \"" +
-                                 Printable(b.value) + what});
+                                 EscapeControls(b.value) + what});
   }
   for (const Unplaced& u : map.unplaced) {
     std::string text = "Line " + std::to_string(u.line) + ": " + std::string(KindName(u.kind)) +
@@ -77,8 +125,10 @@ std::vector<std::string> Problems(const SourceMap& map) {
 }
 
 std::string NumberText(double value) {
-  char buf[64];
-  const auto result = std::to_chars(buf, buf + sizeof buf, value);
+  if (!std::isfinite(value)) return "0";  // the file's numbers are finite: no text for others
+  // The largest double has 309 digits before the point.
+  char buf[400];
+  const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   return std::string(buf, result.ptr);
 }
 
@@ -116,14 +166,14 @@ std::string ListHeader() {
   return "kind\tnorth\teast\tlatitude\tlongitude_west\tline\tfreq\tid\tname\theading\trange\tunits\n";
 }
 
-std::string ListLine(const SourceMap& map, const MapObject& o) {
+std::string ListLine(const SourceMap& map, const MapObject& o, Charset charset) {
   char degrees[64];
   std::snprintf(degrees, sizeof degrees, "%.6f\t%.6f", o.latitude, o.longitude);
   const ObjectTexts t = map.TextsOf(o);
   std::string line = std::string(KindName(o.kind)) + "\t" + NumberText(o.north) + "\t" +
                      NumberText(o.east) + "\t" + degrees + "\t" + std::to_string(o.line);
   for (const std::string_view text : {t[kFreq], t[kId], t[kName], t.heading, t[kRange], t[kUnits]})
-    line += "\t" + Printable(text);
+    line += "\t" + Printable(text, charset);
   return line + "\n";
 }
 

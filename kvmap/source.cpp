@@ -309,7 +309,7 @@ void SourceReader::Place(int64_t number, Kind kind, std::string_view value) {
       ++map_.unplacedMore;
     return;
   }
-  if (map_.objects.size() >= kMaxObjects) {
+  if (placed_ >= kMaxObjects) {
     ++map_.overLimit;
     return;
   }
@@ -317,6 +317,7 @@ void SourceReader::Place(int64_t number, Kind kind, std::string_view value) {
     details[kName].line = number;
     details[kName].text.assign(value);
   }
+  const TextStore::Ref mark = static_cast<TextStore::Ref>(map_.texts.Size());
   MapObject object{.line = number, .northLine = northLine_, .eastLine = eastLine_,
                    .north = north_, .east = east_, .kind = kind};
   double nm = 0;
@@ -343,7 +344,20 @@ void SourceReader::Place(int64_t number, Kind kind, std::string_view value) {
   }
   object.latitude = known.latitude;
   object.longitude = known.longitude;
-  map_.objects.push_back(object);
+  minNorth_ = placed_ == 0 ? north_ : std::min(minNorth_, north_);
+  maxNorth_ = placed_ == 0 ? north_ : std::max(maxNorth_, north_);
+  minEast_ = placed_ == 0 ? east_ : std::min(minEast_, east_);
+  maxEast_ = placed_ == 0 ? east_ : std::max(maxEast_, east_);
+  ++placed_;
+  if (!take_) {
+    map_.objects.push_back(object);
+    return;
+  }
+  stopped_ = !take_(map_, object);
+  // Its texts go: a heading or deviation that came with it is put in again for the next.
+  map_.texts.Truncate(mark);
+  if (headingRef_ >= mark) headingRef_ = 0;
+  if (deviationRef_ >= mark) deviationRef_ = 0;
 }
 
 SourceMap SourceReader::Finish() {
@@ -358,18 +372,12 @@ SourceMap SourceReader::Finish() {
   std::sort(map.badNumbers.begin(), map.badNumbers.end(),
             [](const BadNumber& a, const BadNumber& b) { return a.line < b.line; });
   map.headerCentre = northRead && eastRead;
-  if (!map.headerCentre && !map.objects.empty()) {
+  if (!map.headerCentre && placed_ > 0) {
     // The middle of the objects' extent.
-    auto [minN, maxN] = std::minmax_element(
-        map.objects.begin(), map.objects.end(),
-        [](const MapObject& a, const MapObject& b) { return a.north < b.north; });
-    auto [minE, maxE] = std::minmax_element(
-        map.objects.begin(), map.objects.end(),
-        [](const MapObject& a, const MapObject& b) { return a.east < b.east; });
-    north = (minN->north + maxN->north) / 2;
-    east = (minE->east + maxE->east) / 2;
+    north = (minNorth_ + maxNorth_) / 2;
+    east = (minEast_ + maxEast_) / 2;
   }
-  if (map.headerCentre || !map.objects.empty()) {
+  if (map.headerCentre || placed_ > 0) {
     map.centreNorth = north;
     map.centreEast = east;
     float latitude = 0, longitude = 0;
@@ -387,17 +395,30 @@ SourceMap ReadSourceLines(const std::vector<std::string>& lines) {
   return reader.Finish();
 }
 
-int ReadSourceFile(const std::string& dosName, SourceMap& map) {
+namespace {
+
+int Read(const std::string& dosName, SourceReader& reader, SourceMap& map) {
   // Line by line: memory holds the objects, not the file.
-  SourceReader reader;
   const int error = platform::dos::ReadTextLines(dosName, kLineLimit,
                                                  [&reader](std::string& line, bool cut) {
                                                    reader.Line(line, cut);
-                                                   return true;
+                                                   return !reader.Stopped();
                                                  });
   if (error != 0) return error;
   map = reader.Finish();
   return 0;
+}
+
+}  // namespace
+
+int ReadSourceFile(const std::string& dosName, SourceMap& map) {
+  SourceReader reader;
+  return Read(dosName, reader, map);
+}
+
+int StreamSourceFile(const std::string& dosName, const ObjectTaker& take, SourceMap& map) {
+  SourceReader reader(take);
+  return Read(dosName, reader, map);
 }
 
 }  // namespace kvmap

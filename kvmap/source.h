@@ -7,9 +7,11 @@
 // objects (at most kMaxObjects), each text once, and the first few problems of
 // each kind with a count of the rest.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +63,8 @@ class TextStore {
   void ReadDetails(Ref ref, std::array<std::string_view, kDetailCount>& texts,
                    std::array<int64_t, kDetailCount>& lines) const;
   size_t Size() const { return bytes_.size(); }
+  // Forgets every text added at or after ref (what Size gave then).
+  void Truncate(Ref ref) { bytes_.resize(std::max<size_t>(ref, 1)); }
 
  private:
   void Put(const void* data, size_t size);
@@ -149,9 +153,20 @@ double RunwayDegrees(std::string_view number);
 // decimal part, blanks around; nothing else.
 bool ReadNumber(std::string_view text, double& value);
 
+// Takes each object as it is placed, with the map so far (its texts are there
+// for the object until the call returns); false to stop reading.
+using ObjectTaker = std::function<bool(const SourceMap& map, const MapObject& o)>;
+
 // Follows lines one at a time (line numbers count from 1).
 class SourceReader {
  public:
+  SourceReader() = default;
+  // Hands every object to take instead of keeping it: memory then holds one
+  // object's texts whatever the file holds. Finish's map has no objects, but its
+  // centre and problems as if it had them.
+  explicit SourceReader(ObjectTaker take) : take_(std::move(take)) {}
+  // take said to stop.
+  bool Stopped() const { return stopped_; }
   // cut: the line was longer than kLineLimit and this is its start; it counts as a
   // line not known.
   void Line(const std::string& text, bool cut = false);
@@ -165,6 +180,11 @@ class SourceReader {
   void Skip(int64_t number);
 
   SourceMap map_;
+  ObjectTaker take_;
+  bool stopped_ = false;
+  size_t placed_ = 0;
+  // The extent of the objects' positions, for the centre of a file without one.
+  double minNorth_ = 0, maxNorth_ = 0, minEast_ = 0, maxEast_ = 0;
   std::string headerNorth_, headerEast_;
   int64_t headerNorthLine_ = 0, headerEastLine_ = 0;
   // The current position and what it was set by.
@@ -188,5 +208,7 @@ class SourceReader {
 SourceMap ReadSourceLines(const std::vector<std::string>& lines);
 // The file by its DOS name; 0, or the DOS error that kept it from being read.
 int ReadSourceFile(const std::string& dosName, SourceMap& map);
+// The same, each object handed to take and not kept (see SourceReader).
+int StreamSourceFile(const std::string& dosName, const ObjectTaker& take, SourceMap& map);
 
 }  // namespace kvmap

@@ -75,14 +75,7 @@ std::string Marker(Kind kind, double x, double y, const char* cls = "marker") {
          Attr("stroke", Rgb(platform::kBlack)) + "/>";
 }
 
-std::string Label(const MapObject& o, const ObjectTexts& t) {
-  std::string text(LookOf(o.kind).label);
-  if (o.kind == Kind::kMacro || o.kind == Kind::kLibrary)
-    return t[kName].empty() ? text : std::string(t[kName]);
-  if (!t[kFreq].empty()) text += " " + std::string(t[kFreq]);
-  if (!t[kId].empty()) text += " " + std::string(t[kId]);
-  return text;
-}
+std::string Label(const MapObject& o, const ObjectTexts& t) { return ObjectTitle(o, t); }
 
 std::string Text(double x, double y, const std::string& cls, const std::string& cp437,
                  const char* anchor = "start") {
@@ -263,7 +256,7 @@ std::string FrameTicks(const SourceMap& map, const View& view, const Frame& fram
 
 }  // namespace
 
-std::string XmlText(const std::string& cp437) {
+std::string XmlText(std::string_view cp437) {
   std::string out;
   for (const char c : cp437) {
     switch (c) {
@@ -274,8 +267,16 @@ std::string XmlText(const std::string& cp437) {
       case '\'': out += "&apos;"; break;
       default: {
         const auto b = static_cast<uint8_t>(c);
-        // NUL shows as a blank; every other byte has a glyph XML allows.
-        out += b == 0 ? std::string_view(" ") : platform::Cp437ToUtf8(b);
+        if (b >= 0x20 && b < 0x7F) {
+          out += c;
+        } else if (b == 0) {
+          out += ' ';  // NUL shows as a blank
+        } else {
+          // Every other byte as a reference to the glyph CP437 shows (XML allows them all).
+          char buf[16];
+          std::snprintf(buf, sizeof buf, "&#x%X;", static_cast<unsigned>(platform::Cp437ToUnicode(b)));
+          out += buf;
+        }
       }
     }
   }

@@ -6,6 +6,7 @@
 // <g class="object" data-kind="vor"> holding one marker.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "kvmap/placement.h"
 #include "kvmap/projection.h"
@@ -38,7 +39,8 @@ PictureLayout LayOutPicture(const SourceMap& map, const PictureExtent& extent = 
 std::string SvgPicture(const SourceMap& map, const std::string& fileName,
                        const PictureExtent& extent = {});
 
-// CP437 text as UTF-8 with the characters XML reserves escaped.
-std::string XmlText(const std::string& cp437);
+// CP437 text for XML in ASCII: the characters XML reserves escaped, the others
+// beyond ASCII as character references.
+std::string XmlText(std::string_view cp437);
 
 }  // namespace kvmap

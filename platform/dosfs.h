@@ -18,6 +18,7 @@ namespace platform::dos {
 enum : int {
   kOk = 0,
   kShortTransfer = -1,
+  kGivenUp = -2,  // what was to be written was not had whole (the producer gave up)
   kFileNotFound = 2,
   kPathNotFound = 3,
   kTooManyOpenFiles = 4,
@@ -166,6 +167,17 @@ int ReplaceFileBytes(const std::string& name, const std::string& bytes);
 // link is written through; a directory, a read-only file or a link to nothing is
 // refused (kAccessDenied); a missing directory gives kPathNotFound.
 int ReplaceHostFile(const std::string& hostPath, const std::string& bytes);
+// Bytes handed on piece by piece; false once they can go no further (a write
+// failed), so the producer may stop.
+using PutBytes = std::function<bool(std::string_view)>;
+// The same, the bytes streamed as produce puts them (memory holds a block of
+// them): the file holds all of them or what it held before. produce returns
+// false to give up (kGivenUp; the old file stays).
+int ReplaceHostFileStreamed(const std::string& hostPath,
+                            const std::function<bool(const PutBytes&)>& produce);
+
+// The bytes of a host file (at most most of them: a longer file is kAccessDenied).
+int ReadHostFile(const std::string& hostPath, std::string& bytes, size_t most);
 
 // Maps a host errno to a DOS error number.
 int ErrorFromErrno(int err);

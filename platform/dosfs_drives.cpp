@@ -400,6 +400,7 @@ int ErrorFromErrno(int err) {
 std::string ErrorText(int error) {
   switch (error) {
     case kShortTransfer: return "the disk is full";
+    case kGivenUp: return "not written";
     case kFileNotFound: return "file not found";
     case kPathNotFound: return "path not found";
     case kTooManyOpenFiles: return "too many open files";

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string_view>
 
 #include "platform/dos_internal.h"
@@ -310,10 +311,17 @@ int RewriteInPlace(const std::string& target, const std::string& bytes) {
   return err;
 }
 
-// Replaces target (which exists or not) with bytes through a temporary file beside
-// it and a rename. The ending signals wait meanwhile, so no temporary file stays;
-// where the file system allows, the temporary file has a name only for the rename.
-int ReplaceTarget(std::string target, bool exists, const std::string& bytes) {
+// Writes the new contents into fd; 0 or the DOS error.
+using Filler = std::function<int(int fd)>;
+// The new contents as one string, for a file rewritten in place; false when they
+// could not be had (more than RewriteInPlace may hold).
+using Collector = std::function<bool(std::string& bytes)>;
+
+// Replaces target (which exists or not) with what fill writes through a temporary
+// file beside it and a rename. The ending signals wait meanwhile, so no temporary
+// file stays; where the file system allows, the temporary file has a name only for
+// the rename.
+int ReplaceTarget(std::string target, bool exists, const Filler& write, const Collector& collect) {
   mode_t mode = 0666;
   struct stat st;
   if (exists) {
@@ -335,7 +343,7 @@ int ReplaceTarget(std::string target, bool exists, const std::string& bytes) {
   const HoldEndingSignals hold;
   // The bytes, the mode, the owner; on disk before the file gets its name.
   const auto fill = [&](int fd) {
-    int err = WriteText(fd, bytes);
+    int err = write(fd);
     if (!err && fchmod(fd, mode) != 0) err = ErrorFromErrno(errno);
     if (!err && exists && fchown(fd, st.st_uid, st.st_gid) != 0) {
       // Not the owner: the file becomes ours, which is all an unprivileged user can do.
@@ -361,7 +369,11 @@ int ReplaceTarget(std::string target, bool exists, const std::string& bytes) {
   if (!written) {  // a named temporary file throughout
     temp = dir + "." + base + ".kvtmp-XXXXXX";
     UniqueFd fd(mkostemp(temp.data(), O_CLOEXEC));
-    if (fd.get() < 0 && errno == EACCES && exists) return RewriteInPlace(target, bytes);
+    if (fd.get() < 0 && errno == EACCES && exists) {
+      std::string bytes;
+      if (!collect(bytes)) return kAccessDenied;
+      return RewriteInPlace(target, bytes);
+    }
     if (fd.get() < 0) return errno == ENOENT ? kPathNotFound : ErrorFromErrno(errno);
     err = fill(fd.get());
     if (!err && fd.close() != 0) err = ErrorFromErrno(errno);
@@ -375,6 +387,66 @@ int ReplaceTarget(std::string target, bool exists, const std::string& bytes) {
   if (dirFd.get() >= 0) fsync(dirFd.get());
   return kOk;
 }
+
+int ReplaceTarget(const std::string& target, bool exists, const std::string& bytes) {
+  return ReplaceTarget(
+      target, exists, [&bytes](int fd) { return WriteText(fd, bytes); },
+      [&bytes](std::string& all) {
+        all = bytes;
+        return true;
+      });
+}
+
+// What produce puts, through a block of kBlock bytes into fd: 0, kGivenUp when
+// produce gave up, or the DOS error of the write that failed.
+int Stream(int fd, const std::function<bool(const PutBytes&)>& produce) {
+  constexpr size_t kBlock = 1 << 16;
+  std::string block;
+  int err = kOk;
+  const auto flush = [&] {
+    if (!err && !block.empty()) err = WriteText(fd, block);
+    block.clear();
+    return err == kOk;
+  };
+  const PutBytes put = [&](std::string_view piece) {
+    if (block.size() + piece.size() > kBlock && !flush()) return false;
+    if (piece.size() < kBlock) {
+      block.append(piece);
+      return err == kOk;
+    }
+    err = WriteResult(WriteAll(fd, piece.data(), piece.size()), piece.size());
+    return err == kOk;
+  };
+  const bool whole = produce(put);
+  flush();
+  if (err) return err;
+  return whole ? kOk : kGivenUp;
+}
+
+}  // namespace
+
+int ReplaceHostFileStreamed(const std::string& hostPath,
+                            const std::function<bool(const PutBytes&)>& produce) {
+  if (hostPath.empty() || hostPath.back() == '/') return kAccessDenied;
+  struct stat st;
+  const bool exists = lstat(hostPath.c_str(), &st) == 0;
+  if (exists && S_ISLNK(st.st_mode) && stat(hostPath.c_str(), &st) != 0) return kAccessDenied;
+  return ReplaceTarget(
+      hostPath, exists, [&produce](int fd) { return Stream(fd, produce); },
+      [&produce](std::string& bytes) {
+        // In place only what may be held to put back.
+        constexpr size_t kMost = 16 << 20;
+        bool fits = true;
+        const bool whole = produce([&](std::string_view piece) {
+          fits = fits && bytes.size() + piece.size() <= kMost;
+          if (fits) bytes.append(piece);
+          return fits;
+        });
+        return whole && fits;
+      });
+}
+
+namespace {
 
 }  // namespace
 
@@ -392,6 +464,24 @@ int ReplaceHostFile(const std::string& hostPath, const std::string& bytes) {
   // A link to nothing is not replaced by a file of its own.
   if (exists && S_ISLNK(st.st_mode) && stat(hostPath.c_str(), &st) != 0) return kAccessDenied;
   return ReplaceTarget(hostPath, exists, bytes);
+}
+
+int ReadHostFile(const std::string& hostPath, std::string& bytes, size_t most) {
+  UniqueFd fd(open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.get() < 0) return errno == ENOENT ? kFileNotFound : ErrorFromErrno(errno);
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0) return ErrorFromErrno(errno);
+  if (!S_ISREG(st.st_mode) || static_cast<uintmax_t>(st.st_size) > most) return kAccessDenied;
+  bytes.clear();
+  char buf[1 << 16];
+  for (;;) {
+    const ssize_t n = read(fd.get(), buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return ErrorFromErrno(errno);
+    if (n == 0) return kOk;
+    if (bytes.size() + static_cast<size_t>(n) > most) return kAccessDenied;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
 }
 
 }  // namespace platform::dos

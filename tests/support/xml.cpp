@@ -102,7 +102,26 @@ class Parser {
           digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") !=
               std::string::npos)
         return Fail("bad character reference");
-      out += '?';
+      const unsigned long cp = digits.size() > 8 ? 0 : std::stoul(digits, nullptr, hex ? 16 : 10);
+      const bool allowed = cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+                           (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
+      if (!allowed) return Fail("reference to a character XML does not allow: &" + ref + ";");
+      // As UTF-8.
+      if (cp < 0x80) {
+        out += static_cast<char>(cp);
+      } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+      } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+      } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+      }
     } else {
       return Fail("unknown entity &" + ref + ";");
     }

@@ -22,7 +22,8 @@ struct XmlDocument {
 // Checks: an optional XML declaration, comments, processing instructions,
 // exactly one root element, tags that nest and match, names, attributes quoted and
 // not repeated, no "<" in attribute values, references that exist (the five named
-// ones and character references), only characters XML allows in valid UTF-8.
+// ones and character references, resolved to UTF-8, of characters XML allows), only
+// characters XML allows in valid UTF-8.
 XmlDocument ParseXml(const std::string& text);
 
 }  // namespace test_support
