@@ -16,8 +16,7 @@ int main(int argc, char** argv) {
       {.name = "kvmap",
        .summary = "kvmap, the map of KAVIRON: where a scenery source file (.DAT or .MAC)\n"
                   "puts its radio aids, macros and library sceneries. The file is only read.",
-       .usage = "[--svg OUT.svg [--around PLACE] [--radius NM] | --geojson OUT | --kml OUT |\n"
-                "        --html OUT.html | --list | --pick FD] [--] FILE",
+       .usage = "[--svg OUT.svg [--around PLACE] [--radius NM] | --geojson OUT | --kml OUT | --html OUT.html | --list | --pick FD] [--] FILE",
        .arguments = "FILE is a DOS file name such as C:\\KAV\\TOWN.DAT or TOWN.DAT. Without an\n"
                     "option the map is shown on the terminal (keys below; F1 also explains\n"
                     "its marks). Put -- before a name that starts with a dash.\n"

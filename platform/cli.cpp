@@ -41,6 +41,8 @@ constexpr Variable kVariables[] = {
      "DOSBox executable for DOS programs, or off (unset: dosbox)"},
     {"KAVIRON_DOSBOX_VIDEO", "KAVIRON_DOSBOX_VIDEO",
      "window or none (unset: window when DISPLAY or\nWAYLAND_DISPLAY is set)"},
+    {"KAVIRON_LEAFLET", "KAVIRON_LEAFLET",
+     "folder of leaflet.js and leaflet.css for kvmap --html\n(unset: /usr/share/javascript/leaflet)"},
     {"PATH", "PATH",
      "where a program named without a directory (lp, a print\ncommand, dosbox) is looked "
      "for, in its absolute directories\nonly (unset: /usr/local/bin:/usr/bin:/bin)"},
