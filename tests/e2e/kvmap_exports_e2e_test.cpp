@@ -17,6 +17,7 @@
 
 #include "platform/spawn_host.h"
 #include "tests/e2e/workspace.h"
+#include "tests/support/documents.h"
 #include "tests/support/environment.h"
 #include "tests/support/json.h"
 #include "tests/support/xml.h"
@@ -28,7 +29,7 @@ namespace {
 using e2e::Slurp;
 using test_support::JsonValue;
 
-const fs::path kDemoSource = fs::path(KAVIRON_SOURCE_DIR) / "standins" / "demo" / "MEIGSFLD.DAT";
+const fs::path kDemoSource = fs::path(test_support::SourceDir()) / "standins" / "demo" / "MEIGSFLD.DAT";
 
 // A VOR with a 25 NM ring across the antimeridian (52.2 N, 179.94 W), an NDB
 // beside it, and an ATIS with a 20 NM ring around the north pole (89.8 N).
