@@ -3,8 +3,10 @@
 #include <cmath>
 #include <numbers>
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
+#include "kvmap/globe.h"
 #include "kvmap/look.h"
 #include "kvmap/placement.h"
 #include "kvmap/projection.h"
@@ -26,10 +28,12 @@ constexpr int kFitRows = 40, kFitCols = 70;  // room around the fitted points
 constexpr int kLegendTop = 646, kLegendLeft = 330;
 constexpr int kFooterBaseline = kPictureHeight - 10;
 
+// A coordinate with one decimal, in fixed notation however large.
 std::string Num(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", v);
-  return buf;
+  if (!std::isfinite(v)) v = 0;
+  char buf[400];
+  const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1).ptr;
+  return std::string(buf, end);
 }
 
 std::string Rgb(int colour) {
@@ -83,6 +87,16 @@ std::string Text(double x, double y, const std::string& cls, const std::string& 
          Attr("text-anchor", anchor) + ">" + XmlText(cp437) + "</text>\n";
 }
 
+// A label on the map: on a halo of the map's colour, so that no ring or leader
+// drawn under it crosses its letters.
+std::string HaloText(double x, double y, const std::string& cls, const std::string& cp437,
+                     const char* anchor) {
+  return "<text" + Attr("class", cls) + Attr("x", Num(x)) + Attr("y", Num(y)) +
+         Attr("text-anchor", anchor) + Attr("stroke", Rgb(kMapBackground)) + Attr("stroke-width", "4") +
+         Attr("stroke-linejoin", "round") + Attr("paint-order", "stroke") + ">" + XmlText(cp437) +
+         "</text>\n";
+}
+
 std::string Line(double x1, double y1, double x2, double y2, const std::string& cls,
                  const std::string& stroke, const char* width) {
   return "<line" + Attr("class", cls) + Attr("x1", Num(x1)) + Attr("y1", Num(y1)) +
@@ -90,16 +104,23 @@ std::string Line(double x1, double y1, double x2, double y2, const std::string& 
          Attr("stroke-width", width) + "/>\n";
 }
 
-std::string Ring(double x, double y, double r, int colour, const char* cls = "range") {
+std::string RangeCircle(double x, double y, double r, int colour, const char* cls = "range") {
   return "<circle" + Attr("class", cls) + Attr("cx", Num(x)) + Attr("cy", Num(y)) +
          Attr("r", Num(r)) + Attr("fill", "none") + Attr("stroke", Rgb(colour)) +
          Attr("stroke-width", "1.5") + Attr("stroke-dasharray", "3 5") + "/>\n";
 }
 
-std::string Cross(double x, double y, const std::string& cls) {
-  return "<path" + Attr("class", cls) +
-         Attr("d", "M" + Num(x - 8) + "," + Num(y) + " h16 M" + Num(x) + "," + Num(y - 8) + " v16") +
-         Attr("stroke", Rgb(kCentreColour)) + Attr("stroke-width", "2") + "/>\n";
+// The centre: four arms on a dark edge about an open middle, clear of a marker on
+// it, so that it stays in sight; small, for the legend.
+std::string Cross(double x, double y, const std::string& cls, bool small = false) {
+  const double kInner = small ? 2 : kMarkerHalf + kMarkerGap, kOuter = kInner + (small ? 5 : 7);
+  const std::string arms = "M" + Num(x - kOuter) + "," + Num(y) + " H" + Num(x - kInner) + " M" +
+                           Num(x + kInner) + "," + Num(y) + " H" + Num(x + kOuter) + " M" + Num(x) +
+                           "," + Num(y - kOuter) + " V" + Num(y - kInner) + " M" + Num(x) + "," +
+                           Num(y + kInner) + " V" + Num(y + kOuter);
+  return "<g" + Attr("class", cls) + "><path" + Attr("d", arms) + Attr("stroke", Rgb(platform::kBlack)) +
+         Attr("stroke-width", "4") + "/><path" + Attr("d", arms) + Attr("stroke", Rgb(kCentreColour)) +
+         Attr("stroke-width", "2") + "/></g>\n";
 }
 
 // The directions of an object's runways, in degrees.
@@ -113,14 +134,13 @@ std::vector<double> Runways(const ObjectTexts& t) {
 // The object's group: its ring about its true place, and where the placement put
 // it its runway strokes, its marker (with a leader back to the true place when it
 // moved) and its label.
-std::string Object(const SourceMap& map, const Placed& p, Point at, const View& view) {
+std::string Object(const SourceMap& map, const Placed& p, Point at) {
   const MapObject& o = map.objects[p.object];
   const ObjectTexts texts = map.TextsOf(o);
   const KindLook& look = LookOf(o.kind);
   std::string g = "<g" + Attr("class", "object") + Attr("data-kind", std::string(KindName(o.kind))) +
                   Attr("data-line", std::to_string(o.line)) +
                   Attr("id", "object" + std::to_string(p.object + 1)) + ">\n";
-  if (o.rangeNm > 0) g += Ring(at.x, at.y, o.rangeNm / view.nmPerCol, look.colour);
   if (p.moved) {
     g += Line(at.x, at.y, p.x, p.y, "leader", Rgb(platform::kWhite), "0.8");
     g += "<circle" + Attr("class", "true-place") + Attr("cx", Num(at.x)) + Attr("cy", Num(at.y)) +
@@ -134,8 +154,8 @@ std::string Object(const SourceMap& map, const Placed& p, Point at, const View& 
   g += Marker(o.kind, p.x, p.y) + "\n";
   if (p.labelled) {
     const double baseline = p.label.top + kLabelAscent;
-    g += Text(p.labelLeft ? p.label.right : p.label.left, baseline, "label", Label(o, texts),
-              p.labelLeft ? "end" : "start");
+    g += HaloText(p.labelLeft ? p.label.right : p.label.left, baseline, "label", Label(o, texts),
+                  p.labelLeft ? "end" : "start");
   }
   return g + "</g>\n";
 }
@@ -162,7 +182,13 @@ std::string North() {
 // Rows of legend entries: each kind's marker, the centre, a range ring, a runway
 // stroke and a moved marker's leader. An entry is its symbol (as wide as a marker)
 // and its label; one whose label would pass the frame's right edge starts a row.
-std::string Legend() {
+// What the map shows, for its legend.
+struct Shown {
+  bool kinds[kKindCount] = {};
+  bool centre = false, range = false, runway = false, moved = false;
+};
+
+std::string Legend(const Shown& shown) {
   constexpr double kTextGap = 6;    // from a symbol's edge to its label
   constexpr double kEntryGap = 12;  // from a label's end to the next symbol
   constexpr double kRowHeight = 20;
@@ -179,17 +205,20 @@ std::string Legend() {
   };
   for (int k = 0; k < kKindCount; ++k) {
     const Kind kind = static_cast<Kind>(k);
+    if (!shown.kinds[k]) continue;
     entry(LookOf(kind).label,
           [&](double x, double y) { return Marker(kind, x, y, "legend-marker") + "\n"; });
   }
-  entry("Centre", [](double x, double y) { return Cross(x, y, "legend-centre"); });
-  entry("Range", [](double x, double y) {
-    return Ring(x, y, 6, platform::kLightGrey, "legend-range");
-  });
-  entry("Runway", [](double x, double y) {
-    return Line(x - 7, y + 5, x + 7, y - 5, "legend-runway", Rgb(platform::kYellow), "3");
-  });
-  entry("Moved from here", [](double x, double y) {
+  if (shown.centre) entry("Centre", [](double x, double y) { return Cross(x, y, "legend-centre", true); });
+  if (shown.range) {
+    entry("Range", [](double x, double y) { return RangeCircle(x, y, 6, platform::kLightGrey, "legend-range"); });
+  }
+  if (shown.runway) {
+    entry("Runway", [](double x, double y) {
+      return Line(x - 7, y + 5, x + 7, y - 5, "legend-runway", Rgb(platform::kYellow), "3");
+    });
+  }
+  if (shown.moved) entry("Moved from here", [](double x, double y) {
     return Line(x - 7, y, x + 3, y, "legend-leader", Rgb(platform::kWhite), "0.8") + "<circle" +
            Attr("cx", Num(x - 7)) + Attr("cy", Num(y)) + Attr("r", "1.5") +
            Attr("fill", Rgb(platform::kWhite)) + "/>\n";
@@ -199,6 +228,9 @@ std::string Legend() {
 
 // Degrees and minutes of a tick: 41\xF852'N, with tenths where the step needs them.
 std::string TickText(double degrees, bool latitude, bool tenths) {
+  // A longitude past 180 is one of the other hemisphere (west positive: 181 W is 179 E).
+  if (!latitude) degrees = -WrappedLongitude(-degrees);
+  const bool meridian = !latitude && std::fabs(std::round(std::fabs(degrees) * 600) / 600 - 180) < 1e-9;
   const char hemisphere = latitude ? (degrees < 0 ? 'S' : 'N') : (degrees < 0 ? 'E' : 'W');
   const double minutes = std::round(std::fabs(degrees) * 600) / 10;
   // Degrees as a double: a source may place its centre far off the globe.
@@ -207,7 +239,9 @@ std::string TickText(double degrees, bool latitude, bool tenths) {
   char buf[64];
   if (tenths) std::snprintf(buf, sizeof buf, "%.0f\xF8%04.1f'%c", whole, rest, hemisphere);
   else std::snprintf(buf, sizeof buf, "%.0f\xF8%02.0f'%c", whole, rest, hemisphere);
-  return buf;
+  std::string text = buf;
+  if (meridian || whole + rest == 0) text.pop_back();  // 180 and 0 lie in neither hemisphere
+  return text;
 }
 
 // Latitude and longitude ticks on the frame, at a step of minutes that gives a
@@ -288,11 +322,12 @@ PictureLayout LayOutPicture(const SourceMap& map, const PictureExtent& extent) {
   const std::vector<Point> points = PlacePoints(map);
   const Frame fit{.rows = kMapFrame.rows - 2 * kFitRows, .cols = kMapFrame.cols - 2 * kFitCols};
   if (extent.chosen) {
-    // The chosen square about the chosen point, whole.
-    Extent around;
-    around.Take({.x = extent.middle.x - extent.radiusNm, .y = extent.middle.y - extent.radiusNm});
-    around.Take({.x = extent.middle.x + extent.radiusNm, .y = extent.middle.y + extent.radiusNm});
-    layout.view = FitAll(around, Frame{.rows = kMapFrame.rows - 8, .cols = kMapFrame.cols - 8}, 1);
+    // The chosen square about the chosen point, whole, at any scale (a picture's
+    // pixels are finer than the terminal's cells).
+    layout.view.middle = extent.middle;
+    layout.view.rowAspect = 1;
+    layout.view.nmPerCol =
+        std::max(2 * extent.radiusNm / (std::min(kMapFrame.rows, kMapFrame.cols) - 8), 1e-9);
   } else {
     const Extent all = MapExtent(map, points);
     layout.view = FitAll(all, fit, 1);
@@ -348,16 +383,34 @@ std::string SvgPicture(const SourceMap& map, const std::string& fileName,
          Attr("stroke", Rgb(platform::kWhite)) + "/>\n";
 
   svg += "<g" + Attr("clip-path", "url(#frame)") + Attr("fill", Rgb(platform::kWhite)) + ">\n";
+  Shown shown;
+  // The rings first, under every marker and label.
+  svg += "<g" + Attr("class", "rings") + ">\n";
+  for (const Placed& p : layout.placement.markers) {
+    const MapObject& o = map.objects[p.object];
+    if (o.rangeNm <= 0) continue;
+    const Point at = layout.at[p.object];
+    svg += RangeCircle(at.x, at.y, o.rangeNm / view.nmPerCol, LookOf(o.kind).colour);
+    shown.range = true;
+  }
+  svg += "</g>\n";
+  // The centre over the rings, its arms beyond any marker on it.
   if (map.headerCentre || !map.objects.empty()) {
     const Spot c = SpotOf(view, kMapFrame, Point{});
     svg += Cross(kMapFrame.left + c.col, kMapFrame.top + c.row, "centre");
+    shown.centre = c.col >= 0 && c.col <= kMapFrame.cols && c.row >= 0 && c.row <= kMapFrame.rows;
   }
-  for (const Placed& p : layout.placement.markers) svg += Object(map, p, layout.at[p.object], view);
+  for (const Placed& p : layout.placement.markers) {
+    svg += Object(map, p, layout.at[p.object]);
+    shown.kinds[static_cast<int>(map.objects[p.object].kind)] = true;
+    shown.moved = shown.moved || p.moved;
+    shown.runway = shown.runway || !Runways(map.TextsOf(map.objects[p.object])).empty();
+  }
   svg += "</g>\n";
   svg += FrameTicks(map, view, kMapFrame);
 
   svg += "<g" + Attr("fill", Rgb(platform::kWhite)) + ">\n";
-  svg += ScaleBar(view) + North() + Legend();
+  svg += ScaleBar(view) + North() + Legend(shown);
   // The footer: what was left out, then the source file and the date.
   std::vector<std::string> notes = Problems(map);
   if (layout.placement.crowded > 0)

@@ -294,7 +294,9 @@ TEST_F(SvgFile, AroundAndRadiusDrawAChosenPart) {
       {"atis:1", "0.5", 0, "atis library library macro "},      // the field cluster
       {"ATIS:1", "", 0, "atis library library macro "},         // 1 NM
       {"17140,16600", "0.5", 0, "ndb "},                        // a position: the NDB's
-      {"", "0.3", 0, "atis library library macro "},            // about the centre
+      {"", "0.3", 0, "atis "},                                  // about the centre (the ATIS):
+                                                                 // the rest lie 0.4 NM away
+      {"", "0.1", 0, "atis "},
       {"vor:2", "", 1, "kvmap: --around vor:2: the file has no such object\n"},
       {"vor", "", 1, "kvmap: --around vor: give KIND:N (such as atis:1, the first ATIS) or "
                      "NORTH,EAST (such as 17175,16639)\n"},
@@ -318,6 +320,67 @@ TEST_F(SvgFile, AroundAndRadiusDrawAChosenPart) {
     for (const Group& g : Groups(ParseXml(Read("part.svg")))) kinds += g.kind + " ";
     EXPECT_EQ(kinds, c.kinds);
   }
+}
+
+// The chosen square is drawn at its own scale however small, and the tick values
+// across the antimeridian read east and west.
+TEST(Svg, TheChosenRadiusSetsTheScaleDownToATenthOfAMile) {
+  const SourceMap map = ReadSourceLines(kAllKinds);
+  double last = 0;
+  for (const double radius : {0.1, 0.5, 1.0, 1.4}) {
+    const PictureLayout layout = LayOutPicture(map, {.chosen = true, .middle = {}, .radiusNm = radius});
+    // The square's side fills the frame's height but for a little room.
+    EXPECT_NEAR(2 * radius / layout.view.nmPerCol, 556, 1) << radius;
+    EXPECT_GT(layout.view.nmPerCol, last);
+    last = layout.view.nmPerCol;
+  }
+}
+
+TEST(Svg, TicksAcrossTheAntimeridianReadEastAndWest) {
+  // About 52 N, 180 W: the frame spans the antimeridian.
+  const XmlDocument doc = ParseXml(SvgPicture(
+      ReadSourceLines({"north, 63500", "east, 183000", "units, NM", "range, 60", "vor"}), "FAR.DAT"));
+  ASSERT_EQ(doc.problem, "");
+  std::vector<std::string> ticks;
+  for (const auto& e : doc.elements) {
+    const auto cls = e.attributes.find("class");
+    if (cls != e.attributes.end() && cls->second == "tick-text" && e.text.back() != 'N') ticks.push_back(e.text);
+  }
+  ASSERT_GE(ticks.size(), 3u);
+  bool east = false, west = false;
+  for (const std::string& t : ticks) {
+    // Degrees at most 180, and the hemisphere of the side of the antimeridian.
+    const int degrees = std::stoi(t);
+    EXPECT_LE(degrees, 180) << t;
+    EXPECT_GE(degrees, 170) << t;
+    east = east || t.back() == 'E';
+    west = west || t.back() == 'W';
+  }
+  EXPECT_TRUE(east);
+  EXPECT_TRUE(west);
+}
+
+// The legend names only what the map shows; the centre is drawn over the rings.
+TEST(Svg, TheLegendListsOnlyWhatIsOnTheMap) {
+  const XmlDocument doc = ParseXml(SvgPicture(
+      ReadSourceLines({"~ NORTH - 17300", "~ EAST - 16600", "north, 17300", "east, 16600", "freq, 113.7", "vor",
+                       "north, 17400", "freq, 350", "ndb"}),
+      "TWO.DAT"));
+  ASSERT_EQ(doc.problem, "");
+  std::vector<std::string> labels;
+  int centre = -1, firstMarker = -1, rings = -1;
+  for (size_t i = 0; i < doc.elements.size(); ++i) {
+    const auto& e = doc.elements[i];
+    const auto cls = e.attributes.find("class");
+    if (cls == e.attributes.end()) continue;
+    if (cls->second == "legend-text") labels.push_back(e.text);
+    if (cls->second == "centre") centre = static_cast<int>(i);
+    if (cls->second == "marker" && firstMarker < 0) firstMarker = static_cast<int>(i);
+    if (cls->second == "rings") rings = static_cast<int>(i);
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"VOR", "NDB", "Centre"}));
+  EXPECT_GT(centre, rings);
+  EXPECT_LT(centre, firstMarker);
 }
 
 }  // namespace
