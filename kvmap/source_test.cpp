@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "kvmap/commandline.h"
+#include "kvmap/pick.h"
 #include "kvmap/report.h"
 #include "scenery/source/position.h"
 #include "tests/support/platform_support.h"
@@ -312,6 +313,27 @@ TEST(Report, ControlCharactersOfTheFileShowEscaped) {
   };
   for (const Case& c : cases) EXPECT_EQ(Printable(c.cp437), c.printable) << c.printable;
   EXPECT_EQ(PrintableName("C:\\KAV\\\x1b[2J.DAT"), "C:\\KAV\\\\x1b[2J.DAT");
+}
+
+// Outside UTF-8 a byte above 127 could be a C1 control (CSI, OSC): every one shows
+// escaped, in the file's texts and in the names given.
+TEST(Report, OutsideUtf8EveryByteAbove127ShowsEscaped) {
+  EXPECT_EQ(Printable("\x9b" "31m\x8e\x1b", Charset::kAscii), "\\x9b31m\\x8e\\x1b");
+  EXPECT_EQ(PrintableName("K\xc3\x84.DAT", Charset::kAscii), "K\\xc3\\x84.DAT");
+  // In UTF-8 a name's letters stay, its C1 controls do not.
+  EXPECT_EQ(PrintableName("K\xc3\x84\xc2\x9b.DAT", Charset::kUtf8), "K\xc3\x84\\xc2\\x9b.DAT");
+  // The problems keep the file's CP437 for the map's own screen, controls escaped.
+  EXPECT_EQ(EscapeControls("\x8e\x1b"), "\x8e\\x1b");
+}
+
+TEST(Report, NumbersAreInFixedNotation) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {{100000, "100000"}, {17300.5, "17300.5"}, {-0.25, "-0.25"}, {1e21, "1000000000000000000000"},
+               {123456789.125, "123456789.125"}, {0.0001, "0.0001"}};
+  for (const Case& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << c.text;
+  EXPECT_EQ(PickAnswer(100000, -200000), "100000,-200000\n");
 }
 
 // A file that places nothing can fill a terminal and memory with problems: each

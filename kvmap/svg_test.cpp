@@ -360,6 +360,28 @@ TEST(Svg, TicksAcrossTheAntimeridianReadEastAndWest) {
   EXPECT_TRUE(west);
 }
 
+// A ring of a range far beyond the earth: its radius written whole, in fixed
+// notation, never cut.
+TEST(Svg, NumbersAreWrittenWhole) {
+  const XmlDocument doc = ParseXml(SvgPicture(
+      ReadSourceLines({"~ NORTH - 17300", "~ EAST - 16600", "north, 17300", "east, 16600", "units, NM",
+                       "range, 1000000000000000000000000000000000000000", "com,",
+                       "north, 17310", "freq, 113.7", "vor"}),
+      "HUGE.DAT", {.chosen = true, .middle = {}, .radiusNm = 1}));
+  ASSERT_EQ(doc.problem, "");
+  int rings = 0;
+  for (const auto& e : doc.elements) {
+    const auto cls = e.attributes.find("class");
+    if (cls == e.attributes.end() || cls->second != "range") continue;
+    const std::string r = e.attributes.at("r");
+    EXPECT_EQ(r.find_first_not_of("0123456789."), std::string::npos) << r;
+    EXPECT_GT(r.size(), 40u) << r;
+    EXPECT_NEAR(std::stod(r), 1e39 / (2.0 / 556), 1e39 * 1e-9) << r;
+    ++rings;
+  }
+  EXPECT_EQ(rings, 1);
+}
+
 // The legend names only what the map shows; the centre is drawn over the rings.
 TEST(Svg, TheLegendListsOnlyWhatIsOnTheMap) {
   const XmlDocument doc = ParseXml(SvgPicture(
