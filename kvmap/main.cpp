@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
                 {"+, -", "zoom in, out about the highlighted object"},
                 {"Home", "show all objects and their ranges"},
                 {"Tab, Shift-Tab", "highlight the next, the previous object, cell by cell"},
-                {"F1", "the keys and the marks of the map"},
+                {"F1, Ctrl-K", "the keys and the marks of the map (Ctrl-K where the\n"
+                               "terminal keeps F1)"},
                 {"Esc", "quit"},
                 {"Click, wheel, drag", "highlight a marker (again: the next one in its cell),\n"
                                        "zoom about the pointer, pan"},

@@ -271,6 +271,7 @@ void HandleInput(MapState& s, const InputEvent& in) {
   if (in.ch == '+' || in.ch == '=') Zoom(s, 1 / kZoomStep);
   else if (in.ch == '-') Zoom(s, kZoomStep);
   else if (in.ch == kTab) StepHighlight(s, 1);
+  else if (in.ch == kCtrlK) ShowHelp(s);  // F1 where the terminal keeps F1 (its own help)
   else if (in.ch != 0) return;
   else if (in.scan == kScanShiftTab) StepHighlight(s, -1);
   else if (in.scan == kScanLeft) Pan(s, -s.Parts.panCols, 0);

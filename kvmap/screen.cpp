@@ -316,7 +316,7 @@ void ShowHelp(const MapState& s) {
                 "Tab  Shift-Tab  highlight the next, previous object",
                 "Mouse           click a marker to highlight it (again: the",
                 "                next one there), wheel to zoom, drag to pan",
-                "F1  Esc         this help, quit",
+                "F1  Ctrl-K  Esc this help, quit",
                 "",
                 "V N C A M L     VOR, NDB, COM, ATIS, macro, library (the legend)",
                 "2-9  *          that many objects (* ten or more) share the cell:",

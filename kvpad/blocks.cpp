@@ -347,7 +347,16 @@ void BlockChecks(Edit& e, std::string& key, bool fromKeyboard) {
   }
   if (key.empty()) return;
 
-  const bool shift = fromKeyboard && ShiftDown();
+  // Ctrl-T: the cursor keys after it mark as with Shift (which some terminals keep
+  // for themselves with PgUp, PgDn, Left and Right), up to any other key.
+  if (fromKeyboard && key == std::string(1, kCtrlT) && s.lowestTextCode > kCtrlT && !s.markKeys) {
+    s.markKeys = true;
+    key = NoOpKey;
+    return;
+  }
+  const bool latched = s.markKeys && key.size() == 2 && IsMarkingKey(key);
+  if (!latched && key != MouseEventKey) s.markKeys = false;
+  const bool shift = fromKeyboard && (ShiftDown() || s.shiftKey || latched);
   if (shift && IsMarkingKey(key)) {
     if (!s.marking) StartMarking(e);
     if (key.size() == 1) key = ExtendedKeyText(KeypadScan(key[0]));

@@ -1,5 +1,10 @@
 #include "kvpad/pad_test_util.h"
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace kvpad {
 namespace {
 
@@ -108,6 +113,60 @@ TEST_F(Blocks, CtrlYThenShiftInsInsertsTheLineAtTheCursor) {
   Run();
   EXPECT_EQ(lines[2], "thfirst lineird");
   EXPECT_EQ(w.InsertMode, -1);  // Shift-Ins did not flip the insert mode
+}
+
+// Some terminals keep F1, Shift-Ins, Ctrl-PgUp/PgDn and Shift with the cursor keys for
+// themselves: the control keys that stand in for them do what they do.
+TEST_F(Blocks, ControlKeysDoWhatTheKeysTerminalsKeepDo) {
+  using Keys = std::function<void()>;
+  auto right = [&](bool shift) { for (int i = 0; i < 3; ++i) Press(kScanRight, shift); };
+  struct Case {
+    const char* what;
+    Keys original, alternative;
+  } cases[] = {
+      {"paste the line Ctrl-Y captured: Ctrl-V as Shift-Ins",
+       [&] { Ctrl('Y'), Press(kScanDown), Press(kScanIns, true); },
+       [&] { Ctrl('Y'), Press(kScanDown), Ctrl('V'); }},
+      {"mark a column, cut it: Ctrl-T, then the arrows as with Shift",
+       [&] { right(true), Press(kScanDown, true), Press(kScanDel); },
+       [&] { Ctrl('T'), right(false), Press(kScanDown), Press(kScanDel); }},
+      {"mark a page, capture it, paste it: Ctrl-T, PgDn as Shift-PgDn",
+       [&] { Press(kScanPgDn, true), h->Type("x"), Press(kScanIns, true); },
+       [&] { Ctrl('T'), Press(kScanPgDn), h->Type("x"), Ctrl('V'); }},
+      {"last page, then first: Ctrl-D, Ctrl-U as Ctrl-PgDn, Ctrl-PgUp",
+       [&] { Press(kScanCtrlPgDn), h->Type("a"), Press(kScanCtrlPgUp), h->Type("b"); },
+       [&] { Ctrl('D'), h->Type("a"), Ctrl('U'), h->Type("b"); }},
+      {"Ctrl-T ends at a key that moves nothing: the arrow after it moves only",
+       [&] { h->Type("x"), Press(kScanRight), h->Type("y"); },
+       [&] { Ctrl('T'), h->Type("x"), Press(kScanRight), h->Type("y"); }},
+  };
+  auto outcome = [&](const Keys& keys) {
+    h = &platform::UseHeadless();
+    s = EditorState{};
+    w = EditWindow{};
+    key.clear();
+    lines.assign(MaxLines + 1, std::string());
+    std::vector<std::string> text;
+    for (int n = 1; n <= 60; ++n) text.push_back("line " + std::to_string(n) + " abcdefghij");
+    SetText(text);
+    Start();
+    Put(2, 3);
+    keys();
+    Run();
+    return std::pair{Now(), s.pasteRows};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto original = outcome(c.original);
+    EXPECT_NE(original.first, [&] {
+      auto untouched = outcome([] {});
+      return untouched.first;
+    }()) << "the original keys changed nothing";
+    EXPECT_EQ(outcome(c.alternative), original);
+  }
+  // After Ctrl-P a control key is text, also one that stands in for another key.
+  outcome([&] { Ctrl('P'), Ctrl('V'); });
+  EXPECT_EQ(lines[2], "li\x16ne 2 abcdefghij");
 }
 
 TEST_F(Blocks, ColumnPasteOfSeveralRows) {

@@ -409,6 +409,20 @@ void Start(Edit& e, const std::string& key) {
   TakeKey(e, key);
 }
 
+// The keys that terminals keep for themselves (F1, Shift-Ins, Ctrl-PgUp and Ctrl-PgDn)
+// are also on control keys that every terminal passes on: Ctrl-K, Ctrl-V, Ctrl-U and
+// Ctrl-D. After Ctrl-P a control key is text.
+platform::Key AlternativeKey(EditorState& s, const platform::Key& k) {
+  if (k.ch == 0 || k.ch >= s.lowestTextCode) return k;
+  switch (k.ch) {
+    case kCtrlK: return {.scan = kScanF1};
+    case kCtrlV: s.shiftKey = true; return {.scan = kScanIns, .shift = true};
+    case kCtrlU: return {.scan = kScanCtrlPgUp};
+    case kCtrlD: return {.scan = kScanCtrlPgDn};
+    default: return k;
+  }
+}
+
 std::string KeyText(const platform::Key& k) {
   if (k.ch != 0) return std::string(1, static_cast<char>(k.ch));
   return ExtendedKeyText(k.scan);
@@ -453,7 +467,8 @@ void Continue(Edit& e, std::string& key) {
   const bool fromKeyboard = platform::TryReadKey(k);
   // The margin icon dragged, a block cut or pasted: steps of their own.
   EditRecord polled{.before = CurrentView(e)};
-  if (fromKeyboard) key = KeyText(k);
+  s.shiftKey = false;
+  if (fromKeyboard) key = KeyText(AlternativeKey(s, k));
   // A key read now is never replaced by the mouse; a press waits for the next poll.
   else PollMouse(e, key);
   if (s.drag == DragMode::Margin) polled.group = UndoGroup::Margin;

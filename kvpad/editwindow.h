@@ -176,6 +176,8 @@ struct EditorState {
   bool keyRefused = false;    // a key found no room: a line of 256 characters, or no line left
 
   // Block marking.
+  bool shiftKey = false;      // the key read last counts as with Shift (Ctrl-V: Shift-Ins)
+  bool markKeys = false;      // after Ctrl-T: the cursor keys mark as with Shift
   bool marking = false;
   bool markJustStarted = false;
   int anchorLine = 0, anchorCol = 0, anchorTop = 0, anchorFirstCol = 0;

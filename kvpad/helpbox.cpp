@@ -66,13 +66,13 @@ constexpr std::array<const char*, kImageRows> kTexts = {
     " Enter           - Split the line                      ",
     " Backspace/Del   - Delete left of/at the cursor        ",
     " Ctrl-P          - Next control key as text            ",
-    "                                                       ",
-    "                                                       ",
-    "                                                       ",
-    "                                                       ",
-    "                                                       ",
-    "                                                       ",
-    "                                                       ",
+    " For terminals that keep some of the keys above:       ",
+    " Ctrl-K          - This help, as F1                    ",
+    " Ctrl-V          - Paste the block, as Shift-Ins       ",
+    " Ctrl-U/Ctrl-D   - First/last page, as Ctrl-PgUp/PgDn  ",
+    " Ctrl-T          - The cursor keys after it mark as    ",
+    "                   with Shift: Shift-PgUp/PgDn,        ",
+    "                   Shift-Left/Right and the others     ",
 };
 
 std::string Repeat(char c, int n) { return std::string(n, c); }

@@ -16,9 +16,9 @@ TEST_F(Help, PagesTurnRound) {
       {{kScanDown, kScanDown}, " To mark a block wit"},
       {{kScanDown, kScanDown, kScanDown}, " bar diamonds at the"},
       {{kScanDown, kScanDown, kScanDown, kScanPgDn}, " Ctrl-R          - R"},
-      {{kScanDown, kScanDown, kScanDown, kScanPgDn, kScanDown}, "                    "},
+      {{kScanDown, kScanDown, kScanDown, kScanPgDn, kScanDown}, " For terminals that "},
       {{kScanDown, kScanDown, kScanDown, kScanPgDn, kScanDown, kScanDown}, " Ctrl-Home/End   - M"},
-      {{kScanUp}, "                    "},
+      {{kScanUp}, " For terminals that "},
       {{kScanPgUp, kScanPgUp}, " Ctrl-R          - R"},
       {{kScanPgDn, kScanUp}, " Ctrl-Home/End   - M"},
   };
@@ -44,6 +44,14 @@ TEST_F(Help, PagesTurnRound) {
   EXPECT_EQ(Attr(12, 24), 8);
   EXPECT_EQ(Attr(12, 23), 112);  // below the box's left edge: no shadow
   EXPECT_FALSE(platform::Video().cursorVisible);
+}
+
+TEST_F(Help, CtrlKOpensTheBoxAsF1) {
+  Start();
+  Ctrl('K');
+  EXPECT_THROW(Run(), platform::HeadlessTimeout);
+  EXPECT_EQ(Char(2, 22), 201);
+  EXPECT_EQ(ScreenText(3, 23, 20), " Home/End        - M");
 }
 
 TEST_F(Help, EscClosesTheBoxAndRestoresTheScreen) {

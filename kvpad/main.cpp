@@ -42,7 +42,12 @@ int main(int argc, char** argv) {
                 {"Shift-arrows", "mark a block (Shift-Right then Shift-Down: a column);\n"
                                  "any key but Esc then captures it into the paste\n"
                                  "buffer, Del captures and deletes it"},
-                {"Shift-Ins", "paste the block"}},
+                {"Shift-Ins", "paste the block"},
+                {"Ctrl-K", "the help box, as F1 (some terminals keep F1)"},
+                {"Ctrl-V", "paste the block, as Shift-Ins"},
+                {"Ctrl-U, Ctrl-D", "the first, the last page, as Ctrl-PgUp, Ctrl-PgDn"},
+                {"Ctrl-T", "the cursor keys after it mark a block as with Shift:\n"
+                           "Shift-PgUp, Shift-PgDn, Shift-Left, Shift-Right..."}},
        .environment = {"KAVIRON_DRIVES", "KAVIRON_MOUSE", "KAVIRON_SOUND", "KAVIRON_COLOR",
                        "NO_COLOR", "COLORTERM", "KAVIRON_PRINTER", "PATH"},
        .withoutMouse = "the window keeps its size and place and\n"
