@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "drive_fuzz.h"
+#include "kvmap/geojson.h"
 #include "kvmap/layout.h"
 #include "kvmap/report.h"
 #include "kvmap/source.h"
@@ -36,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char c : kvmap::ListLine(map, o))
       Check(c == '\t' || c == '\n' || static_cast<unsigned char>(c) >= 0x20);
   }
+
+  // The GeoJSON is ASCII, whatever the file's bytes.
+  for (const char c : kvmap::GeoJson(map)) Check(static_cast<unsigned char>(c) < 0x80);
 
   // Laid out into the terminal's frame as Home shows it, and as a picture.
   const std::vector<kvmap::Point> points = kvmap::PlacePoints(map);

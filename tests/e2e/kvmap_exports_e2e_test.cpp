@@ -45,9 +45,10 @@ struct Ran {
   double peakMiB = 0;
 };
 
-// Runs a program in dir with its output in a file; the peak resident memory of it.
+// Runs a program in dir with its output in a file (and at most addressSpace bytes
+// of memory when given); the peak resident memory of it.
 Ran RunIn(const fs::path& dir, const std::string& program, const std::vector<std::string>& argv,
-          const std::vector<std::string>& env = {}) {
+          const std::vector<std::string>& env = {}, rlim_t addressSpace = 0) {
   Ran ran;
   const fs::path out = dir / "run-output.txt";
   std::fflush(nullptr);
@@ -58,6 +59,8 @@ Ran RunIn(const fs::path& dir, const std::string& program, const std::vector<std
         dup2(fileno(stdout), 2) < 0)
       _exit(127);
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    const struct rlimit limit = {.rlim_cur = addressSpace, .rlim_max = addressSpace};
+    if (addressSpace > 0 && setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -79,11 +82,12 @@ class ExportsE2E : public ::testing::Test {
     fs::copy_file(kDemoSource, dir / "MEIGSFLD.DAT");
     std::ofstream(dir / "FAR.DAT", std::ios::binary) << kFarSource;
   }
-  Ran Kvmap(const std::vector<std::string>& args, std::vector<std::string> env = {}) {
+  Ran Kvmap(const std::vector<std::string>& args, std::vector<std::string> env = {},
+            rlim_t addressSpace = 0) {
     std::vector<std::string> argv = {"kvmap"};
     argv.insert(argv.end(), args.begin(), args.end());
     env.push_back("KAVIRON_DRIVES=C=" + dir.string());
-    return RunIn(dir, fs::absolute(e2e::Bin("kvmap")).string(), argv, env);
+    return RunIn(dir, fs::absolute(e2e::Bin("kvmap")).string(), argv, env, addressSpace);
   }
   // GDAL's reading of a file: its summary of every layer and feature; the run
   // fails the test when GDAL is missing or says anything is wrong.
@@ -256,7 +260,18 @@ TEST_F(ExportsE2E, GeoJsonOfALargeHostileFileStaysWithinItsMemory) {
   ASSERT_EQ(ran.status, 0) << ran.output;
   EXPECT_GT(fs::file_size(dir / "big.geojson"), fs::file_size(dir / "BIG.DAT"));
   EXPECT_LT(ran.peakMiB, 32) << "peak resident memory";
-  // Nothing but the document beside the source.
+  // Within 64 MiB of address space the document is written as well; the picture,
+  // which holds the file's objects, runs out of memory: it says so, ends with
+  // status 1 and writes nothing.
+  constexpr rlim_t kSpace = 64 << 20;
+  const Ran bounded = Kvmap({"--geojson", "bounded.geojson", "BIG.DAT"}, {}, kSpace);
+  EXPECT_EQ(bounded.status, 0) << bounded.output;
+  EXPECT_EQ(fs::file_size(dir / "bounded.geojson"), fs::file_size(dir / "big.geojson"));
+  const Ran picture = Kvmap({"--svg", "big.svg", "BIG.DAT"}, {}, kSpace);
+  EXPECT_EQ(picture.status, 1);
+  EXPECT_EQ(picture.output, "kvmap: out of memory: nothing written\n");
+  EXPECT_FALSE(fs::exists(dir / "big.svg"));
+  // Nothing but the documents beside the source.
   int files = 0;
   for (const auto& entry : fs::directory_iterator(dir)) files += entry.path().filename().string()[0] == '.';
   EXPECT_EQ(files, 0);
