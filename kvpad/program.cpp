@@ -204,13 +204,17 @@ void LoadText(PadProgram& pad) {
   }
 }
 
+int SavedLines(const PadProgram& pad) {
+  // Every line up to the last non-empty one, so no text is left behind; unedited,
+  // the empty lines the file ended with as well.
+  const int last = LastNonEmpty(pad.PadLines, MaxLines);
+  return pad.Window.Modified == 0 ? std::max(last, pad.LoadedLines) : last;
+}
+
 std::string FileBytes(const PadProgram& pad) {
   const auto& lines = pad.PadLines;
   const auto& ends = pad.Editor.lineEnds;
-  // Every line up to the last non-empty one, so no text is left behind; unedited,
-  // the empty lines the file ended with as well.
-  int last = LastNonEmpty(lines, MaxLines);
-  if (pad.Window.Modified == 0) last = std::max(last, pad.LoadedLines);
+  const int last = SavedLines(pad);
   std::string bytes;
   for (int n = 1; n <= last; ++n) {
     bytes += lines[n];
@@ -251,6 +255,8 @@ bool SaveText(PadProgram& pad) {
     return false;
   }
   pad.StoredBytes = std::move(bytes);
+  const int lines = SavedLines(pad);
+  pad.PendingNote = "Saved " + std::to_string(lines) + (lines == 1 ? " line" : " lines");
   return true;
 }
 

@@ -50,7 +50,10 @@ void LoadText(PadProgram& pad);
 // What a save writes: each line with its end as the file had it (new ones in the
 // file's style); unedited, the file byte for byte.
 std::string FileBytes(const PadProgram& pad);
-// False (with a note on the status row) when the file was not written.
+// The number of lines FileBytes writes.
+int SavedLines(const PadProgram& pad);
+// False (with a note on the status row) when the file was not written; else the
+// note says how many lines were saved.
 bool SaveText(PadProgram& pad);
 void PrintFile(PadProgram& pad);
 // True when the program is to end; false when a wanted save failed. Nothing is

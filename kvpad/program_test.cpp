@@ -46,6 +46,26 @@ TEST_F(Program, AMissingFileStartsAsOneBlankAndSavesAsSuch) {
   EXPECT_EQ(Read("c/NEW.TXT"), " \r\n");
 }
 
+// F2 says how many lines went into the file.
+TEST_F(Program, ASaveSaysHowManyLinesItWrote) {
+  std::string text;
+  for (int i = 1; i <= 71; ++i) text += "line " + std::to_string(i) + "\r\n";
+  Write("c/Notes.txt", text + "\r\n\r\n");  // empty lines at the end, unedited: kept
+  Key(kScanF2);
+  RunUntilIdle("notes.txt");
+  EXPECT_TRUE(RowHas(24, "Saved 73 lines")) << Row(24);
+  EXPECT_EQ(Read("c/Notes.txt"), text + "\r\n\r\n");
+
+  pad = PadProgram{};
+  headless = &platform::UseHeadless();
+  Write("c/One.txt", "x\r\n\r\n");
+  headless->Type("y");  // edited: the empty line at the end goes
+  Key(kScanF2);
+  RunUntilIdle("one.txt");
+  EXPECT_TRUE(RowHas(24, "Saved 1 line ")) << Row(24);
+  EXPECT_EQ(Read("c/One.txt"), "yx\r\n");
+}
+
 TEST_F(Program, TheScreenHasTheWindowAndTheKeyHelp) {
   Write("c/Notes.txt", "first line\r\n");
   RunUntilIdle("notes.txt");

@@ -158,6 +158,31 @@ int WriteTextLines(const std::string& name, const std::vector<std::string>& line
 // Appends one line + CR LF to an existing file (kFileNotFound when it is missing).
 // A write that fails or falls short is cut back to the size before it.
 int AppendTextLine(const std::string& name, const std::string& line);
+// Inserts bytes at offset `at` of an existing file whose size is `size` (else
+// kAccessDenied: it changed meanwhile), in place, so the file keeps its inode,
+// owner and links; a read-only file is refused (kAccessDenied). What follows `at`
+// is held in memory (at most kMostMoved bytes, else kInsufficientMemory). Two
+// writes, each leaving a whole file: the file first grows by as many blanks at its
+// end (the disk's room is taken there; a failure cuts it back), then one write puts
+// the bytes and the old rest in place (a failure puts the old rest back).
+constexpr int64_t kMostMoved = 1 << 20;
+int InsertFileBytes(const std::string& name, int64_t at, int64_t size, const std::string& bytes);
+// Cuts the file back to `size` when it is size + ending.size() bytes long and ends
+// with `ending` (what a caller appended and wants off again); kInvalidAccess when it
+// does not (the file stays as it is).
+int CutFileEnd(const std::string& name, int64_t size, const std::string& ending);
+// What tells whether a file was written since: whether it is there, its size,
+// when it was last written (nanoseconds) and which file it is.
+struct FileStamp {
+  bool exists = false;
+  int64_t size = 0, modified = 0;
+  uint64_t device = 0, inode = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const std::string& name);
+// For tests: called after the first write of InsertFileBytes, so that a test can
+// end the process between its two writes.
+void SetBetweenWritesHook(std::function<void()> hook);
 // Writes through a temporary file in the same directory and a rename that
 // replaces the old file, so a failed write never truncates it.
 int ReplaceTextLines(const std::string& name, const std::vector<std::string>& lines);

@@ -429,6 +429,86 @@ TEST_F(Drives, AShortAppendIsCutBackToTheSizeBefore) {
   EXPECT_EQ(Read("c/SRC.DAT"), head + line + "\r\n");
 }
 
+// An insertion in place: the same file (inode, links, mode) with the bytes at
+// their place; refused for a read-only file, a file whose size changed, a place
+// beyond its end; a disk that fills up leaves the file as it was.
+TEST_F(Drives, InsertFileBytesInPlace) {
+  const std::string head = "head\r\n", rest = "save\r\nend\r\n";
+  const std::string target = Write("c/SRC.DAT", head + rest);
+  const std::string link = root + "/c/LINK.DAT";
+  ASSERT_EQ(::link(target.c_str(), link.c_str()), 0);
+  chmod(target.c_str(), 0640);
+  struct stat before, after;
+  ASSERT_EQ(stat(target.c_str(), &before), 0);
+  ASSERT_EQ(InsertFileBytes("SRC.DAT", 6, 17, "vor\r\n"), kOk);
+  EXPECT_EQ(Read("c/SRC.DAT"), head + "vor\r\n" + rest);
+  ASSERT_EQ(stat(target.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(after.st_mode & 0777, 0640u);
+  EXPECT_EQ(Read("c/LINK.DAT"), head + "vor\r\n" + rest);
+
+  const std::string now = Read("c/SRC.DAT");
+  const int64_t size = static_cast<int64_t>(now.size());
+  EXPECT_EQ(InsertFileBytes("SRC.DAT", 6, size - 1, "x"), kAccessDenied);  // changed meanwhile
+  EXPECT_EQ(InsertFileBytes("SRC.DAT", size + 1, size, "x"), kInvalidAccess);
+  EXPECT_EQ(InsertFileBytes("MISSING.DAT", 0, 0, "x"), kFileNotFound);
+  chmod(target.c_str(), 0444);
+  EXPECT_EQ(InsertFileBytes("SRC.DAT", 6, size, "x"), kAccessDenied);
+  chmod(target.c_str(), 0640);
+  EXPECT_EQ(Read("c/SRC.DAT"), now);
+
+  // The disk fills up: first while the room is taken, then in the write that puts
+  // the bytes in place (the room was taken: here a limit between the two).
+  for (const int64_t room : {int64_t{3}, int64_t{0}}) {
+    SCOPED_TRACE(room);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlim_t limit = static_cast<rlim_t>(size + room);
+      struct rlimit lim {limit, limit};
+      if (room == 0) {
+        SetBetweenWritesHook([&lim] { setrlimit(RLIMIT_FSIZE, &lim); });
+      } else {
+        setrlimit(RLIMIT_FSIZE, &lim);
+      }
+      _exit(InsertFileBytes("SRC.DAT", 6, size, "ndb\r\nvor\r\n") == kShortTransfer ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Read("c/SRC.DAT"), now);
+  }
+}
+
+// Between the two writes the file is the old one with blanks after its end.
+TEST_F(Drives, InsertFileBytesLeavesAWholeFileBetweenItsWrites) {
+  Write("c/SRC.DAT", "head\r\nend\r\n");
+  std::string between;
+  SetBetweenWritesHook([&] { between = Read("c/SRC.DAT"); });
+  ASSERT_EQ(InsertFileBytes("SRC.DAT", 6, 11, "vor\r\n"), kOk);
+  SetBetweenWritesHook({});
+  EXPECT_EQ(between, "head\r\nend\r\n     ");
+  EXPECT_EQ(Read("c/SRC.DAT"), "head\r\nvor\r\nend\r\n");
+}
+
+TEST_F(Drives, CutFileEndTakesOffOnlyWhatItWasGiven) {
+  const std::string target = Write("c/SRC.DAT", "head\r\nsave\r\nend\r\n");
+  struct stat before, after;
+  ASSERT_EQ(stat(target.c_str(), &before), 0);
+  EXPECT_EQ(CutFileEnd("SRC.DAT", 6, "save\r\nend\r\n"), kOk);
+  EXPECT_EQ(Read("c/SRC.DAT"), "head\r\n");
+  ASSERT_EQ(stat(target.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  // Another end, or a file that grew since: nothing changes.
+  Write("c/SRC.DAT", "head\r\nSAVE\r\nend\r\n");
+  EXPECT_EQ(CutFileEnd("SRC.DAT", 6, "save\r\nend\r\n"), kInvalidAccess);
+  Write("c/SRC.DAT", "head\r\nsave\r\nend\r\nvor\r\n");
+  EXPECT_EQ(CutFileEnd("SRC.DAT", 6, "save\r\nend\r\n"), kInvalidAccess);
+  EXPECT_EQ(Read("c/SRC.DAT"), "head\r\nsave\r\nend\r\nvor\r\n");
+}
+
 TEST_F(Drives, ReplaceTextLinesSwapsTheWholeFile) {
   std::string target = Write("c/Doc.Txt", "old\r\n");
   chmod(target.c_str(), 0640);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "platform/dos_internal.h"
 #include "platform/dosfs.h"
@@ -274,6 +275,112 @@ int AppendTextLine(const std::string& name, const std::string& line) {
     return err;
   }
   return kOk;
+}
+
+namespace {
+
+std::function<void()>& BetweenWritesHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+int PutAt(int fd, const std::string& bytes, int64_t at) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done,
+                             static_cast<off_t>(at + static_cast<int64_t>(done)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return WriteResult({.count = done, .error = n < 0 ? errno : 0}, bytes.size());
+    done += static_cast<size_t>(n);
+  }
+  return kOk;
+}
+
+int GetAt(int fd, std::string& bytes, int64_t at) {
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = pread(fd, bytes.data() + got, bytes.size() - got,
+                            static_cast<off_t>(at + static_cast<int64_t>(got)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? ErrorFromErrno(errno) : kShortTransfer;
+    got += static_cast<size_t>(n);
+  }
+  return kOk;
+}
+
+// The file named, opened for reading and writing in place: a plain file that
+// may be written, of the given size when size >= 0.
+int OpenInPlace(const std::string& name, int64_t size, UniqueFd& fd) {
+  DosTarget t;
+  if (int err = Translate(name, t)) return err;
+  if (!t.leafExists || t.leaf.empty()) return kFileNotFound;
+  const std::string host = t.Host();
+  if (IsReadOnlyFile(host)) return kAccessDenied;
+  fd = UniqueFd(open(host.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) return ErrorFromErrno(errno);
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0) return ErrorFromErrno(errno);
+  if (!S_ISREG(st.st_mode) || (size >= 0 && st.st_size != size)) return kAccessDenied;
+  return kOk;
+}
+
+}  // namespace
+
+void SetBetweenWritesHook(std::function<void()> hook) { BetweenWritesHook() = std::move(hook); }
+
+int InsertFileBytes(const std::string& name, int64_t at, int64_t size, const std::string& bytes) {
+  if (at < 0 || at > size) return kInvalidAccess;
+  if (size - at > kMostMoved) return kInsufficientMemory;
+  UniqueFd fd;
+  if (int err = OpenInPlace(name, size, fd)) return err;
+  std::string rest(static_cast<size_t>(size - at), '\0');
+  if (int err = GetAt(fd.get(), rest, at)) return err;
+  if (bytes.empty()) return kOk;
+  const HoldEndingSignals hold;
+  // Blanks after the file's last line are no text a reader takes.
+  if (int err = PutAt(fd.get(), std::string(bytes.size(), ' '), size)) {
+    [[maybe_unused]] const int cut = ftruncate(fd.get(), static_cast<off_t>(size));
+    return err;
+  }
+  if (BetweenWritesHook()) BetweenWritesHook()();
+  if (int err = PutAt(fd.get(), bytes + rest, at)) {
+    PutAt(fd.get(), rest, at);
+    [[maybe_unused]] const int cut = ftruncate(fd.get(), static_cast<off_t>(size));
+    return err;
+  }
+  if (fd.close() != 0) return ErrorFromErrno(errno);
+  return kOk;
+}
+
+int CutFileEnd(const std::string& name, int64_t size, const std::string& ending) {
+  const int64_t length = size + static_cast<int64_t>(ending.size());
+  UniqueFd fd;
+  if (int err = OpenInPlace(name, -1, fd)) return err;
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0) return ErrorFromErrno(errno);
+  if (st.st_size != length) return kInvalidAccess;
+  std::string end(ending.size(), '\0');
+  if (int err = GetAt(fd.get(), end, size)) return err;
+  if (end != ending) return kInvalidAccess;
+  if (ftruncate(fd.get(), static_cast<off_t>(size)) != 0) return ErrorFromErrno(errno);
+  return kOk;
+}
+
+FileStamp StampOf(const std::string& name) {
+  DosTarget t;
+  if (Translate(name, t) != 0 || !t.leafExists || t.leaf.empty()) return {};
+  struct stat st;
+  if (stat(t.Host().c_str(), &st) != 0) return {};
+#ifdef __APPLE__
+  const timespec written = st.st_mtimespec;
+#else
+  const timespec written = st.st_mtim;
+#endif
+  return {.exists = true,
+          .size = static_cast<int64_t>(st.st_size),
+          .modified = static_cast<int64_t>(written.tv_sec) * 1'000'000'000 + written.tv_nsec,
+          .device = static_cast<uint64_t>(st.st_dev),
+          .inode = static_cast<uint64_t>(st.st_ino)};
 }
 
 int ReplaceTextLines(const std::string& name, const std::vector<std::string>& lines) {

@@ -153,7 +153,18 @@ void ProColorSelect(ShellState& s) {
              .shadow = -2, .titleColour = kLightCyan});
     CenterText(10, "Professionally Colorizing " + picked->name, kWhiteOnLightBlue);
     WaitTicks(9);
-    if (RunCompiler(s, s.FsPath + picked->name)) s.LoadState = Loaded::kNothing;
+    const std::string reportName = BaseName(picked->name) + ".RPT";
+    const platform::dos::FileStamp scenery = platform::dos::StampOf(s.FsPath + picked->name);
+    const platform::dos::FileStamp report = platform::dos::StampOf(s.KelPath + reportName);
+    if (RunCompiler(s, s.FsPath + picked->name)) {
+      s.LoadState = Loaded::kNothing;
+      SayCompiled(s, picked->name, scenery, reportName, report);
+    } else {
+      s.Result = {.text = "Not coloured: KEL03.EXE " + std::string(FileExists(s.KelPath + "KEL03.EXE")
+                                                                     ? "did not start"
+                                                                     : "is not in " + s.KelPath),
+                  .refused = true};
+    }
   }
   // While a source file stays loaded the main screen keeps naming its own scenery;
   // otherwise the scenery picked is the one named.

@@ -12,6 +12,7 @@
 #include "scenery/operations.h"
 #include "scenery/source/header.h"
 #include "scenery/source/keywords.h"
+#include "scenery/sourceend.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/startup.h"
 #include "toolkit/boxes.h"
@@ -61,23 +62,90 @@ std::string CommandLine(const std::string& text) {
   return (text + std::string(kCommandWidth, ' ')).substr(0, kCommandWidth);
 }
 
-Appended AppendCommand(const std::string& fileName, const std::string& line) {
+std::string LinesCount(int64_t lines) {
+  return std::to_string(lines) + (lines == 1 ? " line" : " lines");
+}
+
+std::string WhyNotWritten(int dosError) {
+  switch (dosError) {
+    case platform::dos::kShortTransfer: return "the disk is full";
+    case platform::dos::kAccessDenied: return "the file is read-only";
+    case platform::dos::kFileNotFound: return "the file is gone";
+    case platform::dos::kPathNotFound: return "its directory is gone";
+    case platform::dos::kDriveNotReady: return "the drive is not ready";
+    default: return platform::dos::ErrorText(dosError);
+  }
+}
+
+namespace {
+
+// The line placed, with the original's message when the file cannot be opened or
+// the line not written, and one naming the line after "end" that refuses it.
+Placed Place(const std::string& fileName, const std::string& line) {
   int handle = 0;
-  if (OpenFile(fileName, 2, 0, handle) != 0) {
+  if (const int error = OpenFile(fileName, 2, 0, handle); error != 0) {
     shell::ShowMessage("Open Failed");
-    return Appended::kOpenFailed;
+    return {.status = Placed::kOpenFailed, .error = error};
   }
   CloseFile(handle);
-  // A line that cannot be written is lost like one whose file would not open.
-  if (platform::dos::AppendTextLine(fileName, CommandLine(line)) != 0) {
-    shell::ShowMessage("Open Failed");
-    return Appended::kOpenFailed;
+  const Placed placed = PlaceLines(fileName, {CommandLine(line)});
+  if (placed.status == Placed::kAfterEnd)
+    shell::ShowMessage("Line " + std::to_string(placed.afterEndLine) + " follows END");
+  else if (placed.status != Placed::kWritten)
+    shell::ShowMessage("Open Failed");  // a line that cannot be written is lost alike
+  return placed;
+}
+
+Appended AppendedOf(const Placed& p) {
+  switch (p.status) {
+    case Placed::kWritten: return Appended::kWritten;
+    case Placed::kAfterEnd: return Appended::kAfterEnd;
+    default: return Appended::kOpenFailed;
   }
-  return Appended::kWritten;
+}
+
+// A command line's keyword: its text before the first comma, trimmed.
+std::string KeywordOf(const std::string& line) {
+  std::string keyword = line.substr(0, line.find(','));
+  TrimText(keyword);
+  return keyword;
+}
+
+}  // namespace
+
+void SayWritten(ShellState& s, const std::string& what) {
+  shell::OperationResult& r = s.Result;
+  if (r.stopped || r.firstLine == 0) return;
+  r.text = what + ": " + shell::LinesText(r.firstLine, r.lastLine);
+}
+
+Appended AppendCommand(const std::string& fileName, const std::string& line) {
+  return AppendedOf(Place(fileName, line));
 }
 
 Appended AppendCommand(ShellState& s, const std::string& line) {
-  return AppendCommand(s.EditFile, line);
+  shell::OperationResult& r = s.Result;
+  if (r.stopped) return Appended::kOpenFailed;
+  const Placed p = Place(s.EditFile, line);
+  if (p.status == Placed::kWritten) {
+    if (r.firstLine == 0) {
+      r.firstLine = p.line;
+      r.firstText = line;
+      TrimText(r.firstText);
+    }
+    r.lastLine = p.line;
+    r.keywords += (r.keywords.empty() ? "" : ", ") + KeywordOf(line);
+    return Appended::kWritten;
+  }
+  r.stopped = r.refused = true;
+  const std::string kept =
+      r.firstLine ? "; " + shell::LinesText(r.firstLine, r.lastLine) + " stay" : "";
+  if (p.status == Placed::kAfterEnd)
+    r.text = "Not written: line " + std::to_string(p.afterEndLine) + " follows the END on line " +
+             std::to_string(p.endLine) + ", where the compiler stops" + kept;
+  else
+    r.text = "Not written to " + s.EditFileName + ": " + WhyNotWritten(p.error) + kept;
+  return AppendedOf(p);
 }
 
 std::string DateText() {
@@ -134,9 +202,11 @@ bool PlainFileName(const std::string& name) {
 }
 
 shell::PickResult PickOnPattern(ShellState& s, const std::string& pattern) {
-  return PickFile(s, {.pattern = pattern, .directory = s.FsPath, .mouseFlag = s.MouseButtonCount != 0,
-                      .listAttr = s.ListAttr, .listHiAttr = s.ListHiAttr,
-                      .boxTitle = s.CaptionText});
+  shell::PickResult picked =
+      PickFile(s, {.pattern = pattern, .directory = s.FsPath, .mouseFlag = s.MouseButtonCount != 0,
+                   .listAttr = s.ListAttr, .listHiAttr = s.ListHiAttr, .boxTitle = s.CaptionText});
+  if (picked.count == 0) s.Result = {.text = "No file matches " + pattern, .refused = true};
+  return picked;
 }
 
 void DrawDetailsBox() {
@@ -192,8 +262,18 @@ void ReadSourceHeader(ShellState& s) {
   }
   DrawBox({.top = 4, .left = 10, .bottom = 4, .right = 70, .style = 2, .fg = kWhite,
            .bg = kLightRed, .shadow = -2, .titleColour = kLightCyan});
-  CenterText(4, "Remember to remove SAVE and END before editing.", kYellowOnLightRed);
+  CenterText(4, ClosingNote(ReadSourceEnd(s.EditFile)), kYellowOnLightRed);
   WaitSeconds(1);
+}
+
+std::string ClosingNote(const SourceEnd& e) {
+  if (e.endLine && e.afterEndLine)
+    return "Line " + std::to_string(e.afterEndLine) + " follows END on line " +
+           std::to_string(e.endLine) + ": no line is added.";
+  if (e.closed)
+    return std::string("New lines go before ") + (e.saveBeforeEnd ? "SAVE and END" : "END") +
+           " (line " + std::to_string(e.tailLine) + ").";
+  return "SAVE and END are added for each compile only.";
 }
 
 using namespace shell;
@@ -222,12 +302,17 @@ void LoadScenery(ShellState& s, const PickResult& picked) {
   if (FileExists(s.EditFile)) {
     ShowMessage("File Exists - Appending");
     ReadSourceHeader(s);
+    s.Result.text = s.InputScenery + " selected; " + s.EditFile + " has " +
+                    LinesCount(ReadSourceEnd(s.EditFile).lines);
     return;
   }
 
   int handle = 0;
-  if (CreateFile(s.EditFile, 0, handle) != 0) {
+  if (const int error = CreateFile(s.EditFile, 0, handle); error != 0) {
     ErrorBeep();
+    s.Result = {.text = s.InputScenery + " selected; " + s.EditFile + " cannot be made: " +
+                        WhyNotWritten(error),
+                .refused = true};
     return;
   }
   CloseFile(handle);
@@ -240,6 +325,8 @@ void LoadScenery(ShellState& s, const PickResult& picked) {
     for (int n = from; n <= to; ++n) {
       if (AppendCommand(s, HeaderLine(s, n, date, time)) != Appended::kWritten) {
         toolkit::DeleteFile(s.EditFile);
+        s.Result.text = s.InputScenery + " selected; " + s.EditFile + " not made: " +
+                        s.Result.text.substr(s.Result.text.find(": ") + 2);
         return false;
       }
     }
@@ -255,7 +342,9 @@ void LoadScenery(ShellState& s, const PickResult& picked) {
   s.SceneryLong = FormatDegMin(longitude);
   s.SceneryLat = FormatDegMin(latitude);
 
-  writeHeader(11, 19);
+  if (writeHeader(11, 19))
+    s.Result.text = s.InputScenery + " selected; " + s.EditFile + " made: its header, " +
+                    shell::LinesText(s.Result.firstLine, s.Result.lastLine);
 }
 
 // The operations.

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/dosfs.h"
 #include "scenery/source/position.h"
+#include "scenery/sourceend.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/globals.h"
 
@@ -19,15 +21,29 @@ constexpr int kCommandWidth = 70;
 // Loaded" and false.
 bool NeedScenery(shell::ShellState& s);
 
-// How an append ended: the line is in the file, or the file could not be opened or
-// the line not written ("Open Failed" shown).
-enum class Appended { kWritten, kOpenFailed };
+// How an append ended: the line is in the file; the file could not be opened or
+// the line not written ("Open Failed" shown); or an "end" that other lines follow
+// stops the compiler before it (the line is not written, the message names them).
+enum class Appended { kWritten, kOpenFailed, kAfterEnd };
 
-// Appends line, padded or cut to 70 characters, plus CR LF to an existing file with
-// its own open-append-close. A missing file is never created.
+// Writes line, padded or cut to 70 characters, plus CR LF into an existing file as
+// its last command: appended, or before the closing "save"/"end" lines (and the
+// end marks) the file ends with; never after an "end" that other lines follow. A
+// missing file is never created.
 Appended AppendCommand(const std::string& fileName, const std::string& line);
-// The usual call: to EditFile.
+// The usual call: to EditFile. The operation's result notes the line; after a line
+// that was not written the operation writes no more (nothing is tried, nothing said).
 Appended AppendCommand(shell::ShellState& s, const std::string& line);
+
+// The operation's result: what it wrote ("VOR 113.7 at 17300/16600") and where
+// (": lines 24-27"); a refusal said before stays, and nothing written says nothing.
+void SayWritten(shell::ShellState& s, const std::string& what);
+
+// "42 lines", "1 line".
+std::string LinesCount(int64_t lines);
+
+// Why a file could not be written, for a result line ("the disk is full").
+std::string WhyNotWritten(int dosError);
 
 // The text padded or cut to a command line (without CR LF).
 std::string CommandLine(const std::string& text);
@@ -39,16 +55,21 @@ std::string HeaderLine(const shell::ShellState& s, int number, const std::string
                        const std::string& time);
 
 // Reads the "~ ", input and output lines of EditFile into the globals (a scenery is
-// loaded when a "~ NORTH" line is there, else a foreign source file), then shows the
-// SAVE/END reminder. An input that is no scenery file name counts as missing.
+// loaded when a "~ NORTH" line is there, else a foreign source file), then says
+// where new lines go (ClosingNote). An input that is no scenery file name counts as
+// missing.
 void ReadSourceHeader(shell::ShellState& s);
+// What happens to the closing lines: added for each compile only; new lines go
+// before the file's own; or no line is added after an "end" that others follow.
+std::string ClosingNote(const SourceEnd& e);
 
 // The centre fields of a scenery file as decimal texts; both stay unchanged when
 // the file cannot be opened or is too short.
 void ReadSceneryCentre(const std::string& fileName, std::string& north, std::string& east);
 
 // PickFile with the shell's standard arguments on a pattern: the chosen name (empty
-// when none), the title and static size text of the last scenery file shown.
+// when none), the title and static size text of the last scenery file shown. When
+// nothing matches, the operation's result says so and where it looked.
 shell::PickResult PickOnPattern(shell::ShellState& s, const std::string& pattern);
 
 // The box beside the picker where it shows the title and sizes of a scenery file.
@@ -77,6 +98,17 @@ bool PlainFileName(const std::string& name);
 // error beep and false; when it cannot be started: a message with the reason and
 // false.
 bool RunCompiler(shell::ShellState& s, const std::string& arguments);
+
+// The error and warning counts a compiler report ends with ("0 errors, 1 warning"),
+// when it is one whose format is known (the stand-in's); nothing for any other.
+std::optional<std::string> ReportCounts(const std::string& reportName);
+
+// The result of a compiler run: whether the output scenery (in FsPath) was written
+// since `before`, and the report (in KelPath) with its counts when it was written
+// since `reportBefore` (it then becomes the one F3 shows).
+void SayCompiled(shell::ShellState& s, const std::string& output,
+                 const platform::dos::FileStamp& before, const std::string& reportName,
+                 const platform::dos::FileStamp& reportBefore);
 
 // The error beep: 1600 Hz for 0.6 clock ticks.
 void ErrorBeep();

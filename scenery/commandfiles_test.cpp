@@ -173,7 +173,7 @@ TEST_F(CommandFiles, SelectingASceneryWhoseSourceExistsAppendsAndReadsItsHeader)
   SelectScenery(s);
 
   EXPECT_TRUE(test_support::RowEverShown(h, 20, "File Exists - Appending"));
-  EXPECT_TRUE(test_support::RowEverShown(h, 4, "Remember to remove SAVE and END before editing."));
+  EXPECT_TRUE(test_support::RowEverShown(h, 4, "SAVE and END are added for each compile only."));
   EXPECT_EQ(drive.Read("KAV/CHICAGO.DAT"), existing);  // no second header
   EXPECT_EQ(s.LoadState, shell::Loaded::kScenery);
   EXPECT_EQ(s.SceneryTitle, "LAKE");
@@ -347,18 +347,169 @@ TEST_F(CommandFiles, CentreFieldsOfZeroBytesAndUnreadableFiles) {
   }
 }
 
-TEST_F(CommandFiles, SaveAndCreateTwiceWithoutKelAppendsAndBeeps) {
+// Without the compiler the closing lines are taken off again: the file is as it was.
+TEST_F(CommandFiles, SaveAndCreateTwiceWithoutKelLeavesTheFileAndBeeps) {
   drive.Write("KAV/CHICAGO.DAT", Line("report"));
   Loaded("CHICAGO");
   SaveAndCreate(s);
   SaveAndCreate(s);
-  EXPECT_EQ(drive.Read("KAV/CHICAGO.DAT"),
-            Line("report") + Line("save") + Line("end") + Line("save") + Line("end"));
+  EXPECT_EQ(drive.Read("KAV/CHICAGO.DAT"), Line("report"));
   EXPECT_TRUE(h.started.empty());
   ASSERT_EQ(h.tones.size(), 2u);
   EXPECT_EQ(h.tones[1].frequency, 1600);
   EXPECT_NE(test_support::Text(10).find("Running KEL03 with CHICAGO.DAT"), std::string::npos);
   EXPECT_EQ(s.LoadState, shell::Loaded::kScenery);
+  EXPECT_EQ(s.Result.text, "Not compiled: KEL03.EXE is not in C:\\KAV\\");
+}
+
+// The compiler stand-in under its DOS name in C:\\KAV\\, run at each start; the
+// source file as the compiler found it at each run goes to seen.
+class CompilerRuns : public CommandFiles {
+ protected:
+  void SetUp() override {
+    CommandFiles::SetUp();
+    drive.Write("KAV/KEL03.EXE", "#!stand-in\n");
+    chmod(drive.Path("KAV/KEL03.EXE").c_str(), 0755);
+    Scenery("CHICAGO.SC1", 17000, 21000, 1500, "CHICAGO AREA");
+    h.onSpawn = [this](const platform::StartedProgram& p) {
+      seen.push_back(drive.Read("KAV/CHICAGO.DAT"));
+      return standins::RunKel({p.argv.begin() + 1, p.argv.end()}).exitCode;
+    };
+    h.PressKey(kEnter);
+    SelectScenery(s);
+    header = drive.Read("KAV/CHICAGO.DAT");
+  }
+  // NavAids / VOR Freq/Location.
+  void Vor(const std::string& north, const std::string& east, const std::string& frequency) {
+    for (const std::string& typed : {north, east, frequency}) h.Type(typed).PressKey(kEnter);
+    s.Result = {};
+    InstallVor(s);
+  }
+  std::string Source() const { return drive.Read("KAV/CHICAGO.DAT"); }
+  std::string Report() const { return drive.Read("KAV/CHICAGO.RPT"); }
+
+  std::vector<std::string> seen;
+  std::string header;
+};
+
+// Add, compile, add, compile: the closing lines are there for the compiler's run
+// only, so the second VOR is read by the second run; each run says what it made.
+TEST_F(CompilerRuns, TheClosingLinesAreThereForTheRunOnly) {
+  Vor("17300", "16600", "113.7");
+  EXPECT_EQ(s.Result.text, "VOR 113.7 at 17300/16600: lines 20-23");
+  const std::string first = Source();
+  EXPECT_EQ(first, header + Line("north, 17300") + Line("east, 16600") + Line("freq, 113.7") + Line("vor"));
+  s.Result = {};
+  SaveAndCreate(s);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], first + Line("save") + Line("end"));
+  EXPECT_EQ(Source(), first);
+  EXPECT_EQ(s.Result.text, "CHICAGO$.SC1 made; CHICAGO.RPT: 0 errors, 0 warnings - F3 shows it");
+  EXPECT_EQ(s.LastReport, "C:\\KAV\\CHICAGO.RPT");
+
+  Vor("17400", "16700", "112.1");
+  EXPECT_EQ(s.Result.text, "VOR 112.1 at 17400/16700: lines 24-27");
+  std::filesystem::remove(drive.Path("FS4/CHICAGO$.SC1"));
+  s.Result = {};
+  SaveAndCreate(s);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(Report().find("   26  freq, 112.1\r\n"), std::string::npos) << Report();
+  EXPECT_EQ(Report().find("after end"), std::string::npos) << Report();
+  EXPECT_TRUE(Report().ends_with("\r\n0 errors, 0 warnings\r\n"));
+  EXPECT_EQ(s.Result.text, "CHICAGO$.SC1 made; CHICAGO.RPT: 0 errors, 0 warnings - F3 shows it");
+
+  s.Result = {};
+  GenerateReport(s);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[2], Source() + Line("end"));
+  EXPECT_EQ(s.Result.text, "no new scenery; CHICAGO.RPT: 0 errors, 0 warnings - F3 shows it");
+}
+
+// Closing lines the file has of its own (typed in kvpad) are used as they are and
+// stay; a missing "save" goes before them and stays too.
+TEST_F(CompilerRuns, TheFilesOwnClosingLinesStay) {
+  const std::string closed = header + Line("vor") + "SAVE\nEnd\n";
+  drive.Write("KAV/CHICAGO.DAT", closed);
+  SaveAndCreate(s);
+  EXPECT_EQ(seen.back(), closed);
+  EXPECT_EQ(Source(), closed);
+  EXPECT_EQ(s.Result.text, "CHICAGO$.SC1 made; CHICAGO.RPT: 0 errors, 0 warnings - F3 shows it");
+
+  drive.Write("KAV/CHICAGO.DAT", header + Line("vor") + "end\n");
+  s.Result = {};
+  SaveAndCreate(s);
+  EXPECT_EQ(Source(), header + Line("vor") + Line("save") + "end\n");
+  EXPECT_EQ(seen.back(), Source());
+  EXPECT_TRUE(s.Result.text.ends_with("; SAVE added on line 21")) << s.Result.text;
+}
+
+// An "end" that other lines follow: nothing is written, the compiler does not run,
+// and both say which lines.
+TEST_F(CompilerRuns, LinesAfterAnEndAreNeverWrittenAfter) {
+  const std::string broken = header + Line("end") + Line("north, 1") + Line("vor");
+  drive.Write("KAV/CHICAGO.DAT", broken);
+  SaveAndCreate(s);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(test_support::RowEverShown(h, 20, "Line 21 follows END"));
+  EXPECT_EQ(s.Result.text,
+            "Not compiled: line 21 follows the END on line 20, where the compiler stops");
+  EXPECT_TRUE(s.Result.refused);
+
+  h.shown.clear();
+  Vor("17300", "16600", "113.7");
+  EXPECT_EQ(Source(), broken);
+  EXPECT_TRUE(test_support::RowEverShown(h, 20, "Line 21 follows END"));
+  EXPECT_FALSE(test_support::RowEverShown(h, 10, "Enter VOR frequency"));  // the operation ended
+  EXPECT_EQ(s.Result.text,
+            "Not written: line 21 follows the END on line 20, where the compiler stops");
+}
+
+// A read-only source file stays unwritten: no compile that needs closing lines
+// written; one that needs none runs.
+TEST_F(CompilerRuns, AReadOnlySourceFileStaysUnwritten) {
+  const std::string source = Source();
+  chmod(drive.Path("KAV/CHICAGO.DAT").c_str(), 0444);
+  SaveAndCreate(s);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(test_support::RowEverShown(h, 20, "Open Failed"));
+  EXPECT_EQ(s.Result.text, "Not compiled: SAVE/END not written to CHICAGO.DAT: the file is read-only");
+  EXPECT_EQ(Source(), source);
+
+  chmod(drive.Path("KAV/CHICAGO.DAT").c_str(), 0644);
+  drive.Write("KAV/CHICAGO.DAT", source + Line("save") + Line("end"));
+  chmod(drive.Path("KAV/CHICAGO.DAT").c_str(), 0444);
+  s.Result = {};
+  SaveAndCreate(s);
+  EXPECT_EQ(seen.size(), 1u);
+  EXPECT_EQ(s.Result.text, "CHICAGO$.SC1 made; CHICAGO.RPT: 0 errors, 0 warnings - F3 shows it");
+  chmod(drive.Path("KAV/CHICAGO.DAT").c_str(), 0644);
+}
+
+// The shell ends (as by a kill) while the compiler runs: the closing lines stay and
+// the file compiles; the next VOR goes before them and the next run reads it.
+TEST_F(CompilerRuns, AKillDuringTheRunLeavesAFileThatCompiles) {
+  Vor("17300", "16600", "113.7");
+  const std::string before = Source();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    h.onSpawn = [](const platform::StartedProgram&) -> int { _exit(0); };
+    SaveAndCreate(s);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Source(), before + Line("save") + Line("end"));
+
+  Vor("17400", "16700", "112.1");
+  EXPECT_EQ(Source(), before + Line("north, 17400") + Line("east, 16700") + Line("freq, 112.1") +
+                          Line("vor") + Line("save") + Line("end"));
+  s.Result = {};
+  SaveAndCreate(s);
+  EXPECT_EQ(seen.back(), Source());
+  EXPECT_NE(Report().find("   26  freq, 112.1\r\n"), std::string::npos) << Report();
+  EXPECT_TRUE(Report().ends_with("\r\n0 errors, 0 warnings\r\n"));
 }
 
 TEST_F(CommandFiles, CompilerRunsAreRefusedWithoutADatFile) {

@@ -1,5 +1,6 @@
 // Renaming a scenery with its dynamic companion, and deleting sceneries, source
 // files and reports after a YES/NO question.
+#include "platform/dosfs.h"
 #include "platform/palette.h"
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
@@ -29,9 +30,18 @@ bool ConfirmDelete(const std::string& name, bool pause) {
 }
 
 // A delete the system refuses is said, with its reason; nothing else changes.
-void DeleteChosen(const std::string& file) {
-  const int error = toolkit::DeleteFile(file);
-  if (error != 0) shell::ShowMessage("Delete Failed: " + ErrorReason(error));
+void DeleteChosen(shell::ShellState& s, const std::string& directory, const std::string& name) {
+  const int error = toolkit::DeleteFile(directory + name);
+  if (error != 0) {
+    shell::ShowMessage("Delete Failed: " + ErrorReason(error));
+    s.Result = {.text = name + " not deleted: " + platform::dos::ErrorText(error), .refused = true};
+    return;
+  }
+  s.Result.text = directory + name + " deleted";
+  // A scenery's dynamic file is not deleted with it.
+  const std::string dynamic = BaseName(name) + ".DY1";
+  if (Extension(name) == "SC1" && FileExists(directory + dynamic))
+    s.Result.text += "; " + dynamic + " stays";
 }
 
 // Picker on directory + pattern, question, delete.
@@ -39,7 +49,8 @@ void DeleteFrom(shell::ShellState& s, const std::string& directory, const std::s
                 bool pause) {
   const std::string name = PickOnPattern(s, directory + pattern).name;
   if (name.empty()) return;
-  if (ConfirmDelete(name, pause)) DeleteChosen(directory + name);
+  if (ConfirmDelete(name, pause)) DeleteChosen(s, directory, name);
+  else s.Result.text = "Nothing deleted";
 }
 
 }  // namespace
@@ -72,24 +83,41 @@ void RenameScenery(ShellState& s) {
                                .mode = -1, .attr = attr});
   if (!typed) {
     ErrorBeep();
+    s.Result.text = "Nothing renamed";
     return;
   }
   std::string newBase = *typed;
   TrimText(newBase);
-  const std::string newStatic = s.FsPath + newBase + ".SC1";
-  if (!DosBaseName(newBase) || RenameFile(oldStatic, newStatic) != 0) {
+  const std::string oldName = base + ".SC1", newName = newBase + ".SC1";
+  const std::string newStatic = s.FsPath + newName;
+  const auto refused = [&s, &oldName](const std::string& why) {
+    s.Result = {.text = oldName + " not renamed: " + why, .refused = true};
+  };
+  if (!DosBaseName(newBase)) {
     ShowMessage("Rename SC1 Failed");
+    refused("\"" + newBase + "\" is no name of 1-8 characters without dot, blank or path");
     return;
   }
+  if (const int error = RenameFile(oldStatic, newStatic); error != 0) {
+    ShowMessage("Rename SC1 Failed");
+    refused(FileExists(newStatic) ? newName + " exists" : platform::dos::ErrorText(error));
+    return;
+  }
+  s.Result.text = oldName + " renamed " + newName;
   if (FileExists(oldDynamic)) {
     ErrorBeep();
     PrintAt(" Also Renaming DYNAMIC File", 5, 11, kWhiteOnLightRed);
     WaitTicks(9);
-    if (RenameFile(oldDynamic, s.FsPath + newBase + ".DY1") != 0) {
+    const std::string newDynamic = newBase + ".DY1";
+    if (const int error = RenameFile(oldDynamic, s.FsPath + newDynamic); error != 0) {
       // Both files keep matching names: the static file gets its old name back.
       RenameFile(newStatic, oldStatic);
       ShowMessage("Rename DY1 Failed");
+      refused(FileExists(s.FsPath + newDynamic) ? newDynamic + " exists"
+                                                 : base + ".DY1: " + platform::dos::ErrorText(error));
+      return;
     }
+    s.Result.text += ", " + base + ".DY1 renamed " + newDynamic;
   }
 }
 

@@ -77,10 +77,11 @@ std::optional<std::string> Value(const std::string& prompt) {
 
 void OutsideTone() { platform::Tone(1800, 0.6); }
 
-std::optional<std::string> AskData(const std::string& prompt) {
+std::optional<std::string> AskData(const std::string& prompt, const std::string& shown) {
   DrawBox({.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = kBlack, .bg = kWhite,
            .shadow = -2, .titleColour = kBlue, .title = " DATA "});
-  auto value = AskField({.prompt = prompt, .row = 10, .col = 12, .length = 6, .mode = -1});
+  auto value = AskField(
+      {.prompt = prompt, .row = 10, .col = 12, .length = 6, .mode = -1, .startText = shown});
   if (!value) {
     ErrorBeep();
     return value;

@@ -9,8 +9,8 @@
 namespace scenery {
 
 // One value in the " DATA " box under the prompt: the value typed, trimmed, or
-// nothing after Esc (which gives the error beep).
-std::optional<std::string> AskData(const std::string& prompt);
+// nothing after Esc (which gives the error beep). The field starts with shown.
+std::optional<std::string> AskData(const std::string& prompt, const std::string& shown = "");
 
 // The "Find Using" list, picked with the mouse. kind becomes the item clicked, or
 // "EXT" for Esc or the right button; any other key, or no mouse (error beep),

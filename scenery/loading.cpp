@@ -51,6 +51,9 @@ void LoadSource(ShellState& s) {
   s.EditFile = s.KelPath + name;
   s.EditFileName = name;
   ReadSourceHeader(s);
+  s.Result.text = s.EditFile + " loaded" +
+                  (s.LoadState == Loaded::kScenery ? "" : " (not made by KAVIRON)") + ": " +
+                  LinesCount(ReadSourceEnd(s.EditFile).lines);
 }
 
 void LoadMacro(ShellState& s) {
@@ -65,8 +68,10 @@ void SelectLibrary(ShellState& s) {
   const std::string name = PickOnPattern(s, s.LibPath + "*.SC0").name;
   if (name.empty()) return;
   const std::string base = BaseName(name);
-  if (!AskCoordinateLines(s) || !AskHeadingLine(s)) return;
+  std::string where;
+  if (!AskCoordinateLines(s, &where) || !AskHeadingLine(s)) return;
   AppendCommand(s, keywords::Line(keywords::kLibrary, base + ".SC0"));
+  SayWritten(s, "Library " + base + ".SC0" + (where.empty() ? "" : " at " + where));
 }
 
 void SetupPaths(ShellState& s) {
@@ -95,6 +100,9 @@ void SetupPaths(ShellState& s) {
                                   .length = 24, .mode = -1, .attr = kBlackOnWhite});
       if (!path) {
         ErrorBeep();  // the paths accepted so far stay in memory, unsaved
+        s.Result.text = i == 0 ? "Setup left: paths unchanged"
+                               : "Setup left: the paths taken hold until the shell ends, "
+                                 "KAVIRON.CFG is unchanged";
         return;
       }
       // KAVIRON.CFG cannot hold blanks around a path, nor a comma or a quote in it
@@ -108,14 +116,23 @@ void SetupPaths(ShellState& s) {
     *fields[i].path = SetupPath(typed, *fields[i].path);
     if (i < 2) ErrorBeep();  // acknowledgement
   }
-  if (SaveConfig(s) != 0) ShowMessage("Cannot create KAVIRON.CFG");
+  if (const int error = SaveConfig(s); error != 0) {
+    ShowMessage("Cannot create KAVIRON.CFG");
+    s.Result = {.text = "KAVIRON.CFG not saved: " + WhyNotWritten(error) +
+                        "; the new paths hold until the shell ends",
+                .refused = true};
+  } else {
+    s.Result.text = "Paths saved in " + s.StartDir + "KAVIRON.CFG";
+  }
 }
 
 void EditTitle(ShellState& s) {
   if (!NeedScenery(s)) return;
   int handle = 0;
-  if (OpenFile(s.FsPath + s.InputScenery, 2, 0, handle) != 0) {
+  if (const int error = OpenFile(s.FsPath + s.InputScenery, 2, 0, handle); error != 0) {
     ErrorBeep();
+    s.Result = {.text = "Title not written to " + s.InputScenery + ": " + WhyNotWritten(error),
+                .refused = true};
     return;
   }
   std::string title(kTitleLength, ' ');
@@ -140,8 +157,14 @@ void EditTitle(ShellState& s) {
   const std::string newTitle = (*value + std::string(kTitleLength, ' ')).substr(0, kTitleLength);
   SetFilePosition(handle, kTitlePosition);
   // The title shown is the one on disk: a failed write keeps the old one.
-  if (WriteBytes(handle, newTitle, count) == 0) s.SceneryTitle = newTitle;
-  else ErrorBeep();
+  if (const int error = WriteBytes(handle, newTitle, count); error == 0) {
+    s.SceneryTitle = newTitle;
+    s.Result.text = "Title written to " + s.InputScenery;
+  } else {
+    ErrorBeep();
+    s.Result = {.text = "Title not written to " + s.InputScenery + ": " + WhyNotWritten(error),
+                .refused = true};
+  }
   CloseFile(handle);
 }
 

@@ -104,7 +104,7 @@ TEST_F(Loading, LoadSourceMakesTheChosenFileCurrent) {
   EXPECT_EQ(s.LoadState, shell::Loaded::kForeignSource);
   EXPECT_EQ(s.SceneryTitle, "KEPT");
   EXPECT_EQ(s.SceneryNorth, "17000");
-  EXPECT_TRUE(Shown(4, "Remember to remove SAVE and END before editing."));
+  EXPECT_TRUE(Shown(4, "SAVE and END are added for each compile only."));
 
   // MAC (N): current like a source file, but the compiler refuses it.
   h.PressKey('n').PressKey(kEnter);

@@ -57,6 +57,7 @@ const shell::MenuEntry kShellMenu[] = {
     {8, 0, "Help"},
     {8, 1, "General", ViewGuide},
     {8, 2, "Keyword", RunGuide},
+    {0, 0, "", ViewLastReport, shell::kNoFlags, platform::keys::kScanF3},
     {0, 0, "", RunMap, shell::kNoFlags, platform::keys::kScanF5},
 };
 

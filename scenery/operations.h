@@ -55,6 +55,8 @@ void FindObjects(ShellState& s);
 // Help
 void ViewGuide(ShellState& s);
 void RunGuide(ShellState& s);
+// F3 at the main screen: the report of the last compiler run in the viewer.
+void ViewLastReport(ShellState& s);
 // F5 at the main screen: the map of the current source file.
 void RunMap(ShellState& s);
 // F5 at a North or East prompt: the map of the source file in pick mode; the

@@ -9,6 +9,7 @@
 #include "scenery/operations.h"
 #include "scenery/programs.h"
 #include "scenery/source/keywords.h"
+#include "scenery/source/limits.h"
 #include "toolkit/boxes.h"
 
 namespace scenery {
@@ -38,17 +39,36 @@ bool AskHeadingLine(ShellState& s) {
 namespace {
 
 // A North or East prompt: the value typed, or F5's pick from the map (both
-// positions); Esc in the map goes back to the prompt. Nothing when Esc left it.
-std::optional<std::string> AskPosition(ShellState& s, const char* prompt,
+// positions; the pick's own for this prompt is the answer); Esc in the map goes
+// back to the prompt. A value outside the world is written only when the user says
+// so: else the prompt comes back with it. Nothing when Esc left it.
+std::optional<std::string> AskPosition(ShellState& s, const char* prompt, bool north,
+                                       const std::string& writtenNorth,
                                        std::optional<MapPick>& picked) {
-  std::string shown;  // what the prompt shows when it comes back from the map
+  std::string shown;  // what the prompt shows when it comes back
   for (;;) {
     DrawBox(kEntryBox);
     const FieldAnswer answer = EnterField({.prompt = prompt, .row = 10, .col = 10, .length = 10,
                                            .mode = 6, .takesF5 = true, .startText = shown});
-    if (!answer.text || !answer.byF5) return answer.text;
-    if ((picked = PickOnMap(s))) return answer.text;
-    shown = *answer.text;  // back at the prompt as it was
+    if (!answer.text) return std::nullopt;
+    std::string value = *answer.text;
+    if (answer.byF5) {
+      if (!(picked = PickOnMap(s))) {
+        shown = value;  // back at the prompt as it was
+        continue;
+      }
+      value = north ? picked->north : picked->east;
+    }
+    if (value.empty()) return value;
+    const auto outside =
+        north ? limits::CheckNorth(value) : limits::CheckEast(value, writtenNorth);
+    switch (WriteAnyway(outside)) {
+      case YesNo::kYes: return value;
+      case YesNo::kNo: break;
+      case YesNo::kEsc: return std::nullopt;
+    }
+    shown = value;
+    picked.reset();
   }
 }
 
@@ -57,21 +77,29 @@ std::optional<std::string> AskPosition(ShellState& s, const char* prompt,
 const BoxArgs kEntryBox{.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = kBlack,
                         .bg = kWhite, .explode = 80, .shadow = -2, .titleColour = kBlue};
 
-bool AskCoordinateLines(ShellState& s) {
+bool AskCoordinateLines(ShellState& s, std::string* where) {
   std::optional<MapPick> picked;
-  auto north = AskPosition(s, "Enter MSFS North position", picked);
+  const auto north = AskPosition(s, "Enter MSFS North position", true, "", picked);
   if (!north) return false;
-  if (picked) north = picked->north;
   if (north->empty()) return true;
-  if (AppendCommand(s, keywords::Line(keywords::kNorth, *north)) == Appended::kOpenFailed)
-    return true;
-  // A position picked on the map answers the East prompt as well.
+  if (AppendCommand(s, keywords::Line(keywords::kNorth, *north)) != Appended::kWritten)
+    return false;
+  if (where) *where = *north;
+  // A position picked on the map answers the East prompt as well, when it lies in
+  // the world (or the user says so).
   std::optional<std::string> east;
-  if (picked) east = picked->east;
-  else east = AskPosition(s, "Enter MSFS East position", picked);
+  if (picked) {
+    switch (WriteAnyway(limits::CheckEast(picked->east, *north))) {
+      case YesNo::kYes: east = picked->east; break;
+      case YesNo::kNo: break;
+      case YesNo::kEsc: return false;
+    }
+  }
+  if (!east) east = AskPosition(s, "Enter MSFS East position", false, *north, picked);
   if (!east) return false;
-  if (picked) east = picked->east;
-  if (!east->empty()) AppendCommand(s, keywords::Line(keywords::kEast, *east));
+  if (!east->empty() && AppendCommand(s, keywords::Line(keywords::kEast, *east)) == Appended::kWritten &&
+      where)
+    *where += "/" + *east;
   return true;
 }
 
@@ -82,7 +110,8 @@ void AskHeading(ShellState& s) {
 }
 
 void AskCoordinates(ShellState& s) {
-  if (NeedScenery(s)) AskCoordinateLines(s);
+  std::string where;
+  if (NeedScenery(s) && AskCoordinateLines(s, &where)) SayWritten(s, "Position " + where);
 }
 
 void AskDeviation(ShellState& s) {
@@ -108,10 +137,18 @@ void SetDotSpacing(ShellState& s) {
 
 void SetRanging(ShellState& s) {
   if (!NeedScenery(s)) return;
-  const auto range = AskData("Set RANGE to");
-  if (!range) {
-    ErrorBeep();
-    return;
+  std::optional<std::string> range;
+  for (std::string shown;;) {
+    range = AskData("Set RANGE to", shown);
+    if (!range) {
+      ErrorBeep();
+      return;
+    }
+    if (range->empty()) break;
+    const shell::YesNo answer = WriteAnyway(limits::CheckRange(*range));
+    if (answer == shell::YesNo::kEsc) return;
+    if (answer == shell::YesNo::kYes) break;
+    shown = *range;
   }
   AppendCommand(s, keywords::Line(keywords::kRange, *range));
 }

@@ -40,13 +40,50 @@ TEST(Placement, HeadingBox) {
 
 TEST(Placement, CoordinatesNorthThenEast) {
   RunCases(AskCoordinates, {
-      {"north and east", [](WithSource& t) { t.Enter("17000"); t.Enter("-21000.5"); },
-       {"north, 17000", "east, -21000.5"}},
+      {"north and east", [](WithSource& t) { t.Enter("17000"); t.Enter("21000.5"); },
+       {"north, 17000", "east, 21000.5"}},
       {"north, then Esc", [](WithSource& t) { t.Enter("170"); t.Esc(); }, {"north, 170"}},
       {"north, then empty", [](WithSource& t) { t.Enter("170"); t.Enter(""); }, {"north, 170"}},
       {"empty north", [](WithSource& t) { t.Enter(""); }, {}},
       {"Esc at north", [](WithSource& t) { t.Esc(); }, {}},
   });
+}
+
+// A position outside the simulator's world is asked about before it is written:
+// Y writes it; N (and Enter) give the prompt back with it to be mended; Esc ends
+// the operation. The edges of the world are written without a question.
+TEST(Placement, PositionsOutsideTheWorldAreAskedAbout) {
+  const auto key = [](WithSource& t, char k) { t.h.PressKey(static_cast<uint8_t>(k)); };
+  RunCases(AskCoordinates, {
+      {"the world's corners", [](WithSource& t) { t.Enter("0"); t.Enter("65535"); },
+       {"north, 0", "east, 65535"}},
+      {"north 47146 in the west", [](WithSource& t) { t.Enter("47146"); t.Enter("60000"); },
+       {"north, 47146", "east, 60000"}},
+      {"north 99999999, Y", [key](WithSource& t) { t.Enter("99999999"); key(t, 'y'); t.Enter("61000"); },
+       {"north, 99999999", "east, 61000"}, {1600}},
+      {"north -1, N, mended", [key](WithSource& t) {
+         t.Enter("-1"); key(t, 'n'); t.Enter("\b\b17000"); t.Enter("16600"); },
+       {"north, 17000", "east, 16600"}, {1600}},
+      {"north 70000, Enter is N, then Esc", [](WithSource& t) {
+         t.Enter("70000"); t.Enter(""); t.Esc(); }, {}, {1600}},
+      {"north 70000, Esc at the question", [](WithSource& t) { t.Enter("70000"); t.Esc(); },
+       {}, {1600}},
+      {"east 65536, Esc: the north stays", [](WithSource& t) {
+         t.Enter("17000"); t.Enter("65536"); t.Esc(); }, {"north, 17000"}, {1600}},
+      {"north past the western pole needs an eastern east", [key](WithSource& t) {
+         t.Enter("50000"); t.Enter("16600"); key(t, 'n'); t.Enter("\b\b\b\b\b61000"); },
+       {"north, 50000", "east, 61000"}, {1600}},
+  });
+}
+
+TEST(Placement, TheQuestionSaysTheLimits) {
+  WithSource w;
+  w.Enter("17000");
+  w.Enter("99999");  // the script ends at the question
+  EXPECT_THROW(AskCoordinates(w.s), platform::HeadlessTimeout);
+  EXPECT_NE(test_support::Text(13).find(" East 0-65535: write anyway? Y/N "), std::string::npos)
+      << test_support::Text(13);
+  EXPECT_EQ(w.Appended(), WithSource::Lines({"north, 17000"}));
 }
 
 TEST(Placement, CoordinatesAskNoEastAfterAFailedAppend) {
@@ -76,6 +113,9 @@ TEST(Placement, DeviationDotsAndRange) {
   RunCases(SetRanging, {
       {"5", [](WithSource& t) { t.Enter("5"); }, {"range, 5"}},
       {"empty", [](WithSource& t) { t.Enter(""); }, {"range, "}},
+      {"0, Y", [](WithSource& t) { t.Enter("0"); t.h.PressKey('Y'); }, {"range, 0"}, {1600}},
+      {"0, N, mended", [](WithSource& t) { t.Enter("0"); t.h.PressKey('N'); t.Enter("\b5"); },
+       {"range, 5"}, {1600}},
       {"Esc: two error beeps", [](WithSource& t) { t.Esc(); }, {}, {1600, 1600}},
   });
 }

@@ -12,6 +12,7 @@
 #include "scenery/operations.h"
 #include "scenery/placement.h"
 #include "scenery/source/keywords.h"
+#include "scenery/source/limits.h"
 #include "shell/startup.h"
 #include "toolkit/boxes.h"
 #include "toolkit/screen.h"
@@ -24,23 +25,33 @@ using namespace toolkit;
 
 namespace {
 
-// The frequency line from the entry box; nothing after Esc or for an empty value,
-// both of which end the operation.
-std::optional<std::string> AskFrequency(const std::string& prompt) {
+// The frequency typed in the entry box, checked against the band of its kind;
+// nothing after Esc or for an empty value, both of which end the operation.
+std::optional<std::string> AskFrequency(const std::string& prompt, const limits::Band& band,
+                                        const std::string& kind) {
   DrawBox(kEntryBox);
-  const auto frequency = AskField({.prompt = prompt, .row = 10, .col = 10, .length = 6, .mode = 6});
+  const auto frequency = AskCheckedField(
+      {.prompt = prompt, .row = 10, .col = 10, .length = 6, .mode = 6},
+      [&](const std::string& f) { return limits::CheckFrequency(f, band, kind); });
   if (!frequency || frequency->empty()) return std::nullopt;
-  return keywords::Line(keywords::kFreq, *frequency);
+  return frequency;
 }
 
-// The range line in nautical miles (empty gives 10); nothing after Esc.
+// The range in nautical miles (empty gives 10); nothing after Esc.
 std::optional<std::string> AskRange() {
   DrawBox({.top = 10, .left = 10, .bottom = 10, .right = 60, .fg = kBlack, .bg = kWhite,
            .explode = 80, .shadow = -2, .titleColour = kBlue, .title = " Defaults to 10 NM "});
-  const auto range =
-      AskField({.prompt = " Radio range in Naut Miles", .row = 10, .col = 10, .length = 4, .mode = 6});
+  const auto range = AskCheckedField(
+      {.prompt = " Radio range in Naut Miles", .row = 10, .col = 10, .length = 4, .mode = 6},
+      [](const std::string& r) { return limits::CheckRange(r); });
   if (!range) return std::nullopt;
-  return keywords::Line(keywords::kRange, range->empty() ? std::string("10") : *range);
+  return range->empty() ? std::string("10") : *range;
+}
+
+// "VOR 113.7 at 17300/16600".
+std::string Described(const std::string& kind, const std::string& frequency,
+                      const std::string& where) {
+  return kind + " " + frequency + (where.empty() ? "" : " at " + where);
 }
 
 // The green summary box: one row per label and line, from row top.
@@ -77,21 +88,24 @@ std::optional<std::array<std::string, 4>> AskRunways() {
   return runways;
 }
 
-void AskVorOrNdb(ShellState& s, const std::string& prompt, const std::string& keyword) {
-  if (!NeedScenery(s) || !AskTransmitterPosition(s)) return;
-  const auto frequency = AskFrequency(prompt);
+void AskVorOrNdb(ShellState& s, const std::string& prompt, const std::string& keyword,
+                 const limits::Band& band, const std::string& kind) {
+  std::string where;
+  if (!NeedScenery(s) || !AskTransmitterPosition(s, &where)) return;
+  const auto frequency = AskFrequency(prompt, band, kind);
   if (!frequency) return;
-  AppendCommand(s, *frequency);
+  AppendCommand(s, keywords::Line(keywords::kFreq, *frequency));
   AppendCommand(s, keyword);
+  SayWritten(s, Described(kind, *frequency, where));
 }
 
 }  // namespace
 
-bool AskTransmitterPosition(ShellState& s) {
+bool AskTransmitterPosition(ShellState& s, std::string* where) {
   DrawBox({.top = 4, .left = 10, .bottom = 4, .right = 70, .fg = kWhite, .bg = kLightRed,
            .explode = 80, .shadow = -2, .titleColour = kBlue});
   CenterText(4, "Enter the coordinates for the radio transmitter.", kWhiteOnLightRed);
-  const bool goOn = AskCoordinateLines(s);
+  const bool goOn = AskCoordinateLines(s, where);
   shell::RestoreScreen(s);
   return goOn;
 }
@@ -139,31 +153,41 @@ void WriteMessages(ShellState& s, const Messages& messages) {
 
 using namespace shell;
 
-void InstallVor(ShellState& s) { AskVorOrNdb(s, "Enter VOR frequency", keywords::kVor); }
-void InstallNdb(ShellState& s) { AskVorOrNdb(s, "Enter NDB Freq Channel", keywords::kNdb); }
+void InstallVor(ShellState& s) {
+  AskVorOrNdb(s, "Enter VOR frequency", keywords::kVor, limits::kVorBand, "VOR");
+}
+void InstallNdb(ShellState& s) {
+  AskVorOrNdb(s, "Enter NDB Freq Channel", keywords::kNdb, limits::kNdbBand, "NDB");
+}
 
 void RadioCom(ShellState& s) {
-  if (!NeedScenery(s) || !AskTransmitterPosition(s)) return;
-  const auto frequency = AskFrequency(" Enter COM frequency");
-  if (!frequency) return;
+  std::string where;
+  if (!NeedScenery(s) || !AskTransmitterPosition(s, &where)) return;
+  const auto typed = AskFrequency(" Enter COM frequency", limits::kComBand, "COM");
+  if (!typed) return;
+  const std::string frequency = keywords::Line(keywords::kFreq, *typed);
   RestoreScreen(s);
-  const auto range = AskRange();
-  if (!range) return;
+  const auto typedRange = AskRange();
+  if (!typedRange) return;
+  const std::string range = keywords::Line(keywords::kRange, *typedRange);
   RestoreScreen(s);
-  Summary(4, " COM ", {{"FREQUENCY: ", *frequency}, {"RANGE    : ", *range}});
+  Summary(4, " COM ", {{"FREQUENCY: ", frequency}, {"RANGE    : ", range}});
   const auto messages = AskMessages();
   if (!messages) return;
-  AppendCommand(s, *frequency);
+  AppendCommand(s, frequency);
   AppendCommand(s, keywords::Line(keywords::kUnits, keywords::kNauticalMiles));
-  AppendCommand(s, *range);
+  AppendCommand(s, range);
   WriteMessages(s, *messages);
   AppendCommand(s, keywords::Line(keywords::kCom, ""));
+  SayWritten(s, Described("COM", *typed, where));
 }
 
 void InstallAtis(ShellState& s) {
-  if (!NeedScenery(s) || !AskTransmitterPosition(s)) return;
-  const auto frequency = AskFrequency(" Enter ATIS frequency");
-  if (!frequency) return;
+  std::string where;
+  if (!NeedScenery(s) || !AskTransmitterPosition(s, &where)) return;
+  const auto typed = AskFrequency(" Enter ATIS frequency", limits::kComBand, "ATIS");
+  if (!typed) return;
+  const std::string frequency = keywords::Line(keywords::kFreq, *typed);
 
   DrawBox(kEntryBox);
   ShowPhonetics();
@@ -179,24 +203,26 @@ void InstallAtis(ShellState& s) {
   const auto runways = AskRunways();
   if (!runways) return;
   RestoreScreen(s);
-  const auto range = AskRange();
-  if (!range) return;
+  const auto typedRange = AskRange();
+  if (!typedRange) return;
+  const std::string range = keywords::Line(keywords::kRange, *typedRange);
   RestoreScreen(s);
-  Summary(3, " ATIS ", {{"FREQUENCY: ", *frequency}, {"RANGE    : ", *range},
+  Summary(3, " ATIS ", {{"FREQUENCY: ", frequency}, {"RANGE    : ", range},
                         {"ATIS ID  : ", identifier}, {"RUNWAY   : ", (*runways)[0]}});
   const auto messages = AskMessages();
   if (!messages) return;
 
-  AppendCommand(s, *frequency);
+  AppendCommand(s, frequency);
   AppendCommand(s, identifier);
   for (const std::string& runway : *runways) {
     if (runway.empty()) break;
     AppendCommand(s, runway);
   }
   AppendCommand(s, keywords::Line(keywords::kUnits, keywords::kNauticalMiles));
-  AppendCommand(s, *range);
+  AppendCommand(s, range);
   WriteMessages(s, *messages);
   AppendCommand(s, keywords::Line(keywords::kAtis, ""));
+  SayWritten(s, Described(id->empty() ? "ATIS" : "ATIS " + Capitals(*id), *typed, where));
 }
 
 }  // namespace scenery

@@ -13,8 +13,9 @@ namespace scenery {
 constexpr int kMessageLength = 62;
 
 // The banner above the position boxes, then the north and east lines of
-// AskCoordinates. False when the user left with Esc: the operation ends there.
-bool AskTransmitterPosition(shell::ShellState& s);
+// AskCoordinates (where: the position written, "17300/16600"). False when the user
+// left with Esc or a line was not written: the operation ends there.
+bool AskTransmitterPosition(shell::ShellState& s, std::string* where = nullptr);
 
 // The panel of the spelling alphabet under the identifier field.
 void ShowPhonetics();

@@ -46,6 +46,62 @@ TEST(RadioAids, VorAndNdb) {
   });
 }
 
+// Each frequency at and beyond its band's edges: inside it is written as typed;
+// outside the field says the band and asks (the error beep): Y writes it, N gives
+// the field back with it to be mended, Esc ends the operation after the position.
+TEST(RadioAids, FrequenciesOutsideTheirBandAreAskedAbout) {
+  const auto yes = [](WithSource& t) { t.h.PressKey('y'); };
+  const auto no = [](WithSource& t) { t.h.PressKey('n'); };
+  const auto vor = [](std::string f) { return kPosition + std::vector<std::string>{"freq, " + f, "vor"}; };
+  RunCases(InstallVor, {
+      {"108.00", [](WithSource& t) { Position(t); t.Enter("108.00"); }, vor("108.00")},
+      {"117.95", [](WithSource& t) { Position(t); t.Enter("117.95"); }, vor("117.95")},
+      {"107.95, Y", [yes](WithSource& t) { Position(t); t.Enter("107.95"); yes(t); }, vor("107.95"), {1600}},
+      {"118, N, mended", [no](WithSource& t) { Position(t); t.Enter("118"); no(t); t.Enter("\b\b\b113.7"); },
+       vor("113.7"), {1600}},
+      {"1137, Esc", [](WithSource& t) { Position(t); t.Enter("1137"); t.Esc(); }, kPosition, {1600}},
+  });
+  RunCases(InstallNdb, {
+      {"190", [](WithSource& t) { Position(t); t.Enter("190"); },
+       kPosition + std::vector<std::string>{"freq, 190", "ndb"}},
+      {"1799", [](WithSource& t) { Position(t); t.Enter("1799"); },
+       kPosition + std::vector<std::string>{"freq, 1799", "ndb"}},
+      {"189, Y", [yes](WithSource& t) { Position(t); t.Enter("189"); yes(t); },
+       kPosition + std::vector<std::string>{"freq, 189", "ndb"}, {1600}},
+      {"1800, Esc", [](WithSource& t) { Position(t); t.Enter("1800"); t.Esc(); }, kPosition, {1600}},
+  });
+  const auto com = [](std::string f, std::string range) {
+    return kPosition + std::vector<std::string>{"freq, " + f, "units, NM", "range, " + range,
+                                                "msg1, \"HI\"", "com, "};
+  };
+  const auto messages = [](WithSource& t) { t.Enter("HI"); t.Enter(""); t.Enter(""); };
+  RunCases(RadioCom, {
+      // The field takes six characters: 136.975 cannot be typed whole.
+      {"136.97", [messages](WithSource& t) { Position(t); t.Enter("136.97"); t.Enter(""); messages(t); },
+       com("136.97", "10")},
+      {"999.9, Y", [yes, messages](WithSource& t) {
+         Position(t); t.Enter("999.9"); yes(t); t.Enter(""); messages(t); }, com("999.9", "10"), {1600}},
+      {"range 0, N, mended", [no, messages](WithSource& t) {
+         Position(t); t.Enter("118"); t.Enter("0"); no(t); t.Enter("\b5"); messages(t); },
+       com("118", "5"), {1600}},
+      {"range 0, Esc", [](WithSource& t) { Position(t); t.Enter("118"); t.Enter("0"); t.Esc(); },
+       kPosition, {1600}},
+  });
+  RunCases(InstallAtis, {
+      {"137, Esc", [](WithSource& t) { Position(t); t.Enter("137"); t.Esc(); }, kPosition, {1600}},
+  });
+}
+
+TEST(RadioAids, TheQuestionSaysTheBand) {
+  WithSource w;
+  Position(w);
+  w.Enter("999.9");  // the script ends at the question
+  EXPECT_THROW(RadioCom(w.s), platform::HeadlessTimeout);
+  const std::string row = test_support::Text(13);
+  EXPECT_NE(row.find(" COM 118.00-136.975 MHz: write anyway? Y/N "), std::string::npos) << row;
+  EXPECT_EQ(test_support::Attr(13, row.find("COM") + 1), toolkit::MakeAttribute(12, 15));
+}
+
 TEST(RadioAids, ComTraffic) {
   const std::string m62(62, 'm');
   RunCases(RadioCom, {
@@ -77,8 +133,8 @@ TEST(RadioAids, ComTraffic) {
       {"empty frequency", [](WithSource& t) { Position(t); t.Enter(""); }, kPosition},
       // The longest message that fits a command line whole, closing quote included.
       {"a message of 62 characters fits; more cannot be typed",
-       [m62](WithSource& t) { Position(t); t.Enter("1"); t.Enter(""); t.Enter(m62 + "xy"); t.Enter(""); t.Enter(""); },
-       kPosition + std::vector<std::string>{"freq, 1", "units, NM", "range, 10",
+       [m62](WithSource& t) { Position(t); t.Enter("122.8"); t.Enter(""); t.Enter(m62 + "xy"); t.Enter(""); t.Enter(""); },
+       kPosition + std::vector<std::string>{"freq, 122.8", "units, NM", "range, 10",
                                             "msg1, \"" + m62 + "\"", "com, "}},
   });
 }
@@ -86,7 +142,7 @@ TEST(RadioAids, ComTraffic) {
 TEST(RadioAids, LongestMessageFillsTheCommandLineExactly) {
   WithSource w;
   Position(w);
-  w.Enter("1");
+  w.Enter("122.8");
   w.Enter("");
   w.Enter(std::string(70, 'z'));
   w.Enter("");

@@ -46,11 +46,13 @@ bool OpenForViewing(shell::ShellState& s, const std::string& file, bool wrap,
 // characters, trailing blanks included (a longer line cut), then a form feed.
 class PrintRecords {
  public:
-  explicit PrintRecords(platform::dos::TextLineReader& reader) : reader_(reader) {}
+  explicit PrintRecords(platform::dos::TextLineReader& reader, int64_t& lines)
+      : reader_(reader), lines_(lines) {}
   platform::JobPart operator()(std::string& part) {
     if (ended_) return platform::JobPart::kEnd;
     bool cut = false;
     if (reader_.Next(kRecordWidth, line_, cut)) {
+      ++lines_;
       line_.resize(kRecordWidth, ' ');
       part = line_ + "\r\n";
       return platform::JobPart::kMore;
@@ -63,6 +65,7 @@ class PrintRecords {
 
  private:
   platform::dos::TextLineReader& reader_;
+  int64_t& lines_;  // sent so far
   std::string line_;
   bool ended_ = false;
 };
@@ -118,21 +121,54 @@ void PrintCurrent(ShellState& s) {
            .shadow = -2, .titleColour = kBlack});
   const int attr = kBlackOnLightGreen;
   CenterText(17, "Would you like to PRINT " + s.EditFile, attr);
-  if (AskYesNo(18, attr, "YES    NO ") != YesNo::kYes) return;
+  if (AskYesNo(18, attr, "YES    NO ") != YesNo::kYes) {
+    s.Result.text = "Nothing printed";
+    return;
+  }
+  const auto notPrinted = [&s](const std::string& why) {
+    s.Result = {.text = s.EditFile + " not printed: " + why, .refused = true};
+  };
   if (!PrinterReady(kPrinterPort)) {
     PrinterNotReady();
+    notPrinted("the printer is not ready");
     return;
   }
 
   // The file is read as the job goes: memory holds a line and a block of the file.
   platform::dos::TextLineReader reader;
-  if (reader.Open(s.EditFile) != 0) {
+  if (const int error = reader.Open(s.EditFile); error != 0) {
     ErrorBeep();
+    notPrinted(platform::dos::ErrorText(error));
     return;
   }
-  if (platform::PrinterSendJob(kPrinterPort, PrintRecords{reader})) return;
-  if (reader.Error() != 0) ErrorBeep();
-  else PrinterNotReady();
+  int64_t lines = 0;
+  if (platform::PrinterSendJob(kPrinterPort, PrintRecords{reader, lines})) {
+    s.Result.text = s.EditFile + " printed: " + LinesCount(lines);
+    return;
+  }
+  if (reader.Error() != 0) {
+    ErrorBeep();
+    notPrinted(platform::dos::ErrorText(reader.Error()));
+  } else {
+    PrinterNotReady();
+    notPrinted("the printer did not take it");
+  }
+}
+
+void ViewLastReport(ShellState& s) {
+  if (s.LastReport.empty()) {
+    s.Result.text = "No compiler report yet: Execute / Save & Create NEW writes one";
+    return;
+  }
+  DrawBackground();
+  MouseHide();
+  TextPages text;
+  if (!OpenForViewing(s, s.LastReport, kWrap, text)) {
+    s.Result = {.text = s.LastReport + " cannot be read", .refused = true};
+    return;
+  }
+  ViewTextPages(s, text);
+  MouseHide();
 }
 
 }  // namespace scenery

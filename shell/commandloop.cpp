@@ -60,6 +60,24 @@ void DrawNotMadeHere(ShellState& s) {
   CenterText(18, "File was NOT created with KAVIRON", kBlackOnYellow);
 }
 
+// The row where an operation's result stays until the next key.
+constexpr int kResultRow = 23;
+
+// Says the last operation's result on its row, in the bar's colours (a refusal in
+// the message colours); under keeps what the row held, for onFirstInput to put back.
+void ShowResult(ShellState& s, MenuArgs& args, CellBuffer& under) {
+  const std::string text = ResultText(s.Result, s.EditFileName);
+  const int attr = s.Result.refused ? kLightRedOnWhite : kBlackOnWhite;
+  s.Result = {};
+  if (text.empty()) return;
+  const Rect row{kResultRow, 1, kResultRow, 80};
+  SaveRect(under, row);
+  std::string line = "  " + text;
+  line.resize(80, ' ');
+  PrintAt(line, kResultRow, 1, attr);
+  args.onFirstInput = [&under, row] { RestoreRect(under, row); };
+}
+
 }  // namespace
 
 MenuTable BuildMenuText(MenuEntries menu) {
@@ -90,6 +108,7 @@ bool RunMenuEntry(ShellState& s, const MenuEntry& e, LoopEnd& end) {
     end = LoopEnd::kQuit;
     return false;
   }
+  s.Result = {};
   if (e.operation) e.operation(s);
   if (e.flags & kHidesPointer) MouseHide();
   if (e.flags & kRestarts) {
@@ -135,6 +154,8 @@ bool CommandPass(ShellState& s, MenuEntries menu, LoopEnd& end) {
   DrawMenuBar(args, table);
   MouseHide();
   SaveScreen(s);
+  CellBuffer underResult;
+  ShowResult(s, args, underResult);
   MenuChoice choice = PullDownMenu(args, table);
 
   MouseHide();

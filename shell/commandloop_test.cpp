@@ -133,6 +133,71 @@ TEST_F(CommandLoopTest, AnOperationRunsUnderTheBar) {
   EXPECT_EQ(Text(1), barDuringOperation);             // and the same after it
 }
 
+// What an operation did stays on row 23 until the next key, which then acts as
+// usual: the frame that first shows the pull-down it opened has the row back.
+void SayingOperation(ShellState& s) { s.Result.text = "VOR 113.7 at 17300/16600: lines 24-27"; }
+void RefusingOperation(ShellState& s) {
+  s.Result = {.text = "Not written to CHICAGO.DAT: the disk is full", .refused = true};
+}
+void WritingOperation(ShellState& s) {
+  s.Result = {.firstLine = 30, .lastLine = 31, .keywords = "find, hazard"};
+  s.EditFileName = "CHICAGO.DAT";
+}
+
+TEST_F(CommandLoopTest, AnOperationsResultStaysUntilTheNextKey) {
+  const MenuEntry table[] = {{1, 0, "One"},
+                             {1, 1, "Says", SayingOperation},
+                             {1, 2, "Refuses", RefusingOperation},
+                             {1, 3, "Writes", WritingOperation},
+                             {1, 4, "Counted", CountingOperation},
+                             {2, 0, "Two"}};
+  struct Case {
+    int entry;
+    std::string line;
+    int attr;
+  } cases[] = {
+      {0, "VOR 113.7 at 17300/16600: lines 24-27", 0xF0},
+      {1, "Not written to CHICAGO.DAT: the disk is full", 0xFC},
+      {2, "find, hazard: lines 30-31 of CHICAGO.DAT", 0xF0},
+  };
+  const std::string under = Text(23);
+  LoopEnd end = LoopEnd::kQuit;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    h.PressKey(kEnter);
+    for (int i = 0; i < c.entry; ++i) h.PressKey(0, kScanDown);
+    h.PressKey(kEnter).Delay(100000);
+    ASSERT_TRUE(CommandPass(s, table, end));
+    // The next pass: the line, then Enter, three Downs and Enter choose Counted.
+    h.shown.clear();
+    h.PressKey(kEnter).PressKey(0, kScanDown).PressKey(0, kScanDown).PressKey(0, kScanDown);
+    h.PressKey(kEnter).Delay(100000);
+    operationRuns = 0;
+    ASSERT_TRUE(CommandPass(s, table, end));
+    EXPECT_EQ(operationRuns, 1);
+    EXPECT_TRUE(test_support::EverShown(h, 23, 1, "  " + c.line + "  "));
+    bool lineSeen = false, menuSeen = false;
+    for (const platform::VideoMemory& v : h.shown) {
+      if (Text(v, 23, 3, 2 + static_cast<int>(c.line.size())) == c.line) {
+        lineSeen = true;
+        EXPECT_EQ(Attr(v, 23, 1), c.attr);
+        EXPECT_EQ(Attr(v, 23, 80), c.attr);
+      }
+      if (Text(v, 3).find("Says") != std::string::npos) {
+        menuSeen = true;
+        EXPECT_EQ(Text(v, 23), under);
+      }
+    }
+    EXPECT_TRUE(lineSeen && menuSeen);
+    EXPECT_EQ(Text(23), under);
+  }
+  // A pass after an operation that said nothing shows no line.
+  h.shown.clear();
+  h.PressKey(kEsc).Delay(100000);
+  ASSERT_TRUE(CommandPass(s, table, end));
+  for (const platform::VideoMemory& v : h.shown) EXPECT_EQ(Text(v, 23), under);
+}
+
 TEST_F(CommandLoopTest, EscOnTheBarBeepsLowAndChangesNothing) {
   const platform::VideoMemory before = platform::Video();
   h.tones.clear();

@@ -11,6 +11,7 @@
 
 #include "platform/video.h"
 #include "shell/dialogs/dialog_state.h"
+#include "shell/result.h"
 
 namespace shell {
 
@@ -56,6 +57,11 @@ struct ShellState : DialogState {
   int DayColour = 0;
   int DuskColour = 0;
   int NightColour = 0;
+
+  // What the running operation did (cleared before each one), and the report of
+  // the last compiler run (its DOS name; empty when none), which F3 shows.
+  OperationResult Result;
+  std::string LastReport;
 };
 
 }  // namespace shell

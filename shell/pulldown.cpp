@@ -1,6 +1,7 @@
 #include "shell/pulldown.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -315,6 +316,7 @@ MenuChoice RunEngine(Engine& e) {
       else platform::IdleWait();
       continue;
     }
+    if (args.onFirstInput) std::exchange(args.onFirstInput, {})();
     if (ch == kEsc && !e.open) return {0, 0};
     if (ch == 0 && std::ranges::find(args.keys, scan) != args.keys.end()) return {0, 0, scan};
     if (scan == kScanDown && e.open) e.StepEntry(1);

@@ -2,6 +2,7 @@
 // time, driven by keys and (when mouseFlag is set) by the mouse.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct MenuArgs {
   int boxAttr = platform::kBlackOnLightGrey;
   int boxStyle = 3;
   std::vector<int> keys;  // scan codes of extended keys that choose at once
+  // Called once, when the first key or button press arrives (before it acts).
+  std::function<void()> onFirstInput;
 };
 
 // (menu, entry): entry k >= 1 chosen in menu m; (m, 0) the title of a menu without

@@ -207,11 +207,14 @@ KelRun SourceRun(const std::string& source) {
   if (!ended) rpt.push_back("*** no end line");
   if (afterEnd) rpt.push_back(std::to_string(afterEnd) + " lines after end ignored");
 
+  int errors = unknown;
+  const int warnings = afterEnd + (ended ? 0 : 1);
   if (!save) {
     rpt.push_back("no save: no scenery written");
     run.summary = "KEL03: " + FilePart(source) + " checked, report " + run.reportName;
   } else if (h.input.empty() || h.output.empty()) {
     rpt.push_back("*** save: input or output missing in the header, no scenery written");
+    ++errors;
     run.summary = "KEL03: save failed (input or output missing)";
     run.exitCode = 1;
   } else {
@@ -220,10 +223,12 @@ KelRun SourceRun(const std::string& source) {
     err = ReadWhole(from, bytes);
     if (err) {
       rpt.push_back("*** save: cannot read " + from + " (DOS error " + std::to_string(err) + ")");
+      ++errors;
       run.summary = "KEL03: save failed, cannot read " + from;
       run.exitCode = 1;
     } else if ((err = WriteWhole(to, bytes)) != 0) {
       rpt.push_back("*** save: cannot write " + to + " (DOS error " + std::to_string(err) + ")");
+      ++errors;
       run.summary = "KEL03: save failed, cannot write " + to;
       run.exitCode = 1;
     } else {
@@ -232,6 +237,8 @@ KelRun SourceRun(const std::string& source) {
       run.summary = "KEL03: " + to + " written, report " + run.reportName;
     }
   }
+
+  rpt.push_back(ErrorCountLine(errors, warnings));
 
   if (int werr = WriteReport(run.reportName, rpt)) {
     run.summary = "KEL03: cannot write " + run.reportName + " (DOS error " + std::to_string(werr) + ")";
@@ -242,6 +249,11 @@ KelRun SourceRun(const std::string& source) {
 }
 
 }  // namespace
+
+std::string ErrorCountLine(int errors, int warnings) {
+  return std::to_string(errors) + (errors == 1 ? " error, " : " errors, ") +
+         std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
+}
 
 bool UnderstoodLine(const std::string& line) {
   std::string t = Trim(line);

@@ -114,6 +114,8 @@ TEST_F(KelWorkspace, SaveCopiesTheInputSceneryAndReportsEveryLine) {
   EXPECT_EQ(rpt.find("not understood: north"), std::string::npos);
   EXPECT_NE(rpt.find("1 lines after end ignored"), std::string::npos);
   EXPECT_NE(rpt.find("save: C:\\FS4\\CHICAGO$.SC1 written (1234 bytes"), std::string::npos);
+  // The last line counts the line not understood and the one after end.
+  EXPECT_TRUE(rpt.ends_with("\r\n1 error, 1 warning\r\n")) << rpt;
 }
 
 TEST_F(KelWorkspace, WithoutSaveOrWithAMissingInputNoSceneryIsWritten) {
@@ -136,6 +138,12 @@ TEST_F(KelWorkspace, WithoutSaveOrWithAMissingInputNoSceneryIsWritten) {
   EXPECT_FALSE(fs::exists(root_ / "FS4" / "CHICAGO$.SC1"));
   EXPECT_NE(Slurp(root_ / "KAV" / "CHICAGO.RPT").find("*** save: cannot read C:\\FS4\\CHICAGO.SC1"),
             std::string::npos);
+  EXPECT_TRUE(Slurp(root_ / "KAV" / "CHICAGO.RPT").ends_with("\r\n1 error, 0 warnings\r\n"));
+
+  lines.pop_back();  // no end
+  WriteSource("CHICAGO.DAT", lines);
+  RunKel({"CHICAGO.DAT"});
+  EXPECT_TRUE(Slurp(root_ / "KAV" / "CHICAGO.RPT").ends_with("\r\n1 error, 1 warning\r\n"));
 }
 
 TEST_F(KelWorkspace, MissingSourceStillLeavesAReport) {

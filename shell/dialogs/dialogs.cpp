@@ -48,6 +48,29 @@ YesNo AskYesNo(int row, int attr, const std::string& buttonText) {
   return answer;
 }
 
+YesNo AskWriteAnyway(int row, const std::string& limits) {
+  const std::string text = limits + ": write anyway? Y/N";
+  const int width = static_cast<int>(text.size()) + 2;
+  const int left = std::max(2, 41 - width / 2);
+  const Rect inside{row, left, row, std::min(79, left + width - 1)};
+  const Rect under{row - 1, inside.left - 1, row + 1, inside.right + 1};
+  CellBuffer saved;
+  SaveRect(saved, under);
+  platform::Tone(1600, 0.6);
+  DrawBox({.top = inside.top, .left = inside.left, .bottom = inside.bottom,
+           .right = inside.right, .style = 1, .fg = kLightRed, .bg = kWhite, .shadow = 0});
+  CenterText(row, text, kLightRedOnWhite);
+  YesNo answer = YesNo::kEsc;
+  for (;;) {
+    const InputEvent in = WaitInput(1);
+    if (in.ch == 'Y' || in.ch == 'y') { answer = YesNo::kYes; break; }
+    if (in.ch == 'N' || in.ch == 'n' || in.ch == kEnter) { answer = YesNo::kNo; break; }
+    if (in.ch == kEsc || in.right > 0) { answer = YesNo::kEsc; break; }
+  }
+  RestoreRect(saved, under);
+  return answer;
+}
+
 FieldAnswer EnterField(const FieldArgs& f) {
   PrintAt(f.prompt, f.row, f.col, f.attr);
   auto& video = platform::Video();
@@ -79,6 +102,7 @@ long GrownSize(float size) {
 namespace {
 
 constexpr int kNameLength = 12;
+constexpr int kDetailsWidth = 34;  // the details box's inside, columns 11-44
 constexpr int kBesideHz = 1800;
 constexpr double kBesideTicks = 0.6;
 
@@ -126,36 +150,45 @@ struct Picker {
     SortRecords(names, kNameLength, 1, kNameLength, count);
   }
 
+  // A field of the details box (rows 11-13 from column 11), cleared first so that
+  // nothing of the name shown before stays.
+  static void Field(const std::string& text, int row, int attr) {
+    PrintAt(std::string(kDetailsWidth, ' '), row, 11, kWhiteOnLightBlue);
+    PrintAt(text, row, 11, attr);
+  }
+
   void Details(const std::string& name) {
     const std::string base = BaseName(name);
     int handle = 0;
-    if (OpenFile(directory + base + ".SC1", 0, 0, handle) != 0) return;
+    if (OpenFile(directory + base + ".SC1", 0, 0, handle) != 0) {
+      for (int row = 11; row <= 13; ++row) Field("", row, kWhiteOnLightBlue);
+      return;
+    }
     const int32_t size = GetFileSize(handle);
     SetFilePosition(handle, 43);
     std::string title(30, ' ');
     int read = 0;
     ReadBytes(handle, title, read);
     result.titleText = title;
-    PrintAt(result.titleText, 11, 11, MakeAttribute(kLightCyan, kLightBlue));
+    Field(result.titleText, 11, MakeAttribute(kLightCyan, kLightBlue));
     CloseFile(handle);
 
     d.StaticSizeBytes = static_cast<float>(size);
     result.staticText = std::to_string(size);
-    PrintAt("STATIC SIZE  = " + result.staticText + "   " +
-                std::to_string(GrownSize(d.StaticSizeBytes)) + "  ",
-            12, 11, kWhiteOnLightBlue);
+    Field("STATIC SIZE  = " + result.staticText + "   " +
+              std::to_string(GrownSize(d.StaticSizeBytes)) + "  ",
+          12, kWhiteOnLightBlue);
 
     if (OpenFile(directory + base + ".DY1", 0, 0, handle) != 0) {
-      PrintAt("DYNAMIC SIZE = No File       ", 13, 11, MakeAttribute(kBlue, kLightBlue));
+      Field("DYNAMIC SIZE = No File       ", 13, MakeAttribute(kBlue, kLightBlue));
       d.DynamicSizeBytes = 0;
       return;
     }
     const int32_t dynamic = GetFileSize(handle);
     CloseFile(handle);
-    PrintAt(std::string(22, ' '), 13, 11, kWhiteOnLightBlue);
-    PrintAt("DYNAMIC SIZE = " + std::to_string(dynamic) + "   " +
-                std::to_string(GrownSize(static_cast<float>(dynamic))) + "  ",
-            13, 11, kWhiteOnLightBlue);
+    Field("DYNAMIC SIZE = " + std::to_string(dynamic) + "   " +
+              std::to_string(GrownSize(static_cast<float>(dynamic))) + "  ",
+          13, kWhiteOnLightBlue);
     d.DynamicSizeBytes = static_cast<float>(dynamic);
   }
 
@@ -239,6 +272,7 @@ PickResult PickFile(DialogState& d, const PickArgs& args) {
   Picker p{d, result, args.directory, mouseFlag, top, args.left, args.bottom, args.listAttr,
            args.listHiAttr};
   p.List(args.pattern, args.attribute);
+  result.count = p.count;
   p.cur = p.count > 0 ? 1 : 0;
   if (mouseFlag) MouseHide();
   DrawBox({.top = top, .left = args.left, .bottom = args.bottom, .right = args.left + 13,

@@ -22,6 +22,12 @@ enum class YesNo { kYes, kNo, kEsc };
 // and Esc are ignored (the question stays open).
 YesNo AskYesNo(int row, int attr, const std::string& buttonText);
 
+// A value outside its limits: "<limits>: write anyway? Y/N" centred in a box on
+// row, after the error beep. Y writes (kYes); N and Enter, the default, do not
+// (kNo); Esc or the right button leave the operation (kEsc); other keys leave the
+// question open. The box goes again afterwards.
+YesNo AskWriteAnyway(int row, const std::string& limits);
+
 // A one-line entry field, written like its table:
 //   EnterField({.prompt = "Enter VOR frequency", .row = 10, .col = 10, .length = 6, .mode = 6});
 // The prompt at row, col in attr; the field two columns after it.
@@ -64,6 +70,7 @@ struct PickResult {
   std::string name;        // chosen file name without path; empty: Esc or nothing matched
   std::string titleText;   // title of the .SC1 file shown last (empty when none was)
   std::string staticText;  // its size as decimal text
+  int count = 0;           // the names that matched
 };
 
 // Scrolling list of the names matching the pattern, in a box 14 columns wide inside

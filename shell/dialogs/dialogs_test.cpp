@@ -1,6 +1,8 @@
 #include "shell/dialogs/dialogs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -244,6 +246,38 @@ TEST_F(PickFileTest, SceneryDetailsWithDynamicFile) {
 TEST_F(PickFileTest, NothingMatchingReturnsAtOnce) {
   EXPECT_EQ(Pick("*.RPT"), "");
   EXPECT_EQ(Text(6, 51, 62), std::string(12, ' '));
+  EXPECT_EQ(picked.count, 0);
+  drive.Write("A.RPT", "");
+  h.PressKey(kEsc);
+  Pick("*.RPT");
+  EXPECT_EQ(picked.count, 1);
+}
+
+// Each field of the details is cleared before it is written: nothing of the name
+// shown before stays, and a scenery that cannot be read shows no details.
+TEST_F(PickFileTest, DetailsKeepNothingOfTheNameShownBefore) {
+  drive.Write("A.SC1", Scenery(48000, "CHICAGO O'HARE AREA"));
+  drive.Write("A.DY1", std::string(1234567, 'x'));
+  drive.Write("B.SC1", Scenery(100, "B" + std::string(29, ' ')));
+  drive.Write("C.SC1", "");
+  chmod(drive.Path("C.SC1").c_str(), 0);
+  const bool unreadable = ::access(drive.Path("C.SC1").c_str(), R_OK) != 0;  // not as root
+  h.PressKey(0, kScanDown);
+  if (unreadable) h.PressKey(0, kScanDown);
+  h.PressKey(kEsc);
+  Pick("*.SC1");
+  const std::string blanks(34, ' ');
+  if (unreadable) {
+    for (int row = 11; row <= 13; ++row) EXPECT_EQ(Text(row, 11, 44), blanks) << row;
+  }
+  bool bShown = false;
+  for (const platform::VideoMemory& v : h.shown) {
+    if (Text(v, 12, 11, 44) != ("STATIC SIZE  = 100   110  " + blanks).substr(0, 34)) continue;
+    bShown = true;
+    EXPECT_EQ(Text(v, 11, 11, 44), ("B" + blanks).substr(0, 34));
+    EXPECT_EQ(Text(v, 13, 11, 44), ("DYNAMIC SIZE = No File" + blanks).substr(0, 34));
+  }
+  EXPECT_TRUE(bShown);
 }
 
 // The list of twenty names on rows 6-18, columns 50-63 (names in 51-62).
