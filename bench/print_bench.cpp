@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   t.Settle(kQuietMs);
   auto start = Clock::now();
   t.Send(kEnter);
-  if (!t.WaitForText("Remember to remove SAVE and END", 10000)) {
+  if (!t.WaitForText("SAVE and END are added for each compile only", 10000)) {
     std::fprintf(stderr, "the header was not read\n");
     return 1;
   }

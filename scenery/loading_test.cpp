@@ -127,7 +127,7 @@ TEST_F(Loading, LoadSourceLeftWithoutAChoiceChangesNothing) {
     EXPECT_EQ(s.EditFile, "C:\\KAV\\CHICAGO.DAT");
     EXPECT_EQ(s.EditFileName, "CHICAGO.DAT");
     EXPECT_EQ(s.LoadState, shell::Loaded::kScenery);
-    EXPECT_FALSE(Shown(4, "Remember to remove SAVE and END before editing."));
+    EXPECT_FALSE(Shown(4, "SAVE and END are added for each compile only."));
     EXPECT_FALSE(InputLeft());
   }
 }

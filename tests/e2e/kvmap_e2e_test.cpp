@@ -80,8 +80,8 @@ TEST_F(MapE2E, F5ShowsTheLoadedSourcesMapAndTheShellComesBack) {
   Await("CHICAGO.SC1");
   for (int i = 0; i < 3; ++i) t.Send(keys::kDown);
   t.Send(keys::kEnter);
-  Await("Remember to remove SAVE and END");
-  AwaitGone("Remember to remove SAVE and END");
+  Await("SAVE and END are added for each compile only");
+  AwaitGone("SAVE and END are added for each compile only");
   const std::string before = Slurp(drive / "KAV" / "MEIGSFLD.DAT");
 
   t.Send(keys::kF5);
@@ -134,8 +134,8 @@ TEST_F(MapE2E, F5AtTheNorthPromptPicksAPositionOnTheMap) {
   Await("CHICAGO.SC1");
   for (int i = 0; i < 3; ++i) t.Send(keys::kDown);
   t.Send(keys::kEnter);
-  Await("Remember to remove SAVE and END");
-  AwaitGone("Remember to remove SAVE and END");
+  Await("SAVE and END are added for each compile only");
+  AwaitGone("SAVE and END are added for each compile only");
   const fs::path source = drive / "KAV" / "MEIGSFLD.DAT";
   const std::string before = Slurp(source);
 

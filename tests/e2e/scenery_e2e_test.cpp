@@ -2,8 +2,10 @@
 // stand-in compiler, in a workspace laid out like the demo's.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "tests/e2e/workspace.h"
 
@@ -57,9 +59,10 @@ TEST(SceneryE2E, SelectSaveAndCreateAndViewTheReport) {
   t.Settle();
   EXPECT_EQ(Slurp(drive / "FS4" / "CHICAGO$.SC1"), Slurp(drive / "FS4" / "CHICAGO.SC1"));
   EXPECT_EQ(Slurp(log), "KEL03.EXE started in C:\\KAV with: CHICAGO.DAT\n");
-  const std::string closed = Slurp(drive / "KAV" / "CHICAGO.DAT");
-  EXPECT_EQ(closed.substr(19 * 72), std::string("save") + std::string(66, ' ') + "\r\n" + "end" +
-                                        std::string(67, ' ') + "\r\n");
+  // The closing lines were there for the run only.
+  EXPECT_EQ(Slurp(drive / "KAV" / "CHICAGO.DAT"), source);
+  ASSERT_TRUE(t.WaitForText("CHICAGO$.SC1 made; CHICAGO.RPT: 0 errors, 0 warnings - F3 shows it"))
+      << t.ScreenText();
 
   // Text / View Reports: pick the report and read it in the viewer.
   Menu(t, 1, 3);
@@ -81,6 +84,72 @@ TEST(SceneryE2E, SelectSaveAndCreateAndViewTheReport) {
   t.Send(e2e::keys::kEnter);
   ASSERT_TRUE(t.WaitExit());
   EXPECT_TRUE(t.CookedAfterExit());
+}
+
+// The designer's loop: add, compile, add, compile, without the editor. Each step
+// says what it did; the second compile reads the second VOR.
+TEST(SceneryE2E, AddCompileAddCompile) {
+  const test_support::TempDir tree("kaviron-scenery");
+  const std::string dir = tree.root;
+  ASSERT_TRUE(MakeWorkspace(dir));
+  const fs::path drive = fs::path(dir) / "C";
+  const fs::path source = drive / "KAV" / "CHICAGO.DAT";
+
+  e2e::Terminal t;
+  ASSERT_TRUE(t.Start({.program = e2e::Bin("kaviron"),
+                       .cwd = (drive / "KAV").string(),
+                       .env = {{"KAVIRON_DRIVES", "C=" + drive.string()}}}));
+  ASSERT_TRUE(t.WaitForText("Files"));
+  t.Settle();
+  Menu(t, 0, 0);  // Files / Select Scenery
+  ASSERT_TRUE(t.WaitForText("CHICAGO.SC1")) << t.ScreenText();
+  t.Send(e2e::keys::kEnter);
+  ASSERT_TRUE(t.WaitForText("CHICAGO.SC1 selected; C:\\KAV\\CHICAGO.DAT made: its header, lines 1-19"))
+      << t.ScreenText();
+  t.Settle();
+
+  const auto vor = [&t](const std::string& north, const std::string& east, const std::string& freq) {
+    Menu(t, 2, 2);  // NavAids / VOR Freq/Location
+    for (const auto& [prompt, typed] : {std::pair{"Enter MSFS North position", north},
+                                        std::pair{"Enter MSFS East position", east},
+                                        std::pair{"Enter VOR frequency", freq}}) {
+      ASSERT_TRUE(t.WaitForText(prompt)) << t.ScreenText();
+      t.Settle();
+      t.Send(typed);
+      t.Send(e2e::keys::kEnter);
+    }
+  };
+  const auto compile = [&t, &drive] {
+    fs::remove(drive / "FS4" / "CHICAGO$.SC1");
+    Menu(t, 4, 0);  // Execute / Save & Create NEW
+  };
+
+  vor("17300", "16600", "113.7");
+  ASSERT_TRUE(t.WaitForText("VOR 113.7 at 17300/16600: lines 20-23")) << t.ScreenText();
+  t.Settle();
+  compile();
+  ASSERT_TRUE(t.WaitForText("CHICAGO$.SC1 made; CHICAGO.RPT: 0 errors, 0 warnings - F3 shows it"))
+      << t.ScreenText();
+  t.Settle();
+  vor("17400", "16700", "112.1");
+  ASSERT_TRUE(t.WaitForText("VOR 112.1 at 17400/16700: lines 24-27")) << t.ScreenText();
+  t.Settle();
+  compile();
+  ASSERT_TRUE(t.WaitForText("CHICAGO$.SC1 made; CHICAGO.RPT: 0 errors, 0 warnings - F3 shows it"))
+      << t.ScreenText();
+  const std::string report = Slurp(drive / "KAV" / "CHICAGO.RPT");
+  EXPECT_NE(report.find("   26  freq, 112.1\r\n"), std::string::npos) << report;
+  EXPECT_EQ(report.find("after end"), std::string::npos) << report;
+  EXPECT_EQ(Slurp(source).size(), 27u * 72);  // no closing lines left behind
+
+  // F3 shows that report; Esc goes back.
+  t.Settle();
+  t.Send(e2e::keys::kF3);
+  ASSERT_TRUE(t.WaitForText("KEL03 stand-in - report for CHICAGO.DAT")) << t.ScreenText();
+  t.SendEsc();
+  t.Settle();
+  t.Signal(SIGTERM);
+  EXPECT_TRUE(t.WaitExit());
 }
 
 // The picker opens right after a pull-down has held the pointer; keys must still

@@ -131,19 +131,30 @@ TEST(WrittenAndRead, TheHeaderGivesTitleAndCentre) {
   EXPECT_EQ(map.centreEast, 16600);
 }
 
-// The compiler stops at the end line the shell writes before a run (here with no
-// compiler to run); kvmap too, and the lines appended after it are not followed.
-TEST(WrittenAndRead, TheEndLineEndsTheFile) {
+// The compiler stops at the end line, and kvmap too. The shell writes one for a
+// compiler run only (here with no compiler to run, it is taken off again at once),
+// and puts new lines before one the file ends with: a VOR added after a compile
+// is read by both.
+TEST(WrittenAndRead, NothingIsWrittenAfterTheEndLine) {
   WithSource w;
   scenery::SaveAndCreate(w.s);
   Position(w);
   w.Enter("113.7");
   scenery::InstallVor(w.s);
-  const kvmap::SourceMap map = ReadBack(w);
+  kvmap::SourceMap map = ReadBack(w);
   EXPECT_EQ(map.skipped, 0);
-  EXPECT_EQ(map.endLine, 3);  // after report and save
-  EXPECT_EQ(map.afterEnd, 4);
-  EXPECT_TRUE(map.objects.empty());
+  EXPECT_EQ(map.endLine, 0);
+  EXPECT_EQ(map.objects.size(), 1u);
+
+  w.drive.Write("KAV/TEST.DAT", w.drive.Read("KAV/TEST.DAT") + "save\r\nend\r\n");
+  Position(w);
+  w.Enter("112.1");
+  w.s.Result = {};
+  scenery::InstallVor(w.s);
+  map = ReadBack(w);
+  EXPECT_EQ(map.endLine, 11);  // after report, two VORs and save
+  EXPECT_EQ(map.afterEnd, 0);
+  EXPECT_EQ(map.objects.size(), 2u);
 }
 
 }  // namespace
