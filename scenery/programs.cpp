@@ -152,8 +152,33 @@ void RunUtility(ShellState& s, const Utility& u) {
 
 }  // namespace
 
-void RunEditor(ShellState& s) { RunBeside(s, "KVPAD.EXE", s.EditFile, true); }
-void RunQEdit(ShellState& s) { RunBeside(s, "Q.EXE", s.EditFile, true); }
+namespace {
+
+// An editor on the source file, then whether it changed, its lines and where the
+// next line goes (a file that takes none is said in red).
+void RunEditorOn(ShellState& s, const std::string& program) {
+  if (!NeedScenery(s)) return;
+  const platform::dos::FileStamp before = platform::dos::StampOf(s.EditFile);
+  RunBeside(s, program, s.EditFile, false);
+  const SourceEnd e = ReadSourceEnd(s.EditFile);
+  if (e.error != 0) return;
+  const bool changed = platform::dos::StampOf(s.EditFile) != before;
+  s.Result.text = s.EditFile + (changed ? " saved: " : " unchanged: ") + LinesCount(e.lines);
+  if (e.endLine && e.afterEndLine) {
+    s.Result.text += "; line " + std::to_string(e.afterEndLine) + " follows END on line " +
+                     std::to_string(e.endLine) + ": no line is added";
+    s.Result.refused = true;
+  } else if (e.closed) {
+    s.Result.text += std::string("; new lines go before ") +
+                     (e.saveBeforeEnd ? "SAVE and END" : "END") + " (line " +
+                     std::to_string(e.tailLine) + ")";
+  }
+}
+
+}  // namespace
+
+void RunEditor(ShellState& s) { RunEditorOn(s, "KVPAD.EXE"); }
+void RunQEdit(ShellState& s) { RunEditorOn(s, "Q.EXE"); }
 void RunMemoryManager(ShellState& s) { RunBeside(s, "KVMEM.EXE", "", false); }
 void RunGuide(ShellState& s) { RunBeside(s, "KVGUIDE.EXE", "", false); }
 void RunMap(ShellState& s) { RunBeside(s, "KVMAP.EXE", s.EditFile, true); }

@@ -86,6 +86,16 @@ TEST(Results, EachOperationSaysWhatItDid) {
       {"Setup KAVIRON left", [](WithSource& t) { t.Esc(); }, SetupPaths, "Setup left: paths unchanged"},
       {"Edit Scenery Title", [](WithSource& t) { t.Scenery("FS4/TEST.SC1"); t.Enter("NEW TITLE"); },
        EditTitle, "Title written to TEST.SC1"},
+      {"Q-Edit, nothing changed", [](WithSource& t) { t.Program("KAV/Q.EXE"); }, RunQEdit,
+       "C:\\KAV\\TEST.DAT unchanged: 1 line"},
+      {"Q-Edit, END typed before other lines", [](WithSource& t) {
+         t.Program("KAV/Q.EXE");
+         t.h.onSpawn = [&t](const platform::StartedProgram&) {
+           t.drive.Write("KAV/TEST.DAT", "report\r\nend\r\nvor\r\n");
+           return 0;
+         }; },
+       RunQEdit, "C:\\KAV\\TEST.DAT saved: 3 lines; line 3 follows END on line 2: no line is added",
+       true},
       {"F3 before any compile", [](WithSource&) {}, ViewLastReport,
        "No compiler report yet: Execute / Save & Create NEW writes one"},
       {"Save & Create NEW without the compiler", [](WithSource&) {}, SaveAndCreate,

@@ -59,7 +59,7 @@ YesNo AskWriteAnyway(int row, const std::string& limits) {
   platform::Tone(1600, 0.6);
   DrawBox({.top = inside.top, .left = inside.left, .bottom = inside.bottom,
            .right = inside.right, .style = 1, .fg = kLightRed, .bg = kWhite, .shadow = 0});
-  CenterText(row, text, kLightRedOnWhite);
+  PrintAt(text, row, inside.left + 1, kLightRedOnWhite);
   YesNo answer = YesNo::kEsc;
   for (;;) {
     const InputEvent in = WaitInput(1);
