@@ -214,7 +214,7 @@ void DrawDetailsBox() {
            .bg = kLightBlue, .shadow = -2, .titleColour = kLightCyan});
 }
 
-void ReadSourceHeader(ShellState& s) {
+SourceEnd ReadSourceHeader(ShellState& s) {
   s.LoadState = shell::Loaded::kForeignSource;
   // One line at a time: memory holds a line, whatever the file's size. A line
   // longer than the limit is no header line (those are a command line long).
@@ -262,8 +262,10 @@ void ReadSourceHeader(ShellState& s) {
   }
   DrawBox({.top = 4, .left = 10, .bottom = 4, .right = 70, .style = 2, .fg = kWhite,
            .bg = kLightRed, .shadow = -2, .titleColour = kLightCyan});
-  CenterText(4, ClosingNote(ReadSourceEnd(s.EditFile)), kYellowOnLightRed);
+  const SourceEnd end = ReadSourceEnd(s.EditFile);
+  CenterText(4, ClosingNote(end), kYellowOnLightRed);
   WaitSeconds(1);
+  return end;
 }
 
 std::string ClosingNote(const SourceEnd& e) {
@@ -301,9 +303,8 @@ void LoadScenery(ShellState& s, const PickResult& picked) {
   RestoreScreen(s);
   if (FileExists(s.EditFile)) {
     ShowMessage("File Exists - Appending");
-    ReadSourceHeader(s);
-    s.Result.text = s.InputScenery + " selected; " + s.EditFile + " has " +
-                    LinesCount(ReadSourceEnd(s.EditFile).lines);
+    const SourceEnd end = ReadSourceHeader(s);
+    s.Result.text = s.InputScenery + " selected; " + s.EditFile + " has " + LinesCount(end.lines);
     return;
   }
 

@@ -56,9 +56,9 @@ std::string HeaderLine(const shell::ShellState& s, int number, const std::string
 
 // Reads the "~ ", input and output lines of EditFile into the globals (a scenery is
 // loaded when a "~ NORTH" line is there, else a foreign source file), then says
-// where new lines go (ClosingNote). An input that is no scenery file name counts as
-// missing.
-void ReadSourceHeader(shell::ShellState& s);
+// where new lines go (ClosingNote, from the file's end, which it returns). An input
+// that is no scenery file name counts as missing.
+SourceEnd ReadSourceHeader(shell::ShellState& s);
 // What happens to the closing lines: added for each compile only; new lines go
 // before the file's own; or no line is added after an "end" that others follow.
 std::string ClosingNote(const SourceEnd& e);

@@ -50,10 +50,10 @@ void LoadSource(ShellState& s) {
   if (name.empty()) return;
   s.EditFile = s.KelPath + name;
   s.EditFileName = name;
-  ReadSourceHeader(s);
+  const SourceEnd end = ReadSourceHeader(s);
   s.Result.text = s.EditFile + " loaded" +
                   (s.LoadState == Loaded::kScenery ? "" : " (not made by KAVIRON)") + ": " +
-                  LinesCount(ReadSourceEnd(s.EditFile).lines);
+                  LinesCount(end.lines);
 }
 
 void LoadMacro(ShellState& s) {

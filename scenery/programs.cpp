@@ -143,10 +143,12 @@ void RunUtility(ShellState& s, const Utility& u) {
   const std::string program = u.program;
   if (!FileExists(s.FsPath + program)) {
     NotFound(program);
+    s.Result = {.text = program + " is not in " + s.FsPath + ": nothing run", .refused = true};
     return;
   }
   ChangeToDir(s.FsPath);
-  RunProgram(program + " " + name);
+  if (RunProgram(program + " " + name)) s.Result.text = program + " ran on " + s.FsPath + name;
+  else s.Result = {.text = program + " did not start", .refused = true};
   ChangeToDir(s.KelPath);
 }
 

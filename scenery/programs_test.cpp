@@ -176,6 +176,7 @@ TEST_F(TwoDrives, UtilitiesRunInTheSimulatorsDirectoryThenInKelPaths) {
     EXPECT_EQ(Here(), "C:\\KAV");
     EXPECT_TRUE(Shown(c.row, 12, c.prompt));
     EXPECT_FALSE(platform::Video().blinkMode);
+    EXPECT_EQ(s.Result.text, std::string(c.program) + " ran on D:\\FS4\\" + c.chosen);
   }
 }
 
@@ -191,6 +192,7 @@ TEST_F(TwoDrives, MissingUtilitiesAndNoChoice) {
   EXPECT_EQ(h.tones[0].frequency, 1600);
   EXPECT_DOUBLE_EQ(h.tones[0].ticks, 1);
   EXPECT_TRUE(Shown(20, "PLANAR.EXE Not Found"));
+  EXPECT_EQ(s.Result.text, "PLANAR.EXE is not in D:\\FS4\\: nothing run");
   EXPECT_TRUE(h.started.empty());
   EXPECT_EQ(Here(), "C:\\KAV");
 }

@@ -26,11 +26,14 @@ int main(int argc, char** argv) {
        .takesArguments = false,
        .keys = shell::keyhelp::Join(
            {shell::keyhelp::kLists, shell::keyhelp::kPicker,
-            {{"F5", "at the main screen: the map of the current source file\n(kvmap)"},
+            {{"F3", "at the main screen: the report of the last compile in\nthe viewer"},
+             {"F5", "at the main screen: the map of the current source file\n(kvmap)"},
              {"F5", "at a North or East prompt: the map to pick a position\n"
                     "on; Enter there answers the prompt with its north or\n"
                     "east, Esc goes back to the prompt"},
-             {"Y, N", "at a YES/NO question: yes (Enter too), no"}},
+             {"Y, N", "at a YES/NO question: yes (Enter too), no"},
+             {"Y, N", "at \"write anyway? Y/N\" (a value outside its limits):\n"
+                      "write it, mend it (Enter too)"}},
             shell::keyhelp::kViewer, shell::keyhelp::kFields}),
        .environment = {"KAVIRON_DRIVES", "KAVIRON_MOUSE", "KAVIRON_SOUND", "KAVIRON_COLOR",
                        "NO_COLOR", "COLORTERM", "KAVIRON_PRINTER", "KAVIRON_DATA",
