@@ -103,6 +103,22 @@ constexpr const char* kScript = R"js(
     return box;
   }
 
+  // Longitudes near the map's centre, so that a map across the antimeridian is
+  // drawn in one piece: each point, and each ring as a whole (a ring around a pole,
+  // which runs round the earth, stays as it is).
+  var ref = kvmapAbout.centre[1];
+  function near(lon) { return ref + ((((lon - ref) % 360) + 540) % 360 - 180); }
+  function nearRings(g) {
+    var polygons = g.type === "Polygon" ? [g.coordinates] : g.type === "MultiPolygon" ? g.coordinates : [];
+    polygons.forEach(function (rings) {
+      var lons = rings[0].map(function (p) { return p[0]; });
+      var lo = Math.min.apply(null, lons), hi = Math.max.apply(null, lons);
+      if (hi - lo >= 359) return;
+      var by = near((lo + hi) / 2) - (lo + hi) / 2;
+      rings.forEach(function (r) { r.forEach(function (p) { p[0] += by; }); });
+    });
+  }
+
   var kinds = {}, rings = L.layerGroup(), markers = 0;
   kvmapAbout.kinds.forEach(function (k) { kinds[k.kind] = L.layerGroup().addTo(map); });
   rings.addTo(map);
@@ -110,7 +126,7 @@ constexpr const char* kScript = R"js(
     if (!f.geometry) return;
     var p = f.properties;
     if (f.geometry.type === "Point") {
-      var at = L.latLng(f.geometry.coordinates[1], f.geometry.coordinates[0]);
+      var at = L.latLng(f.geometry.coordinates[1], near(f.geometry.coordinates[0]));
       var m = L.circleMarker(at, { radius: 7, color: "#000000", weight: 1, fillColor: p["marker-color"],
         fillOpacity: 1, className: "kvmap-marker kvmap-" + p.kind });
       m.bindPopup(function () { return popup(p); });
@@ -119,6 +135,7 @@ constexpr const char* kScript = R"js(
       bounds.extend(at);
       markers += 1;
     } else {
+      nearRings(f.geometry);
       var ring = L.geoJSON(f, { style: styleOf(p, true), className: "kvmap-range" });
       ring.bindTooltip(p.title, { sticky: true });
       rings.addLayer(ring);

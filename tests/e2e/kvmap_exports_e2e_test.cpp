@@ -99,6 +99,18 @@ class ExportsE2E : public ::testing::Test {
     EXPECT_EQ(r.output.find("Warning"), std::string::npos) << r.output;
     return r.output;
   }
+  // A page opened in headless Chromium: its document once the scripts ran, then
+  // what Chromium logged (its console among it).
+  Ran Chromium(const std::string& page) {
+    const Ran shown = RunIn(dir, "/usr/bin/chromium",
+                            {"chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                             "--disable-background-networking", "--disable-component-update",
+                             "--disable-sync", "--user-data-dir=" + (dir / ("profile-" + page)).string(),
+                             "--enable-logging=stderr", "--v=0", "--dump-dom",
+                             "file://" + (dir / page).string()});
+    EXPECT_NE(shown.status, 127) << "chromium (Debian package chromium) is needed";
+    return shown;
+  }
   const test_support::TempDir tree{"kaviron-exports"};
   const fs::path dir = tree.root;
 };
@@ -186,14 +198,7 @@ TEST_F(ExportsE2E, TheDemoOpensAsKmlInGdalAndAsAPageInChromium) {
   // Self-contained: nothing to fetch.
   EXPECT_EQ(html.find("<script src"), std::string::npos);
   EXPECT_EQ(html.find("<link"), std::string::npos);
-  const fs::path profile = dir / "chromium-profile";
-  const Ran shown = RunIn(dir, "/usr/bin/chromium",
-                          {"chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                           "--disable-background-networking", "--disable-component-update",
-                           "--disable-sync", "--user-data-dir=" + profile.string(),
-                           "--enable-logging=stderr", "--v=0", "--dump-dom",
-                           "file://" + (dir / "meigs.html").string()});
-  ASSERT_NE(shown.status, 127) << "chromium (Debian package chromium) is needed";
+  const Ran shown = Chromium("meigs.html");
   ASSERT_EQ(shown.status, 0) << shown.output;
   // The page drew a marker per object, each in its kind's class, and said nothing
   // on the console.
@@ -205,6 +210,21 @@ TEST_F(ExportsE2E, TheDemoOpensAsKmlInGdalAndAsAPageInChromium) {
     EXPECT_NE(shown.output.find(kind), std::string::npos) << kind;
   EXPECT_EQ(shown.output.find("CONSOLE"), std::string::npos) << shown.output;
   EXPECT_EQ(shown.output.find("Uncaught"), std::string::npos) << shown.output;
+  // No map tiles fetched: they come only when turned on.
+  EXPECT_EQ(shown.output.find("class=\"leaflet-tile"), std::string::npos);
+
+  // A map across the antimeridian is drawn in one piece: the VOR just east of it
+  // and the NDB just west of it side by side.
+  ASSERT_EQ(Kvmap({"--html", "far.html", "FAR.DAT"}).status, 0);
+  const Ran far = Chromium("far.html");
+  ASSERT_EQ(far.status, 0) << far.output;
+  EXPECT_EQ(far.output.find("CONSOLE"), std::string::npos) << far.output;
+  auto markerX = [&](const std::string& kind) {
+    const size_t at = far.output.find("class=\"kvmap-marker kvmap-" + kind);
+    const size_t d = far.output.find(" d=\"M", at);
+    return at == std::string::npos || d == std::string::npos ? -1e9 : std::stod(far.output.substr(d + 5));
+  };
+  EXPECT_LT(std::fabs(markerX("vor") - markerX("ndb")), 50) << far.output;
 
   // Without Leaflet: the package named, nothing written.
   const Ran without = Kvmap({"--html", "none.html", "MEIGSFLD.DAT"}, {"KAVIRON_LEAFLET=" + (dir / "nowhere").string()});
