@@ -63,7 +63,7 @@ constexpr const char* kScript = R"js(
       opacity: p["stroke-opacity"] === undefined ? 1 : p["stroke-opacity"],
       fillColor: p.fill || p.stroke || "#FFFFFF",
       fillOpacity: p["fill-opacity"] === undefined ? 0.2 : p["fill-opacity"],
-      dashArray: dashed ? "4 6" : null };
+      fillRule: "evenodd", dashArray: dashed ? "4 6" : null };
   }
   // A vector layer of its own (the geography, say): GeoJSON drawn with its
   // simplestyle properties below the rings, in the layer list.

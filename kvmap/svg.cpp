@@ -277,6 +277,7 @@ std::string FrameTicks(const SourceMap& map, const View& view, const Frame& fram
     const double bottomLat = map.centreLatitude + (view.middle.y - nmHigh / 2) / 60;
     const double topLat = map.centreLatitude + (view.middle.y + nmHigh / 2) / 60;
     for (double lat = std::ceil(bottomLat / s) * s; lat <= topLat && std::isfinite(lat); lat += s) {
+      if (std::fabs(lat) > 90 + 1e-9) continue;  // beyond a pole is no latitude
       const double y = frame.top + SpotOf(view, frame, PlanePoint(map, lat, map.centreLongitude)).row;
       const double right = frame.left + frame.cols;
       g += Line(frame.left, y, frame.left + 6, y, "tick", white, "1");

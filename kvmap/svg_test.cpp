@@ -336,6 +336,23 @@ TEST(Svg, TheChosenRadiusSetsTheScaleDownToATenthOfAMile) {
   }
 }
 
+TEST(Svg, TicksNearThePoleStopAtIt) {
+  // An ATIS with a 20 NM ring at 89.8 N.
+  const XmlDocument doc = ParseXml(SvgPicture(
+      ReadSourceLines({"north, 236500", "east, 69000", "units, NM", "range, 20", "atis,"}), "POLE.DAT"));
+  ASSERT_EQ(doc.problem, "");
+  int latitudes = 0;
+  for (const auto& e : doc.elements) {
+    const auto cls = e.attributes.find("class");
+    if (cls == e.attributes.end() || cls->second != "tick-text" || e.text.back() != 'N') continue;
+    // Degrees, then minutes after the degree sign.
+    const double degrees = std::stod(e.text) + std::stod(e.text.substr(e.text.find("\xC2\xB0") + 2)) / 60;
+    EXPECT_LE(degrees, 90) << e.text;
+    ++latitudes;
+  }
+  EXPECT_GT(latitudes, 0);
+}
+
 TEST(Svg, TicksAcrossTheAntimeridianReadEastAndWest) {
   // About 52 N, 180 W: the frame spans the antimeridian.
   const XmlDocument doc = ParseXml(SvgPicture(
