@@ -175,6 +175,21 @@ LonLat EastLonLat(double latitude, double westLongitude) {
   return {.lon = WrappedLongitude(-westLongitude), .lat = latitude};
 }
 
+void Bounds::Take(LonLat p, double nm) {
+  if (!std::isfinite(p.lon) || !std::isfinite(p.lat)) return;
+  const double reach = std::isfinite(nm) && nm > 0 ? std::min(nm / 60, 180.0) : 0;
+  const double cosLat = std::cos(std::clamp(p.lat, -89.0, 89.0) * kDegree);
+  const double across = std::min(reach / cosLat, 180.0);
+  if (any) p.lon = (west + east) / 2 + Turn(p.lon - (west + east) / 2);
+  const double s = std::max(-90.0, p.lat - reach), n = std::min(90.0, p.lat + reach);
+  south = any ? std::min(south, s) : s;
+  north = any ? std::max(north, n) : n;
+  west = any ? std::min(west, p.lon - across) : p.lon - across;
+  east = any ? std::max(east, p.lon + across) : p.lon + across;
+  if (east - west > 360) west = -180, east = 180;
+  any = true;
+}
+
 double SignedArea2(const Ring& ring) {
   double sum = 0;
   for (size_t i = 0; i + 1 < ring.size(); ++i)

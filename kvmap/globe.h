@@ -22,6 +22,15 @@ double WrappedLongitude(double lon);
 // A position of the map (west longitudes positive) east positive and wrapped.
 LonLat EastLonLat(double latitude, double westLongitude);
 
+// The extent of places and the range about them, in degrees: longitudes taken the
+// way round nearest the first place, so that an extent across the antimeridian
+// stays in one piece (east may pass 180, west -180).
+struct Bounds {
+  bool any = false;
+  double south = 0, north = 0, west = 0, east = 0;
+  void Take(LonLat p, double nm = 0);
+};
+
 // Points a ring takes around its circle.
 inline constexpr int kRingPoints = 72;
 

@@ -124,6 +124,19 @@ TEST(Globe, NoRadiusNoAreaAndTheWholeEarthAtMost) {
   EXPECT_TRUE(Covered(all, {.lon = -170, .lat = -80}));
 }
 
+TEST(Globe, BoundsStayInOnePieceAcrossTheAntimeridian) {
+  Bounds b;
+  b.Take({.lon = 179.5, .lat = 52});
+  b.Take({.lon = -179.5, .lat = 53}, 60);  // a degree of latitude about it
+  EXPECT_NEAR(b.west, 180.5 - 1 / std::cos(53 * kDeg), 1e-9);
+  EXPECT_NEAR(b.east, 180.5 + 1 / std::cos(53 * kDeg), 1e-9);
+  EXPECT_NEAR(b.south, 52, 1e-9);
+  EXPECT_NEAR(b.north, 54, 1e-9);
+  Bounds pole;
+  pole.Take({.lon = 10, .lat = 89.9}, 60);
+  EXPECT_EQ(pole.north, 90);
+}
+
 TEST(Globe, LongitudesWrapIntoRange) {
   struct Case {
     double in, out;

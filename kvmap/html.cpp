@@ -52,6 +52,28 @@ constexpr const char* kScript = R"js(
   map.createPane("kvmapVectors").style.zIndex = 350;
   var bounds = L.latLngBounds([]);
 
+  // Longitudes near the map's centre, so that a map across the antimeridian is
+  // drawn in one piece: each point, and each ring or line as a whole (a ring
+  // around a pole, which runs round the earth, stays as it is).
+  var ref = kvmapAbout.centre[1];
+  function near(lon) { return ref + ((((lon - ref) % 360) + 540) % 360 - 180); }
+  function nearLine(line) {
+    var lons = line.map(function (p) { return p[0]; });
+    var lo = Math.min.apply(null, lons), hi = Math.max.apply(null, lons);
+    return hi - lo >= 359 ? 0 : near((lo + hi) / 2) - (lo + hi) / 2;
+  }
+  function shift(line, by) { line.forEach(function (p) { p[0] += by; }); }
+  function nearShape(g) {
+    if (!g) return;
+    if (g.type === "LineString") shift(g.coordinates, nearLine(g.coordinates));
+    if (g.type === "MultiLineString") g.coordinates.forEach(function (l) { shift(l, nearLine(l)); });
+    var polygons = g.type === "Polygon" ? [g.coordinates] : g.type === "MultiPolygon" ? g.coordinates : [];
+    polygons.forEach(function (rings) {
+      var by = nearLine(rings[0]);
+      rings.forEach(function (r) { shift(r, by); });
+    });
+  }
+
   function text(tag, content, cls) {
     var e = document.createElement(tag);
     if (content !== undefined) e.textContent = content;
@@ -68,6 +90,7 @@ constexpr const char* kScript = R"js(
   // A vector layer of its own (the geography, say): GeoJSON drawn with its
   // simplestyle properties below the rings, in the layer list.
   function addLayer(name, data, shown) {
+    (data.features || [data]).forEach(function (f) { nearShape(f.geometry); });
     var layer = L.geoJSON(data, { pane: "kvmapVectors",
       style: function (f) { return styleOf(f.properties || {}, false); } });
     if (shown) layer.addTo(map);
@@ -103,22 +126,6 @@ constexpr const char* kScript = R"js(
     return box;
   }
 
-  // Longitudes near the map's centre, so that a map across the antimeridian is
-  // drawn in one piece: each point, and each ring as a whole (a ring around a pole,
-  // which runs round the earth, stays as it is).
-  var ref = kvmapAbout.centre[1];
-  function near(lon) { return ref + ((((lon - ref) % 360) + 540) % 360 - 180); }
-  function nearRings(g) {
-    var polygons = g.type === "Polygon" ? [g.coordinates] : g.type === "MultiPolygon" ? g.coordinates : [];
-    polygons.forEach(function (rings) {
-      var lons = rings[0].map(function (p) { return p[0]; });
-      var lo = Math.min.apply(null, lons), hi = Math.max.apply(null, lons);
-      if (hi - lo >= 359) return;
-      var by = near((lo + hi) / 2) - (lo + hi) / 2;
-      rings.forEach(function (r) { r.forEach(function (p) { p[0] += by; }); });
-    });
-  }
-
   var kinds = {}, rings = L.layerGroup(), markers = 0;
   kvmapAbout.kinds.forEach(function (k) { kinds[k.kind] = L.layerGroup().addTo(map); });
   rings.addTo(map);
@@ -135,7 +142,7 @@ constexpr const char* kScript = R"js(
       bounds.extend(at);
       markers += 1;
     } else {
-      nearRings(f.geometry);
+      nearShape(f.geometry);
       var ring = L.geoJSON(f, { style: styleOf(p, true), className: "kvmap-range" });
       ring.bindTooltip(p.title, { sticky: true });
       rings.addLayer(ring);
@@ -161,6 +168,7 @@ constexpr const char* kScript = R"js(
     div.appendChild(text("h1", kvmapAbout.title));
     div.appendChild(text("div", markers + (markers === 1 ? " object" : " objects") + ", source " +
       kvmapAbout.file + ", " + kvmapAbout.date + ", drawn by kvmap"));
+    if (kvmapAbout.layersNote) div.appendChild(text("div", kvmapAbout.layersNote));
   });
   control.getContainer().parentNode.appendChild(control.getContainer());
   box("bottomright", function (div) {
@@ -246,11 +254,13 @@ bool HtmlWriter::Start() {
 bool HtmlWriter::Object(const SourceMap& map, const MapObject& o) {
   if (!Start()) return false;
   kinds_.insert(o.kind);
+  extent_.Take(EastLonLat(o.latitude, o.longitude), o.rangeNm);
   return data_.Object(map, o) && good_;
 }
 
 bool HtmlWriter::Finish(const SourceMap& map, const std::string& fileName,
-                        const std::vector<std::string>& problems, const std::vector<VectorLayer>& layers) {
+                        const std::vector<std::string>& problems, const std::vector<VectorLayer>& layers,
+                        const std::string& layersNote) {
   if (!Start() || !data_.Finish()) return false;
   std::string about = ";\nvar kvmapAbout = {\"title\":" + JsonString(map.title.empty() ? fileName : map.title) +
                       ",\"file\":" + JsonString(fileName);
@@ -260,7 +270,7 @@ bool HtmlWriter::Finish(const SourceMap& map, const std::string& fileName,
   about += ",\"date\":\"" + std::string(day) + "\",\"centre\":[" + JsonNumber(map.centreLatitude) + "," +
            JsonNumber(-map.centreLongitude) + "],\"problems\":[";
   for (size_t i = 0; i < problems.size(); ++i) about += (i ? "," : "") + JsonString(problems[i]);
-  about += "],\"kinds\":[";
+  about += "],\"layersNote\":" + JsonString(layersNote) + ",\"kinds\":[";
   std::string labels;
   for (int k = 0; k < kKindCount; ++k) {
     const KindLook& look = kLooks[k];

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kvmap/geojson.h"
+#include "kvmap/globe.h"
 #include "kvmap/source.h"
 #include "platform/dosfs.h"
 
@@ -39,10 +40,13 @@ class HtmlWriter {
  public:
   HtmlWriter(platform::dos::PutBytes put, const Leaflet& leaflet);
   bool Object(const SourceMap& map, const MapObject& o);
+  // Where the objects and their rings lie.
+  const Bounds& Extent() const { return extent_; }
   // The rest of the page: the title, the source file's name, the date, what was
-  // left out (problems), the layers and the script that draws it all.
+  // left out (problems), the layers (with a line about them) and the script that
+  // draws it all.
   bool Finish(const SourceMap& map, const std::string& fileName, const std::vector<std::string>& problems,
-              const std::vector<VectorLayer>& layers = {});
+              const std::vector<VectorLayer>& layers = {}, const std::string& layersNote = "");
 
  private:
   bool Start();
@@ -51,6 +55,7 @@ class HtmlWriter {
   GeoJsonWriter data_;
   bool started_ = false, good_ = true;
   std::set<Kind> kinds_;
+  Bounds extent_;
 };
 
 }  // namespace kvmap
