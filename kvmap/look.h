@@ -37,5 +37,11 @@ inline constexpr platform::Colour kMapBackground = platform::kBlue;
 // has the colour of the empty map around it, so that a crowded frame changes colour
 // seldom; the marker at a ring's middle tells whose it is.
 inline constexpr platform::Colour kRingColour = platform::kLightGrey;
+// The geography under the markers: land and water, and the lines over them.
+inline constexpr platform::Colour kLandColour = platform::kBlack;
+inline constexpr platform::Colour kWaterColour = platform::kBlue;
+inline constexpr platform::Colour kShoreColour = platform::kCyan;
+inline constexpr platform::Colour kRiverColour = platform::kLightBlue;
+inline constexpr platform::Colour kBorderColour = platform::kMagenta;
 
 }  // namespace kvmap

@@ -31,7 +31,10 @@ bool OnMap(const MapState& s, int object) {
 
 // The one place the map is laid out: after every change of the map, its view or the
 // screen's size, so that an input lays it out once and drawing only reads it.
-void Relayout(MapState& s) { s.MapLayout = LayOut(s.Map, s.Points, s.MapView, s.Parts.map); }
+void Relayout(MapState& s) {
+  s.MapLayout = LayOut(s.Map, s.Points, s.MapView, s.Parts.map);
+  LayOutEarth(s);
+}
 
 void SetView(MapState& s, const View& view) {
   s.MapView = view;
@@ -51,6 +54,22 @@ bool ClickLegend(MapState& s, RowCol cell) {
 }
 
 }  // namespace
+
+void LayOutEarth(MapState& s) {
+  s.GeoCells = {};
+  // A map without a centre or an object is nowhere.
+  if (!s.Geo || !s.GeoOn || (!s.Map.headerCentre && s.Map.objects.empty())) return;
+  const bool unicode = platform::Video().unicode;
+  const auto set = s.Geo->For(BoxOf(s.Map, s.MapView, s.Parts.map), KmPerDot(s.MapView, unicode));
+  if (set) s.GeoCells = LayOutGeography(*set, s.Map, s.MapView, s.Parts.map, unicode);
+}
+
+std::string EarthNote(const MapState& s) {
+  if (!s.Geo) return "";
+  if (!s.GeoOn) return "Geography off: G shows it";
+  if (!s.Map.headerCentre && s.Map.objects.empty()) return "Geography: the map is nowhere yet";
+  return s.Geo->Note();
+}
 
 bool LoadMap(MapState& s, const std::string& dosName) {
   s.FileName = dosName;
@@ -238,6 +257,10 @@ InputEvent WaitMapInput(MapState& s) {
       ReloadMap(s);
       DrawScreen(s);
     }
+    if (s.Geo && s.Geo->Arrived()) {
+      LayOutEarth(s);
+      DrawScreen(s);
+    }
     if (in.ch != 0 || in.scan != 0 || in.left != 0 || in.right != 0) return in;
     platform::IdleWait();
   }
@@ -272,7 +295,10 @@ void HandleInput(MapState& s, const InputEvent& in) {
   else if (in.ch == '-') Zoom(s, kZoomStep);
   else if (in.ch == kTab) StepHighlight(s, 1);
   else if (in.ch == kCtrlK) ShowHelp(s);  // F1 where the terminal keeps F1 (its own help)
-  else if (in.ch != 0) return;
+  else if (in.ch == 'g' || in.ch == 'G') {
+    s.GeoOn = !s.GeoOn;
+    LayOutEarth(s);
+  } else if (in.ch != 0) return;
   else if (in.scan == kScanShiftTab) StepHighlight(s, -1);
   else if (in.scan == kScanLeft) Pan(s, -s.Parts.panCols, 0);
   else if (in.scan == kScanRight) Pan(s, s.Parts.panCols, 0);
@@ -286,6 +312,7 @@ int RunKvmap(MapState& s, const std::string& dosName) {
   SetBlinkMode(0);
   platform::Video().cursorVisible = false;
   s.MouseButtons = MouseReset();
+  if (!s.Geo) s.Geo = std::make_unique<Geography>(GeographyFromEnvironment());
   // Our own program: the whole terminal, whatever its size.
   platform::FollowTerminalSize();
   platform::ScreenResized();

@@ -2,10 +2,13 @@
 // the highlighted object, a legend row; keys and the mouse pan, zoom and walk
 // through the objects. The file is only read.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "kvmap/geodraw.h"
+#include "kvmap/geography.h"
 #include "kvmap/layout.h"
 #include "kvmap/projection.h"
 #include "kvmap/source.h"
@@ -54,6 +57,10 @@ struct MapState {
   View MapView;
   Layout MapLayout;
   int Highlighted = -1;  // index into Map.objects, -1 for none
+  // The earth under the map (none without Geo); G turns it off and on.
+  std::unique_ptr<Geography> Geo;
+  bool GeoOn = true;
+  GeoLayout GeoCells;
   int MouseButtons = 0;  // of the mouse driver, 0 without a mouse
   bool Quit = false;
   // Pick mode: a crosshair whose north and east Enter writes to the descriptor.
@@ -93,6 +100,11 @@ void PlaceCrosshair(MapState& s, Point p);
 bool CrosshairNorthEast(const MapState& s, double& north, double& east);
 // The object the crosshair is on (-1 for none).
 int CrosshairObject(const MapState& s);
+
+// The geography for the view as it is now (what is read, or nothing), laid out.
+void LayOutEarth(MapState& s);
+// The note on the geography for the status box.
+std::string EarthNote(const MapState& s);
 
 // One key or click; sets Quit on Esc.
 void HandleInput(MapState& s, const toolkit::InputEvent& in);

@@ -39,6 +39,8 @@ class Kvmap : public test_support::ToolkitDriveTest {
   void SetUp() override {
     ToolkitDriveTest::SetUp();
     Write("KAV/TEST.DAT", kSource);
+    // The map as on a plain field: the geography has tests of its own.
+    setenv("KAVIRON_GEOGRAPHY", "off", 1);
   }
   // Reads the file and shows the map as kvmap opens it.
   void Open() {

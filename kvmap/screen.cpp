@@ -28,7 +28,6 @@ constexpr Colour kFrameColour = kWhite;
 constexpr Colour kStatusBack = kLightGrey;
 constexpr uint8_t kCrosshairGlyph = 0xC5;  // the crosshair of pick mode
 constexpr Colour kSharedColour = kWhite;      // the count of a cell of several kinds
-constexpr Colour kLabelBackground = kMapBackground;  // a shared cell's label: small letters
 
 void Put(int row, int col, uint8_t ch, int attr) {
   PrintAt(std::string(1, static_cast<char>(ch)), row, col, attr);
@@ -69,12 +68,18 @@ void DrawMapCells(const MapState& s) {
       const int index = r * l.frame.cols + c;
       const MapCell& cell = l.cells[index];
       uint8_t glyph = ' ';
+      char16_t wide = 0;
       int colour = kRingColour;
-      int back = kMapBackground;
+      int back = s.GeoCells.shown ? s.GeoCells.Background(index) : kMapBackground;
       switch (cell.mark) {
-        case Mark::kEmpty: break;
+        case Mark::kEmpty:
+          if (s.GeoCells.shown) {
+            const GeoLook look = LookOf(s.GeoCells, index);
+            glyph = look.ch, wide = look.wide, colour = look.fg, back = look.bg;
+          }
+          break;
         case Mark::kRing: glyph = kRingGlyph; break;
-        case Mark::kLabel: glyph = cell.glyph, colour = LookOf(cell.kind).colour, back = kLabelBackground; break;
+        case Mark::kLabel: glyph = cell.glyph, colour = LookOf(cell.kind).colour; break;
         case Mark::kStroke: glyph = cell.glyph, colour = LookOf(cell.kind).colour; break;
         case Mark::kCentre: glyph = kCentreGlyph, colour = kCentreColour; break;
         case Mark::kObject: ObjectLook(cell, glyph, colour); break;
@@ -85,10 +90,12 @@ void DrawMapCells(const MapState& s) {
                      ? MakeAttribute(kBlack, LookOf(s.Map.objects[s.Highlighted].kind).colour)
                      : MakeAttribute(colour, back);
       if (index == crossCell) {
-        if (cell.mark == Mark::kEmpty || cell.mark == Mark::kRing) glyph = kCrosshairGlyph;
+        if (cell.mark == Mark::kEmpty || cell.mark == Mark::kRing) glyph = kCrosshairGlyph, wide = 0;
         if (index != highlightCell) attr = MakeAttribute(kBlack, kWhite);
       }
+      if (index == highlightCell) wide = 0;
       Put(l.frame.top + r, l.frame.left + c, glyph, attr);
+      if (wide != 0) platform::Video().at(l.frame.top + r, l.frame.left + c).wide = wide;
     }
   }
 }
@@ -251,6 +258,9 @@ void DrawStatus(const MapState& s) {
     lines[2] += end;
   }
   for (int r = 0; r < 3; ++r) PrintAt(Fit(" " + lines[r], width + 2), top + r, 2, attr);
+  // On the box's bottom edge: whose geography is shown, or why there is none.
+  if (const std::string note = EarthNote(s); !note.empty())
+    PrintAt(" " + note.substr(0, width - 4) + " ", top + 3, 4, MakeAttribute(kFrameColour, kStatusBack));
 }
 
 void DrawLegend(const ScreenParts& p) {
@@ -312,6 +322,9 @@ void ShowHelp(const MapState& s) {
     lines = {"Arrows          pan the map"};
   lines.insert(lines.end(),
                {"+  -            zoom in and out about the highlighted object",
+                "G               the geography under the map off and on: coasts,",
+                "                lakes, rivers and borders from GSHHG (Wessel &",
+                "                Smith, LGPL): Debian's gmt-gshhg-low, -high, -full",
                 "Home            show all objects and their ranges",
                 "Tab  Shift-Tab  highlight the next, previous object",
                 "Mouse           click a marker to highlight it (again: the",
@@ -326,7 +339,9 @@ void ShowHelp(const MapState& s) {
                 "\xC4 \xB3 / \\         an ATIS's runways",
                 "\xD1 \xCF \xC7 \xB6         on the frame: the centre's column and row when a",
                 "                marker or a stroke covers it",
-                "N\x18  \xC3\xC4\xB4 NM      on the frame: north; the scale in nautical miles"});
+                "N\x18  \xC3\xC4\xB4 NM      on the frame: north; the scale in nautical miles",
+                "blue, black     water, land; dots: the coast (cyan), rivers (light",
+                "                blue), borders (magenta)"});
   if (s.Picking) {
     lines[lines.size() - 2] += " (and the crosshair's)";
     lines.push_back("\xC5               the crosshair");

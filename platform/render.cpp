@@ -72,12 +72,13 @@ void Renderer::SetGlyphMode(GlyphMode glyphs) {
   glyphs_ = glyphs;
 }
 
-void Renderer::PutGlyph(uint8_t ch, std::string& out) {
+void Renderer::PutGlyph(const Look& look, std::string& out) {
   if (glyphs_ == GlyphMode::kUtf8) {
-    out += Cp437ToUtf8(ch);
+    if (look.wide != 0) AppendUtf8(out, look.wide);
+    else out += Cp437ToUtf8(look.ch);
     return;
   }
-  const AsciiGlyph g = Cp437ToAscii(ch);
+  const AsciiGlyph g = Cp437ToAscii(look.ch);
   if (g.lineDrawing != lineSet_) {
     out += g.lineDrawing ? "\x1b(0" : "\x1b(B";
     lineSet_ = g.lineDrawing;
@@ -108,6 +109,7 @@ Renderer::Look Renderer::PlainLookOf(const Cell& cell, bool blinkMode, bool poin
   if (pointer) attr = static_cast<uint8_t>((attr & 0x77) ^ 0x77);
   Look look;
   look.ch = cell.ch;
+  if (glyphs_ == GlyphMode::kUtf8) look.wide = cell.wide;
   int fg = attr & 15;
   int bg = (attr >> 4) & 7;
   bool high = attr & 0x80;
@@ -117,7 +119,7 @@ Renderer::Look Renderer::PlainLookOf(const Cell& cell, bool blinkMode, bool poin
     if (high && blinkMode) look.flags |= kBlink;
     if (high && !blinkMode) bg += 8;
     if ((fg & 7) == 1 && bg == 0) look.flags |= kUnderline;
-    if ((fg & 7) == (bg & 7) && (fg & 8) == (bg & 8) && !pointer) look.ch = ' ';
+    if ((fg & 7) == (bg & 7) && (fg & 8) == (bg & 8) && !pointer) look.ch = ' ', look.wide = 0;
     else if (Luma(bg) > Luma(fg)) look.flags |= kReverse;
     if (fg & 8) look.flags |= kBold;
     look.fg = kLightGrey;
@@ -292,13 +294,13 @@ bool Renderer::Frame(const VideoMemory& video, int pointerRow, int pointerCol, s
             rewrite = !pending[j] && samePen(shown_[j], pen_.look);
           }
           if (rewrite) {
-            for (int k = curCol_; k < c; ++k) PutGlyph(shown_[(r - 1) * screenCols + (k - 1)].ch, body);
+            for (int k = curCol_; k < c; ++k) PutGlyph(shown_[(r - 1) * screenCols + (k - 1)], body);
             curCol_ = c;
           }
         }
         MoveTo(r, c, body);
         SetPen(looks[i], body);
-        PutGlyph(looks[i].ch, body);
+        PutGlyph(looks[i], body);
         shown_[i] = looks[i];
         pending[i] = false;
         --left;

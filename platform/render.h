@@ -1,5 +1,6 @@
 // Turns video memory into terminal output: only the cells that changed since the
-// last frame, few cursor moves, CP437 as UTF-8 (or, for a terminal that is not
+// last frame, few cursor moves, CP437 as UTF-8 with a cell's wide character as
+// itself (or, for a terminal that is not
 // UTF-8, as ASCII and the VT100 line-drawing set), the PC palette as 24-bit or 16
 // ANSI colours (or monochrome), the cursor and the software mouse pointer.
 // Pure: it produces bytes; the terminal back end writes them.
@@ -58,6 +59,7 @@ class Renderer {
   // How a cell looks on the terminal.
   struct Look {
     uint8_t ch = ' ';
+    char16_t wide = 0;       // shown instead of ch (UTF-8 only)
     uint8_t fg = 7, bg = 0;  // PC colour indexes (bg 0-15)
     uint8_t flags = 0;       // kBlink, kBold, kReverse, kUnderline
     bool operator==(const Look&) const = default;
@@ -75,7 +77,7 @@ class Renderer {
   void SetPen(const Look& look, std::string& out);
   void Notice(std::string& out);
   // A cell's character; a frame ends with the ASCII set in force.
-  void PutGlyph(uint8_t ch, std::string& out);
+  void PutGlyph(const Look& look, std::string& out);
 
   ColorMode mode_;
   GlyphMode glyphs_ = GlyphMode::kUtf8;

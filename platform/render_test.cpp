@@ -287,6 +287,24 @@ TEST(Renderer, CodePage437GlyphsGoOutAsUtf8) {
   EXPECT_TRUE(Has(s.Frame(), "\u2554\u2550\u263A"));
 }
 
+// A cell's wide character (the map's braille and block characters) goes out as
+// itself on a UTF-8 terminal, and its CP437 character on any other; a change of
+// the wide character alone is a change of the cell.
+TEST(Renderer, AWideCharacterShowsOnUtf8AndItsCp437CharacterElsewhere) {
+  Screen utf8, ascii;
+  ascii.r.SetGlyphMode(GlyphMode::kLineDrawing);
+  for (Screen* s : {&utf8, &ascii}) {
+    s->Frame();
+    s->v.at(3, 5) = Cell{0xDF, 0x17, u'\u28C0'};
+  }
+  EXPECT_TRUE(Has(utf8.Frame(), "\u28C0"));
+  const std::string plain = ascii.Frame();
+  EXPECT_FALSE(Has(plain, "\u28C0"));
+  EXPECT_FALSE(Has(plain, "\u2580"));  // the CP437 half block, as ASCII
+  utf8.v.at(3, 5).wide = u'\u28C1';
+  EXPECT_TRUE(Has(utf8.Frame(), "\u28C1"));
+}
+
 }  // namespace
 }  // namespace platform
 

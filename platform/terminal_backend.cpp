@@ -60,7 +60,9 @@ class TerminalBackend : public Backend {
     renderer_.SetColorMode(ColorModeFrom(std::getenv("NO_COLOR"), std::getenv("KAVIRON_COLOR"),
                                          std::getenv("COLORTERM")));
     if (renderer_.colorMode() == ColorMode::kMono) Video().monochrome = true;
-    renderer_.SetGlyphMode(GlyphModeFrom(LocaleCharset()));
+    const GlyphMode glyphs = GlyphModeFrom(LocaleCharset());
+    renderer_.SetGlyphMode(glyphs);
+    Video().unicode = glyphs == GlyphMode::kUtf8;
     start_ = MonotonicMicros();
     tickBase_ = TicksSinceMidnight();
   }

@@ -1,5 +1,7 @@
 #include "platform/terminal_guard.h"
 
+#include "platform/wake.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -366,4 +368,12 @@ void RemoveSignalHandlers() {
   }
 }
 
+void WakeWaiter() { Wake(); }
+
 }  // namespace platform::term
+
+namespace platform {
+
+void WakeInputWait() { term::WakeWaiter(); }
+
+}  // namespace platform

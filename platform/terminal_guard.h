@@ -69,6 +69,9 @@ void EndStartedPrograms();
 // Also where SIGHUP is ignored: without its terminal the program cannot go on.
 [[noreturn]] void HangUp();
 
+// Writes to the self-pipe, so the wait for input ends (any thread may call it).
+void WakeWaiter();
+
 // Signal handlers for leaving on every path; restored by RemoveSignalHandlers.
 void InstallSignalHandlers();
 void RemoveSignalHandlers();

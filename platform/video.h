@@ -17,6 +17,10 @@ constexpr int kScreenCells = kScreenCols * kScreenRows;
 struct Cell {
   uint8_t ch = ' ';
   uint8_t attr = 0x07;
+  // A character beyond CP437 (a code point of Unicode's basic plane) that a screen
+  // showing Unicode shows instead of ch; 0 for none. Only the map draws them; any
+  // text written into the cell clears it.
+  char16_t wide = 0;
   bool operator==(const Cell&) const = default;
 };
 
@@ -32,6 +36,7 @@ struct VideoMemory {
   bool blinkMode = true;    // attribute bit 7: blink (true) or bright background (false)
   bool monochrome = false;  // monochrome adapter behaviour (NO_COLOR / KAVIRON_COLOR=mono)
   uint8_t consoleAttr = kLightGreyOnBlack;  // colours of plain console output (what a started program sees)
+  bool unicode = false;     // the screen shows a cell's wide character (a UTF-8 terminal)
 
   Cell& at(int row, int col) { return cells[(row - 1) * cols + (col - 1)]; }
   const Cell& at(int row, int col) const { return cells[(row - 1) * cols + (col - 1)]; }
