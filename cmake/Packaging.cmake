@@ -28,7 +28,10 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS dosbox)
+# kvmap loads the netCDF library only when it draws the geography, so the package
+# scan does not see it: recommended with the data, by its library package's name.
+string(REGEX REPLACE "^(lib[a-z]+)\\.so\\.([0-9]+).*$" "\\1\\2" KAVIRON_NETCDF_PACKAGE "${KAVIRON_NETCDF_SONAME}")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dosbox, ${KAVIRON_NETCDF_PACKAGE}, gmt-gshhg-low")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -1,5 +1,6 @@
 #include "kvmap/commandline.h"
 
+#include "kvmap/geography.h"
 #include "kvmap/geojson.h"
 #include "kvmap/html.h"
 #include "kvmap/kml.h"
@@ -150,7 +151,10 @@ int WriteSvg(const std::string& dosName, const std::string& hostOut, std::FILE* 
     if (!Read(dosName, map, err)) return 1;
     PictureExtent extent;
     if (!ChooseExtent(map, around, radius, extent, err)) return 1;
-    return Replace(hostOut, SvgPicture(map, dosName, extent), err);
+    GeographySettings settings = GeographyFromEnvironment();
+    settings.background = false;
+    Geography geography(settings);
+    return Replace(hostOut, SvgPicture(map, dosName, extent, &geography), err);
   } catch (const std::bad_alloc&) {
     SayOutOfMemory(err);
     return 1;

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
                 {"Enter, Esc", "in pick mode: give its north and east to the shell, go\n"
                                "back without"}},
        .environment = {"KAVIRON_DRIVES", "KAVIRON_MOUSE", "KAVIRON_COLOR", "NO_COLOR",
-                       "COLORTERM", "KAVIRON_LEAFLET"},
+                       "COLORTERM", "KAVIRON_LEAFLET", "KAVIRON_GEOGRAPHY", "XDG_CACHE_HOME"},
        .exitStatus = "0; 1 when FILE cannot be read, the output cannot be\n"
                      "written or is FILE itself (or a link to it), memory runs out, Leaflet\n"
                      "is missing for --html, no drive holds the working directory or the\n"

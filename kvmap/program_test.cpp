@@ -97,6 +97,23 @@ TEST_F(Kvmap, RunsUntilEscWithAllObjectsShown) {
   EXPECT_EQ(Read("KAV/TEST.DAT"), kSource);
 }
 
+// Without the shoreline data the map is drawn as on a plain field, and the status
+// box's edge names the package that adds it; G then says the geography is off.
+TEST_F(Kvmap, WithoutTheGeographyDataTheMapIsDrawnAndNamesThePackage) {
+  setenv("KAVIRON_GEOGRAPHY", Path("NODATA").c_str(), 1);
+  h->PressKey(kEsc);
+  EXPECT_EQ(RunKvmap(s, "C:\\KAV\\TEST.DAT"), 0);
+  EXPECT_TRUE(s.GeoCells.cells.empty());
+  EXPECT_EQ(Char(CellOfObject(kNdb).row, CellOfObject(kNdb).col), LookOf(Kind::kNdb).glyph);
+  EXPECT_NE(Text(kStatusTop + 3).find("apt-get install gmt-gshhg-low"), std::string::npos)
+      << Text(kStatusTop + 3);
+  MapState again;
+  h->PressKey('g');
+  h->PressKey(kEsc);
+  EXPECT_EQ(RunKvmap(again, "C:\\KAV\\TEST.DAT"), 0);
+  EXPECT_NE(Text(kStatusTop + 3).find("Geography off: G shows it"), std::string::npos);
+}
+
 TEST_F(Kvmap, TabWalksCellByCellAndThroughASharedCell) {
   Open();
   // The north VOR's row first, then the centre's row from the west; the two

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "kvmap/globe.h"
+#include "kvmap/geosvg.h"
 #include "kvmap/look.h"
 #include "kvmap/placement.h"
 #include "kvmap/projection.h"
@@ -358,7 +359,7 @@ PictureLayout LayOutPicture(const SourceMap& map, const PictureExtent& extent) {
 }
 
 std::string SvgPicture(const SourceMap& map, const std::string& fileName,
-                       const PictureExtent& extent) {
+                       const PictureExtent& extent, Geography* geography) {
   const PictureLayout layout = LayOutPicture(map, extent);
   const View& view = layout.view;
   const std::string w = std::to_string(kPictureWidth), h = std::to_string(kPictureHeight);
@@ -384,6 +385,7 @@ std::string SvgPicture(const SourceMap& map, const std::string& fileName,
          Attr("stroke", Rgb(platform::kWhite)) + "/>\n";
 
   svg += "<g" + Attr("clip-path", "url(#frame)") + Attr("fill", Rgb(platform::kWhite)) + ">\n";
+  if (geography) svg += EarthElements(*geography, map, view, kMapFrame);
   Shown shown;
   // The rings first, under every marker and label.
   svg += "<g" + Attr("class", "rings") + ">\n";
@@ -427,7 +429,8 @@ std::string SvgPicture(const SourceMap& map, const std::string& fileName,
   char day[16];
   std::snprintf(day, sizeof day, "%04d-%02d-%02d", date.year, date.month, date.day);
   svg += Text(kMapFrame.left, kFooterBaseline, "footer",
-              "Source " + fileName + "   " + day + "   drawn by kvmap");
+              "Source " + fileName + "   " + day + "   drawn by kvmap" +
+                  (geography && geography->Found() && !geography->Off() ? "   " + geography->Note() : ""));
   svg += "</g>\n</svg>\n";
   return svg;
 }

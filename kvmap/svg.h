@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "kvmap/geography.h"
 #include "kvmap/placement.h"
 #include "kvmap/projection.h"
 #include "kvmap/source.h"
@@ -36,8 +37,9 @@ PictureLayout LayOutPicture(const SourceMap& map, const PictureExtent& extent = 
 
 // fileName is shown in the footer as given (CP437 like every text of the file),
 // with today's date.
+// geography: the earth under the map (read at once), or nullptr for none.
 std::string SvgPicture(const SourceMap& map, const std::string& fileName,
-                       const PictureExtent& extent = {});
+                       const PictureExtent& extent = {}, Geography* geography = nullptr);
 
 // CP437 text for XML in ASCII: the characters XML reserves escaped, the others
 // beyond ASCII as character references.

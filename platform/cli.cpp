@@ -43,6 +43,10 @@ constexpr Variable kVariables[] = {
      "window or none (unset: window when DISPLAY or\nWAYLAND_DISPLAY is set)"},
     {"KAVIRON_LEAFLET", "KAVIRON_LEAFLET",
      "folder of leaflet.js and leaflet.css for kvmap --html\n(unset: /usr/share/javascript/leaflet)"},
+    {"KAVIRON_GEOGRAPHY", "KAVIRON_GEOGRAPHY",
+     "directory of the GSHHG shoreline files, or off (unset:\n/usr/share/gmt-gshhg, then /usr/share/gmt/coast)"},
+    {"XDG_CACHE_HOME", "XDG_CACHE_HOME",
+     "the geography read is cached in its kaviron folder (unset:\n~/.cache/kaviron)"},
     {"PATH", "PATH",
      "where a program named without a directory (lp, a print\ncommand, dosbox) is looked "
      "for, in its absolute directories\nonly (unset: /usr/local/bin:/usr/bin:/bin)"},

@@ -148,7 +148,7 @@ bool Terminal::Start(const Options& o) {
   std::vector<std::string> env;
   auto removed = [&](const std::string& entry) {
     static const char* kDrop[] = {"TERM=", "COLORTERM=", "NO_COLOR=", "KAVIRON_COLOR=", "KAVIRON_HEADLESS=",
-                                  "KAVIRON_SOUND=", "COLUMNS=", "LINES=", "LANG=", "LC_ALL=", "LC_CTYPE="};
+                                  "KAVIRON_SOUND=", "KAVIRON_GEOGRAPHY=", "COLUMNS=", "LINES=", "LANG=", "LC_ALL=", "LC_CTYPE="};
     for (const char* d : kDrop)
       if (entry.rfind(d, 0) == 0) return true;
     for (const auto& [k, v] : o.env)
@@ -157,16 +157,20 @@ bool Terminal::Start(const Options& o) {
   };
   for (char** e = environ; *e; ++e)
     if (!removed(*e)) env.emplace_back(*e);
-  bool soundGiven = false, termGiven = false, localeGiven = false;
+  bool soundGiven = false, termGiven = false, localeGiven = false, geographyGiven = false;
   for (const auto& [k, v] : o.env) {
     env.push_back(k + "=" + v);
     soundGiven |= k == "KAVIRON_SOUND";
+    geographyGiven |= k == "KAVIRON_GEOGRAPHY";
     termGiven |= k == "TERM";
     localeGiven |= k == "LANG" || k == "LC_ALL" || k == "LC_CTYPE";
   }
   if (!termGiven) env.emplace_back("TERM=xterm-256color");
   if (!localeGiven) env.emplace_back("LANG=C.UTF-8");
   if (!soundGiven) env.emplace_back("KAVIRON_SOUND=off");
+  // The map on a plain field, whatever data the machine has (a test that wants
+  // the earth under it says where, and where to cache it).
+  if (!geographyGiven) env.emplace_back("KAVIRON_GEOGRAPHY=off");
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

@@ -46,7 +46,7 @@ struct Options {
   // Set in the child's environment (on top of the test's own). TERM is
   // xterm-256color and the locale LANG=C.UTF-8 (LC_ALL and LC_CTYPE removed)
   // unless given here; COLORTERM, NO_COLOR, KAVIRON_COLOR and KAVIRON_HEADLESS are
-  // removed unless given here; KAVIRON_SOUND is off unless given.
+  // removed unless given here; KAVIRON_SOUND and KAVIRON_GEOGRAPHY are off unless given.
   std::vector<std::pair<std::string, std::string>> env;
   int rows = 25, cols = 80;
 };

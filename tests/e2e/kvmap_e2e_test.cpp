@@ -243,9 +243,15 @@ bool MarkerMiddle(const test_support::XmlElement& e, double& x, double& y) {
   return true;
 }
 
-TEST_F(MapE2E, TheSvgRendersInLibrsvgWithEveryMarkerWhereItSays) {
+// The demo's Meigs Field source drawn by kvmap --svg and rendered by librsvg;
+// geography is the KAVIRON_GEOGRAPHY it runs with.
+void Render(const std::string& dir, const fs::path& drive, const std::string& geography,
+            test_support::Image& image, test_support::XmlDocument& doc) {
   const fs::path svg = fs::path(dir) / "meigs.svg", png = fs::path(dir) / "meigs.png";
+  test_support::SavedEnvironment saved;
   setenv("KAVIRON_DRIVES", ("C=" + drive.string()).c_str(), 1);
+  setenv("KAVIRON_GEOGRAPHY", geography.c_str(), 1);
+  setenv("XDG_CACHE_HOME", (fs::path(dir) / "cache").c_str(), 1);
   const platform::SpawnResult drawn = platform::HostRun(
       {.program = fs::absolute(e2e::Bin("kvmap")).string(),
        .argv = {"kvmap", "--svg", svg.string(), "MEIGSFLD.DAT"},
@@ -260,13 +266,29 @@ TEST_F(MapE2E, TheSvgRendersInLibrsvgWithEveryMarkerWhereItSays) {
   std::fclose(said);
   ASSERT_EQ(rendered.error, 0) << "rsvg-convert (Debian package librsvg2-bin) is needed";
   ASSERT_EQ(rendered.exitCode, 0) << Slurp(fs::path(dir) / "rsvg.txt");
-  test_support::Image image;
   ASSERT_TRUE(test_support::ReadPng(png.string(), image));
+  doc = test_support::ParseXml(Slurp(svg));
+}
+
+// The middle of the first marker of a kind.
+bool MarkerOf(const test_support::XmlDocument& doc, const std::string& kind, double& x, double& y) {
+  for (const auto& e : doc.elements) {
+    const auto cls = e.attributes.find("class");
+    if (cls != e.attributes.end() && cls->second == "marker" &&
+        doc.elements[e.parent].attributes.at("data-kind") == kind)
+      return MarkerMiddle(e, x, y);
+  }
+  return false;
+}
+
+TEST_F(MapE2E, TheSvgRendersInLibrsvgWithEveryMarkerWhereItSays) {
+  test_support::Image image;
+  test_support::XmlDocument doc;
+  Render(dir, drive, "off", image, doc);
   ASSERT_EQ(image.width, 960);
   ASSERT_EQ(image.height, 720);
   EXPECT_EQ(image.At(4, 4), platform::VgaRgb(platform::kBlack));  // outside the map
   // Each marker's middle has its kind's colour: nothing hides it.
-  const test_support::XmlDocument doc = test_support::ParseXml(Slurp(svg));
   ASSERT_EQ(doc.problem, "");
   int markers = 0;
   for (const auto& e : doc.elements) {
@@ -282,6 +304,35 @@ TEST_F(MapE2E, TheSvgRendersInLibrsvgWithEveryMarkerWhereItSays) {
   EXPECT_EQ(markers, 7);
   // The map's own colour in its frame, away from everything (its top left corner).
   EXPECT_EQ(image.At(90, 52), platform::VgaRgb(platform::kBlue));
+}
+
+// With the shoreline data (Debian's gmt-gshhg-low), Lake Michigan is water east of
+// the shore, where the VOR stands a mile and a half out, and the city west of it is
+// land, around the NDB.
+TEST_F(MapE2E, TheSvgHasTheLakeEastOfTheShoreAndTheCityWestOfIt) {
+  test_support::Image image;
+  test_support::XmlDocument doc;
+  Render(dir, drive, "/usr/share/gmt-gshhg", image, doc);
+  ASSERT_EQ(doc.problem, "");
+  double vorX = 0, vorY = 0, ndbX = 0, ndbY = 0;
+  ASSERT_TRUE(MarkerOf(doc, "vor", vorX, vorY));
+  ASSERT_TRUE(MarkerOf(doc, "ndb", ndbX, ndbY));
+  auto count = [&](double x, double y, uint32_t colour) {
+    int n = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx)
+        n += image.At(static_cast<int>(x) + dx, static_cast<int>(y) + dy) == colour;
+    return n;
+  };
+  const uint32_t water = platform::VgaRgb(platform::kBlue), land = platform::VgaRgb(platform::kBlack);
+  // Beside the markers, clear of their labels.
+  EXPECT_GE(count(vorX + 20, vorY - 20, water), 40) << "no lake east of the shore";
+  EXPECT_GE(count(ndbX - 10, ndbY + 20, land), 40) << "no land west of it";
+  EXPECT_EQ(count(ndbX - 10, ndbY + 20, water), 0);
+  bool shore = false;
+  for (const auto& e : doc.elements)
+    shore = shore || (e.attributes.count("class") && e.attributes.at("class") == "shore");
+  EXPECT_TRUE(shore);
 }
 
 TEST_F(MapE2E, TheMapFollowsTheFileAsTheShellAppendsToItAndAnEditorReplacesIt) {
