@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
                 {"+, -", "zoom in, out about the highlighted object"},
                 {"Home", "show all objects and their ranges"},
                 {"Tab, Shift-Tab", "highlight the next, the previous object, cell by cell"},
+                {"G", "the geography under the map (coasts, lakes, rivers,\nborders from GSHHG) off and on"},
                 {"F1, Ctrl-K", "the keys and the marks of the map (Ctrl-K where the\n"
                                "terminal keeps F1)"},
                 {"Esc", "quit"},

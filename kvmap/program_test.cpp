@@ -181,8 +181,9 @@ TEST_F(Kvmap, UsesTheWholeTerminal) {
   auto& shown = test_support::FreshState<test_support::RecordingBackend>();
   shown.mouseAvailable = true;
   platform::TerminalSizeIs(43, 132);
-  // A click on F1 Help at the wide legend's end opens the help; Esc leaves it and kvmap.
-  shown.Click(43, 116).PressKey('x').PressKey(kEsc);
+  // A click on F1 Help at the wide legend's end opens the help (two pages); Esc
+  // leaves kvmap.
+  shown.Click(43, 116).PressKey('x').PressKey('x').PressKey(kEsc);
   EXPECT_EQ(RunKvmap(s, "C:\\KAV\\TEST.DAT"), 0);
   EXPECT_EQ(platform::Video().rows, 43);
   EXPECT_EQ(platform::Video().cols, 132);
@@ -253,7 +254,8 @@ TEST_F(Kvmap, PickModeGivesTheCrosshairsNorthAndEastThroughItsDescriptor) {
 
 TEST_F(Kvmap, HelpNamesTheSkippedLines) {
   auto& shown = test_support::FreshState<test_support::RecordingBackend>();
-  shown.PressKey(0, kScanF1).PressKey('x').PressKey(kEsc);
+  // The help's second page lists them.
+  shown.PressKey(0, kScanF1).PressKey('x').PressKey('x').PressKey(kEsc);
   EXPECT_EQ(RunKvmap(s, "C:\\KAV\\TEST.DAT"), 0);
   EXPECT_TRUE(test_support::ScreenEverShown(shown, "Skipped (not known here): lines 17-18, 20"));
 }
@@ -380,7 +382,7 @@ TEST_F(Kvmap, MessagesForAnUnreadableFileNoObjectAndPositionsThatAreNoNumbers) {
   EXPECT_TRUE(everShown("Line 3: vor not drawn, its position (line 2) does not read"));
   ASSERT_EQ(bad.Map.objects.size(), 1u);
   EXPECT_GE(bad.MapLayout.cellOf[0], 0);
-  EXPECT_NE(Text(kTitleRow).find("1 objects, 1 not drawn"), std::string::npos);
+  EXPECT_NE(Text(kTitleRow).find("1 objects, 1 not drawn"), std::string::npos) << Text(kTitleRow);
 }
 
 }  // namespace

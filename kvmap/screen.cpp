@@ -322,9 +322,7 @@ void ShowHelp(const MapState& s) {
     lines = {"Arrows          pan the map"};
   lines.insert(lines.end(),
                {"+  -            zoom in and out about the highlighted object",
-                "G               the geography under the map off and on: coasts,",
-                "                lakes, rivers and borders from GSHHG (Wessel &",
-                "                Smith, LGPL): Debian's gmt-gshhg-low, -high, -full",
+                "G               geography (GSHHG coasts, rivers, borders) off, on",
                 "Home            show all objects and their ranges",
                 "Tab  Shift-Tab  highlight the next, previous object",
                 "Mouse           click a marker to highlight it (again: the",
@@ -340,8 +338,7 @@ void ShowHelp(const MapState& s) {
                 "\xD1 \xCF \xC7 \xB6         on the frame: the centre's column and row when a",
                 "                marker or a stroke covers it",
                 "N\x18  \xC3\xC4\xB4 NM      on the frame: north; the scale in nautical miles",
-                "blue, black     water, land; dots: the coast (cyan), rivers (light",
-                "                blue), borders (magenta)"});
+                "blue, black     water, land; dots: coast, rivers, borders"});
   if (s.Picking) {
     lines[lines.size() - 2] += " (and the crosshair's)";
     lines.push_back("\xC5               the crosshair");
