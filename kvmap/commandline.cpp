@@ -1,6 +1,7 @@
 #include "kvmap/commandline.h"
 
 #include "kvmap/geography.h"
+#include "kvmap/geohtml.h"
 #include "kvmap/geojson.h"
 #include "kvmap/html.h"
 #include "kvmap/kml.h"
@@ -181,7 +182,12 @@ Writer WriterOf(Format format, const platform::dos::PutBytes& put, const std::st
       auto html = std::make_shared<HtmlWriter>(put, leaflet);
       return {.object = [html](const SourceMap& m, const MapObject& o) { return html->Object(m, o); },
               .finish = [html, dosName](const SourceMap& m) {
-                return html->Finish(m, dosName, Problems(m));
+                // The earth under the objects, read at once.
+                GeographySettings settings = GeographyFromEnvironment();
+                settings.background = false;
+                Geography geography(settings);
+                const std::vector<VectorLayer> layers = GeographyLayers(geography, html->Extent());
+                return html->Finish(m, dosName, Problems(m), layers, geography.Note());
               }};
     }
     case Format::kGeoJson:
