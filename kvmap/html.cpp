@@ -92,7 +92,7 @@ constexpr const char* kScript = R"js(
   function addLayer(name, data, shown) {
     (data.features || [data]).forEach(function (f) { nearShape(f.geometry); });
     var layer = L.geoJSON(data, { pane: "kvmapVectors",
-      style: function (f) { return styleOf(f.properties || {}, false); } });
+      style: function (f) { var s = styleOf(f.properties || {}, false); s.className = "kvmap-layer"; return s; } });
     if (shown) layer.addTo(map);
     control.addOverlay(layer, name);
     return layer;

@@ -63,8 +63,9 @@ int main(int argc, char** argv) {
                     .value = "OUT.html",
                     .help = "write the map as one web page that works offline to\n"
                             "OUT.html instead: Leaflet (Debian package libjs-leaflet)\n"
-                            "inlined, markers with popups, range rings, a legend and\n"
-                            "the scale; online map tiles only when turned on"},
+                            "inlined, the geography as layers, markers with popups,\n"
+                            "range rings, a legend and the scale; online map tiles\n"
+                            "only when turned on"},
                    {.name = "--pick",
                     .takesValue = true,
                     .value = "FD",

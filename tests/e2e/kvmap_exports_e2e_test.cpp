@@ -210,6 +210,12 @@ TEST_F(ExportsE2E, TheDemoOpensAsKmlInGdalAndAsAPageInChromium) {
     EXPECT_NE(shown.output.find(kind), std::string::npos) << kind;
   EXPECT_EQ(shown.output.find("CONSOLE"), std::string::npos) << shown.output;
   EXPECT_EQ(shown.output.find("Uncaught"), std::string::npos) << shown.output;
+  // The earth under the objects (the shoreline data is installed for the tests):
+  // its layers drawn below them, and none when it is turned off.
+  EXPECT_NE(shown.output.find("class=\"kvmap-layer"), std::string::npos);
+  EXPECT_NE(html.find("\"name\":\"Coast\""), std::string::npos);
+  ASSERT_EQ(Kvmap({"--html", "bare.html", "MEIGSFLD.DAT"}, {"KAVIRON_GEOGRAPHY=off"}).status, 0);
+  EXPECT_EQ(Slurp(dir / "bare.html").find("\"name\":\"Coast\""), std::string::npos);
   // No map tiles fetched: they come only when turned on.
   EXPECT_EQ(shown.output.find("class=\"leaflet-tile"), std::string::npos);
 
