@@ -26,6 +26,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Built with the address sanitizer, the programs take far more memory (and reserve
+// terabytes of address space): their memory is not measured then.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 using e2e::Slurp;
 using test_support::JsonValue;
 
@@ -285,6 +299,11 @@ TEST_F(ExportsE2E, GeoJsonOfALargeHostileFileStaysWithinItsMemory) {
   const Ran ran = Kvmap({"--geojson", "big.geojson", "BIG.DAT"});
   ASSERT_EQ(ran.status, 0) << ran.output;
   EXPECT_GT(fs::file_size(dir / "big.geojson"), fs::file_size(dir / "BIG.DAT"));
+  // Nothing but the document beside the source.
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) files += entry.path().filename().string()[0] == '.';
+  EXPECT_EQ(files, 0);
+  if (kSanitized) GTEST_SKIP() << "memory not measured under the address sanitizer";
   EXPECT_LT(ran.peakMiB, 32) << "peak resident memory";
   // Within 64 MiB of address space the document is written as well; the picture,
   // which holds the file's objects, runs out of memory: it says so, ends with
@@ -297,10 +316,6 @@ TEST_F(ExportsE2E, GeoJsonOfALargeHostileFileStaysWithinItsMemory) {
   EXPECT_EQ(picture.status, 1);
   EXPECT_EQ(picture.output, "kvmap: out of memory: nothing written\n");
   EXPECT_FALSE(fs::exists(dir / "big.svg"));
-  // Nothing but the documents beside the source.
-  int files = 0;
-  for (const auto& entry : fs::directory_iterator(dir)) files += entry.path().filename().string()[0] == '.';
-  EXPECT_EQ(files, 0);
 }
 
 }  // namespace
