@@ -105,7 +105,7 @@ void PrintHelp(const ProgramInfo& info) {
     text += "\n";
   }
   if (!info.exitStatus.empty()) text += "Exit status: " + std::string(info.exitStatus) + "\n\n";
-  text += "The terminal should be at least 80 columns by 25 rows.\n";
+  text += "The terminal should be at least 80 columns by 24 rows.\n";
   Write(stdout, text);
 }
 

@@ -204,8 +204,10 @@ void Renderer::SetPen(const Look& look, std::string& out) {
   pen_.look = look;
 }
 
-void Renderer::Notice(std::string& out) {
-  std::string text = " Please make the terminal at least 80x25 (it is ";
+void Renderer::Notice(int rowsNeeded, std::string& out) {
+  std::string text = " Please make the terminal at least 80x";
+  AppendNumber(text, rowsNeeded);
+  text += " (it is ";
   AppendNumber(text, termCols_);
   text += 'x';
   AppendNumber(text, termRows_);
@@ -227,9 +229,20 @@ bool Renderer::Frame(const VideoMemory& video, int pointerRow, int pointerCol, s
     shown_.assign(static_cast<size_t>(cells), Look{});
     valid_ = false;
   }
-  bool tooSmall = termRows_ < screenRows || termCols_ < screenCols;
-  int rows = tooSmall ? std::min(screenRows, termRows_ - 1) : screenRows;
+  // A blank last row (nothing but blanks, whatever their colour) may be left out.
+  bool lastRowBlank = true;
+  for (int c = 1; c <= screenCols && lastRowBlank; ++c) {
+    const uint8_t ch = video.cells[(screenRows - 1) * screenCols + (c - 1)].ch;
+    lastRowBlank = ch == ' ' || ch == 0;
+  }
+  const int rowsNeeded = lastRowBlank ? screenRows - 1 : screenRows;
+  bool tooSmall = termRows_ < rowsNeeded || termCols_ < screenCols;
+  int rows = tooSmall ? std::min(screenRows, termRows_ - 1) : std::min(screenRows, termRows_);
   int cols = std::min(screenCols, termCols_);
+  if (rows != rowsShown_) {  // the notice comes or goes: every row again
+    rowsShown_ = rows;
+    valid_ = false;
+  }
 
   std::vector<Look> looks(static_cast<size_t>(cells));
   int changed = 0;
@@ -315,7 +328,7 @@ bool Renderer::Frame(const VideoMemory& video, int pointerRow, int pointerCol, s
     lineSet_ = false;
   }
   if (tooSmall && !noticeShown_) {
-    Notice(body);
+    Notice(rowsNeeded, body);
     noticeShown_ = true;
   }
   valid_ = true;

@@ -40,8 +40,10 @@ class Renderer {
   void SetColorMode(ColorMode mode);
   ColorMode colorMode() const { return mode_; }
   void SetGlyphMode(GlyphMode glyphs);
-  // Size of the terminal; a change redraws everything. Smaller than 80x25: the
-  // part that fits is shown and the last terminal row asks for 80x25.
+  // Size of the terminal; a change redraws everything. A terminal one row short of
+  // the screen (80x24 for the PC's 80x25) shows all but the last row when that is
+  // blank; smaller than that (or the last row holds something): the part that fits
+  // is shown and the last terminal row asks for the size it needs.
   void SetTerminalSize(int rows, int cols);
   // Forget what the terminal shows: the next frame clears and redraws it all.
   void Invalidate() { valid_ = false; }
@@ -75,7 +77,7 @@ class Renderer {
   };
   void MoveTo(int row, int col, std::string& out);
   void SetPen(const Look& look, std::string& out);
-  void Notice(std::string& out);
+  void Notice(int rowsNeeded, std::string& out);
   // A cell's character; a frame ends with the ASCII set in force.
   void PutGlyph(const Look& look, std::string& out);
 
@@ -91,6 +93,7 @@ class Renderer {
   int cursorShown_ = -1;         // -1 unknown, 0 hidden, 1 shown
   int cursorShape_ = -1;         // DECSCUSR value last sent
   bool noticeShown_ = false;
+  int rowsShown_ = 0;  // the screen's rows the terminal shows; a change redraws all
 };
 
 }  // namespace platform

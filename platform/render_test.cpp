@@ -270,6 +270,34 @@ TEST(Renderer, SmallTerminalShowsWhatFitsAndANotice) {
   EXPECT_FALSE(Has(out, "80x25"));
 }
 
+// An 80x24 terminal shows the PC's 25 rows but the last when that is blank (in any
+// colour); one that holds something brings the notice back, and its going redraws.
+TEST(Renderer, ATerminalOneRowShortLeavesOutABlankLastRow) {
+  Screen s;
+  for (auto& c : s.v.cells) c = {'#', 0x07};
+  for (int col = 1; col <= 80; ++col) s.v.at(25, col) = {' ', 0x10};
+  s.r.SetTerminalSize(24, 80);
+  std::string out = s.Frame();
+  EXPECT_EQ(Count(out, "#"), 24 * 80) << out;
+  EXPECT_FALSE(Has(out, "Please make")) << out;
+  EXPECT_FALSE(Has(out, "\x1b[25")) << out;  // nothing goes below the terminal
+
+  s.v.at(25, 3) = {'F', 0x07};  // the last row holds something: the notice, at 80x25
+  out = s.Frame();
+  EXPECT_TRUE(Has(out, "\x1b[24H\x1b[0;7m Please make the terminal at least 80x25 (it is 80x24 now)"))
+      << out;
+  EXPECT_EQ(Count(out, "#"), 23 * 80);
+
+  s.v.at(25, 3) = {' ', 0x07};  // blank again: row 24 comes back from under the notice
+  out = s.Frame();
+  EXPECT_EQ(Count(out, "#"), 24 * 80);
+  EXPECT_FALSE(Has(out, "Please make"));
+
+  s.r.SetTerminalSize(23, 80);  // smaller still: the notice, asking for 80x24
+  out = s.Frame();
+  EXPECT_TRUE(Has(out, "Please make the terminal at least 80x24 (it is 80x23 now)")) << out;
+}
+
 TEST(Renderer, SynchronizedOutputWrapsFrames) {
   Screen s;
   s.r.SetSyncOutput(true);

@@ -15,12 +15,14 @@ VideoMemory& Video() { return State().video; }
 
 namespace {
 
-// The most a screen holds, whatever the terminal says.
+// The most a screen holds, whatever the terminal says; the fewest rows are those of
+// the usual 80x24 terminal.
 constexpr int kMostRows = 500, kMostCols = 1000;
+constexpr int kFewestRows = kScreenRows - 1;
 
 void TakeTerminalSize() {
   auto& s = State();
-  const int rows = std::clamp(s.terminalRows, kScreenRows, kMostRows);
+  const int rows = std::clamp(s.terminalRows, kFewestRows, kMostRows);
   const int cols = std::clamp(s.terminalCols, kScreenCols, kMostCols);
   VideoMemory& v = s.video;
   if (rows == v.rows && cols == v.cols) return;

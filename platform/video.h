@@ -47,7 +47,7 @@ struct VideoMemory {
 // The one video memory of this process.
 VideoMemory& Video();
 
-// From now on the screen has the terminal's size (never less than 80x25), blank,
+// From now on the screen has the terminal's size (never less than 80x24), blank,
 // and takes each new size the terminal gets; ScreenResized says when it did.
 void FollowTerminalSize();
 // True once after the screen's size changed: the program draws it all again.
