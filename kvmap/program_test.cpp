@@ -192,10 +192,13 @@ TEST_F(Kvmap, UsesTheWholeTerminal) {
   EXPECT_NE(Text(1, 1, 132).find("5 objects "), std::string::npos);
   EXPECT_TRUE(test_support::ScreenEverShown(shown, "Any key goes back to the map."));
   for (int o = 0; o < 5; ++o) EXPECT_GE(s.MapLayout.cellOf[o], 0) << o;
-  // A smaller terminal keeps the 80x25 screen.
-  platform::TerminalSizeIs(20, 70);
+  // The usual 80x24 is taken whole; a smaller terminal keeps an 80x24 screen.
+  platform::TerminalSizeIs(24, 80);
   EXPECT_TRUE(platform::ScreenResized());
-  EXPECT_EQ(platform::Video().rows, 25);
+  EXPECT_EQ(platform::Video().rows, 24);
+  platform::TerminalSizeIs(20, 70);
+  EXPECT_FALSE(platform::ScreenResized());
+  EXPECT_EQ(platform::Video().rows, 24);
   EXPECT_EQ(platform::Video().cols, 80);
 }
 
