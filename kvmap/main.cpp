@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "kvmap/check.h"
 #include "kvmap/commandline.h"
 #include "kvmap/program.h"
 #include "platform/cli.h"
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
       {.name = "kvmap",
        .summary = "kvmap, the map of KAVIRON: where a scenery source file (.DAT or .MAC)\n"
                   "puts its radio aids, macros and library sceneries. The file is only read.",
-       .usage = "[--svg OUT.svg [--around PLACE] [--radius NM] | --geojson OUT | --kml OUT | --html OUT.html | --list | --pick FD] [--] FILE",
+       .usage = "[--svg OUT.svg [--around PLACE] [--radius NM] | --geojson OUT | --kml OUT | --html OUT.html | --list | --check | --pick FD [--centre N,E]] [--] FILE",
        .arguments = "FILE is a DOS file name such as C:\\KAV\\TOWN.DAT or TOWN.DAT. Without an\n"
                     "option the map is shown on the terminal (keys below; F1 also explains\n"
                     "its marks). Put -- before a name that starts with a dash.\n"
@@ -72,6 +73,19 @@ int main(int argc, char** argv) {
                     .help = "pick mode, for F5 at the shell's North and East prompts:\n"
                             "Enter writes the crosshair's north and east to the\n"
                             "descriptor FD the shell gave, Esc nothing"},
+                   {.name = "--centre",
+                    .takesValue = true,
+                    .value = "N,E",
+                    .help = "with --pick: the scenery's centre in north and east (from\n"
+                            "its .SC1 file), where FILE's header gives none"},
+                   {.name = "--check",
+                    .help = "read FILE as the compiler would and print what would go\n"
+                            "wrong or be lost, a line each (LINE: what, why): lines\n"
+                            "after END, a north without its east or a position that\n"
+                            "places nothing, values outside their limits, keywords\n"
+                            "the compiler does not know, two objects of a kind at one\n"
+                            "place; status 1 when it finds any, 2 when FILE cannot be\n"
+                            "read"},
                    {.name = "--list",
                     .help = "print a header line naming the columns, then one\n"
                             "tab-separated line per object for scripts: kind, north,\n"
@@ -98,7 +112,8 @@ int main(int argc, char** argv) {
                      "written or is FILE itself (or a link to it), memory runs out, Leaflet\n"
                      "is missing for --html, no drive holds the working directory or the\n"
                      "terminal cannot be opened; 2 for a command line it does not\n"
-                     "understand."});
+                     "understand. --check: 0 when it finds nothing, 1 when it does, 2 when\n"
+                     "FILE cannot be read."});
   if (options.exitStatus >= 0) return options.exitStatus;
   std::map<std::string, std::string> given;
   int outputs = 0;
@@ -107,12 +122,15 @@ int main(int argc, char** argv) {
     twice = twice || given.count(option) > 0;
     given[option] = value;
     outputs += option == "--svg" || option == "--geojson" || option == "--kml" ||
-               option == "--html" || option == "--list" || option == "--pick";
+               option == "--html" || option == "--list" || option == "--pick" ||
+               option == "--check";
   }
   const bool extent = given.count("--around") || given.count("--radius");
-  if (outputs > 1 || twice || options.args.size() != 1 || (extent && !given.count("--svg"))) {
+  if (outputs > 1 || twice || options.args.size() != 1 || (extent && !given.count("--svg")) ||
+      (given.count("--centre") && !given.count("--pick"))) {
     std::fputs("kvmap: give one FILE, and at most one of --svg (with --around and --radius),\n"
-               "--geojson, --kml, --html and --list (try --help)\n",
+               "--geojson, --kml, --html, --list, --check and --pick (with --centre)\n"
+               "(try --help)\n",
                stderr);
     return 2;
   }
@@ -135,10 +153,22 @@ int main(int argc, char** argv) {
       }
       state.Picking = true;
       state.PickDescriptor = static_cast<int>(fd);
+      if (given.count("--centre")) {
+        const std::string& centre = given["--centre"];
+        const size_t comma = centre.find(',');
+        double north = 0, east = 0;
+        if (comma == std::string::npos || !kvmap::ReadNumber(centre.substr(0, comma), north) ||
+            !kvmap::ReadNumber(centre.substr(comma + 1), east)) {
+          std::fputs("kvmap: --centre takes NORTH,EAST (such as 17175,16639)\n", stderr);
+          return 2;
+        }
+        state.PickCentre = {north, east};
+      }
     }
     platform::Session session;
     return kvmap::RunKvmap(state, file);
   }
+  if (given.count("--check")) return kvmap::CheckFile(file, stdout, stderr);
   if (given.count("--svg"))
     return kvmap::WriteSvg(file, given["--svg"], stderr, given["--around"], given["--radius"]);
   if (given.count("--geojson")) return kvmap::WriteGeoJsonFile(file, given["--geojson"], stdout, stderr);

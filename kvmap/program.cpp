@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kvmap/report.h"
+#include "scenery/source/position.h"
 #include "platform/clock.h"
 #include "kvmap/pick.h"
 #include "platform/answer.h"
@@ -71,9 +72,33 @@ std::string EarthNote(const MapState& s) {
   return s.Geo->Note();
 }
 
+namespace {
+
+// The file into map, with what --check finds in it; in pick mode a file without a
+// centre takes the scenery's the shell gave.
+int ReadMap(MapState& s, const std::string& dosName, SourceMap& map) {
+  SourceChecker checker;
+  const int error = ReadSourceFile(dosName, map, [&checker](const std::string& line) { checker.Line(line); });
+  if (error != 0) return error;
+  s.Findings = checker.Finish();
+  if (s.Picking && !map.headerCentre && s.PickCentre) {
+    map.headerCentre = true;
+    map.centreNorth = s.PickCentre->first;
+    map.centreEast = s.PickCentre->second;
+    float latitude = 0, longitude = 0;
+    scenery::CentreToLatLong(static_cast<float>(map.centreNorth), static_cast<float>(map.centreEast),
+                             latitude, longitude);
+    map.centreLatitude = latitude;
+    map.centreLongitude = longitude;
+  }
+  return 0;
+}
+
+}  // namespace
+
 bool LoadMap(MapState& s, const std::string& dosName) {
   s.FileName = dosName;
-  if (const int error = ReadSourceFile(dosName, s.Map); error != 0) {
+  if (const int error = ReadMap(s, dosName, s.Map); error != 0) {
     Relayout(s);
     DrawScreen(s);
     ShowMessageBox({"Cannot read " + dosName + ": " + platform::dos::ErrorText(error), "",
@@ -100,6 +125,7 @@ void Zoom(MapState& s, double factor) {
 }
 
 void PlaceCrosshair(MapState& s, Point p) {
+  s.CrosshairMoved = s.CrosshairMoved || p.x != s.Crosshair.x || p.y != s.Crosshair.y;
   s.Crosshair = p;
   if (!Inside(s.Parts.map, CellOf(s.MapView, s.Parts.map, p))) {
     View moved = s.MapView;
@@ -115,6 +141,13 @@ int CrosshairObject(const MapState& s) {
 }
 
 bool CrosshairNorthEast(const MapState& s, double& north, double& east) {
+  // No centre and no object: the map is nowhere, and no position is one.
+  if (!s.Map.headerCentre && s.Map.objects.empty()) return false;
+  if (!s.CrosshairMoved && s.Map.headerCentre && s.Crosshair.x == 0 && s.Crosshair.y == 0) {
+    north = s.Map.centreNorth;
+    east = s.Map.centreEast;
+    return true;
+  }
   if (const int o = CrosshairObject(s); o >= 0) {
     north = s.Map.objects[o].north;
     east = s.Map.objects[o].east;
@@ -219,7 +252,7 @@ void PressAt(MapState& s, RowCol cell) {
 void ReloadMap(MapState& s) {
   SourceMap fresh;
   // A file gone for a moment (being replaced) is read again at its next change.
-  if (ReadSourceFile(s.FileName, fresh) != 0) return;
+  if (ReadMap(s, s.FileName, fresh) != 0) return;
   // The highlighted object again: the same kind on the same line, else at the same place.
   int again = -1;
   if (s.Highlighted >= 0) {
@@ -323,7 +356,8 @@ int RunKvmap(MapState& s, const std::string& dosName) {
   if (s.Picking) PlaceCrosshair(s, Point{});
   DrawScreen(s);
   std::vector<std::string> notes = Problems(s.Map);
-  if (s.Map.objects.empty()) notes.insert(notes.begin(), "No object is placed in " + dosName);
+  if (s.Map.objects.empty() && !s.Picking)
+    notes.insert(notes.begin(), "No object is placed in " + dosName);
   if (notes.size() > kProblemLines) {
     const size_t more = notes.size() - (kProblemLines - 1);
     notes.resize(kProblemLines - 1);

@@ -3,10 +3,13 @@
 // through the objects. The file is only read.
 #pragma once
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "kvmap/check.h"
 #include "kvmap/geodraw.h"
 #include "kvmap/geography.h"
 #include "kvmap/layout.h"
@@ -66,6 +69,11 @@ struct MapState {
   // Pick mode: a crosshair whose north and east Enter writes to the descriptor.
   bool Picking = false;
   int PickDescriptor = -1;
+  // The scenery's centre (north, east) the shell gave for a file without one.
+  std::optional<std::pair<double, double>> PickCentre;
+  bool CrosshairMoved = false;  // Enter on the untouched crosshair gives the centre's own values
+  // What --check finds in the file, shown in the status box.
+  std::vector<Finding> Findings;
   Point Crosshair;
   bool Picked = false;  // Enter took it
 };

@@ -255,6 +255,37 @@ TEST_F(Kvmap, PickModeGivesTheCrosshairsNorthAndEastThroughItsDescriptor) {
   }
 }
 
+// A new scenery's source file has no object yet: Enter on the crosshair gives the
+// centre, the header's or, where the header has none, the scenery's the shell gave;
+// with neither the map says so and Enter gives nothing.
+TEST_F(Kvmap, PickModeOnAFileWithNoObjectGivesTheCentreOrSaysThereIsNone) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::optional<std::pair<double, double>> sceneryCentre;
+    std::string answer;
+  } cases[] = {
+      {"the header's centre", "~ NORTH       - 17175\r\n~ EAST        - 16639\r\nfind, all\r\n", {},
+       "17175,16639\n"},
+      {"the scenery's centre", "indir, C:\\FS4\\\r\ninput, NEW.SC1\r\n", std::pair{17220.0, 16700.0},
+       "17220,16700\n"},
+      {"no centre at all", "indir, C:\\FS4\\\r\n", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("KAV/NEW.DAT", c.file);
+    const platform::AnswerChannel answer;
+    h->PressKey(kEnter);
+    if (c.answer.empty()) h->PressKey(kEsc);
+    MapState pick{.Picking = true, .PickDescriptor = answer.Descriptor(), .PickCentre = c.sceneryCentre};
+    EXPECT_EQ(RunKvmap(pick, "C:\\KAV\\NEW.DAT"), 0);
+    EXPECT_EQ(answer.Read(), c.answer);
+    if (c.answer.empty()) {
+      EXPECT_NE(Text(kStatusTop + 1).find("No centre"), std::string::npos) << Text(kStatusTop + 1);
+    }
+  }
+}
+
 TEST_F(Kvmap, HelpNamesTheSkippedLines) {
   auto& shown = test_support::FreshState<test_support::RecordingBackend>();
   // The help's second page lists them.

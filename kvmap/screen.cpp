@@ -206,6 +206,8 @@ void DrawStatus(const MapState& s) {
                                longitude);
       lines[1] = "North " + NumberText(north) + "  East " + NumberText(east) + "   Lat " +
                  Degrees(latitude) + "  Long " + Degrees(longitude);
+    } else if (!s.Map.headerCentre && s.Map.objects.empty()) {
+      lines[1] = "No centre: the file's header has none, nor has a scenery; Esc goes back";
     } else {
       lines[1] = "No position here";
     }
@@ -256,6 +258,10 @@ void DrawStatus(const MapState& s) {
       lines[2] += ": " + runs;
     }
     lines[2] += end;
+    // What --check finds: the count and the first.
+    if (!s.Findings.empty())
+      lines[2] = Plural(static_cast<int64_t>(s.Findings.size()), "finding") + " (kvmap --check): " +
+                 s.Findings.front().Text();
   }
   for (int r = 0; r < 3; ++r) PrintAt(Fit(" " + lines[r], width + 2), top + r, 2, attr);
   // On the box's bottom edge: whose geography is shown, or why there is none.

@@ -397,12 +397,14 @@ SourceMap ReadSourceLines(const std::vector<std::string>& lines) {
 
 namespace {
 
-int Read(const std::string& dosName, SourceReader& reader, SourceMap& map) {
+int Read(const std::string& dosName, SourceReader& reader, SourceMap& map,
+         const LineWatcher& watch = {}) {
   // Line by line: memory holds the objects, not the file.
   const int error = platform::dos::ReadTextLines(dosName, kLineLimit,
-                                                 [&reader](std::string& line, bool cut) {
-                                                   reader.Line(line, cut);
-                                                   return !reader.Stopped();
+                                                 [&](std::string& line, bool cut) {
+                                                   if (watch) watch(line);
+                                                   if (!reader.Stopped()) reader.Line(line, cut);
+                                                   return !reader.Stopped() || watch;
                                                  });
   if (error != 0) return error;
   map = reader.Finish();
@@ -411,9 +413,9 @@ int Read(const std::string& dosName, SourceReader& reader, SourceMap& map) {
 
 }  // namespace
 
-int ReadSourceFile(const std::string& dosName, SourceMap& map) {
+int ReadSourceFile(const std::string& dosName, SourceMap& map, const LineWatcher& watch) {
   SourceReader reader;
-  return Read(dosName, reader, map);
+  return Read(dosName, reader, map, watch);
 }
 
 int StreamSourceFile(const std::string& dosName, const ObjectTaker& take, SourceMap& map) {

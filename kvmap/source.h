@@ -207,7 +207,10 @@ class SourceReader {
 
 SourceMap ReadSourceLines(const std::vector<std::string>& lines);
 // The file by its DOS name; 0, or the DOS error that kept it from being read.
-int ReadSourceFile(const std::string& dosName, SourceMap& map);
+// watch, when given, sees every line of the file as it is read (to the file's end,
+// also past an "end").
+using LineWatcher = std::function<void(const std::string& line)>;
+int ReadSourceFile(const std::string& dosName, SourceMap& map, const LineWatcher& watch = {});
 // The same, each object handed to take and not kept (see SourceReader).
 int StreamSourceFile(const std::string& dosName, const ObjectTaker& take, SourceMap& map);
 

@@ -11,6 +11,7 @@
 #include "scenery/source/keywords.h"
 #include "scenery/source/limits.h"
 #include "toolkit/boxes.h"
+#include "toolkit/screen.h"
 
 namespace scenery {
 
@@ -46,6 +47,12 @@ std::optional<std::string> AskPosition(ShellState& s, const char* prompt, bool n
                                        const std::string& writtenNorth,
                                        std::optional<MapPick>& picked) {
   std::string shown;  // what the prompt shows when it comes back
+  // What lies under the prompt's box (its frame and shadow), for when the map has
+  // answered it: no empty box stays behind under the next prompt.
+  const toolkit::Rect under{kEntryBox.top - 1, kEntryBox.left - 3, kEntryBox.bottom + 2,
+                            kEntryBox.right + 2};
+  toolkit::CellBuffer before;
+  toolkit::SaveRect(before, under);
   for (;;) {
     DrawBox(kEntryBox);
     const FieldAnswer answer = EnterField({.prompt = prompt, .row = 10, .col = 10, .length = 10,
@@ -58,6 +65,7 @@ std::optional<std::string> AskPosition(ShellState& s, const char* prompt, bool n
         continue;
       }
       value = north ? picked->north : picked->east;
+      toolkit::RestoreRect(before, under);
     }
     if (value.empty()) return value;
     const auto outside =

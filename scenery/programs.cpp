@@ -13,6 +13,8 @@
 #include "scenery/commandfiles.h"
 #include "scenery/entry.h"
 #include "scenery/operations.h"
+#include "scenery/source/header.h"
+#include "scenery/source/limits.h"
 #include "shell/dialogs/dialogs.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
@@ -196,7 +198,11 @@ std::optional<MapPick> PickOnMap(ShellState& s) {
     ErrorBeep();
     return std::nullopt;
   }
-  RunProgram("KVMAP.EXE --pick " + std::to_string(answer.Descriptor()) + " " + s.EditFile);
+  // The scenery's centre, for a source file whose header has none.
+  std::string centre;
+  const auto north = limits::Number(s.SceneryNorth), east = limits::Number(s.SceneryEast);
+  if (north && east) centre = " --centre " + TrimmedLine(s.SceneryNorth) + "," + TrimmedLine(s.SceneryEast);
+  RunProgram("KVMAP.EXE --pick " + std::to_string(answer.Descriptor()) + centre + " " + s.EditFile);
   MouseHide();
   // "NORTH,EAST" and a line end; anything else is no pick.
   const std::string text = answer.Read();

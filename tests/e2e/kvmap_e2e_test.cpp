@@ -162,6 +162,8 @@ TEST_F(MapE2E, F5AtTheNorthPromptPicksAPositionOnTheMap) {
   EXPECT_TRUE(t.Contains("North 17220  East 16700"));
   t.Send(keys::kEnter);
   Await("Enter VOR frequency");
+  // The map answered the North and East prompts: their box is gone.
+  EXPECT_FALSE(t.Contains("Enter MSFS North position")) << t.ScreenText();
   t.Send("110.1");
   t.Send(keys::kEnter);
   auto pad = [](const std::string& line) { return (line + std::string(70, ' ')).substr(0, 70) + "\r\n"; };
@@ -170,6 +172,37 @@ TEST_F(MapE2E, F5AtTheNorthPromptPicksAPositionOnTheMap) {
        waited += 50)
     t.Pump(50);
   EXPECT_EQ(Slurp(source), before + added);
+}
+
+// A library placed from the map: the North and East prompts answered by the pick
+// leave no empty box under the heading's prompt.
+TEST_F(MapE2E, APickLeavesNoPromptBoxBehind) {
+  std::ofstream(drive / "LIB" / "HANGAR.SC0") << "library scenery";
+  e2e::Options o;
+  o.program = e2e::Bin("kaviron");
+  o.cwd = (drive / "KAV").string();
+  o.env = {{"KAVIRON_DRIVES", "C=" + drive.string()}};
+  ASSERT_TRUE(t.Start(o));
+  Await("Files");
+  Menu(t, 0, 0);  // Files / Select Scenery: MEIGSFLD.SC1
+  Await("CHICAGO.SC1");
+  for (int i = 0; i < 3; ++i) t.Send(keys::kDown);
+  t.Send(keys::kEnter);
+  Await("SAVE and END are added for each compile only");
+  AwaitGone("SAVE and END are added for each compile only");
+  for (int i = 0; i < 3; ++i) t.Send(keys::kRight);  // Library
+  t.Send(keys::kEnter);
+  Await("HANGAR.SC0");
+  t.Send(keys::kEnter);
+  Await("Enter MSFS North position");
+  t.Send(keys::kF5);
+  Await("PICK A POSITION");
+  t.Send(keys::kTab);
+  Await("On COM  freq 122.8");
+  t.Send(keys::kEnter);
+  Await("Enter HEADING 0-360");
+  EXPECT_FALSE(t.Contains("Enter MSFS North position")) << t.ScreenText();
+  EXPECT_FALSE(t.Contains("Enter MSFS East position")) << t.ScreenText();
 }
 
 TEST_F(MapE2E, SvgAndListOfTheDemoSource) {
