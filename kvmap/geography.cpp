@@ -317,6 +317,9 @@ void Geography::Work() {
     const int r = static_cast<int>(wanted.resolution);
     std::string why, version;
     std::vector<std::shared_ptr<const GeoBin>> read;
+    // One resolution's files open at a time: each holds caches of its own.
+    for (int other = 0; other < kResolutionCount; ++other)
+      if (other != r) files[other].reset();
     if (!files[r]) {
       files[r] = std::make_unique<GshhgFiles>();
       why = files[r]->Open(directory, wanted.resolution);
