@@ -105,13 +105,13 @@ TEST_F(Kvmap, WithoutTheGeographyDataTheMapIsDrawnAndNamesThePackage) {
   EXPECT_EQ(RunKvmap(s, "C:\\KAV\\TEST.DAT"), 0);
   EXPECT_TRUE(s.GeoCells.cells.empty());
   EXPECT_EQ(Char(CellOfObject(kNdb).row, CellOfObject(kNdb).col), LookOf(Kind::kNdb).glyph);
-  EXPECT_NE(Text(kStatusTop + 3).find("apt-get install gmt-gshhg-low"), std::string::npos)
-      << Text(kStatusTop + 3);
+  EXPECT_NE(Text(s.Parts.statusTop + 3).find("apt-get install gmt-gshhg-low"), std::string::npos)
+      << Text(s.Parts.statusTop + 3);
   MapState again;
   h->PressKey('g');
   h->PressKey(kEsc);
   EXPECT_EQ(RunKvmap(again, "C:\\KAV\\TEST.DAT"), 0);
-  EXPECT_NE(Text(kStatusTop + 3).find("Geography off: G shows it"), std::string::npos);
+  EXPECT_NE(Text(again.Parts.statusTop + 3).find("Geography off: G shows it"), std::string::npos);
 }
 
 TEST_F(Kvmap, TabWalksCellByCellAndThroughASharedCell) {
@@ -281,7 +281,8 @@ TEST_F(Kvmap, PickModeOnAFileWithNoObjectGivesTheCentreOrSaysThereIsNone) {
     EXPECT_EQ(RunKvmap(pick, "C:\\KAV\\NEW.DAT"), 0);
     EXPECT_EQ(answer.Read(), c.answer);
     if (c.answer.empty()) {
-      EXPECT_NE(Text(kStatusTop + 1).find("No centre"), std::string::npos) << Text(kStatusTop + 1);
+      const int row = pick.Parts.statusTop + 1;
+      EXPECT_NE(Text(row).find("No centre"), std::string::npos) << Text(row);
     }
   }
 }
