@@ -91,8 +91,9 @@ int Priority(Kind kind) {
 Box Placement::MarkerBox(const Placed& p) const { return Around(p.x, p.y, kMarkerHalf); }
 
 Placement PlaceObjects(const SourceMap& map, const std::vector<PlaceRequest>& requests,
-                       const Box& frame) {
+                       const Box& frame, bool gather) {
   Placement placement;
+  std::vector<int> gathered;  // objects for the clusters
   std::vector<int> order;
   for (size_t i = 0; i < requests.size(); ++i)
     if (Within(Around(requests[i].x, requests[i].y, 0), frame)) order.push_back(static_cast<int>(i));
@@ -115,16 +116,26 @@ Placement PlaceObjects(const SourceMap& map, const std::vector<PlaceRequest>& re
            static_cast<int64_t>(std::floor(y / kFullSquare));
   };
   const auto& offsets = FanOffsets();
+  // The spots tried: all, or those within the shortest leaders.
+  size_t tried = offsets.size();
+  if (gather)
+    tried = static_cast<size_t>(std::count_if(offsets.begin(), offsets.end(), [](const auto& o) {
+      return std::hypot(o.first, o.second) <= kLeaderMost + 0.01;
+    }));
+  auto crowded = [&](int i) {
+    if (gather) gathered.push_back(i);
+    else ++placement.crowded;
+  };
   for (const int i : order) {
     const PlaceRequest& r = requests[i];
     if (full.count(square(r.x, r.y))) {
-      ++placement.crowded;
+      crowded(i);
       continue;
     }
     const int64_t key = (static_cast<int64_t>(std::lround(r.x)) << 32) ^ std::lround(r.y);
     size_t k = next.count(key) ? next[key] : 0;
     bool found = false;
-    for (; k < offsets.size(); ++k) {
+    for (; k < tried; ++k) {
       const double x = r.x + offsets[k].first, y = r.y + offsets[k].second;
       const Box box = Around(x, y, kMarkerHalf + kMarkerGap);
       if (!Within(Around(x, y, kMarkerHalf), inner) || taken.Meets(box)) continue;
@@ -147,11 +158,31 @@ Placement PlaceObjects(const SourceMap& map, const std::vector<PlaceRequest>& re
       found = true;
       break;
     }
-    next[key] = found ? k + 1 : offsets.size();
+    next[key] = found ? k + 1 : tried;
     if (!found) {
-      ++placement.crowded;
+      crowded(i);
       full[square(r.x, r.y)] = true;
     }
+  }
+  // The crowded objects by squares of the picture: one cluster each, at the mean of
+  // its objects' places (kept inside the frame), its marker taking its room.
+  std::unordered_map<int64_t, size_t> clusterOf;
+  for (const int i : gathered) {
+    const PlaceRequest& r = requests[i];
+    const int64_t key = (static_cast<int64_t>(std::floor(r.x / kClusterSquare)) << 32) ^
+                        static_cast<int64_t>(std::floor(r.y / kClusterSquare));
+    auto [at, fresh] = clusterOf.try_emplace(key, placement.clusters.size());
+    if (fresh) placement.clusters.emplace_back();
+    Cluster& c = placement.clusters[at->second];
+    c.objects.push_back(i);
+    c.x += r.x;
+    c.y += r.y;
+  }
+  for (Cluster& c : placement.clusters) {
+    const double n = static_cast<double>(c.objects.size());
+    c.x = std::clamp(c.x / n, inner.left + kClusterHalf, inner.right - kClusterHalf);
+    c.y = std::clamp(c.y / n, inner.top + kClusterHalf, inner.bottom - kClusterHalf);
+    taken.Add(Around(c.x, c.y, kClusterHalf));
   }
 
   // Labels, in the same order, where they meet nothing.

@@ -350,7 +350,8 @@ PictureLayout LayOutPicture(const SourceMap& map, const PictureExtent& extent) {
   const Box frame{static_cast<double>(kMapFrame.left), static_cast<double>(kMapFrame.top),
                   static_cast<double>(kMapFrame.left + kMapFrame.cols),
                   static_cast<double>(kMapFrame.top + kMapFrame.rows)};
-  layout.placement = PlaceObjects(map, requests, frame);
+  // The whole map gathers crowded markers into clusters; a part of it (--around) opens them.
+  layout.placement = PlaceObjects(map, requests, frame, !extent.chosen);
   // Drawn in file order.
   std::sort(layout.placement.markers.begin(), layout.placement.markers.end(),
             [](const Placed& a, const Placed& b) { return a.object < b.object; });
@@ -396,6 +397,18 @@ std::string SvgPicture(const SourceMap& map, const std::string& fileName,
     svg += RangeCircle(at.x, at.y, o.rangeNm / view.nmPerCol, LookOf(o.kind).colour);
     shown.range = true;
   }
+  // Those of clustered objects faint, so that many of them stay a haze.
+  for (const Cluster& c : layout.placement.clusters) {
+    for (const int i : c.objects) {
+      const MapObject& o = map.objects[i];
+      if (o.rangeNm <= 0) continue;
+      const Point at = layout.at[i];
+      svg += "<g" + Attr("opacity", "0.3") + ">" +
+             RangeCircle(at.x, at.y, o.rangeNm / view.nmPerCol, LookOf(o.kind).colour, "range clustered") +
+             "</g>\n";
+      shown.range = true;
+    }
+  }
   svg += "</g>\n";
   // The centre over the rings, its arms beyond any marker on it.
   if (map.headerCentre || !map.objects.empty()) {
@@ -409,6 +422,15 @@ std::string SvgPicture(const SourceMap& map, const std::string& fileName,
     shown.moved = shown.moved || p.moved;
     shown.runway = shown.runway || !Runways(map.TextsOf(map.objects[p.object])).empty();
   }
+  // A cluster: a grey disc with its count, over the markers.
+  for (const Cluster& c : layout.placement.clusters) {
+    const std::string count = std::to_string(c.objects.size());
+    svg += "<g" + Attr("class", "cluster") + Attr("data-count", count) + ">\n<circle" +
+           Attr("class", "cluster-marker") + Attr("cx", Num(c.x)) + Attr("cy", Num(c.y)) +
+           Attr("r", Num(kClusterHalf)) + Attr("fill", Rgb(platform::kDarkGrey)) +
+           Attr("stroke", Rgb(platform::kWhite)) + "/>\n" +
+           Text(c.x, c.y + 4, "cluster-count", count, "middle") + "</g>\n";
+  }
   svg += "</g>\n";
   svg += FrameTicks(map, view, kMapFrame);
 
@@ -416,6 +438,13 @@ std::string SvgPicture(const SourceMap& map, const std::string& fileName,
   svg += ScaleBar(view) + North() + Legend(shown);
   // The footer: what was left out, then the source file and the date.
   std::vector<std::string> notes = Problems(map);
+  if (!layout.placement.clusters.empty()) {
+    size_t gathered = 0;
+    for (const Cluster& c : layout.placement.clusters) gathered += c.objects.size();
+    notes.insert(notes.begin(), std::to_string(gathered) + " objects gathered into " +
+                                    std::to_string(layout.placement.clusters.size()) +
+                                    " clusters (--around and --radius open them)");
+  }
   if (layout.placement.crowded > 0)
     notes.insert(notes.begin(), std::to_string(layout.placement.crowded) +
                                     " objects too crowded to draw apart (--around and --radius "

@@ -183,9 +183,15 @@ TEST_F(SvgFile, NoMarkerHidesAnotherAndNoLabelCoversAnythingOnTheDemoAndACrowded
     for (size_t i = 0; i < p.markers.size(); ++i) {
       const Placed& a = p.markers[i];
       const Box box = p.MarkerBox(a);
-      // Never farther than the fan reaches from its true place.
+      // Never farther than the fan reaches from its true place; on the whole map,
+      // where crowded markers gather into clusters, a short leader at most.
       const Point at = layout.at[a.object];
-      EXPECT_LE(std::hypot(a.x - at.x, a.y - at.y), kFanReach + 0.01);
+      EXPECT_LE(std::hypot(a.x - at.x, a.y - at.y), (c.extent.chosen ? kFanReach : kLeaderMost) + 0.01);
+      for (const Cluster& cluster : p.clusters) {
+        const Box disc{cluster.x - kClusterHalf, cluster.y - kClusterHalf, cluster.x + kClusterHalf,
+                       cluster.y + kClusterHalf};
+        EXPECT_FALSE(a.labelled && a.label.Meets(disc)) << i;
+      }
       EXPECT_EQ(a.moved, a.x != at.x || a.y != at.y);
       moved += a.moved;
       for (const Box& s : p.strokes) EXPECT_FALSE(a.labelled && a.label.Meets(s)) << i;
@@ -200,13 +206,27 @@ TEST_F(SvgFile, NoMarkerHidesAnotherAndNoLabelCoversAnythingOnTheDemoAndACrowded
     // The demo's labels all find room; most of the crowded map's do not.
     if (std::string(c.what) == "a crowded map") EXPECT_GT(labels, 20u);
     else EXPECT_EQ(labels, p.markers.size());
-    // Every object in the frame is drawn or counted as crowded.
-    size_t inFrame = 0;
+    // Every object in the frame is drawn, in a cluster or counted as crowded: the
+    // clusters' counts and the markers add up to the objects.
+    size_t inFrame = 0, clustered = 0;
     for (const Point& at : layout.at)
       inFrame += at.x >= 84 && at.x <= 940 && at.y >= 48 && at.y <= 612;
-    EXPECT_EQ(p.markers.size() + p.crowded, inFrame);
+    for (const Cluster& cluster : p.clusters) clustered += cluster.objects.size();
+    EXPECT_EQ(p.markers.size() + clustered + p.crowded, inFrame);
     if (std::string(c.what) == "a crowded map") {
-      EXPECT_GT(moved, 150u);
+      EXPECT_GT(moved, 100u);
+      EXPECT_GE(p.clusters.size(), 2u);  // the hundred on one spot, the hundred near the ATIS
+      EXPECT_EQ(p.crowded, 0);
+      // The picture draws them so: its object groups and its clusters' counts.
+      const XmlDocument doc = ParseXml(SvgPicture(c.map, "CROWDED.DAT", c.extent));
+      ASSERT_EQ(doc.problem, "");
+      size_t drawn = Groups(doc).size();
+      for (const auto& e : doc.elements)
+        if (e.attributes.count("class") && e.attributes.at("class") == "cluster")
+          drawn += std::stoul(e.attributes.at("data-count"));
+      EXPECT_EQ(drawn, inFrame);
+    } else {
+      EXPECT_TRUE(p.clusters.empty());
     }
   }
 }
