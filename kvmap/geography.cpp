@@ -78,7 +78,7 @@ bool Deserialize(std::string_view in, const std::string& stamp, GeoBin& bin) {
     p.layer = static_cast<Layer>(layer);
   }
   bin.points.resize(points);
-  std::memcpy(bin.points.data(), in.data(), in.size());
+  if (points > 0) std::memcpy(bin.points.data(), in.data(), in.size());
   return true;
 }
 
