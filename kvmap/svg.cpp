@@ -88,12 +88,12 @@ std::string Text(double x, double y, const std::string& cls, const std::string& 
          Attr("text-anchor", anchor) + ">" + XmlText(cp437) + "</text>\n";
 }
 
-// A label on the map: on a halo of the map's colour, so that no ring or leader
-// drawn under it crosses its letters.
+// A label on the map: on a dark halo, so that no ring, leader or coast drawn under
+// it crosses its letters, over water and land alike.
 std::string HaloText(double x, double y, const std::string& cls, const std::string& cp437,
                      const char* anchor) {
   return "<text" + Attr("class", cls) + Attr("x", Num(x)) + Attr("y", Num(y)) +
-         Attr("text-anchor", anchor) + Attr("stroke", Rgb(kMapBackground)) + Attr("stroke-width", "4") +
+         Attr("text-anchor", anchor) + Attr("stroke", Rgb(platform::kBlack)) + Attr("stroke-width", "4") +
          Attr("stroke-linejoin", "round") + Attr("paint-order", "stroke") + ">" + XmlText(cp437) +
          "</text>\n";
 }
