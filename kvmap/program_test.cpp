@@ -287,6 +287,15 @@ TEST_F(Kvmap, PickModeOnAFileWithNoObjectGivesTheCentreOrSaysThereIsNone) {
   }
 }
 
+// The status box shows what kvmap --check finds, the first of them; F1 lists them.
+TEST_F(Kvmap, TheStatusBoxShowsTheChecksFindings) {
+  Write("KAV/LOST.DAT", "north, 17300\r\neast, 16600\r\nfreq, 113.7\r\nvor\r\nend\r\nvor\r\n");
+  ASSERT_TRUE(LoadMap(s, "C:\\KAV\\LOST.DAT"));
+  DrawScreen(s);
+  ASSERT_EQ(s.Findings.size(), 1u);
+  EXPECT_TRUE(StatusShows("1 finding (F1, kvmap --check): 6: line after END"));
+}
+
 TEST_F(Kvmap, HelpNamesTheSkippedLines) {
   auto& shown = test_support::FreshState<test_support::RecordingBackend>();
   // The help's second page lists them.

@@ -258,9 +258,9 @@ void DrawStatus(const MapState& s) {
       lines[2] += ": " + runs;
     }
     lines[2] += end;
-    // What --check finds: the count and the first.
+    // What --check finds: the count and the first; F1 lists them.
     if (!s.Findings.empty())
-      lines[2] = Plural(static_cast<int64_t>(s.Findings.size()), "finding") + " (kvmap --check): " +
+      lines[2] = Plural(static_cast<int64_t>(s.Findings.size()), "finding") + " (F1, kvmap --check): " +
                  s.Findings.front().Text();
   }
   for (int r = 0; r < 3; ++r) PrintAt(Fit(" " + lines[r], width + 2), top + r, 2, attr);
@@ -364,6 +364,16 @@ void ShowHelp(const MapState& s) {
       lines.push_back(text.substr(0, cut));
       text.erase(0, std::min(text.size(), cut + 1));
     }
+  }
+  if (!s.Findings.empty()) {
+    // What kvmap --check finds, the first twenty, each cut to the box.
+    lines.push_back("");
+    lines.push_back("Findings (kvmap --check):");
+    constexpr size_t kMostFindingsShown = 20;
+    for (size_t k = 0; k < s.Findings.size() && k < kMostFindingsShown; ++k)
+      lines.push_back(s.Findings[k].Text().substr(0, 72));
+    if (s.Findings.size() > kMostFindingsShown)
+      lines.push_back("... and " + Plural(static_cast<int64_t>(s.Findings.size() - kMostFindingsShown), "more finding"));
   }
   // As many pages as the terminal's height needs; Esc goes back from any of them.
   const int room = std::max(3, std::min(21, platform::Video().rows - 2) - 1);
