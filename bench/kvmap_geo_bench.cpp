@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 5; ++k) t.MeasureStep("+", kQuietMs);
     t.Settle(500);
     for (int k = 0; k < 5; ++k) t.MeasureStep("-", kQuietMs);
-    t.Settle(3000);  // the worker's last reading done
+    t.Pump(8000);  // the worker's last readings done (they draw nothing: the view is back)
     const e2e::Terminal::IdleMeasure idle = t.MeasureIdle(3000);
     std::printf("%-36s %7.3f %% CPU, %.1f wake-ups/s, %zu bytes\n", "idle, 3 s", idle.cpuPercent,
                 idle.wakeupsPerSecond, idle.bytes);
