@@ -225,30 +225,37 @@ int LocateProgram(const std::string& name, ProgramFile& found) {
 }
 
 SpawnResult RunCommandLine(const std::string& line) {
-  auto words = SplitCommandLine(line);
+  const auto words = SplitCommandLine(line);
   SpawnResult result;
   if (RunBuiltIn(words, result)) return result;
+  return RunArgv(words);
+}
+
+SpawnResult ReplaceWithCommandLine(const std::string& line) { return ReplaceWithArgv(SplitCommandLine(line)); }
+
+SpawnResult RunArgv(const std::vector<std::string>& argv) {
+  if (argv.empty()) return {dos::kFileNotFound, 0};
   ProgramFile program;
-  if (int error = LocateProgram(words[0], program)) return {error, 0};
+  if (int error = LocateProgram(argv[0], program)) return {error, 0};
   if (program.dos)
-    return RunDosProgram({.program = words[0],
-                          .args = {words.begin() + 1, words.end()},
+    return RunDosProgram({.program = argv[0],
+                          .args = {argv.begin() + 1, argv.end()},
                           .hostProgram = program.host});
-  result = Host().Run({.program = program.host, .argv = words, .cwd = CommandHostDir(), .handOver = true});
+  const SpawnResult result = Host().Run({.program = program.host, .argv = argv, .cwd = CommandHostDir(),
+                                         .lifecycle = Lifecycle::kHandedTerminal});
   MouseDeviceReturned();
   return result;
 }
 
-SpawnResult ReplaceWithCommandLine(const std::string& line) {
-  auto words = SplitCommandLine(line);
-  if (words.empty()) return {dos::kFileNotFound, 0};
+SpawnResult ReplaceWithArgv(const std::vector<std::string>& argv) {
+  if (argv.empty()) return {dos::kFileNotFound, 0};
   ProgramFile program;
-  if (int error = LocateProgram(words[0], program)) return {error, 0};
+  if (int error = LocateProgram(argv[0], program)) return {error, 0};
   if (program.dos)
-    return ReplaceWithDosProgram({.program = words[0],
-                                  .args = {words.begin() + 1, words.end()},
+    return ReplaceWithDosProgram({.program = argv[0],
+                                  .args = {argv.begin() + 1, argv.end()},
                                   .hostProgram = program.host});
-  return Host().Replace({.program = program.host, .argv = words, .cwd = CommandHostDir()});
+  return Host().Replace({.program = program.host, .argv = argv, .cwd = CommandHostDir()});
 }
 
 }  // namespace platform

@@ -43,6 +43,12 @@ SpawnResult RunCommandLine(const std::string& line);
 // Ends this program in favour of the command line's program (returns on failure).
 SpawnResult ReplaceWithCommandLine(const std::string& line);
 
+// The same for a program and its arguments, each of which reaches it whole (blanks,
+// a leading dash and all): argv[0] is looked up as above; a DOS program gets the
+// arguments as its command tail, joined by blanks. No built-in commands.
+SpawnResult RunArgv(const std::vector<std::string>& argv);
+SpawnResult ReplaceWithArgv(const std::vector<std::string>& argv);
+
 // Directory of the running executable (host path).
 std::string ExecutableDir();
 

@@ -57,13 +57,14 @@ RunFiles MakeRunFiles(const std::string& config, bool withOutput) {
     return files;
   }
   term::WatchRunDir(dir.c_str());
-  const std::string conf = dir + "/dosbox.conf";
+  const auto& [configName, outputName] = term::kRunDirFiles;
+  const std::string conf = dir + "/" + configName;
   // Screenshots and recordings (window keys) would go below DOSBox's directory.
   if (WriteHostFile(conf, "[dosbox]\ncaptures=" + dir + "/capture\n" + config)) {
     files.config = dos::UniqueFd(open(conf.c_str(), O_RDONLY));
     if (withOutput)
       files.output = dos::UniqueFd(
-          open((dir + "/dosbox.out").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+          open((dir + "/" + outputName).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
   }
   if (files.config.get() < 0 || (withOutput && files.output.get() < 0)) files.error = errno ? errno : EIO;
   std::filesystem::remove_all(dir, ec);
@@ -215,8 +216,7 @@ RunOutcome Run(const PreparedRun& run) {
                        .environment = Environment(run.request.window),
                        .input = "",
                        .outputFd = files.output.get(),
-                       .ownGroup = true,
-                       .endWithParent = true,
+                       .lifecycle = Lifecycle::kGroupEndsWithUs,
                        .cancelled = std::ref(watch)});
   std::vector<std::string>& report = outcome.report;
   if (result.error) {

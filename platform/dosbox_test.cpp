@@ -290,8 +290,7 @@ TEST_F(DosBoxTest, RunGivesDosBoxAPrivateConfigurationAndNoHomeAndLeavesNothing)
   EXPECT_TRUE(reports.empty()) << Joined(reports.front());
   ASSERT_EQ(h->started.size(), 1u);
   EXPECT_EQ(h->started[0].hostProgram, DOSBOX_PROBE);
-  EXPECT_TRUE(h->started[0].ownGroup);
-  EXPECT_FALSE(h->started[0].handOver);
+  EXPECT_EQ(h->started[0].lifecycle, Lifecycle::kGroupEndsWithUs);
 
   // With a window SDL keeps its own drivers; the home is still private.
   setenv("KAVIRON_DOSBOX_VIDEO", "window", 1);
@@ -479,8 +478,9 @@ TEST_F(RealDosBoxTest, UtilityRunsInTheCurrentDirectoryWithItsWholeTail) {
 
 TEST_F(RealDosBoxTest, EscStopsAProgramThatNeverEnds) {
   Install("HANG.EXE", "c/HANG.EXE");
-  onProgress = [](int seconds) {
-    if (seconds >= 1) PushKey({.ch = kEsc, .scan = kScanEsc});
+  // Esc once the program runs (its output log is open; DOSBox writes it out when it ends).
+  onProgress = [this](int) {
+    if (fs::exists(root + "/c/HANG.LOG")) PushKey({.ch = kEsc, .scan = kScanEsc});
   };
   SpawnResult r = RunCommandLine("HANG.EXE");
   EXPECT_TRUE(r.stopped);

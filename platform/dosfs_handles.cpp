@@ -39,8 +39,22 @@ int CreateFile(const std::string& name, int attribute, int& handle) {
   if (t.leafExists && IsReadOnlyFile(t.Host())) return kAccessDenied;
   if (FreeHandle() < 0) return kTooManyOpenFiles;
   mode_t mode = (attribute & kAttrReadOnly) ? 0444 : 0666;
-  UniqueFd fd(open(t.Host().c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
-  if (fd.get() < 0) return ErrorFromErrno(errno);
+  // Never through a link in the file's own name (its folders may be links), and
+  // only a plain file: checked before it is emptied.
+  const std::string host = t.Host();
+  UniqueFd fd(open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, mode));
+  if (fd.get() < 0) {
+    struct stat link;
+    const int err = errno;
+    if (err == ELOOP && lstat(host.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) return kAccessDenied;
+    return ErrorFromErrno(err);
+  }
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0) return ErrorFromErrno(errno);
+  if (!S_ISREG(st.st_mode)) return kAccessDenied;
+  if (ftruncate(fd.get(), 0) != 0) return ErrorFromErrno(errno);
+  int flags = fcntl(fd.get(), F_GETFL);
+  if (flags >= 0) fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
   return Register(std::move(fd), 2, handle);
 }
 

@@ -280,6 +280,35 @@ TEST_F(Drives, CreateFileTruncatesAndKeepsTheNameAsWritten) {
   EXPECT_EQ(Read("c/RO.DAT"), "x");
 }
 
+// Creating a file never goes through a link in its own name and takes nothing but a
+// plain file (nothing outside the drive is made, emptied or opened); a drive's
+// folder that is a link works as any folder.
+TEST_F(Drives, CreateFileTakesOnlyAPlainFileAndNeverFollowsItsOwnLink) {
+  namespace fs = std::filesystem;
+  const std::string outside = Write("outside/kept.txt", "kept");
+  fs::create_symlink(root + "/outside/made.txt", root + "/c/DANGLING.DAT");
+  fs::create_symlink("/dev/null", root + "/c/DEVICE.DAT");
+  fs::create_symlink(outside, root + "/c/OUTSIDE.DAT");
+  ASSERT_EQ(mkfifo((root + "/c/FIFO.DAT").c_str(), 0600), 0);
+  fs::create_directory(root + "/c/FOLDER.DAT");
+  for (const char* name : {"DANGLING.DAT", "DEVICE.DAT", "OUTSIDE.DAT", "FIFO.DAT", "FOLDER.DAT"}) {
+    int h = 0;
+    EXPECT_EQ(CreateFile(name, 0, h), kAccessDenied) << name;
+  }
+  EXPECT_FALSE(fs::exists(root + "/outside/made.txt"));
+  EXPECT_EQ(Read("outside/kept.txt"), "kept");
+  EXPECT_TRUE(fs::is_symlink(root + "/c/DANGLING.DAT"));
+  EXPECT_TRUE(fs::is_fifo(root + "/c/FIFO.DAT"));
+
+  fs::create_directory_symlink(root + "/outside", root + "/c/LINKED");
+  int h = 0;
+  int64_t n = 0;
+  ASSERT_EQ(CreateFile("LINKED\\KEPT.TXT", 0, h), kOk);
+  ASSERT_EQ(WriteFile(h, "new", 3, n), kOk);
+  CloseFile(h);
+  EXPECT_EQ(Read("outside/kept.txt"), "new");
+}
+
 TEST_F(Drives, RenameNeverReplacesAFile) {
   Write("c/A.TXT", "aaa");
   Write("c/b.txt", "bbb");
@@ -568,33 +597,20 @@ TEST_F(Drives, ReplaceTextLinesKeepsTheOldFileWhenTheWriteFails) {
 
 // A file the user may write in a directory they may not: no temporary file can go
 // beside it, so it is rewritten in place; a file they may not write stays as it is.
-// Run as an ordinary user (root ignores permissions).
 TEST_F(Drives, AWritableFileInADirectoryThatIsNotIsRewrittenInPlace) {
-  constexpr uid_t kNobody = 65534;
   std::filesystem::create_directory(root + "/c/ro");
-  const std::string mine = Write("c/ro/f.txt", "kept\r\n");
+  Write("c/ro/f.txt", "kept\r\n");
   const std::string locked = Write("c/ro/g.txt", "locked\r\n");
   chmod(locked.c_str(), 0444);
-  const bool asRoot = geteuid() == 0;
-  if (asRoot) {
-    ASSERT_EQ(chown(mine.c_str(), kNobody, kNobody), 0);
-    ASSERT_EQ(chown(locked.c_str(), kNobody, kNobody), 0);
-    for (const std::string& d : {root, root + "/c"}) chmod(d.c_str(), 0755);
-  }
   chmod((root + "/c/ro").c_str(), 0555);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (asRoot && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(9);
-    const bool rewritten = ReplaceTextLines("RO\\F.TXT", {"new", "text"}) == kOk;
-    const bool refused = ReplaceTextLines("RO\\G.TXT", {"gone"}) == kAccessDenied;
-    _exit((rewritten ? 0 : 1) + (refused ? 0 : 2));
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  const std::string failed = test_support::AsUnprivilegedUser(root, [] {
+    std::string out;
+    if (ReplaceTextLines("RO\\F.TXT", {"new", "text"}) != kOk) out += "not rewritten; ";
+    if (ReplaceTextLines("RO\\G.TXT", {"gone"}) != kAccessDenied) out += "a locked file not refused";
+    return out;
+  });
   chmod((root + "/c/ro").c_str(), 0755);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not rewritten; 2: a locked file not refused";
+  EXPECT_EQ(failed, "");
   EXPECT_EQ(Read("c/ro/f.txt"), "new\r\ntext\r\n");
   EXPECT_EQ(Read("c/ro/g.txt"), "locked\r\n");
   EXPECT_EQ(RegularFiles(root + "/c/ro"), 2u);

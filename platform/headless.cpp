@@ -2,6 +2,7 @@
 
 #include "platform/file_watch.h"
 
+#include <chrono>
 #include <memory>
 
 #include "platform/key_decoder.h"
@@ -161,8 +162,7 @@ StartedProgram Record(const StartRequest& r, bool replaced) {
           .hostCwd = r.cwd,
           .replaced = replaced,
           .environment = r.environment,
-          .handOver = r.handOver,
-          .ownGroup = r.ownGroup};
+          .lifecycle = r.lifecycle};
 }
 
 }  // namespace
@@ -171,10 +171,32 @@ StartedProgram Record(const StartRequest& r, bool replaced) {
 SpawnResult HeadlessBackend::Run(const StartRequest& request) {
   Present();
   started.push_back(Record(request, false));
-  if (startPrograms) return HostRun(request);
+  if (startPrograms) return RunForReal(request);
   SpawnResult r;
   if (onSpawn) r.exitCode = onSpawn(started.back());
   return r;
+}
+
+// The cancel check, which shows the seconds elapsed, reads the clock caught up with
+// the real time the program has run; a wait for a running program is not idle.
+SpawnResult HeadlessBackend::RunForReal(const StartRequest& request) {
+  const auto realStart = std::chrono::steady_clock::now();
+  const int64_t start = now;
+  const auto follow = [this, realStart, start] {
+    const int64_t real =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - realStart).count();
+    if (start + real <= now) return;
+    idleSince_ += start + real - now;
+    now = start + real;
+  };
+  StartRequest r = request;
+  if (request.cancelled) r.cancelled = [&follow, &request] {
+    follow();
+    return request.cancelled();
+  };
+  const SpawnResult result = HostRun(r);
+  follow();
+  return result;
 }
 
 SpawnResult HeadlessBackend::Replace(const StartRequest& request) {

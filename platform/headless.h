@@ -44,8 +44,7 @@ struct StartedProgram {
   std::string hostCwd;
   bool replaced = false;  // execv instead of spawn
   std::vector<std::string> environment;  // as the request gave it (empty: this process's)
-  bool handOver = false;                 // it would have had the terminal
-  bool ownGroup = false;
+  Lifecycle lifecycle = Lifecycle::kPlain;
 };
 
 class HeadlessBackend : public Backend {
@@ -77,7 +76,8 @@ class HeadlessBackend : public Backend {
   // Called for every started program; returns the exit code (default 0).
   std::function<int(const StartedProgram&)> onSpawn;
   // Run starts the programs for real (after recording them and instead of onSpawn);
-  // Replace still only records.
+  // Replace still only records. Such a program runs in real time: while it runs,
+  // the virtual clock follows the real one.
   bool startPrograms = false;
   int64_t idleLimitMicros = 120LL * 1000 * 1000;
   int64_t now = 0;          // virtual microseconds
@@ -100,6 +100,7 @@ class HeadlessBackend : public Backend {
 
  private:
   HeadlessBackend& MouseEvent(ScriptEvent::Kind kind, int row, int col, int button);
+  SpawnResult RunForReal(const StartRequest& request);
   int64_t idleSince_ = 0;
 };
 

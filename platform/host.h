@@ -3,6 +3,8 @@
 // headers (video.h, keyboard.h, mouse.h, clock.h, sound.h, printer.h, dosfs.h,
 // command.h); only platform/ code calls the back end directly.
 #pragma once
+#include <signal.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +25,42 @@ struct SpawnResult {
   int hostError = 0;        // errno of a start that failed
 };
 
+// How a started program lives and ends, one value per way:
+//
+//   lifecycle          group led by  Esc (cancel check)  ending signal here  kill of this process
+//   kHandedTerminal    (ours)        (none given)        hung up (SIGHUP)    hung up (death signal)
+//   kGroupEndsWithUs   the keeper    group ended         group killed        group killed (keeper)
+//   kOwnGroup          the program   group ended         group killed        stays
+//   kEndsWithUs        (ours)        program ended       killed (death sig.) killed (death signal)
+//   kPlain             (ours)        program ended       stays               stays
+//
+// "Ended" is SIGTERM, SIGKILL after a grace. A program's own group also ends whole
+// as soon as the program has ended, however it ended: nothing it left in the
+// background stays. DOSBox runs and print commands are kGroupEndsWithUs; programs
+// run through the command interpreter kHandedTerminal.
+enum class Lifecycle { kPlain, kHandedTerminal, kGroupEndsWithUs, kOwnGroup, kEndsWithUs };
+
+// What a lifecycle asks of the start, the wait and the ending signals.
+struct LifecyclePolicy {
+  bool terminal = false;  // it gets the terminal while it runs
+  bool ownGroup = false;  // its own process group, ended as a whole
+  bool keeper = false;    // the group is led by a keeper that kills it when this process dies
+  int deathSignal = 0;    // what it gets when this process ends, however it ends (0: nothing)
+};
+
+constexpr LifecyclePolicy PolicyOf(Lifecycle lifecycle) {
+  switch (lifecycle) {
+    // With the terminal it never outlives this process: hung up, it can put the
+    // terminal back before it ends.
+    case Lifecycle::kHandedTerminal: return {.terminal = true, .deathSignal = SIGHUP};
+    case Lifecycle::kGroupEndsWithUs: return {.ownGroup = true, .keeper = true, .deathSignal = SIGKILL};
+    case Lifecycle::kOwnGroup: return {.ownGroup = true};
+    case Lifecycle::kEndsWithUs: return {.deathSignal = SIGKILL};
+    case Lifecycle::kPlain: break;
+  }
+  return {};
+}
+
 // One program to start: the request every way of starting a program takes.
 struct StartRequest {
   std::string program{};                // host path
@@ -36,9 +74,7 @@ struct StartRequest {
   // the end of its input, so a feed that failed can stop it first.
   std::function<bool(std::string& part)> inputParts{};
   int outputFd = -1;                    // >= 0: its standard output and error
-  bool handOver = false;                // it gets the terminal while it runs
-  bool ownGroup = false;                // its own process group, ended as a whole
-  bool endWithParent = false;           // killed when this process ends, however it ends
+  Lifecycle lifecycle = Lifecycle::kPlain;
   // Asked about every 50 ms while the program runs (the terminal not handed over);
   // true ends the program (its group) and the result says stopped.
   std::function<bool()> cancelled{};

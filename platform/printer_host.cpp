@@ -160,8 +160,7 @@ bool PipeToCommand(const Destination& d, const PrintJobSource& next) {
                                           return !failed && !part.empty();
                                         },
                                     .outputFd = nowhere.get(),
-                                    .ownGroup = true,
-                                    .endWithParent = true,
+                                    .lifecycle = Lifecycle::kGroupEndsWithUs,
                                     .cancelled = [&] { return failed || watch(); }});
   return r.error == 0 && r.exitCode == 0 && !r.stopped && !r.inputLeft && !failed;
 }

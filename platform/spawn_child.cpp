@@ -41,7 +41,7 @@ void BecomeProgram(const Launch& l, int errorFd, bool setGroup, pid_t deathParen
   if (setGroup) setpgid(0, 0);
 #if defined(__linux__)
   // Checked after it is set: a parent that died before has left no one to signal.
-  if (l.endWithParent && (prctl(PR_SET_PDEATHSIG, l.deathSignal) != 0 || getppid() != deathParent))
+  if (l.deathSignal != 0 && (prctl(PR_SET_PDEATHSIG, l.deathSignal) != 0 || getppid() != deathParent))
     _exit(127);
 #endif
   if (l.inputFd >= 0) MoveTo(l.inputFd, 0);

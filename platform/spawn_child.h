@@ -14,8 +14,8 @@ struct Launch {
   std::vector<char*> argv, envp;  // null-terminated, made before the fork
   const char* cwd;                // nullptr: stay
   int inputFd, outputFd;          // -1: as this process has them
-  bool ownGroup, endWithParent;
-  int deathSignal;  // what it gets when the starter ends (endWithParent)
+  bool ownGroup;
+  int deathSignal;  // what it gets when the starter ends (0: nothing)
   pid_t parent;     // the starter
 };
 

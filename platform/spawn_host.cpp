@@ -1,21 +1,10 @@
-// Starting programs and their whole life, by the request's flags:
-//
-//   request                  group led by  Esc (cancel check)  ending signal here  kill of this process
-//   handOver                 (ours)        (none given)        hung up (SIGHUP)    hung up (death signal)
-//   ownGroup, endWithParent  the keeper    group ended         group killed        group killed (keeper)
-//   ownGroup                 the program   group ended         group killed        stays
-//   endWithParent            (ours)        program ended       killed (death sig.) killed (death signal)
-//   (none)                   (ours)        program ended       stays               stays
-//
-// "Ended" is SIGTERM, SIGKILL after a grace. A program's own group also ends whole
-// as soon as the program has ended, however it ended: nothing it left in the
-// background stays. While this process lives, it collects every program it
+// Starting programs and their whole life, by the request's lifecycle (the table
+// at Lifecycle in host.h). While this process lives, it collects every program it
 // started (HostRun); a program that outlives it is the system's to collect.
 // Where: fork with every signal blocked, the wait and the collection here; the
 // forked side (the program, the keeper) in spawn_child.cpp; the ending signals'
 // handlers, which end the groups and the handed-over program registered here, in
-// terminal_guard.cpp. DOSBox runs and print commands ask for ownGroup and
-// endWithParent; programs run through the command interpreter for handOver.
+// terminal_guard.cpp.
 #include "platform/spawn_host.h"
 
 #include <fcntl.h>
@@ -108,17 +97,15 @@ int StartProgram(const StartRequest& r, pid_t& pid, dos::UniqueFd& input) {
   if (pipe2(report, O_CLOEXEC) != 0) return errno;
   dos::UniqueFd reportRead(report[0]), reportWrite(report[1]);
 
+  const LifecyclePolicy policy = PolicyOf(r.lifecycle);
   spawn::Launch l{.program = r.program.c_str(),
            .argv = ArgvOf(r),
            .envp = r.environment.empty() ? std::vector<char*>{} : Pointers(r.environment),
            .cwd = r.cwd.empty() ? nullptr : r.cwd.c_str(),
            .inputFd = childInput.get(),
            .outputFd = r.outputFd,
-           .ownGroup = r.ownGroup,
-           // A program with the terminal never outlives this process: hung up, it
-           // can put the terminal back before it ends.
-           .endWithParent = r.endWithParent || r.handOver,
-           .deathSignal = r.handOver ? SIGHUP : SIGKILL,
+           .ownGroup = policy.ownGroup,
+           .deathSignal = policy.deathSignal,
            .parent = getpid()};
   if (l.envp.empty()) {
     for (char** e = environ; *e; ++e) l.envp.push_back(*e);
@@ -130,7 +117,7 @@ int StartProgram(const StartRequest& r, pid_t& pid, dos::UniqueFd& input) {
   sigprocmask(SIG_SETMASK, &all, &old);
   pid = fork();
 #if defined(__linux__)
-  if (pid == 0 && l.ownGroup && l.endWithParent) spawn::KeepGroup(l, reportWrite.get());
+  if (pid == 0 && policy.keeper) spawn::KeepGroup(l, reportWrite.get());
 #endif
   if (pid == 0) spawn::BecomeProgram(l, reportWrite.get(), l.ownGroup, l.parent);
   const int forkError = errno;
@@ -139,7 +126,7 @@ int StartProgram(const StartRequest& r, pid_t& pid, dos::UniqueFd& input) {
     input.close();
     return forkError;
   }
-  if (r.ownGroup) setpgid(pid, pid);  // also here: no race with a kill of the group
+  if (policy.ownGroup) setpgid(pid, pid);  // also here: no race with a kill of the group
   reportWrite.close();
   childInput.close();
   int err = 0;
@@ -221,7 +208,7 @@ bool Watch(pid_t pid, const StartRequest& r, dos::UniqueFd& input, SpawnResult& 
   bool more = static_cast<bool>(r.inputParts);  // inputParts has more to give
   const auto stop = [&] {
     if (!r.cancelled || !r.cancelled()) return false;
-    EndProgram(pid, r.ownGroup);
+    EndProgram(pid, PolicyOf(r.lifecycle).ownGroup);
     return true;
   };
   for (;;) {
@@ -255,7 +242,8 @@ bool Watch(pid_t pid, const StartRequest& r, dos::UniqueFd& input, SpawnResult& 
 SpawnResult HostRun(const StartRequest& r) {
   const bool watched = r.cancelled || (r.input && !r.input->empty()) || r.inputParts;
   // A program with the terminal takes Ctrl-C and Ctrl-\ for itself.
-  SignalAs interrupt(SIGINT, SIG_IGN, r.handOver), quit(SIGQUIT, SIG_IGN, r.handOver);
+  const LifecyclePolicy policy = PolicyOf(r.lifecycle);
+  SignalAs interrupt(SIGINT, SIG_IGN, policy.terminal), quit(SIGQUIT, SIG_IGN, policy.terminal);
   // A program that stops reading early must not end this one.
   SignalAs pipe(SIGPIPE, SIG_IGN, watched);
 
@@ -267,18 +255,18 @@ SpawnResult HostRun(const StartRequest& r) {
     result.hostError = err;
     return result;
   }
-  if (r.ownGroup) term::WatchGroup(pid);
-  if (r.handOver) term::WatchHandedOver(pid);
+  if (policy.ownGroup) term::WatchGroup(pid);
+  if (policy.terminal) term::WatchHandedOver(pid);
   if (watched)
     result.stopped = Watch(pid, r, input, result);
-  else if (r.handOver)
+  else if (policy.terminal)
     AwaitHandedOver(pid);
   else
     Ended(pid, true);
-  if (r.handOver) term::WatchHandedOver(0);
+  if (policy.terminal) term::WatchHandedOver(0);
   // Unreaped, the program keeps its group's number: what is left of the group goes.
-  if (r.ownGroup) kill(-pid, SIGKILL);
-  if (r.ownGroup) term::ForgetGroup(pid);
+  if (policy.ownGroup) kill(-pid, SIGKILL);
+  if (policy.ownGroup) term::ForgetGroup(pid);
   Collect(pid, result);
   return result;
 }

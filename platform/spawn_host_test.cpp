@@ -31,7 +31,7 @@ TEST_F(Spawn, RunsInTheGivenDirectoryAndReportsTheExitCode) {
   SpawnResult r = HostRun({.program = SPAWN_PROBE,
                            .argv = {"spawn_probe", "report", "out.txt", "7"},
                            .cwd = root + "/d/Work",
-                           .handOver = true});
+                           .lifecycle = Lifecycle::kHandedTerminal});
   sigaction(SIGINT, &old, nullptr);
   EXPECT_EQ(r.error, 0);
   EXPECT_EQ(r.exitCode, 7);
@@ -77,8 +77,7 @@ TEST_F(Spawn, CancelEndsTheProgramsGroup) {
   const auto start = std::chrono::steady_clock::now();
   SpawnResult r = HostRun({.program = sleep,
                            .argv = {"sleep", "30"},
-                           .ownGroup = true,
-                           .endWithParent = true,
+                           .lifecycle = Lifecycle::kGroupEndsWithUs,
                            .cancelled = [&asked] { return ++asked == 3; }});
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
   EXPECT_EQ(asked, 3);
@@ -86,14 +85,15 @@ TEST_F(Spawn, CancelEndsTheProgramsGroup) {
   EXPECT_EQ(r.exitCode, 128 + SIGTERM);
 
   // Not cancelled: waited for to its end.
-  r = HostRun({.program = sleep, .argv = {"sleep", "0.2"}, .ownGroup = true,
+  r = HostRun({.program = sleep, .argv = {"sleep", "0.2"}, .lifecycle = Lifecycle::kOwnGroup,
                .cancelled = [] { return false; }});
   EXPECT_FALSE(r.stopped);
   EXPECT_EQ(r.exitCode, 0);
 }
 
 // What a terminating signal does before the process ends: watched groups are
-// killed, a run directory being prepared is removed with its files.
+// killed, a run directory being prepared is removed with its files. It removes
+// only the names a run makes: a directory holding anything else stays.
 TEST_F(Spawn, EndingSignalsEndWatchedGroupsAndRemoveTheRunDirectory) {
   const std::string sleep = FindExecutable("sleep");
   ASSERT_FALSE(sleep.empty());
@@ -117,13 +117,21 @@ TEST_F(Spawn, EndingSignalsEndWatchedGroupsAndRemoveTheRunDirectory) {
   EXPECT_FALSE(std::filesystem::exists(dir));
   // Both forgotten: a second ending does nothing.
   term::EndStartedPrograms();
+
+  const std::string other = root + "/other-run";
+  Write("other-run/dosbox.conf", "[autoexec]\n");
+  Write("other-run/keep.txt", "not the run's");
+  term::WatchRunDir(other.c_str());
+  term::EndStartedPrograms();
+  EXPECT_FALSE(std::filesystem::exists(other + "/dosbox.conf"));
+  EXPECT_EQ(Read("other-run/keep.txt"), "not the run's");
 }
 
 // A program in a group that must end with this process: its end and its start
 // failures come back as without the group; when the process that started it is
 // killed (SIGKILL, no handler runs), what the program started in turn ends too.
 TEST_F(Spawn, AGroupThatEndsWithItsStarterEndsWholeOnAKill) {
-  const StartRequest grouped{.ownGroup = true, .endWithParent = true};
+  const StartRequest grouped{.lifecycle = Lifecycle::kGroupEndsWithUs};
   StartRequest r = grouped;
   r.program = SPAWN_PROBE;
   r.argv = {"spawn_probe", "report", "out.txt", "7"};
@@ -184,7 +192,7 @@ TEST_F(Spawn, AProgramWithTheTerminalIsHungUpWhenItsStarterEnds) {
                         "trap 'echo hup > " + hungUp + "; exit 0' HUP; echo $$ > " + pidFile +
                             ".new && mv " + pidFile + ".new " + pidFile +
                             "; while :; do sleep 0.1; done"},
-               .handOver = true});
+               .lifecycle = Lifecycle::kHandedTerminal});
       _exit(0);
     }
     pid_t program = 0;
@@ -209,8 +217,8 @@ TEST_F(Spawn, AProgramWithTheTerminalIsHungUpWhenItsStarterEnds) {
   }
 }
 
-// The life of a started program as the table at the top of spawn_host.cpp gives it:
-// each kind of request, ended each way. The program leaves a child in the
+// The life of a started program as the table at Lifecycle gives it: each
+// lifecycle, ended each way. The program leaves a child in the
 // background that ignores SIGTERM and SIGHUP; what the table ends is gone, what it
 // leaves stays. While the starter lives, it collects the program.
 TEST_F(Spawn, TheLifeOfAProgramFollowsItsRequest) {
@@ -223,11 +231,11 @@ TEST_F(Spawn, TheLifeOfAProgramFollowsItsRequest) {
   enum Ending { kExit, kCancel, kEndingSignal, kKill };
   struct Kind {
     const char* what;
-    bool handOver, ownGroup, endWithParent;
+    Lifecycle lifecycle;
   };
-  const Kind handOver{"handOver", true, false, false}, keeper{"ownGroup, endWithParent", false, true, true},
-      group{"ownGroup", false, true, false}, withParent{"endWithParent", false, false, true},
-      plain{"(none)", false, false, false};
+  const Kind handOver{"handed the terminal", Lifecycle::kHandedTerminal},
+      keeper{"group ends with us", Lifecycle::kGroupEndsWithUs}, group{"own group", Lifecycle::kOwnGroup},
+      withParent{"ends with us", Lifecycle::kEndsWithUs}, plain{"plain", Lifecycle::kPlain};
   struct Case {
     Kind kind;
     Ending ending;
@@ -254,9 +262,7 @@ TEST_F(Spawn, TheLifeOfAProgramFollowsItsRequest) {
       term::InstallSignalHandlers();
       StartRequest r{.program = sh,
                      .argv = {"sh", "-c", script, c.ending == kExit ? "exit" : "wait"},
-                     .handOver = c.kind.handOver,
-                     .ownGroup = c.kind.ownGroup,
-                     .endWithParent = c.kind.endWithParent};
+                     .lifecycle = c.kind.lifecycle};
       if (c.ending == kCancel) r.cancelled = [&] { return std::filesystem::exists(pidFile); };
       const SpawnResult result = HostRun(r);
       _exit(result.stopped ? 100 : result.exitCode);

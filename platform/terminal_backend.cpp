@@ -146,12 +146,13 @@ class TerminalBackend : public Backend {
   bool PrinterJob(const PrintJobSource& next) override { return HostPrinterJob(next); }
 
   SpawnResult Run(const StartRequest& request) override {
-    if (request.handOver)
+    const bool terminal = PolicyOf(request.lifecycle).terminal;
+    if (terminal)
       HandOver();
     else
       Present();
     SpawnResult result = HostRun(request);
-    if (request.handOver) TakeBack();
+    if (terminal) TakeBack();
     return result;
   }
 

@@ -8,9 +8,6 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
-#if defined(__linux__)
-#include <sys/syscall.h>
-#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -126,31 +123,13 @@ void Wake() {
   }
 }
 
-// Removes the files of a flat directory, then the directory; async-signal-safe.
-void RemoveFlatDir(const char* path) {
-#if defined(__linux__)
-  const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Removes a run directory: the files it can hold, then it; async-signal-safe.
+void RemoveRunDir(const char* path) {
+  const int fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd >= 0) {
-    // getdents64 records: inode (8 bytes), offset (8), record length (2), type (1), name.
-    alignas(8) char buf[2048];
-    for (bool removed = true; removed;) {
-      removed = false;
-      lseek(fd, 0, SEEK_SET);
-      for (long n; (n = syscall(SYS_getdents64, fd, buf, sizeof buf)) > 0;) {
-        for (long at = 0; at < n;) {
-          unsigned short length = 0;
-          std::memcpy(&length, buf + at + 16, sizeof length);
-          if (length == 0) break;
-          const char* name = buf + at + 19;
-          at += length;
-          if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-          removed |= unlinkat(fd, name, 0) == 0;
-        }
-      }
-    }
+    for (const char* name : kRunDirFiles) unlinkat(fd, name, 0);
     close(fd);
   }
-#endif
   rmdir(path);
 }
 
@@ -328,7 +307,7 @@ void EndStartedPrograms() {
     }
   if (guard.haveRunDir) {
     guard.haveRunDir = 0;
-    RemoveFlatDir(guard.runDir);
+    RemoveRunDir(guard.runDir);
   }
 }
 

@@ -52,11 +52,13 @@ void LeaveTerminal();
 
 // Programs started in a process group of their own (DOSBox, print jobs) and the
 // private directory of a run being prepared: a terminating signal kills those
-// groups and removes that directory (the files in it, then it) before the process
-// ends. A group is watched from its start until it has been waited for.
+// groups and removes that directory (its files, kRunDirFiles, then it) before the
+// process ends. A group is watched from its start until it has been waited for.
 void WatchGroup(pid_t group);
 void ForgetGroup(pid_t group);
 void WatchRunDir(const char* path);  // nullptr: none
+// The names a run directory can hold, the only ones a terminating signal removes.
+inline constexpr const char* kRunDirFiles[] = {"dosbox.conf", "dosbox.out"};
 // The program the terminal is handed to (0: none): a terminating signal hangs it up
 // (SIGHUP) and gives it a moment to put the terminal back before the process ends.
 void WatchHandedOver(pid_t program);

@@ -92,12 +92,12 @@ std::string NewSceneryName(const std::string& base, const std::string& inputScen
 // directory, not "." or "..".
 bool PlainFileName(const std::string& name);
 
-// Every run of the compiler: KEL03.EXE with the arguments, with KelPath's directory
-// current (and the one before current again afterwards), in white on blue, waited
-// for, bright backgrounds again afterwards. When KEL03.EXE is not in KelPath: the
-// error beep and false; when it cannot be started: a message with the reason and
-// false.
-bool RunCompiler(shell::ShellState& s, const std::string& arguments);
+// Every run of the compiler: KEL03.EXE with the file (one argument), with KelPath's
+// directory current (and the one before current again afterwards), in white on
+// blue, waited for, bright backgrounds again afterwards. When KEL03.EXE is not in
+// KelPath: the error beep and false; when it cannot be started: a message with the
+// reason and false.
+bool RunCompiler(shell::ShellState& s, const std::string& file);
 
 // The error and warning counts a compiler report ends with ("0 errors, 1 warning"),
 // when it is one whose format is known (the stand-in's); nothing for any other.

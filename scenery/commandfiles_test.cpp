@@ -12,6 +12,7 @@
 
 #include "platform/calendar.h"
 #include "platform/dosfs.h"
+#include "tests/support/processes.h"
 #include "tests/support/test_support.h"
 #include "scenery/operations.h"
 #include "standins/kel_standin.h"
@@ -261,10 +262,13 @@ TEST_F(CommandFiles, AppendCommandPadsCutsAndNeverCreates) {
 
   drive.Write("KAV/RO.DAT", "");
   chmod(drive.Path("KAV/RO.DAT").c_str(), 0444);
-  if (::access(drive.Path("KAV/RO.DAT").c_str(), W_OK) != 0) {  // not when running as root
-    EXPECT_EQ(AppendCommand("C:\\KAV\\RO.DAT", "save"), Appended::kOpenFailed);
-    EXPECT_EQ(drive.Read("KAV/RO.DAT"), "");
-  }
+  EXPECT_EQ(test_support::AsUnprivilegedUser(drive.root, [] {
+              return AppendCommand("C:\\KAV\\RO.DAT", "save") == Appended::kOpenFailed
+                         ? ""
+                         : "a read-only file was not refused";
+            }),
+            "");
+  EXPECT_EQ(drive.Read("KAV/RO.DAT"), "");
 }
 
 TEST_F(CommandFiles, NeedSceneryRefusesWhenNothingIsLoaded) {

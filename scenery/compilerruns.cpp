@@ -27,7 +27,7 @@ using namespace platform::colours;
 using namespace toolkit;
 namespace dos = platform::dos;
 
-bool RunCompiler(shell::ShellState& s, const std::string& arguments) {
+bool RunCompiler(shell::ShellState& s, const std::string& file) {
   if (!FileExists(s.KelPath + "KEL03.EXE")) {
     ErrorBeep();
     return false;
@@ -36,7 +36,7 @@ bool RunCompiler(shell::ShellState& s, const std::string& arguments) {
   const std::string previous = shell::CurrentStartDir();
   ChangeToDir(s.KelPath);
   platform::SetConsoleColours(kWhite, kBlue);
-  const bool started = RunProgram("KEL03.EXE " + arguments);
+  const bool started = RunProgram({"KEL03.EXE", file});
   ChangeToDir(previous);
   return started;
 }

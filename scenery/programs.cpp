@@ -39,11 +39,6 @@ std::string StartFailure(int error) {
   }
 }
 
-std::string ProgramName(const std::string& commandLine) {
-  const std::vector<std::string> words = platform::SplitCommandLine(commandLine);
-  return words.empty() ? "" : words[0];
-}
-
 // A built-in command of the interpreter (drive or directory change).
 void RunBuiltIn(const std::string& command) { platform::RunCommandLine(command); }
 
@@ -60,11 +55,11 @@ bool ProgramExists(const std::string& name) {
   return platform::LocateProgram(name, host) != platform::dos::kFileNotFound;
 }
 
-bool RunProgram(const std::string& commandLine) {
-  const platform::SpawnResult result = platform::RunCommandLine(commandLine);
+bool RunProgram(const std::vector<std::string>& argv) {
+  const platform::SpawnResult result = platform::RunArgv(argv);
   SetBlinkMode(0);
   if (result.error != 0) {
-    shell::ShowMessage(ProgramName(commandLine) + " " + StartFailure(result.error));
+    shell::ShowMessage(argv.at(0) + " " + StartFailure(result.error));
     return false;
   }
   return true;
@@ -94,10 +89,10 @@ void ChangeToDir(const std::string& path) {
   for (const std::string& command : ChangeToDirCommands(path, drive[0])) RunBuiltIn(command);
 }
 
-void ReplaceShell(const std::string& commandLine) {
-  const platform::SpawnResult result = platform::ReplaceWithCommandLine(commandLine);
+void ReplaceShell(const std::string& program) {
+  const platform::SpawnResult result = platform::ReplaceWithArgv({program});
   SetBlinkMode(0);
-  shell::ShowMessage(ProgramName(commandLine) + " " + StartFailure(result.error));
+  shell::ShowMessage(program + " " + StartFailure(result.error));
 }
 
 // The operations.
@@ -109,14 +104,13 @@ namespace {
 
 // Text Editor, Q-Edit Option, A&SD Memory Management, Keyword, the map: a program
 // of the shell's directory; missing, only the error beep.
-void RunBeside(ShellState& s, const std::string& program, const std::string& arguments,
-               bool needScenery) {
+void RunBeside(ShellState& s, const std::vector<std::string>& argv, bool needScenery) {
   if (needScenery && !NeedScenery(s)) return;
-  if (!ProgramExists(program)) {
+  if (!ProgramExists(argv.at(0))) {
     ErrorBeep();
     return;
   }
-  RunProgram(arguments.empty() ? program : program + " " + arguments);
+  RunProgram(argv);
   MouseHide();
 }
 
@@ -149,7 +143,7 @@ void RunUtility(ShellState& s, const Utility& u) {
     return;
   }
   ChangeToDir(s.FsPath);
-  if (RunProgram(program + " " + name)) s.Result.text = program + " ran on " + s.FsPath + name;
+  if (RunProgram({program, name})) s.Result.text = program + " ran on " + s.FsPath + name;
   else s.Result = {.text = program + " did not start", .refused = true};
   ChangeToDir(s.KelPath);
 }
@@ -160,10 +154,10 @@ namespace {
 
 // An editor on the source file, then whether it changed, its lines and where the
 // next line goes (a file that takes none is said in red).
-void RunEditorOn(ShellState& s, const std::string& program) {
+void RunEditorOn(ShellState& s, const std::vector<std::string>& argv) {
   if (!NeedScenery(s)) return;
   const platform::dos::FileStamp before = platform::dos::StampOf(s.EditFile);
-  RunBeside(s, program, s.EditFile, false);
+  RunBeside(s, argv, false);
   const SourceEnd e = ReadSourceEnd(s.EditFile);
   if (e.error != 0) return;
   const bool changed = platform::dos::StampOf(s.EditFile) != before;
@@ -181,11 +175,12 @@ void RunEditorOn(ShellState& s, const std::string& program) {
 
 }  // namespace
 
-void RunEditor(ShellState& s) { RunEditorOn(s, "KVPAD.EXE"); }
-void RunQEdit(ShellState& s) { RunEditorOn(s, "Q.EXE"); }
-void RunMemoryManager(ShellState& s) { RunBeside(s, "KVMEM.EXE", "", false); }
-void RunGuide(ShellState& s) { RunBeside(s, "KVGUIDE.EXE", "", false); }
-void RunMap(ShellState& s) { RunBeside(s, "KVMAP.EXE", s.EditFile, true); }
+// Our own programs take the file after "--": it is never an option.
+void RunEditor(ShellState& s) { RunEditorOn(s, {"KVPAD.EXE", "--", s.EditFile}); }
+void RunQEdit(ShellState& s) { RunEditorOn(s, {"Q.EXE", s.EditFile}); }
+void RunMemoryManager(ShellState& s) { RunBeside(s, {"KVMEM.EXE"}, false); }
+void RunGuide(ShellState& s) { RunBeside(s, {"KVGUIDE.EXE"}, false); }
+void RunMap(ShellState& s) { RunBeside(s, {"KVMAP.EXE", "--", s.EditFile}, true); }
 
 std::optional<MapPick> PickOnMap(ShellState& s) {
   if (!ProgramExists("KVMAP.EXE")) {
@@ -199,10 +194,12 @@ std::optional<MapPick> PickOnMap(ShellState& s) {
     return std::nullopt;
   }
   // The scenery's centre, for a source file whose header has none.
-  std::string centre;
+  std::vector<std::string> argv{"KVMAP.EXE", "--pick", std::to_string(answer.Descriptor())};
   const auto north = limits::Number(s.SceneryNorth), east = limits::Number(s.SceneryEast);
-  if (north && east) centre = " --centre " + TrimmedLine(s.SceneryNorth) + "," + TrimmedLine(s.SceneryEast);
-  RunProgram("KVMAP.EXE --pick " + std::to_string(answer.Descriptor()) + centre + " " + s.EditFile);
+  if (north && east)
+    argv.insert(argv.end(), {"--centre", TrimmedLine(s.SceneryNorth) + "," + TrimmedLine(s.SceneryEast)});
+  argv.insert(argv.end(), {"--", s.EditFile});
+  RunProgram(argv);
   MouseHide();
   // "NORTH,EAST" and a line end; anything else is no pick.
   const std::string text = answer.Read();

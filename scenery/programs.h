@@ -11,11 +11,11 @@ namespace scenery {
 // not): in the current directory; the system's own programs also beside the shell.
 bool ProgramExists(const std::string& name);
 
-// Runs the command line and waits for it; bright backgrounds again afterwards. A
-// program that cannot be started is reported in a message box with the reason
-// ("Q.EXE Not Executable"); false then. What the program does once started is its
-// own affair.
-bool RunProgram(const std::string& commandLine);
+// Runs the program (argv[0]) with its arguments, each whole, and waits for it;
+// bright backgrounds again afterwards. A program that cannot be started is
+// reported in a message box with the reason ("Q.EXE Not Executable"); false then.
+// What the program does once started is its own affair.
+bool RunProgram(const std::vector<std::string>& argv);
 
 // The command lines that make the path's drive and directory current, given the
 // current drive letter: "D:" when the drive differs, then "CD\FS4" ("CD" alone for
@@ -25,8 +25,8 @@ std::vector<std::string> ChangeToDirCommands(const std::string& path, char curre
 // Runs them.
 void ChangeToDir(const std::string& path);
 
-// Ends the shell in favour of the command line's program. Returns only when it
-// could not be started, after reporting why.
-void ReplaceShell(const std::string& commandLine);
+// Ends the shell in favour of the program. Returns only when it could not be
+// started, after reporting why.
+void ReplaceShell(const std::string& program);
 
 }  // namespace scenery

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
       }
       if (k.ch == 's') {
         platform::SpawnResult r = platform::Host().Run(
-            {.program = Self(), .argv = {"termdemo", "--child", "child", "7"}, .handOver = true});
+            {.program = Self(), .argv = {"termdemo", "--child", "child", "7"}, .lifecycle = platform::Lifecycle::kHandedTerminal});
         std::snprintf(text, sizeof text, "spawn %d %d", r.error, r.exitCode);
         Line(6, text);
       }

@@ -44,6 +44,21 @@ TEST(SavedEnvironment, PutsBackChangedRemovedAndAddedVariablesAndTheDirectory) {
   unsetenv("KVTEST_REMOVED");
 }
 
+// File permissions hold for the checks, root or not; what they return comes back.
+TEST(AsUnprivilegedUser, RunsTheChecksWhereFilePermissionsHold) {
+  const TempDir tree("kvtest-user");
+  const std::string locked = tree.Write("sub/locked.txt", "x"), writable = tree.Write("sub/open.txt", "y");
+  chmod(locked.c_str(), 0444);
+  EXPECT_EQ(AsUnprivilegedUser(tree.root, [&] {
+              std::string out;
+              if (access(locked.c_str(), W_OK) == 0) out += "the locked file is writable; ";
+              if (access(writable.c_str(), W_OK) != 0) out += "the open file is not writable";
+              return out;
+            }),
+            "");
+  EXPECT_EQ(AsUnprivilegedUser(tree.root, [] { return std::string("told"); }), "told");
+}
+
 TEST(TempDrives, MapsTheDrivesAndLeavesNothingBehind) {
   setenv("KAVIRON_DRIVES", "C=/nowhere", 1);
   const std::string cwd = HostCwd();
