@@ -194,15 +194,15 @@ std::string Legend(const Shown& shown) {
   constexpr double kEntryGap = 12;  // from a label's end to the next symbol
   constexpr double kRowHeight = 20;
   std::string g = "<g" + Attr("class", "legend") + ">\n";
-  double x = kLegendLeft;
-  double y = kLegendTop;
+  double nextX = kLegendLeft;
+  double nextY = kLegendTop;
   // symbol(x, y): the symbol's element centred there.
   auto entry = [&](std::string_view label, auto symbol) {
     const double textLeft = kMarkerHalf + kTextGap;
     const double textWidth = static_cast<double>(label.size()) * kCharWidth;
-    if (x + textLeft + textWidth > kMapRight) x = kLegendLeft, y += kRowHeight;
-    g += symbol(x, y) + Text(x + textLeft, y + 4, "legend-text", std::string(label));
-    x += textLeft + textWidth + kEntryGap + kMarkerHalf;
+    if (nextX + textLeft + textWidth > kMapRight) nextX = kLegendLeft, nextY += kRowHeight;
+    g += symbol(nextX, nextY) + Text(nextX + textLeft, nextY + 4, "legend-text", std::string(label));
+    nextX += textLeft + textWidth + kEntryGap + kMarkerHalf;
   };
   for (int k = 0; k < kKindCount; ++k) {
     const Kind kind = static_cast<Kind>(k);

@@ -614,13 +614,13 @@ TEST_F(Program, KeysBeyondTheTextsRoomAreSaidOnceForAPaste) {
     int tones;
   } cases[] = {
       {"Enters pasted into 500 lines", full,
-       [](platform::HeadlessBackend& h) { for (int i = 0; i < 30; ++i) h.PressKey(kEnter); }, 1},
+       [](platform::HeadlessBackend& b) { for (int i = 0; i < 30; ++i) b.PressKey(kEnter); }, 1},
       {"characters pasted onto a line of 256", std::string(256, 'a') + "\r\n",
-       [](platform::HeadlessBackend& h) { h.PressKey(0, kScanEnd).Delay(100'000).Type("0123456789"); },
+       [](platform::HeadlessBackend& b) { b.PressKey(0, kScanEnd).Delay(100'000).Type("0123456789"); },
        1},
       {"two pastes: a tone each", std::string(256, 'a') + "\r\n",
-       [](platform::HeadlessBackend& h) {
-         h.PressKey(0, kScanEnd).Delay(100'000).Type("01234").Delay(100'000).Type("56789");
+       [](platform::HeadlessBackend& b) {
+         b.PressKey(0, kScanEnd).Delay(100'000).Type("01234").Delay(100'000).Type("56789");
        },
        2},
   };

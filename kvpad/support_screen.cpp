@@ -66,16 +66,16 @@ void ShowLines(const LineArray& lines, int first, int rows, int firstCol, int wi
   }
 }
 
-void PaintAttr(const Rect& r, int attr) {
-  const auto [top, left, bottom, right] = r;
+void PaintAttr(const Rect& rect, int attr) {
+  const auto [top, left, bottom, right] = rect;
   PointerHidden hidden;
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c)
       if (Cell* cell = At(r, c)) cell->attr = static_cast<uint8_t>(attr);
 }
 
-void SaveCells(CellBuffer& buffer, const Rect& r) {
-  const auto [top, left, bottom, right] = r;
+void SaveCells(CellBuffer& buffer, const Rect& rect) {
+  const auto [top, left, bottom, right] = rect;
   PointerHidden hidden;
   buffer.clear();
   for (int r = top; r <= bottom; ++r)
@@ -85,8 +85,8 @@ void SaveCells(CellBuffer& buffer, const Rect& r) {
     }
 }
 
-void RestoreCells(const CellBuffer& buffer, const Rect& r) {
-  const auto [top, left, bottom, right] = r;
+void RestoreCells(const CellBuffer& buffer, const Rect& rect) {
+  const auto [top, left, bottom, right] = rect;
   PointerHidden hidden;
   size_t i = 0;
   for (int r = top; r <= bottom; ++r)
@@ -94,8 +94,8 @@ void RestoreCells(const CellBuffer& buffer, const Rect& r) {
       if (Cell* cell = At(r, c); cell && i < buffer.size()) *cell = buffer[i];
 }
 
-void RestoreStrip(const CellBuffer& image, const Rect& r, int sourceRowLength, int startCell) {
-  const auto [top, left, bottom, right] = r;
+void RestoreStrip(const CellBuffer& image, const Rect& rect, int sourceRowLength, int startCell) {
+  const auto [top, left, bottom, right] = rect;
   PointerHidden hidden;
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c) {
@@ -106,8 +106,8 @@ void RestoreStrip(const CellBuffer& image, const Rect& r, int sourceRowLength, i
 }
 
 // Vacated cells get blanks and keep their attributes.
-void ScrollRectUp(const Rect& r, int n) {
-  const auto [top, left, bottom, right] = r;
+void ScrollRectUp(const Rect& rect, int n) {
+  const auto [top, left, bottom, right] = rect;
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c) {
       Cell* dst = At(r, c);
@@ -117,8 +117,8 @@ void ScrollRectUp(const Rect& r, int n) {
     }
 }
 
-void ScrollRectDown(const Rect& r, int n) {
-  const auto [top, left, bottom, right] = r;
+void ScrollRectDown(const Rect& rect, int n) {
+  const auto [top, left, bottom, right] = rect;
   for (int r = bottom; r >= top; --r)
     for (int c = left; c <= right; ++c) {
       Cell* dst = At(r, c);
@@ -128,8 +128,8 @@ void ScrollRectDown(const Rect& r, int n) {
     }
 }
 
-void ScrollRectLeft(const Rect& r, int n) {
-  const auto [top, left, bottom, right] = r;
+void ScrollRectLeft(const Rect& rect, int n) {
+  const auto [top, left, bottom, right] = rect;
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c) {
       Cell* dst = At(r, c);
@@ -139,8 +139,8 @@ void ScrollRectLeft(const Rect& r, int n) {
     }
 }
 
-void ScrollRectRight(const Rect& r, int n) {
-  const auto [top, left, bottom, right] = r;
+void ScrollRectRight(const Rect& rect, int n) {
+  const auto [top, left, bottom, right] = rect;
   for (int r = top; r <= bottom; ++r)
     for (int c = right; c >= left; --c) {
       Cell* dst = At(r, c);

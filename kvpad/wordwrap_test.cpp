@@ -454,12 +454,12 @@ TEST_F(Wrap, PassesGiveWhatTheLineByLinePassesGive) {
       state = s;
       return stop;
     };
-    std::mt19937 saved = random;
+    std::mt19937 setup = random;
     LineArray wantLines, gotLines;
     EditWindow want, got;
     EditorState wantState, gotState;
     const int wantStop = run(true, wantLines, want, wantState);
-    random = saved;  // the same setup for both
+    random = setup;  // the same setup for both
     const int gotStop = run(false, gotLines, got, gotState);
     SCOPED_TRACE(::testing::Message() << "round " << round << ", pass " << pass << ", margin "
                                       << oldMargin << " -> " << margin << ", line " << n);

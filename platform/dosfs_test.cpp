@@ -261,21 +261,21 @@ TEST_F(Drives, HandleTableRunsOutWithTooManyOpenFiles) {
 
 TEST_F(Drives, CreateFileTruncatesAndKeepsTheNameAsWritten) {
   Write("c/Old.Txt", "old contents");
-  int h = 0;
+  int handle = 0;
   int64_t n = 0;
-  ASSERT_EQ(CreateFile("OLD.TXT", 0, h), kOk);
-  ASSERT_EQ(WriteFile(h, "new", 3, n), kOk);
-  CloseFile(h);
+  ASSERT_EQ(CreateFile("OLD.TXT", 0, handle), kOk);
+  ASSERT_EQ(WriteFile(handle, "new", 3, n), kOk);
+  CloseFile(handle);
   EXPECT_EQ(Read("c/Old.Txt"), "new");
-  ASSERT_EQ(CreateFile("NewOne.DAT\0", 0, h), kOk);
-  CloseFile(h);
+  ASSERT_EQ(CreateFile("NewOne.DAT\0", 0, handle), kOk);
+  CloseFile(handle);
   EXPECT_TRUE(std::filesystem::exists(root + "/c/NewOne.DAT"));
 
-  ASSERT_EQ(CreateFile("RO.DAT", kAttrReadOnly, h), kOk);
-  EXPECT_EQ(WriteFile(h, "x", 1, n), kOk);  // the creating handle may write
-  CloseFile(h);
-  EXPECT_EQ(OpenFile("RO.DAT", 2, 0, h), kAccessDenied);
-  EXPECT_EQ(CreateFile("RO.DAT", 0, h), kAccessDenied);
+  ASSERT_EQ(CreateFile("RO.DAT", kAttrReadOnly, handle), kOk);
+  EXPECT_EQ(WriteFile(handle, "x", 1, n), kOk);  // the creating handle may write
+  CloseFile(handle);
+  EXPECT_EQ(OpenFile("RO.DAT", 2, 0, handle), kAccessDenied);
+  EXPECT_EQ(CreateFile("RO.DAT", 0, handle), kAccessDenied);
   EXPECT_EQ(DeleteFile("RO.DAT"), kAccessDenied);
   EXPECT_EQ(Read("c/RO.DAT"), "x");
 }
@@ -292,8 +292,8 @@ TEST_F(Drives, CreateFileTakesOnlyAPlainFileAndNeverFollowsItsOwnLink) {
   ASSERT_EQ(mkfifo((root + "/c/FIFO.DAT").c_str(), 0600), 0);
   fs::create_directory(root + "/c/FOLDER.DAT");
   for (const char* name : {"DANGLING.DAT", "DEVICE.DAT", "OUTSIDE.DAT", "FIFO.DAT", "FOLDER.DAT"}) {
-    int h = 0;
-    EXPECT_EQ(CreateFile(name, 0, h), kAccessDenied) << name;
+    int handle = 0;
+    EXPECT_EQ(CreateFile(name, 0, handle), kAccessDenied) << name;
   }
   EXPECT_FALSE(fs::exists(root + "/outside/made.txt"));
   EXPECT_EQ(Read("outside/kept.txt"), "kept");
@@ -301,11 +301,11 @@ TEST_F(Drives, CreateFileTakesOnlyAPlainFileAndNeverFollowsItsOwnLink) {
   EXPECT_TRUE(fs::is_fifo(root + "/c/FIFO.DAT"));
 
   fs::create_directory_symlink(root + "/outside", root + "/c/LINKED");
-  int h = 0;
+  int handle = 0;
   int64_t n = 0;
-  ASSERT_EQ(CreateFile("LINKED\\KEPT.TXT", 0, h), kOk);
-  ASSERT_EQ(WriteFile(h, "new", 3, n), kOk);
-  CloseFile(h);
+  ASSERT_EQ(CreateFile("LINKED\\KEPT.TXT", 0, handle), kOk);
+  ASSERT_EQ(WriteFile(handle, "new", 3, n), kOk);
+  CloseFile(handle);
   EXPECT_EQ(Read("outside/kept.txt"), "new");
 }
 

@@ -312,14 +312,14 @@ TEST_F(PickFileTest, APressOnANameChoosesItButTheFirstOnlyHighlightsIt) {
   };
   MakeTwenty();
   for (const Case& c : cases) {
-    auto& h = test_support::FreshState<test_support::RecordingBackend>();
-    h.mouseAvailable = true;
+    auto& fresh = test_support::FreshState<test_support::RecordingBackend>();
+    fresh.mouseAvailable = true;
     platform::MouseDriverReset();
-    c.script(h);
+    c.script(fresh);
     EXPECT_EQ(PickFile(d, {.pattern = "*.SC1", .directory = "C:\\", .mouseFlag = true}).name,
               c.picked)
         << c.name;
-    EXPECT_EQ(std::ranges::count_if(h.tones, [](auto& t) { return t.frequency == 1800; }),
+    EXPECT_EQ(std::ranges::count_if(fresh.tones, [](auto& t) { return t.frequency == 1800; }),
               c.beeps)
         << c.name;
   }

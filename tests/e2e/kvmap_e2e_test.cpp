@@ -205,6 +205,57 @@ TEST_F(MapE2E, APickLeavesNoPromptBoxBehind) {
   EXPECT_FALSE(t.Contains("Enter MSFS East position")) << t.ScreenText();
 }
 
+// The shell hands its own programs the source file as one argument: under a folder
+// with two blanks in its name, F5 maps it, a pick at the North prompt answers from
+// it, and the Text Editor opens it.
+TEST_F(MapE2E, ASourceFileUnderAFolderWithBlanksReachesTheMapAndTheEditorWhole) {
+  const fs::path folder = drive / "MY  DIR", source = folder / "MEIGSFLD.DAT";
+  fs::create_directory(folder);
+  std::string text = Slurp(kDemoSource);
+  const std::string named = "Name:  C:\\KAV\\MEIGSFLD.DAT";
+  ASSERT_NE(text.find(named), std::string::npos);
+  text.replace(text.find(named), named.size(), "Name:  C:\\MY  DIR\\MEIGSFLD.DAT");
+  std::ofstream(source, std::ios::binary) << text;
+  std::ofstream(drive / "KAV" / "KAVIRON.CFG", std::ios::binary)
+      << test_support::ConfigText("C:\\FS4\\", "C:\\MY  DIR\\", "C:\\LIB\\");
+  e2e::Options o;
+  o.program = e2e::Bin("kaviron");
+  o.cwd = (drive / "KAV").string();
+  o.env = {{"KAVIRON_DRIVES", "C=" + drive.string()}};
+  ASSERT_TRUE(t.Start(o));
+  Await("Files");
+  Menu(t, 0, 0);  // Files / Select Scenery: MEIGSFLD.SC1
+  Await("CHICAGO.SC1");
+  for (int i = 0; i < 3; ++i) t.Send(keys::kDown);
+  t.Send(keys::kEnter);
+  Await("SAVE and END are added for each compile only");
+  AwaitGone("SAVE and END are added for each compile only");
+
+  t.Send(keys::kF5);
+  Await("kvmap  C:\\MY  DIR\\MEIGSFLD.DAT  -  MEIGS FIELD");
+  EXPECT_TRUE(t.Contains("7 objects")) << t.ScreenText();
+  t.SendEsc();
+  Await("[ Editing ]");
+
+  Menu(t, 2, 2);  // NavAids / VOR: F5 at the North prompt, the COM picked
+  Await("Enter MSFS North position");
+  t.Send(keys::kF5);
+  Await("PICK A POSITION");
+  t.Send(keys::kTab);
+  Await("On COM  freq 122.8");
+  t.Send(keys::kEnter);
+  Await("Enter VOR frequency");
+  t.SendEsc();
+  Await("[ Editing ]");
+  auto pad = [](const std::string& line) { return (line + std::string(70, ' ')).substr(0, 70) + "\r\n"; };
+  EXPECT_EQ(Slurp(source), text + pad("north, 17220") + pad("east, 16700"));
+
+  Menu(t, 1, 2);  // Text / Text Editor
+  Await("Name:  C:\\MY  DIR\\MEIGSFLD.DAT");
+  t.SendEsc();
+  Await("[ Editing ]");
+}
+
 TEST_F(MapE2E, SvgAndListOfTheDemoSource) {
   // --svg: one object group with one marker each; --list: a line per object.
   const fs::path out = fs::path(dir) / "meigs.svg";

@@ -108,7 +108,7 @@ TEST_F(KvpadE2E, TypeAcrossTheMarginCutBlocksSaveAndQuit) {
 // without a blank in it) and dragged back to 70 gives the file back byte for byte.
 TEST_F(KvpadE2E, AMarginDraggedInAndBackGivesTheFileBack) {
   const std::string dashes = std::string(70, '-');
-  auto padded = [](const std::string& t) { return t + std::string(70 - t.size(), ' ') + "\r\n"; };
+  auto padded = [](const std::string& line) { return line + std::string(70 - line.size(), ' ') + "\r\n"; };
   const std::string source = dashes + "\r\nName:  C:\\KAV\\MEIGSFLD.DAT  -  KAVIRON/Varnholt - " +
                              "06-01-1991 / 10:00:0\r\n" + dashes + "\r\n" +
                              padded("~ TITLE       - MEIGS FIELD") + padded("north, 17190") +

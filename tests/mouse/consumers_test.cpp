@@ -184,16 +184,16 @@ TEST_F(MouseConsumers, EachActsOnTheItemUnderThePressOrOnNothing) {
   for (const Consumer& c : kConsumers) {
     for (const Sequence& q : kSequences) {
       SCOPED_TRACE(std::string(c.name) + ": " + q.name);
-      auto& h = test_support::FreshState<HeadlessBackend>();
-      h.mouseAvailable = true;
+      auto& fresh = test_support::FreshState<HeadlessBackend>();
+      fresh.mouseAvailable = true;
       platform::MouseDriverReset();
-      h.Delay(kPause);
-      if (c.before) c.before(h);
-      q.script(h, c);
-      h.Delay(kEndPause);
-      Keys(h, c.endKeys);
+      fresh.Delay(kPause);
+      if (c.before) c.before(fresh);
+      q.script(fresh, c);
+      fresh.Delay(kEndPause);
+      Keys(fresh, c.endKeys);
       std::string got;
-      EXPECT_NO_THROW(got = c.run(h));
+      EXPECT_NO_THROW(got = c.run(fresh));
       EXPECT_EQ(got, q.choosesItem ? c.itemName : "");
     }
   }
