@@ -58,16 +58,17 @@ std::vector<VectorLayer> GeographyLayers(Geography& geography, const Bounds& ext
   if (!set) return {};
   // Each layer's GeoJSON: one feature (land: a polygon of every ring, filled even-odd).
   auto shapes = std::make_shared<const std::vector<GeoShape>>(Shapes(*set));
-  struct Kind {
+  struct LayerLook {
     Layer layer;
     const char* name;
     platform::Colour colour;
     const char* width;
   };
   std::vector<VectorLayer> layers;
-  for (const Kind& k : {Kind{Layer::kLand, "Land", kLandColour, "0"}, Kind{Layer::kShore, "Coast", kShoreColour, "1.2"},
-                        Kind{Layer::kRiver, "Rivers", kRiverColour, "1"},
-                        Kind{Layer::kBorder, "Borders", kBorderColour, "1"}}) {
+  for (const LayerLook& k : {LayerLook{Layer::kLand, "Land", kLandColour, "0"},
+                             LayerLook{Layer::kShore, "Coast", kShoreColour, "1.2"},
+                             LayerLook{Layer::kRiver, "Rivers", kRiverColour, "1"},
+                             LayerLook{Layer::kBorder, "Borders", kBorderColour, "1"}}) {
     const bool any = std::any_of(shapes->begin(), shapes->end(),
                                  [&](const GeoShape& s) { return s.layer == k.layer && s.points.size() > 1; });
     if (!any) continue;
