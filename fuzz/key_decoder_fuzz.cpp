@@ -27,6 +27,13 @@ void Check(const std::vector<InputEvent>& events) {
         if (e.button < 0 || e.button > 1) std::abort();
         break;
       case InputEvent::kSyncOutput:
+      case InputEvent::kPasteMarks:
+        break;
+      case InputEvent::kPaste:
+        // Text only: no control character but the line break, within the bound.
+        if (e.text.size() > platform::kPasteLimit) std::abort();
+        for (const char ch : e.text)
+          if (static_cast<unsigned char>(ch) < 0x20 && ch != '\n') std::abort();
         break;
     }
   }
@@ -40,26 +47,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KeyDecoder whole;
   std::vector<InputEvent> a;
   whole.Feed(bytes, 0, a);
-  whole.Expire(KeyDecoder::kEscTimeoutMicros, a);
+  whole.Expire(KeyDecoder::kSequenceTimeoutMicros, a);
   if (whole.Pending()) std::abort();
   Check(a);
 
   KeyDecoder single;
   std::vector<InputEvent> b;
   for (size_t i = 0; i < size; ++i) single.Feed(bytes.substr(i, 1), 0, b);
-  single.Expire(KeyDecoder::kEscTimeoutMicros, b);
+  single.Expire(KeyDecoder::kSequenceTimeoutMicros, b);
   if (b != a) std::abort();
 
-  // With time passing between bytes (the byte value picks the gap), anything may
-  // come out, but it must stay valid and end resolved.
+  // With time passing between bytes (the byte value picks the gap) and the terminal
+  // found empty before each, anything may come out, but it must stay valid and end
+  // resolved.
   KeyDecoder timed;
   std::vector<InputEvent> c;
   int64_t now = 0;
   for (size_t i = 0; i < size; ++i) {
-    now += (data[i] & 0x0F) * 4000;
+    now += (data[i] & 0x0F) * 40000;
+    timed.Expire(now, c);
     timed.Feed(bytes.substr(i, 1), now, c);
   }
-  timed.Expire(now + KeyDecoder::kEscTimeoutMicros, c);
+  timed.Expire(now + KeyDecoder::kSequenceTimeoutMicros, c);
   if (timed.Pending()) std::abort();
   Check(c);
   return 0;

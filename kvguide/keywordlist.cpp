@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/events.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
@@ -280,6 +281,7 @@ std::optional<std::string> KeywordList(const std::vector<std::string_view>& item
   if (items.empty()) return std::nullopt;
   List list(items, box, armed);
   list.Open();
+  platform::ShownScreen screen;
   Turn turn = list.StartMouse();
   if (turn == Turn::kGoOn) turn = list.Run();
   else MouseHide();

@@ -155,7 +155,7 @@ TEST_F(KeywordListTest, EscapeAndTheRightButtonCancel) {
   EXPECT_TRUE(cancelled);
   EXPECT_EQ(keyword, "");
 
-  h->PressKey(0, kScanDown).Click(12, 40, 1);
+  h->PressKey(0, kScanDown).Delay(10000).Click(12, 40, 1);
   Run();
   EXPECT_TRUE(cancelled);
   EXPECT_EQ(keyword, "");
@@ -221,6 +221,8 @@ TEST_F(KeywordListTest, ScrollBarTrackAndArrows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // The list is shown, a double click's time after the last one's clicks.
+    h->Delay(500000);
     c.script(*h);
     h->Delay(kPause).MouseMove(23, 40).Delay(kPause).PressKey(kEnter, kScanEnter);
     Run();
@@ -248,7 +250,8 @@ TEST_F(KeywordListTest, AClickOnTheScrollBarActsOnceUnlessHeldPastTheRepeatDelay
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    h->MouseMove(c.row, 21).Delay(kPause).MouseDown(c.row, 21).Delay(c.held).MouseUp(c.row, 21);
+    // A double click's time after the last list's clicks.
+    h->Delay(500000).MouseMove(c.row, 21).Delay(kPause).MouseDown(c.row, 21).Delay(c.held).MouseUp(c.row, 21);
     h->Delay(kPause).MouseMove(23, 40).Delay(kPause).PressKey(kEnter, kScanEnter);
     Run();
     if (c.firstShown) {

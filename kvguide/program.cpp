@@ -6,6 +6,7 @@
 #include "kvguide/helpsearch.h"
 #include "kvguide/keywordlist.h"
 #include "kvguide/keywords.h"
+#include "platform/events.h"
 #include "platform/datafiles.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
@@ -133,6 +134,7 @@ void SearchHelp(GuideState& g) {
 void AskMoreHelp(int row, bool& answer, int attr) {
   using namespace platform::keys;
   const int mouse = ShowButtonPair(row, "YES    NO ", attr, 50);
+  platform::ShownScreen question;
   const ButtonAnswer a = WaitButtonPair(row, mouse);
   if (a.pick == ButtonPick::kLeft) answer = true;
   if (a.pick == ButtonPick::kRight) answer = false;

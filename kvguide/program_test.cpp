@@ -163,6 +163,7 @@ TEST_F(KvguideTest, AskMoreHelpRules) {
     SCOPED_TRACE(c.name);
     auto& fresh = test_support::FreshState<test_support::RecordingBackend>();
     fresh.mouseAvailable = true;
+    fresh.Delay(10000);  // the question is shown
     c.script(fresh);
     bool answer = c.before;
     ASSERT_NO_THROW(AskMoreHelp(10, answer, 0x0F));

@@ -9,9 +9,11 @@
 #include "kvmap/pick.h"
 #include "platform/answer.h"
 #include "platform/dosfs.h"
+#include "platform/events.h"
 #include "platform/file_watch.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "platform/sound.h"
 #include "platform/video.h"
 #include "toolkit/probes.h"
 #include "toolkit/screen.h"
@@ -25,6 +27,9 @@ namespace {
 
 // At most this many problems in the box shown when the map opens.
 constexpr size_t kProblemLines = 12;
+// A paste, which the map does not take.
+constexpr int kRefusedHz = 896;
+constexpr double kRefusedTicks = 1;
 
 bool OnMap(const MapState& s, int object) {
   return object >= 0 && s.MapLayout.cellOf[object] >= 0;
@@ -280,21 +285,44 @@ void TakeScreenSize(MapState& s) {
 }
 
 InputEvent WaitMapInput(MapState& s) {
+  const bool presses = s.MouseButtons != 0;
   for (;;) {
-    const InputEvent in = PollInput(s.MouseButtons);
-    if (platform::ScreenResized()) {
-      TakeScreenSize(s);
-      DrawScreen(s);
+    platform::Event e;
+    while (platform::TakeEvent(e, {.all = true})) {
+      switch (e.kind) {
+        case platform::EventKind::kResize:
+          platform::ScreenResized();
+          TakeScreenSize(s);
+          DrawScreen(s);
+          break;
+        case platform::EventKind::kWake:
+          if (e.wake != platform::WakeReason::kFileChanged) break;
+          platform::FileChanged();
+          ReloadMap(s);
+          DrawScreen(s);
+          break;
+        case platform::EventKind::kKey:
+        case platform::EventKind::kWheel:
+          platform::TookKey(e.key);
+          return {.ch = e.key.ch == platform::kGreyKeyPrefix && e.key.scan != 0 ? 0 : e.key.ch,
+                  .scan = e.key.scan,
+                  .wheel = e.key.wheel};
+        case platform::EventKind::kPress:
+          if (!presses) break;
+          if (e.button == 0) return {.left = 1, .leftRow = e.row, .leftCol = e.col};
+          return {.right = 1};
+        case platform::EventKind::kPaste:
+          platform::Tone(kRefusedHz, kRefusedTicks);  // the map takes no text
+          break;
+        default:  // motion and releases: the mouse driver has them
+          break;
+      }
     }
-    if (platform::FileChanged()) {
-      ReloadMap(s);
-      DrawScreen(s);
-    }
+    // The geography's worker ends the wait when it has brought something.
     if (s.Geo && s.Geo->Arrived()) {
       LayOutEarth(s);
       DrawScreen(s);
     }
-    if (in.ch != 0 || in.scan != 0 || in.left != 0 || in.right != 0) return in;
     platform::IdleWait();
   }
 }
@@ -371,6 +399,7 @@ int RunKvmap(MapState& s, const std::string& dosName) {
   // shown as it was read).
   platform::WatchFile(dosName);
   MouseShow();
+  platform::ShownScreen map;
   while (!s.Quit) {
     HandleInput(s, WaitMapInput(s));
     DrawScreen(s);

@@ -183,7 +183,7 @@ TEST_F(Kvmap, UsesTheWholeTerminal) {
   platform::TerminalSizeIs(43, 132);
   // A click on F1 Help at the wide legend's end opens the help (two pages); Esc
   // leaves kvmap.
-  shown.Click(43, 116).PressKey('x').PressKey('x').PressKey(kEsc);
+  shown.Delay(10000).Click(43, 116).PressKey('x').PressKey('x').PressKey(kEsc);
   EXPECT_EQ(RunKvmap(s, "C:\\KAV\\TEST.DAT"), 0);
   EXPECT_EQ(platform::Video().rows, 43);
   EXPECT_EQ(platform::Video().cols, 132);

@@ -9,6 +9,7 @@
 #include "kvmap/report.h"
 #include "scenery/source/keywords.h"
 #include "scenery/source/position.h"
+#include "platform/events.h"
 #include "platform/palette.h"
 #include "platform/video.h"
 #include "platform/keys.h"
@@ -300,6 +301,7 @@ InputEvent WaitingBox(const std::vector<std::string>& lines, int fg, int bg,
            .shadow = -2, .titleColour = -1, .title = title});
   for (int r = 0; r < height; ++r)
     PrintAt(" " + Fit(lines[r], width), top + r, left, MakeAttribute(fg, bg));
+  platform::ShownScreen box;
   return WaitInput(mouse);
 }
 

@@ -1,5 +1,6 @@
 // ChooseButton: the program's own two-button prompt.
 #include "kvmem/program.h"
+#include "platform/events.h"
 #include "platform/keys.h"
 #include "toolkit/buttons.h"
 
@@ -11,6 +12,7 @@ using namespace platform::keys;
 int ChooseButton(int row, int mode, int attr) {
   const int mouse =
       ShowButtonPair(row, mode == kEditLoadMode ? "EDIT  LOAD" : "YES    NO", attr, 50);
+  platform::ShownScreen question;
   const ButtonAnswer a = WaitButtonPair(row, mouse);
   int result = a.besideFirst ? kClickedBeside : mode;
   if (a.pick == ButtonPick::kLeft) result = kChoiceEdit;

@@ -223,13 +223,17 @@ TEST_F(KvmemTest, MenuKeysAndClicks) {
        },
        true},
       {"a click on EDIT opens the fields",
-       [](KvmemTest& t) { t.h.Click(20, 35).PressKey(kEsc, kScanEsc).Click(5, 5, 1); }, false},
+       [](KvmemTest& t) {
+         t.h.Click(20, 35).PressKey(kEsc, kScanEsc).Delay(100000).Click(5, 5, 1);
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteConfig(SampleAd1());
     m = MemState{};
     h.mouseAvailable = true;
+    h.Delay(10000);  // the menu is shown
     c.script(*this);
     Run();
     EXPECT_EQ(Text(18, 38, 41) == "Exit", c.exitShown);
@@ -265,6 +269,7 @@ TEST_F(KvmemTest, ChooseButtonRules) {
     SCOPED_TRACE(c.name);
     auto& fresh = test_support::FreshState<test_support::RecordingBackend>();
     fresh.mouseAvailable = true;
+    fresh.Delay(10000);  // the buttons are shown
     c.script(fresh);
     int result = -5;
     ASSERT_NO_THROW(result = ChooseButton(20, kEditLoadMode, 0x0F));

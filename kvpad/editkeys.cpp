@@ -1,6 +1,8 @@
 // What the window does with one key: typing, the editing keys and the cursor moves.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "kvpad/editor_internal.h"
 #include "platform/keyboard.h"
@@ -465,8 +467,52 @@ void MarkLineEdited(Edit& e) {
   e.s.editedLine = e.w.CursorLine;
 }
 
+// A paste is typed at the cursor in insert mode, its line breaks as Enter, whole
+// or not at all: one that does not fit (a line past 256 characters, no line left
+// for it or for its wrap) leaves the text as it was and counts as a refused key.
+void InsertPaste(Edit& e) {
+  const EditorState::Pasted paste = std::exchange(e.s.paste, {});
+  if (paste.tooLong) {
+    e.s.keyRefused = true;
+    return;
+  }
+  if (paste.unmapped != 0) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(paste.unmapped));
+    e.s.notice = std::string("Not pasted: ") + code + " has no character here";
+    Beep();
+    return;
+  }
+  const LineArray lines = e.lines;
+  const EditWindow window = e.w;
+  const std::vector<uint8_t> ends = e.s.lineEnds;
+  const int insertFlag = e.s.insertFlag;
+  e.s.insertFlag = -1;
+  e.s.keyRefused = false;
+  const int status = e.w.Status;
+  bool refused = false;
+  for (const char c : paste.text) {
+    if (c == '\n') Enter(e);
+    else TypeCharacter(e, static_cast<unsigned char>(c));
+    refused = e.s.keyRefused || (e.w.Status == WrapOverflow && status != WrapOverflow);
+    if (refused) break;
+  }
+  e.s.insertFlag = insertFlag;
+  if (refused) {
+    e.lines = lines;
+    e.w = window;
+    e.s.lineEnds = ends;
+    e.s.keyRefused = true;
+  }
+  e.s.redrawDue = true;
+}
+
 void ProcessKey(Edit& e, const std::string& key) {
   if (key.empty()) return;
+  if (key == PasteEventKey) {
+    InsertPaste(e);
+    return;
+  }
   if (key.size() == 1) {
     const auto k = static_cast<unsigned char>(key[0]);
     if (k >= e.s.lowestTextCode) TypeCharacter(e, k);

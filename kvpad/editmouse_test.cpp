@@ -266,7 +266,7 @@ TEST_F(MouseTest, HoldingTheDownArrowRepeatsAfterAPause) {
   h->MouseMove(22, 76).MouseDown(22, 76).Delay(1000000).MouseUp(22, 76);
   std::vector<int64_t> times;
   int top = w.TopLine;
-  for (int i = 0; i < 100000 && !h->ScriptEmpty(); ++i) {
+  for (int i = 0; i < 100000 && !h->script.empty(); ++i) {
     EditText(lines, key, action, w, s);
     if (w.TopLine != top) {
       top = w.TopLine;

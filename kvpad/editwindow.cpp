@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kvpad/editor_internal.h"
+#include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
@@ -463,12 +464,18 @@ void Continue(Edit& e, std::string& key) {
   RecordEdit(e, record);
 
   key.clear();
-  platform::Key k;
-  const bool fromKeyboard = platform::TryReadKey(k);
+  platform::Event in;
+  const bool fromKeyboard = platform::TakeEvent(in, {.pastes = true});
   // The margin icon dragged, a block cut or pasted: steps of their own.
   EditRecord polled{.before = CurrentView(e)};
   s.shiftKey = false;
-  if (fromKeyboard) key = KeyText(AlternativeKey(s, k));
+  if (fromKeyboard && in.kind == platform::EventKind::kPaste) {
+    s.paste = {.text = std::move(in.text), .tooLong = in.tooLong, .unmapped = in.unmapped};
+    key = PasteEventKey;
+  } else if (fromKeyboard) {
+    platform::TookKey(in.key);
+    key = KeyText(AlternativeKey(s, in.key));
+  }
   // A key read now is never replaced by the mouse; a press waits for the next poll.
   else PollMouse(e, key);
   if (s.drag == DragMode::Margin) polled.group = UndoGroup::Margin;

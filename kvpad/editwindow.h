@@ -43,6 +43,8 @@ constexpr long MaxColumnCells = 65536;
 const std::string NoOpKey("\0\1", 2);
 const std::string MouseEventKey("\0\3", 2);
 const std::string MouseMarkKey("\0\4", 2);
+// A paste (its text in EditorState::paste).
+const std::string PasteEventKey("\0\xFF", 2);
 
 // How a line of the text ends (EditorState::lineEnds, one per line). A hard end
 // is one the file had or the user typed with Enter: the word wrap never takes it
@@ -174,6 +176,15 @@ struct EditorState {
   bool redrawDue = false;
   int lastWrapMargin = 70;    // margin of the last full word wrap
   bool keyRefused = false;    // a key found no room: a line of 256 characters, or no line left
+
+  // The paste that came as one (PasteEventKey): its text (CP437, lines ended by
+  // '\n'), whether it was longer than a paste may be, and a character it held that
+  // has no CP437 code (0: none).
+  struct Pasted {
+    std::string text;
+    bool tooLong = false;
+    uint32_t unmapped = 0;
+  } paste;
 
   // Block marking.
   bool shiftKey = false;      // the key read last counts as with Shift (Ctrl-V: Shift-Ins)

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "kvpad/editor_internal.h"
+#include "platform/events.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
@@ -133,11 +134,13 @@ void HelpBox(Edit&) {
   PaintAttr({3, 79, 11, 80}, kShadowAttr);
   PaintAttr({12, 24, 12, 80}, kShadowAttr);
   PrintAtRC(std::string(1, 18), 10, 78, kPageSignAttr);
+  platform::ShownScreen box;
 
   int p = 2;
   for (;;) {
     const int k = KeyPeek();
     if (k == 0) {
+      if (platform::KeyWaiting()) break;  // a paste: the editor takes it
       if (LeftPressed()) break;
       platform::IdleWait();
       continue;

@@ -59,7 +59,7 @@ class PadTest : public test_support::PlatformTest {
     for (int i = 0; i < 200000; ++i) {
       EditText(lines, key, action, w, s);
       if (key.empty()) {
-        if (h->ScriptEmpty()) return;
+        if (h->script.empty()) return;
         platform::IdleWait();
       }
     }

@@ -8,6 +8,7 @@
 #include "kvpad/printjob.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
+#include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
@@ -314,7 +315,16 @@ bool AskFindText(PadProgram& pad, std::string& text) {
     v.cursorRow = row;
     v.cursorCol = fieldCol + static_cast<int>(at);
     v.cursorVisible = true;
-    const platform::Key k = platform::ReadKey();
+    const platform::Event in = platform::WaitEvent({.pastes = true});
+    if (in.kind == platform::EventKind::kPaste) {
+      // Its first line, when it fits; else nothing of it.
+      const std::string line = in.text.substr(0, in.text.find('\n'));
+      if (in.tooLong || in.unmapped != 0 || text.size() + line.size() > static_cast<size_t>(kFindLength)) Beep();
+      else text.insert(at, line), at += line.size();
+      continue;
+    }
+    const platform::Key k = in.key;
+    platform::TookKey(k);
     if (k.ch == kEnter) {
       accepted = !text.empty();
       break;
@@ -377,6 +387,10 @@ namespace {
 // unanswered ended it (Enter, Tab, Esc, an arrow). Other keys are not taken.
 char ReadYesNoKey() {
   platform::Video().cursorVisible = true;
+  // Leaving without saving: nothing typed before the question could be read
+  // answers it.
+  platform::ShownScreen question;
+  question.Answerable();
   char answer = 0;
   for (;;) {
     const platform::Key k = platform::ReadKey();

@@ -23,7 +23,11 @@ class Program : public test_support::TwoDriveTest {
     EXPECT_THROW(RunKvpad(commandLine, pad), platform::HeadlessTimeout);
   }
   void Key(uint8_t scan) { headless->PressKey(0, scan); }
-  void Quit(char answer = 'n') { headless->PressKey(kEsc).PressKey(static_cast<uint8_t>(answer)); }
+  // The exit question takes no key typed before it was shown: the answer waits for
+  // it (the keys before may take a while: each poll lets virtual time pass).
+  void Quit(char answer = 'n') {
+    headless->PressKey(kEsc).Delay(2'000'000).PressKey(static_cast<uint8_t>(answer));
+  }
   static std::string Row(int row) { return ScreenText(row, 1, 80); }
   static bool RowHas(int row, const std::string& text) { return Row(row).find(text) != std::string::npos; }
 
@@ -452,7 +456,7 @@ TEST_F(Program, ExitAnswers) {
     Write("c/E.TXT", "old\r\n");
     pad = PadProgram{};
     headless = &platform::UseHeadless();
-    headless->Type("X").PressKey(kEsc);
+    headless->Type("X").PressKey(kEsc).Delay(100'000);
     for (uint8_t k : c.answer) headless->PressKey(k);
     EXPECT_EQ(Run("e.txt"), 0);
     EXPECT_EQ(Read("c/E.TXT"), c.saved ? "Xold\r\n" : "old\r\n") << int(c.answer[0]);

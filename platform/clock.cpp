@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/events.h"
 #include "platform/host.h"
 #include "platform/platform_state.h"
 
@@ -35,7 +36,7 @@ void IdleWait() {
   // last wait; one that read the clock may be timing something. Both look again at
   // the next tick. Any other loop has nothing to do until input arrives.
   auto& s = State();
-  const bool timed = s.clockRead || s.inputArrived || !s.keys.empty();
+  const bool timed = s.clockRead || s.inputArrived || EventsWaiting();
   s.clockRead = s.inputArrived = false;
   if (timed) {
     host.PumpInput(timeout);

@@ -69,7 +69,7 @@ TEST(Mouse, PressCountsClearWhenReadAndLimitsClamp) {
   EXPECT_EQ(Mouse().showCount, -1);
   h.Click(5, 10).Click(6, 11);
   // Each pump brings one mouse event; drain the script.
-  while (!h.ScriptEmpty()) KeyWaiting();
+  while (!h.script.empty()) KeyWaiting();
   int x = 0, y = 0;
   EXPECT_EQ(MouseDriverPresses(0, x, y), 2);
   EXPECT_EQ(x / 8 + 1, 11);
@@ -161,7 +161,9 @@ TEST(Mouse, AReleaseOnTheLastReportedCellKeepsTheProgramsMove) {
   MouseDriverReset();
   MouseEventMove(1, 3);
   MouseEventButton(0, true, 1, 3);
-  MouseDriverMoveTo(8 + 3, 16 + 3);  // the program puts the pointer on (3, 2)
+  int x = 0, y = 0;
+  EXPECT_EQ(MouseDriverPresses(0, x, y), 1);  // the program reads the press,
+  MouseDriverMoveTo(8 + 3, 16 + 3);  // then puts the pointer on (3, 2)
   MouseEventButton(0, false, 1, 3);
   EXPECT_EQ(PointerCell(), (std::pair{3, 2}));
   EXPECT_EQ(LeftDown(), 0);
@@ -223,8 +225,9 @@ TEST(Clock, IdleWaitSleepsUntilInputUnlessTheLoopHasSomethingToLookAt) {
       {[] {}, "T", "a key is still waiting"},
       {[&] { TryReadKey(key); }, "U", "both handled"},
       {[&] { host.MouseMove(3, 3); }, "U", "a mouse report comes during this wait"},
-      {[] {}, "T", "the loop may not have looked at the mouse yet"},
-      {[] {}, "U", "it has now"},
+      {[] {}, "T", "the loop has not looked at the mouse yet"},
+      {[] {}, "T", "the report still waits in the queue"},
+      {[&] { TryReadKey(key); }, "U", "a read took it off the queue"},
       {[] { TickCount(), ResetState(); }, "U", "a fresh start forgets the read"},
   };
   for (const auto& step : steps) {

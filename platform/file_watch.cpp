@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "platform/dosfs.h"
+#include "platform/events.h"
 
 namespace platform {
 
@@ -115,6 +116,7 @@ void ReadWatchEvents() {
   if (w.fd < 0) return;
   alignas(inotify_event) char buf[4096];
   bool moved = false;  // the way to the file changed: the watches are laid again
+  bool changed = false;
   for (;;) {
     const ssize_t n = read(w.fd, buf, sizeof buf);
     if (n <= 0) break;
@@ -125,7 +127,7 @@ void ReadWatchEvents() {
         moved = true;  // events were lost: look again
       } else if (e->wd == w.fileWatch) {
         if (e->mask & (IN_MOVE_SELF | IN_DELETE_SELF | IN_IGNORED)) moved = true;
-        else if (e->len > 0 && w.name == e->name) w.changed = true;
+        else if (e->len > 0 && w.name == e->name) changed = true;
       } else if (e->wd == w.pathWatch) {
         if (e->mask & (IN_MOVE_SELF | IN_DELETE_SELF | IN_IGNORED)) moved = true;
         else if (e->len > 0 && w.pathName == e->name) moved = true;
@@ -134,8 +136,11 @@ void ReadWatchEvents() {
   }
   if (moved) {
     Arm(w);
-    w.changed = true;
+    changed = true;
   }
+  if (!changed) return;
+  w.changed = true;
+  PostEvent({.kind = EventKind::kWake, .wake = WakeReason::kFileChanged});
 }
 
 }  // namespace platform

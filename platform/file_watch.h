@@ -1,6 +1,7 @@
 // Watching a file for changes with the kernel's notifications (no polling): while
 // a file is watched, a change to it (written, appended to, replaced by a rename,
-// made anew) ends the wait for input, and FileChanged says so once.
+// made anew) ends the wait for input as a wake-up event (WakeReason::kFileChanged),
+// and FileChanged says so once.
 #pragma once
 #include <string>
 

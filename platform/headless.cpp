@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/events.h"
 #include "platform/key_decoder.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"
@@ -45,6 +46,16 @@ HeadlessBackend& HeadlessBackend::Wheel(int row, int col, bool up) {
 
 HeadlessBackend& HeadlessBackend::Type(const std::string& text) {
   for (unsigned char c : text) PressKey(c);
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::Paste(const std::string& text, bool tooLong, uint32_t unmapped) {
+  ScriptEvent e;
+  e.kind = ScriptEvent::kPaste;
+  e.text = text;
+  e.tooLong = tooLong;
+  e.unmapped = unmapped;
+  script.push_back(e);
   return *this;
 }
 
@@ -89,10 +100,12 @@ HeadlessBackend& HeadlessBackend::InOneRead(int n) {
 void HeadlessBackend::Present() { ++frames; }
 
 void HeadlessBackend::PumpInput(int64_t timeoutMicros) {
+  if (marksPastes) TerminalMarksPastes();
   ReadWatchEvents();  // a watched file's notifications, without waiting
   int64_t budget = timeoutMicros > 0 ? timeoutMicros : kEmptyPollMicros;
   bool delivered = false;
-  while (!script.empty()) {
+  bool keyDelivered = false;
+  while (!script.empty() && EventRoom() > 0) {
     ScriptEvent& e = script.front();
     if (e.kind == ScriptEvent::kDelay) {
       if (delivered) break;
@@ -106,16 +119,34 @@ void HeadlessBackend::PumpInput(int64_t timeoutMicros) {
       continue;
     }
     if (e.kind == ScriptEvent::kKey) {
-      PushKey(e.key);
+      // Typed-ahead keys arrive together, one burst.
+      PostEvent({.kind = e.key.wheel ? EventKind::kWheel : EventKind::kKey,
+                 .at = now,
+                 .key = e.key,
+                 .burst = keyDelivered && !e.key.wheel});
+      script.pop_front();
+      delivered = keyDelivered = true;
+      continue;
+    }
+    if (e.kind == ScriptEvent::kPaste) {
+      PostEvent({.kind = EventKind::kPaste,
+                 .at = now,
+                 .text = std::move(e.text),
+                 .tooLong = e.tooLong,
+                 .unmapped = e.unmapped});
       script.pop_front();
       delivered = true;
-      continue;  // typed-ahead keys arrive together
+      continue;
     }
     if (delivered && !e.withPrevious) break;  // a mouse event comes alone
     if (e.kind == ScriptEvent::kMouseMove) {
-      MouseEventMove(e.row, e.col);
+      PostEvent({.kind = EventKind::kMotion, .at = now, .row = e.row, .col = e.col});
     } else {
-      MouseEventButton(e.button, e.kind == ScriptEvent::kMouseDown, e.row, e.col);
+      PostEvent({.kind = e.kind == ScriptEvent::kMouseDown ? EventKind::kPress : EventKind::kRelease,
+                 .at = now,
+                 .button = e.button,
+                 .row = e.row,
+                 .col = e.col});
     }
     script.pop_front();
     delivered = true;

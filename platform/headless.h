@@ -26,8 +26,11 @@ struct HeadlessReplaced : std::runtime_error {
 };
 
 struct ScriptEvent {
-  enum Kind { kKey, kMouseMove, kMouseDown, kMouseUp, kDelay } kind = kKey;
+  enum Kind { kKey, kPaste, kMouseMove, kMouseDown, kMouseUp, kDelay } kind = kKey;
   Key key{};
+  std::string text{};       // kPaste: CP437
+  bool tooLong = false;     // kPaste: past the paste limit
+  uint32_t unmapped = 0;    // kPaste: a character without a CP437 code
   int row = 0, col = 0, button = 0;
   int64_t micros = 0;  // kDelay: virtual time that passes before the next event
   bool withPrevious = false;  // arrives in the same read as the event before it
@@ -54,6 +57,8 @@ class HeadlessBackend : public Backend {
   // Script building.
   HeadlessBackend& PressKey(uint8_t ch, uint8_t scan = 0, bool shift = false);
   HeadlessBackend& Type(const std::string& text);  // printable characters, scan codes filled in
+  // A paste the terminal marked (text in CP437, lines ended by '\n').
+  HeadlessBackend& Paste(const std::string& text, bool tooLong = false, uint32_t unmapped = 0);
   HeadlessBackend& MouseMove(int row, int col);
   HeadlessBackend& Click(int row, int col, int button = 0);  // move, down, up
   HeadlessBackend& MouseDown(int row, int col, int button = 0);
@@ -65,13 +70,24 @@ class HeadlessBackend : public Backend {
   // One notch of the mouse wheel over a cell: the pointer moves there, then the
   // Up or Down keys a terminal's wheel gives.
   HeadlessBackend& Wheel(int row, int col, bool up);
-  bool ScriptEmpty() const { return script.empty(); }
+  // True when no key, paste or press is left to arrive (motion, a release and
+  // pauses act on nothing by themselves: a click's release may stay unread).
+  bool ScriptEmpty() const {
+    for (const ScriptEvent& e : script)
+      if (e.kind == ScriptEvent::kKey || e.kind == ScriptEvent::kPaste ||
+          e.kind == ScriptEvent::kMouseDown)
+        return false;
+    return true;
+  }
 
   std::deque<ScriptEvent> script;
   std::vector<RecordedTone> tones;
   std::string printed;
   bool printerReady = true;
   bool mouseAvailable = false;
+  // The terminal marks pastes (as a terminal that answered so); false: the keys of
+  // a read are one burst, as from a terminal that does not.
+  bool marksPastes = true;
   std::vector<StartedProgram> started;
   // Called for every started program; returns the exit code (default 0).
   std::function<int(const StartedProgram&)> onSpawn;

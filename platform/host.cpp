@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/dos_state.h"
+#include "platform/events.h"
 #include "platform/headless.h"
 #include "platform/host_env.h"
 #include "platform/platform_state.h"
@@ -31,7 +32,7 @@ std::unique_ptr<Backend> InstallBackend(std::unique_ptr<Backend> backend) {
 void ResetState() {
   auto& s = State();
   s.video = VideoMemory{};
-  s.keys.clear();
+  ResetEvents();
   s.insertState = false;
   s.lastKeyShift = false;
   s.mouse = MouseDriver{};

@@ -1,6 +1,7 @@
 #include "platform/key_decoder.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
@@ -11,6 +12,41 @@ namespace platform {
 namespace {
 
 constexpr size_t kMaxSequence = 40;
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+constexpr int kPasteStartCode = 200;
+constexpr int kPasteMode = 2004;
+constexpr int kSyncOutputMode = 2026;
+
+// Latin letters with marks that the code page lacks, from U+00C0 and from U+0100:
+// the letter without its mark.
+constexpr std::string_view kLatin1Bases =
+    "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYPsaaaaaaaceeeeiiiidnooooo/ouuuuypy";
+constexpr std::string_view kLatinExtendedBases =
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkkLlLlLlLlLlNnNnNnnNn"
+    "OoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+static_assert(kLatin1Bases.size() == 0x40 && kLatinExtendedBases.size() == 0x80);
+
+// The text a pasted character becomes: its CP437 code, else the nearest one(s);
+// nullopt when there is none. Zero-width characters become nothing.
+std::optional<std::string> PastedText(uint32_t cp) {
+  const int ch = UnicodeToCp437(cp);
+  if (ch >= 0x20 && ch != 0x7F) return std::string(1, static_cast<char>(ch));
+  if (cp >= 0xC0 && cp < 0x100) return std::string(1, kLatin1Bases[cp - 0xC0]);
+  if (cp >= 0x100 && cp < 0x180) return std::string(1, kLatinExtendedBases[cp - 0x100]);
+  switch (cp) {
+    case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032: return "'";
+    case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033: return "\"";
+    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015:
+    case 0x2212: return "-";
+    case 0x2026: return "...";
+    case 0x2022: return "\xF9";
+    case 0x00A0: case 0x202F: case 0x205F: case 0x3000: return " ";
+    case 0x200B: case 0x200C: case 0x200D: case 0xFEFF: return "";
+    default: break;
+  }
+  if (cp >= 0x2000 && cp <= 0x200A) return " ";
+  return std::nullopt;
+}
 
 enum Mod { kShift = 1, kAlt = 2, kCtrl = 4 };
 
@@ -151,6 +187,7 @@ int LetterKey(uint8_t final) {
 }  // namespace
 
 void KeyDecoder::Reset() {
+  if (state_ == kInPaste) paste_.clear();
   state_ = kGround;
   seq_.clear();
   overflow_ = false;
@@ -163,13 +200,18 @@ void KeyDecoder::Feed(std::string_view bytes, int64_t nowMicros, std::vector<Inp
     Expire(nowMicros, out);
     return;
   }
-  if (state_ != kGround && nowMicros >= Deadline()) Expire(nowMicros, out);
+  // No timeout is judged here: these bytes may be the rest of the sequence, held
+  // in the terminal while the program did not read.
   for (char c : bytes) Byte(static_cast<uint8_t>(c), out);
   lastByte_ = nowMicros;
 }
 
 void KeyDecoder::Expire(int64_t nowMicros, std::vector<InputEvent>& out) {
   if (state_ == kGround || nowMicros < Deadline()) return;
+  if (state_ == kInPaste) {
+    EndPaste(out);
+    return;
+  }
   if (state_ == kAfterEsc) {
     out.push_back(KeyEvent(K(kEsc, kScanEsc)));
   } else if (state_ == kCsi && seq_.empty() && !overflow_) {
@@ -181,6 +223,18 @@ void KeyDecoder::Expire(int64_t nowMicros, std::vector<InputEvent>& out) {
 }
 
 void KeyDecoder::Byte(uint8_t b, std::vector<InputEvent>& out) {
+  if (state_ == kInPaste) {
+    if (b == static_cast<uint8_t>(kPasteEnd[endMatched_])) {
+      if (++endMatched_ == kPasteEnd.size()) EndPaste(out);
+      return;
+    }
+    // What looked like the end mark was text (its Esc is dropped).
+    for (size_t i = 1; i < endMatched_; ++i) PasteByte(static_cast<uint8_t>(kPasteEnd[i]));
+    endMatched_ = 0;
+    if (b == static_cast<uint8_t>(kPasteEnd[0])) endMatched_ = 1;
+    else PasteByte(b);
+    return;
+  }
   switch (state_) {
     case kGround: Ground(b, out); break;
     case kAfterEsc: EscByte(b, out); break;
@@ -197,6 +251,8 @@ void KeyDecoder::Byte(uint8_t b, std::vector<InputEvent>& out) {
     case kLinuxFn:
       state_ = kGround;
       if (b >= 'A' && b <= 'E') out.push_back(KeyEvent(SpecialKey(kF1 + (b - 'A'), 0)));
+      break;
+    case kInPaste:
       break;
     case kUtf8:
       if ((b & 0xC0) != 0x80) {  // broken sequence: drop it, read b afresh
@@ -347,12 +403,15 @@ void KeyDecoder::DispatchCsi(uint8_t final, std::vector<InputEvent>& out) {
     return;
   }
   if (marker == '?') {
-    // DECRPM: mode 2026 (synchronized output) is known to the terminal.
-    if (final == 'y' && seq_.find('$') != std::string::npos && param(0, 0) == 2026) {
+    // DECRPM: mode 2026 (synchronized output) or 2004 (bracketed paste) is known
+    // to the terminal.
+    const int mode = param(0, 0);
+    if (final == 'y' && seq_.find('$') != std::string::npos &&
+        (mode == kSyncOutputMode || mode == kPasteMode)) {
       int state = param(1, 0);
       if (state == 1 || state == 2 || state == 3) {
         InputEvent e;
-        e.kind = InputEvent::kSyncOutput;
+        e.kind = mode == kPasteMode ? InputEvent::kPasteMarks : InputEvent::kSyncOutput;
         out.push_back(e);
       }
     }
@@ -376,6 +435,16 @@ void KeyDecoder::DispatchCsi(uint8_t final, std::vector<InputEvent>& out) {
     }
     case '~': case '$': case '^': case '@': {
       int code = param(0, 0);
+      if (final == '~' && code == kPasteStartCode && p.size() == 1) {
+        state_ = kInPaste;
+        paste_.clear();
+        pasteTooLong_ = false;
+        pasteUnmapped_ = 0;
+        endMatched_ = 0;
+        afterCr_ = false;
+        pasteUtf8Need_ = 0;
+        return;
+      }
       if (final == '~' && code == 27 && p.size() >= 3) {  // modifyOtherKeys: CSI 27 ; mod ; code ~
         TextKey(static_cast<uint32_t>(param(2, 0)), Modifiers(param(1, 1)), out);
         return;
@@ -419,6 +488,69 @@ void KeyDecoder::DispatchSs3(uint8_t final, std::vector<InputEvent>& out) {
   static constexpr char kPad[] = "*+,-./0123456789";
   if (final >= 'j' && final <= 'y') TextKey(static_cast<uint8_t>(kPad[final - 'j']), 0, out);
   else if (final == 'X') TextKey('=', 0, out);
+}
+
+void KeyDecoder::PasteByte(uint8_t b) {
+  const bool cr = b == '\r';
+  const bool lf = b == '\n';
+  if (pasteUtf8Need_ > 0) {
+    if ((b & 0xC0) == 0x80) {
+      pasteUtf8_ = (pasteUtf8_ << 6) | (b & 0x3F);
+      if (--pasteUtf8Need_ == 0) {
+        const uint32_t cp = pasteUtf8_;
+        if (cp >= pasteUtf8Min_ && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF))
+          PasteChar(cp);
+      }
+      return;
+    }
+    pasteUtf8Need_ = 0;  // a broken sequence is dropped; b is read afresh
+  }
+  if (lf && afterCr_) {
+    afterCr_ = false;
+    return;
+  }
+  afterCr_ = cr;
+  if (cr || lf) {
+    PasteChar('\n');
+  } else if (b == kTab) {
+    PasteChar(' ');
+  } else if (b >= 0x20 && b < 0x7F) {
+    PasteChar(b);
+  } else if (b >= 0xC2 && b <= 0xDF) {
+    pasteUtf8_ = b & 0x1F, pasteUtf8Need_ = 1, pasteUtf8Min_ = 0x80;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    pasteUtf8_ = b & 0x0F, pasteUtf8Need_ = 2, pasteUtf8Min_ = 0x800;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    pasteUtf8_ = b & 0x07, pasteUtf8Need_ = 3, pasteUtf8Min_ = 0x10000;
+  }
+  // Any other control byte, and a stray continuation byte, is dropped.
+}
+
+void KeyDecoder::PasteChar(uint32_t code) {
+  std::optional<std::string> text;
+  if (code < 0x80) text = std::string(1, static_cast<char>(code));
+  else text = PastedText(code);
+  if (!text) {
+    if (pasteUnmapped_ == 0) pasteUnmapped_ = code;
+    return;
+  }
+  if (paste_.size() + text->size() > kPasteLimit) {
+    pasteTooLong_ = true;
+    return;
+  }
+  paste_ += *text;
+}
+
+void KeyDecoder::EndPaste(std::vector<InputEvent>& out) {
+  InputEvent e;
+  e.kind = InputEvent::kPaste;
+  e.text = std::move(paste_);
+  e.tooLong = pasteTooLong_;
+  e.unmapped = pasteUnmapped_;
+  out.push_back(std::move(e));
+  paste_.clear();
+  state_ = kGround;
+  endMatched_ = 0;
 }
 
 void KeyDecoder::TextKey(uint32_t code, int mods, std::vector<InputEvent>& out) {

@@ -154,8 +154,109 @@ TEST(KeyDecoder, EscThenLateBytesAreSeparateKeys) {
   KeyDecoder d;
   std::vector<InputEvent> out;
   d.Feed("\x1b", 0, out);
-  d.Feed("[A", 30000, out);  // too late to belong to the Esc
+  d.Expire(30000, out);  // the terminal had nothing more when the time was up
+  d.Feed("[A", 30000, out);
   EXPECT_EQ(Keys(out), (std::vector<Key>{{27, 1, false}, {'[', 26, false}, {'A', 30, true}}));
+}
+
+// Bytes the terminal held back while the program did not read (its queue full)
+// complete the sequence however late they come: a mouse report split so is never
+// text, nor an arrow key an Esc and letters.
+TEST(KeyDecoder, ASequenceWaitsForItsHeldBackBytes) {
+  struct Case {
+    const char* name;
+    std::string first, rest;
+    InputEvent::Kind kind;
+  } cases[] = {
+      {"motion report", "\x1b[<35;1", "4;3M", InputEvent::kMouseMove},
+      {"press report", "\x1b[<0;", "14;3M", InputEvent::kMouseButton},
+      {"arrow key", "\x1b[", "A", InputEvent::kKey},
+      {"paste end mark", "\x1b[200~abc\x1b[2", "01~", InputEvent::kPaste},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d;
+    std::vector<InputEvent> out;
+    d.Feed(c.first, 0, out);
+    EXPECT_TRUE(d.Pending()) << c.name;
+    d.Feed(c.rest, 10'000'000, out);  // ten seconds later
+    ASSERT_EQ(out.size(), 1u) << c.name;
+    EXPECT_EQ(out[0].kind, c.kind) << c.name;
+    EXPECT_FALSE(d.Pending()) << c.name;
+  }
+}
+
+std::vector<InputEvent> Pastes(const std::vector<InputEvent>& events) {
+  std::vector<InputEvent> pastes;
+  for (const auto& e : events)
+    if (e.kind == InputEvent::kPaste) pastes.push_back(e);
+  return pastes;
+}
+
+// A marked paste is one event of CP437 text: line breaks as '\n', a Tab as a
+// blank, other control bytes and escape sequences dropped (never keys), characters
+// without a code mapped to their nearest or named; the keys around it stay keys.
+TEST(KeyDecoder, AMarkedPasteIsOneEventOfText) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string text;
+    uint32_t unmapped = 0;
+  } cases[] = {
+      {"lines in CR LF, CR and LF", "a\r\nb\rc\nd", "a\nb\nc\nd"},
+      {"control bytes and keys inside", "x\x03\x1b[Ay\x7f\tz", "x[Ay z"},
+      {"an end mark begun", "1\x1b[201x2", "1[201x2"},
+      {"code page letters", "\xc3\xa9t\xc3\xa9 \xc2\xb0", "\x82t\x82 \xf8"},
+      {"nearest ones", "\xe2\x80\x9cq\xe2\x80\x9d \xc5\x91 \xe2\x80\x94 \xe2\x80\xa6",
+       "\"q\" o - ..."},
+      {"one without a code", "a\xe4\xb8\xad" "b\xe4\xb8\xad", "ab", 0x4E2D},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d;
+    std::vector<InputEvent> out;
+    d.Feed("k\x1b[200~" + c.bytes + "\x1b[201~j", 0, out);
+    const auto pastes = Pastes(out);
+    ASSERT_EQ(pastes.size(), 1u) << c.name;
+    EXPECT_EQ(pastes[0].text, c.text) << c.name;
+    EXPECT_EQ(pastes[0].unmapped, c.unmapped) << c.name;
+    EXPECT_FALSE(pastes[0].tooLong) << c.name;
+    EXPECT_EQ(Keys(out), (std::vector<Key>{{'k', 37, false}, {'j', 36, false}})) << c.name;
+    EXPECT_FALSE(d.Pending()) << c.name;
+  }
+}
+
+// Past the bound the rest up to the end mark is discarded and the paste says so;
+// a paste whose end mark never comes ends when the terminal has been quiet for the
+// paste timeout, and the bytes after it are keys again.
+TEST(KeyDecoder, APasteIsBoundedAndEndsWithoutItsMark) {
+  KeyDecoder d;
+  std::vector<InputEvent> out;
+  d.Feed("\x1b[200~", 0, out);
+  const std::string block(64 * 1024, 'x');
+  for (size_t fed = 0; fed < kPasteLimit + block.size(); fed += block.size()) d.Feed(block, 0, out);
+  d.Feed("\x1b[201~", 0, out);
+  auto pastes = Pastes(out);
+  ASSERT_EQ(pastes.size(), 1u);
+  EXPECT_TRUE(pastes[0].tooLong);
+  EXPECT_EQ(pastes[0].text.size(), kPasteLimit);
+
+  out.clear();
+  d.Feed("\x1b[200~one\r", 1000, out);
+  d.Expire(1000 + KeyDecoder::kPasteTimeoutMicros - 1, out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(d.Deadline(), 1000 + KeyDecoder::kPasteTimeoutMicros);
+  d.Expire(1000 + KeyDecoder::kPasteTimeoutMicros, out);
+  d.Feed("q", 2'000'000, out);
+  pastes = Pastes(out);
+  ASSERT_EQ(pastes.size(), 1u);
+  EXPECT_EQ(pastes[0].text, "one\n");
+  EXPECT_EQ(Keys(out), (std::vector<Key>{{'q', 16, false}}));
+}
+
+// The terminal's answers: it marks pastes, it has synchronized output.
+TEST(KeyDecoder, ModeAnswers) {
+  EXPECT_EQ(Decode("\x1b[?2004;2$y")[0].kind, InputEvent::kPasteMarks);
+  EXPECT_EQ(Decode("\x1b[?2026;2$y")[0].kind, InputEvent::kSyncOutput);
+  EXPECT_TRUE(Decode("\x1b[?2004;0$y").empty());  // not known to it
 }
 
 TEST(KeyDecoder, EscTwiceAndEscBeforeControlKeys) {

@@ -1,6 +1,7 @@
 #include "platform/keyboard.h"
 
 #include "platform/clock.h"
+#include "platform/events.h"
 #include "platform/keys.h"
 #include "platform/platform_state.h"
 
@@ -16,28 +17,34 @@ void Pump() {
 
 bool KeyWaiting() {
   Pump();
-  return !State().keys.empty();
+  return PeekKeyEvent() != nullptr;
 }
 
 bool KeyArrived() {
   Host().PumpInput(0);
-  return !State().keys.empty();
+  return PeekKeyEvent() != nullptr;
 }
 
 bool PeekKey(Key& key) {
-  if (!KeyWaiting()) return false;
-  key = State().keys.front();
+  Pump();
+  const Event* e = PeekKeyEvent();
+  if (!e || e->kind == EventKind::kPaste) return false;
+  key = e->key;
   return true;
 }
 
 bool TryReadKey(Key& key) {
-  if (!KeyWaiting()) return false;
+  Event e;
+  if (!TakeEvent(e)) return false;
+  key = e.key;
+  TookKey(key);
+  return true;
+}
+
+void TookKey(const Key& key) {
   auto& s = State();
-  key = s.keys.front();
-  s.keys.pop_front();
   s.lastKeyShift = key.shift;
   if (key.ch == 0 && key.scan == kScanIns && !key.shift) s.insertState = !s.insertState;
-  return true;
 }
 
 Key ReadKey() {
@@ -48,7 +55,7 @@ Key ReadKey() {
 
 void FlushKeys() {
   Pump();
-  State().keys.clear();
+  DropKeyEvents();
 }
 
 bool InsertState() { return State().insertState; }
@@ -56,13 +63,9 @@ void SetInsertState(bool on) { State().insertState = on; }
 bool LastKeyShift() { return State().lastKeyShift; }
 
 void PushKey(const Key& key) {
-  State().keys.push_back(key);
-  State().inputArrived = true;
+  PostEvent({.kind = key.wheel ? EventKind::kWheel : EventKind::kKey, .key = key});
 }
 
-size_t KeyRoom() {
-  const size_t held = State().keys.size();
-  return held < kKeyBufferSize ? kKeyBufferSize - held : 0;
-}
+size_t KeyRoom() { return EventRoom(); }
 
 }  // namespace platform

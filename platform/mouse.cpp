@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/events.h"
 #include "platform/platform_state.h"
 
 namespace platform {
@@ -14,9 +15,11 @@ void Clamp(MouseDriver& m) {
   m.y = std::clamp(m.y, m.minY, m.maxY);
 }
 
+// The mouse events that came before the next key reach the model.
 void Pump() {
   Host().Present();
   Host().PumpInput(0);
+  ApplyMouseEvents();
 }
 
 // The middle of a cell, as function 4 puts the pointer there.
@@ -41,8 +44,11 @@ int MouseDriverReset() {
     m.installed = false;
     return 0;
   }
+  ApplyMouseEvents();
   const MouseDriver device = m;
   m = MouseDriver{};  // hidden, centred, full limits, no counts
+  // A press still on its way came before the reset: no news to the caller.
+  m.countFrom = LastEventSeq();
   m.available = true;
   m.installed = true;
   m.buttons = device.buttons;  // a button held down stays down
@@ -82,6 +88,11 @@ void MouseDriverMoveTo(int x, int y) {
 int MouseDriverPresses(int button, int& x, int& y) {
   if (!MousePresent() || button < 0 || button > 1) return 0;
   Pump();
+  return MouseDriverCounted(button, x, y);
+}
+
+int MouseDriverCounted(int button, int& x, int& y) {
+  if (!MousePresent() || button < 0 || button > 1) return 0;
   auto& m = State().mouse;
   const int count = m.pressCount[button];
   m.pressCount[button] = 0;
@@ -107,25 +118,40 @@ void MouseDriverYRange(int minY, int maxY) {
 }
 
 void MouseEventMove(int row, int col) {
-  State().inputArrived = true;
-  MovePointer(State().mouse, row, col);
+  PostEvent({.kind = EventKind::kMotion, .row = row, .col = col});
 }
 
 void MouseEventButton(int button, bool down, int row, int col) {
-  State().inputArrived = true;
+  PostEvent({.kind = down ? EventKind::kPress : EventKind::kRelease, .button = button,
+             .row = row,
+             .col = col});
+}
+
+void DriverSeesMouse(const Event& e, bool counted) {
   auto& m = State().mouse;
-  if (row != m.reportedRow || col != m.reportedCol) MovePointer(m, row, col);
-  if (button < 0 || button > 1) return;
-  const int bit = 1 << button;
-  if (down) {
-    ++m.pressCount[button];
-    m.lastPressX[button] = PixelOfCell(col);
-    m.lastPressY[button] = PixelOfCell(row);
+  if (e.kind == EventKind::kMotion) {
+    MovePointer(m, e.row, e.col);
+    return;
+  }
+  if (e.row != m.reportedRow || e.col != m.reportedCol) MovePointer(m, e.row, e.col);
+  if (e.button < 0 || e.button > 1) return;
+  const int bit = 1 << e.button;
+  if (e.kind == EventKind::kPress) {
+    if (counted && e.seq > m.countFrom) {
+      ++m.pressCount[e.button];
+      m.lastPressX[e.button] = PixelOfCell(e.col);
+      m.lastPressY[e.button] = PixelOfCell(e.row);
+    }
     m.buttons |= bit;
   } else {
-    if (m.buttons & bit) ++m.releaseCount[button];
+    if (m.buttons & bit) ++m.releaseCount[e.button];
     m.buttons &= ~bit;
   }
+}
+
+void ClearPressCounts() {
+  auto& m = State().mouse;
+  m.pressCount[0] = m.pressCount[1] = 0;
 }
 
 void MouseDeviceReturned() { State().mouse.buttons = 0; }

@@ -6,6 +6,7 @@
 // screen. Only the pointer (what MouseDriverState reports and what is drawn) stays
 // inside the limits.
 #pragma once
+#include <cstdint>
 
 namespace platform {
 
@@ -27,6 +28,9 @@ struct MouseDriver {
   // that cell means the hand did not move, so a MouseDriverMoveTo made since then
   // stands.
   int reportedRow = 0, reportedCol = 0;
+  // Presses that arrived up to this event (arrival order) came before the last
+  // reset and are not counted.
+  uint64_t countFrom = 0;
 };
 
 MouseDriver& Mouse();
@@ -43,13 +47,17 @@ void MouseDriverMoveTo(int x, int y);                  // function 4 (clamped to
 // position of the last press (its own cell's middle, which may lie outside the
 // limits and the plane); the count is cleared.
 int MouseDriverPresses(int button, int& x, int& y);
+// The same for the presses the model has counted so far, without reading the
+// events still in the queue (presses a reader passed over earlier in this screen).
+int MouseDriverCounted(int button, int& x, int& y);
 void MouseDriverXRange(int minX, int maxX);            // function 7
 void MouseDriverYRange(int minY, int maxY);            // function 8
 
-// Used by back ends: the pointer moved to a cell / a button went down or up there
-// (cells 1-based, any size). Every press report counts as a press, also when the
-// model thought the button down (its release went elsewhere). A button report
-// moves the pointer only when its cell differs from the last report.
+// Used by back ends and tests: the pointer moved to a cell / a button went down or
+// up there (cells 1-based, any size); the event goes into the queue, and the model
+// follows it when a reader comes to it. Every press report counts as a press, also
+// when the model thought the button down (its release went elsewhere). A button
+// report moves the pointer only when its cell differs from the last report.
 void MouseEventMove(int row, int col);
 void MouseEventButton(int button, bool down, int row, int col);
 // The terminal was another program's for a while: the releases went there.

@@ -1,9 +1,9 @@
 // The host "hardware" of this process: video memory, keyboard buffer, mouse driver
 // and the installed back end. Internal to platform/.
 #pragma once
-#include <deque>
 #include <memory>
 
+#include "platform/events.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -19,7 +19,6 @@ struct PlatformState {
   int terminalRows = kScreenRows, terminalCols = kScreenCols;
   bool followTerminal = false;
   bool screenResized = false;
-  std::deque<Key> keys;
   bool insertState = false;
   bool lastKeyShift = false;
   MouseDriver mouse;
@@ -32,5 +31,11 @@ struct PlatformState {
 };
 
 PlatformState& State();
+
+// The event queue's hand on the mouse driver's model: a mouse event reaches the
+// program (counted: a press adds to its button's press count).
+void DriverSeesMouse(const Event& e, bool counted);
+// A screen was shown: the presses counted so far were not aimed at it.
+void ClearPressCounts();
 
 }  // namespace platform

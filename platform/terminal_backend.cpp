@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/events.h"
 #include "platform/file_watch.h"
 #include "platform/host_env.h"
 #include "platform/host_io.h"
@@ -82,8 +83,10 @@ class TerminalBackend : public Backend {
       term::RemoveSignalHandlers();
       return false;
     }
-    // Ask whether the terminal knows synchronized output (answered as input).
-    WriteAll(Guard().fd, "\x1b[?2026$p", 9);
+    // Ask whether the terminal knows synchronized output and marks pastes
+    // (answered as input).
+    constexpr std::string_view kAsk = "\x1b[?2026$p\x1b[?2004$p";
+    WriteAll(Guard().fd, kAsk.data(), kAsk.size());
     UpdateSize();
     renderer_.Invalidate();
     return true;
@@ -177,8 +180,10 @@ class TerminalBackend : public Backend {
 
   // Reads and decodes what the terminal sent, waiting up to `wait` microseconds
   // for it (kUntilInput: until input, a resize or a signal; an Esc that may start
-  // a sequence still ends the wait when its time is up). While the key buffer is
-  // full nothing is read: the terminal holds the rest until there is room. End of
+  // a sequence still ends the wait when its time is up). While the event queue is
+  // full nothing is read: the terminal holds the rest until there is room, and no
+  // sequence is cut by its timeout meanwhile (its rest may be what the terminal
+  // holds): a timeout is judged only when the terminal was found empty. End of
   // file, an error or a hang-up on the terminal ends the program as a hang-up.
   void Pump(int64_t wait) {
     auto& g = Guard();
@@ -187,10 +192,10 @@ class TerminalBackend : public Backend {
       return;
     }
     if (HandleSignals()) Present();
-    const size_t room = g.entered ? KeyRoom() : 0;
+    const size_t room = g.entered ? EventRoom() : 0;
     if (room == 0 && wait == kUntilInput) wait = kWhileFull;
     const int64_t now = NowMicros();
-    if (decoder_.Pending()) {
+    if (decoder_.Pending() && room > 0) {
       const int64_t untilDeadline = std::max<int64_t>(0, decoder_.Deadline() - now);
       wait = wait == kUntilInput ? untilDeadline : std::min(wait, untilDeadline);
     }
@@ -210,16 +215,29 @@ class TerminalBackend : public Backend {
     }
     if (n > 0 && watched == 3 && (fds[2].revents & POLLIN)) ReadWatchEvents();
     if (n > 0 && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) term::HangUp();
+    // Whether the terminal was found to hold nothing more.
+    bool empty = room > 0 && !(n > 0 && (fds[1].revents & POLLIN));
     if (n > 0 && (fds[1].revents & POLLIN)) {
       char buf[kKeyBufferSize];
-      const ssize_t got = read(g.fd, buf, std::min(room, sizeof buf));
-      if (got > 0)
+      const size_t asked = std::min(room, sizeof buf);
+      const ssize_t got = read(g.fd, buf, asked);
+      if (got > 0) {
+        // A sequence whose rest the terminal did not hold when it was read last (the
+        // program was only late to read again) ends at its timeout as ever.
+        if (emptyAfterLastRead_) decoder_.Expire(NowMicros(), events_);
         decoder_.Feed(std::string_view(buf, static_cast<size_t>(got)), NowMicros(), events_);
-      else if (got == 0 || (errno != EINTR && errno != EAGAIN))
+        Dispatch();
+        empty = static_cast<size_t>(got) < asked;
+      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
         term::HangUp();  // readable, yet nothing or an error: the terminal is gone
+      }
     }
-    decoder_.Expire(NowMicros(), events_);
-    Dispatch();
+    if (room > 0) emptyAfterLastRead_ = empty;
+    if (empty) {
+      decoder_.Expire(NowMicros(), events_);
+      Dispatch();
+      heldSinceKey_ = false;
+    }
     if (HandleSignals()) Present();
   }
 
@@ -262,20 +280,43 @@ class TerminalBackend : public Backend {
     return due;
   }
 
+  // The decoded events go into the queue. A key is part of the burst of the one
+  // before it unless the terminal was found empty between them.
   void Dispatch() {
-    for (const InputEvent& e : events_) {
+    const int64_t at = NowMicros();
+    for (InputEvent& e : events_) {
       switch (e.kind) {
         case InputEvent::kKey:
-          PushKey(e.key);
+          PostEvent({.kind = e.key.wheel ? EventKind::kWheel : EventKind::kKey,
+                     .at = at,
+                     .key = e.key,
+                     .burst = !e.key.wheel && heldSinceKey_});
+          if (!e.key.wheel) heldSinceKey_ = true;
           break;
         case InputEvent::kMouseMove:
-          if (mouse_) MouseEventMove(e.row, e.col);
+          if (mouse_) PostEvent({.kind = EventKind::kMotion, .at = at, .row = e.row, .col = e.col});
           break;
         case InputEvent::kMouseButton:
-          if (mouse_) MouseEventButton(e.button, e.down, e.row, e.col);
+          if (mouse_)
+            PostEvent({.kind = e.down ? EventKind::kPress : EventKind::kRelease,
+                       .at = at,
+                       .button = e.button,
+                       .row = e.row,
+                       .col = e.col});
           break;
         case InputEvent::kSyncOutput:
           renderer_.SetSyncOutput(true);
+          break;
+        case InputEvent::kPaste:
+          TerminalMarksPastes();
+          PostEvent({.kind = EventKind::kPaste,
+                     .at = at,
+                     .text = std::move(e.text),
+                     .tooLong = e.tooLong,
+                     .unmapped = e.unmapped});
+          break;
+        case InputEvent::kPasteMarks:
+          TerminalMarksPastes();
           break;
       }
     }
@@ -310,6 +351,8 @@ class TerminalBackend : public Backend {
   VideoMemory last_;
   int lastPointerRow_ = -1, lastPointerCol_ = -1;
   bool dirty_ = true;
+  bool heldSinceKey_ = false;  // a key was read and the terminal not found empty since
+  bool emptyAfterLastRead_ = true;  // the terminal held nothing more after the last read
   bool mouse_ = true;
   bool sound_ = true;
   bool shutDown_ = false;

@@ -234,6 +234,7 @@ bool EnterTerminal() {
   SwitchOn("\x1b[?1049h", "\x1b[?1049l");
   SwitchOn("\x1b[?7l", "\x1b[?7h");
   if (g.mouse) SwitchOn("\x1b[?1000h\x1b[?1003h\x1b[?1006h", "\x1b[?1006l\x1b[?1003l\x1b[?1000l");
+  SwitchOn("\x1b[?2004h", "\x1b[?2004l");  // pastes marked
   if (!atexitDone) {
     atexitDone = true;
     std::atexit(LeaveAtExit);

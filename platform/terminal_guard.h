@@ -43,7 +43,8 @@ struct TerminalGuard {
 
 TerminalGuard& Guard();
 
-// Raw mode, alternate screen, auto-wrap off, mouse reports (when guard.mouse).
+// Raw mode, alternate screen, auto-wrap off, mouse reports (when guard.mouse),
+// pastes marked (bracketed paste).
 // Safe to call again while entered (re-applies everything, e.g. after SIGCONT).
 bool EnterTerminal();
 // Undoes everything in reverse, shows the cursor, resets colours and cursor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/events.h"
 #include "platform/platform_state.h"
 
 namespace platform {
@@ -47,6 +48,7 @@ bool ScreenResized() {
 
 void TerminalSizeIs(int rows, int cols) {
   auto& s = State();
+  if (rows != s.terminalRows || cols != s.terminalCols) PostEvent({.kind = EventKind::kResize});
   s.terminalRows = rows;
   s.terminalCols = cols;
   if (s.followTerminal) TakeTerminalSize();

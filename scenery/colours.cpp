@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/events.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
@@ -84,6 +85,9 @@ bool PickColours(int& day, int& dusk, int& night) {
     }
     MouseMoveTo(10, 23);
     MouseShow();
+    // Each pass is a screen of its own: the clicks of a double click on a colour
+    // give one colour, not one for this pass and one for the next.
+    platform::ShownScreen shown;
     WaitTicks(9);
     int picked = -1;
     while (picked < 0) {

@@ -104,7 +104,9 @@ TEST(EscAtAPrompt, EndsTheOperationThere) {
        [](WithSource& t) { t.Enter("D:\\FS4"); t.Enter(""); }, {}},
       {"rename: the picker", RenameScenery, [](WithSource&) {}, {}},
       {"rename: the new name", RenameScenery, [](WithSource& t) { t.Enter(""); }, {}},
-      {"delete: the question", DeleteScenery, [](WithSource& t) { t.Enter(""); }, {}},
+      // The question takes nothing that came before it could be answered.
+      {"delete: the question", DeleteScenery,
+       [](WithSource& t) { t.Enter(""); t.h.Delay(1'000'000); }, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

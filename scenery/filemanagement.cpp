@@ -26,7 +26,7 @@ bool ConfirmDelete(const std::string& name, bool pause) {
   const int attr = kWhiteOnLightRed;
   CenterText(17, "Delete " + name, attr);
   if (pause) WaitTicks(2);
-  return shell::AskYesNo(18, attr, "YES    NO ") == shell::YesNo::kYes;
+  return shell::AskYesNo(18, attr, "YES    NO ", shell::Stakes::kDestroys) == shell::YesNo::kYes;
 }
 
 // A delete the system refuses is said, with its reason; nothing else changes.

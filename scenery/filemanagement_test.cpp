@@ -153,8 +153,9 @@ TEST_F(FileManagement, DeletesOnlyOnYes) {
     SCOPED_TRACE(c.name);
     drive.Write(c.file, "contents");
     drive.Write("FS4/TOWN.DY1", "dynamic");
-    // A stray key first: it must never count as an answer.
-    h.PressKey(kEnter).PressKey('x').PressKey(c.answer);
+    // The answer once the question can be answered, a stray key first: it must
+    // never count as an answer.
+    h.PressKey(kEnter).Delay(1'000'000).PressKey('x').PressKey(c.answer);
     c.operation(s);
     EXPECT_EQ(Exists(c.file), !c.deleted);
     EXPECT_TRUE(Exists("FS4/TOWN.DY1"));  // a scenery's delete leaves its .DY1
@@ -168,7 +169,7 @@ TEST_F(FileManagement, DeletesOnlyOnYes) {
 TEST_F(FileManagement, RefusedDeleteIsReported) {
   drive.Write("KAV/KEEP.RPT", "report");
   std::filesystem::permissions(drive.Path("KAV/KEEP.RPT"), std::filesystem::perms::owner_read);
-  h.PressKey(kEnter).PressKey('Y');
+  h.PressKey(kEnter).Delay(1'000'000).PressKey('Y');
   DeleteReport(s);
   EXPECT_TRUE(Shown(20, "Delete Failed: Access Denied"));
   EXPECT_EQ(drive.Read("KAV/KEEP.RPT"), "report");
@@ -180,7 +181,7 @@ TEST_F(FileManagement, DeleteOfAnOverlongNameIsRefusedNotCut) {
   s.KelPath = "C:\\" + dir + "\\";  // 72 characters
   drive.Write(dir + "/CHICAGO.RPT", "report");
   drive.Write(dir + "/CHICAGO", "other file");
-  h.PressKey(kEnter).PressKey('Y');
+  h.PressKey(kEnter).Delay(1'000'000).PressKey('Y');
   DeleteReport(s);
   EXPECT_TRUE(Shown(17, "Delete CHICAGO.RPT"));
   EXPECT_TRUE(Shown(20, "Delete Failed: No Such Path"));
@@ -204,12 +205,40 @@ TEST_F(FileManagement, DeleteByMouse) {
   s.MouseButtonCount = toolkit::MouseReset();
   drive.Write("KAV/A.DAT", "a");
   drive.Write("KAV/B.DAT", "b");
-  // The picker ignores its first press; the YES frame is at columns 35-38. The pause
-  // lets the picker return before the pointer goes down to the question.
-  h.Click(6, 55).Click(6, 55).Delay(100000).Click(19, 36);
+  // A click on the first name once the picker is there, then one on YES (columns
+  // 35-38) once the question can be answered.
+  h.Delay(10000).Click(6, 55).Delay(1'000'000).Click(19, 36);
   DeleteSource(s);
   EXPECT_FALSE(Exists("KAV/A.DAT"));
   EXPECT_TRUE(Exists("KAV/B.DAT"));
+}
+
+// What was aimed at the picker never answers the question after it: a double tap
+// of Enter, a double click on a name, a click on YES before the question could be
+// answered. The file stays; what the question dropped beeps once.
+TEST_F(FileManagement, NothingBeforeTheDeleteQuestionAnswersIt) {
+  struct Case {
+    const char* name;
+    std::function<void(platform::HeadlessBackend&)> script;
+  } cases[] = {
+      {"Enter twice", [](auto& h) { h.PressKey(kEnter).Delay(60'000).PressKey(kEnter); }},
+      {"a double click on a name",
+       [](auto& h) { h.Delay(10000).Click(6, 55).Delay(150'000).Click(6, 55); }},
+      {"YES clicked during the question's pause",
+       [](auto& h) { h.Delay(10000).Click(6, 55).Delay(200'000).Click(19, 36); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    drive.Write("KAV/TOWN.RPT", "report");
+    h.mouseAvailable = true;
+    s.MouseButtonCount = toolkit::MouseReset();
+    c.script(h);
+    h.Delay(1'000'000).PressKey(kEsc);
+    DeleteReport(s);
+    EXPECT_TRUE(Exists("KAV/TOWN.RPT"));
+    EXPECT_TRUE(Shown(17, "Delete TOWN.RPT"));
+    EXPECT_TRUE(h.ScriptEmpty());
+  }
 }
 
 }  // namespace

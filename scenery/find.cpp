@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "platform/events.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
@@ -43,6 +44,7 @@ ListEnd WaitForListClick(int first, int last, int& row) {
     return ListEnd::kNoMouse;
   }
   MouseShow();
+  platform::ShownScreen list;
   for (;;) {
     const InputEvent in = PollInput(buttons);
     if (in.left > 0) {

@@ -119,7 +119,9 @@ TEST(FindObjects, KindsAreKeptBetweenUses) {
   EXPECT_TRUE(w.Shown(20, 33, "It didn't work"));
   EXPECT_TRUE(w.Appended().empty());
 
-  use([](WithSource& t) { t.Click(kExact, 25).Click(KindRow(6), 25); t.Enter("4"); });
+  // The object list's mountain is where EXACT was: a click there within a double
+  // click's time would be the second click of the first one.
+  use([](WithSource& t) { t.Click(kExact, 25).h.Delay(500'000); t.Click(KindRow(6), 25); t.Enter("4"); });
   EXPECT_EQ(w.s.FindKind, "EXACT");
   EXPECT_EQ(w.s.ObjectKindIndex, 6);
   // A key (here an arrow) in both lists: EXACT with mountain again.

@@ -97,25 +97,29 @@ struct Bench {
     s.InputScenery = base + ".SC1";
   }
 
-  // A click, then a pause: the program reads where the pointer is after the press,
-  // so the next click's move must not come before it has looked.
+  // A click once the screen is there (what is clicked before a screen is shown is
+  // not for it), then a pause: the program reads where the pointer is after the
+  // press, so the next click's move must not come before it has looked.
   Bench& Click(int row, int col, int button = 0) {
-    h.Click(row, col, button).Delay(100'000);
+    h.Delay(10'000).Click(row, col, button).Delay(100'000);
     return *this;
   }
   // A press and release with no motion report before them.
   Bench& Press(int row, int col, int button = 0) {
-    h.MouseDown(row, col, button).MouseUp(row, col, button).Delay(100'000);
+    h.Delay(10'000).MouseDown(row, col, button).MouseUp(row, col, button).Delay(100'000);
     return *this;
   }
   // Types text and Enter, or Esc; then a pause, so that a following click does not
   // arrive before the program waits for it (a mouse reset clears earlier presses).
   void Enter(const std::string& text) { h.Type(text).PressKey(kEnter, kScanEnter).Delay(100'000); }
   void Esc() { h.PressKey(kEsc, kScanEsc).Delay(100'000); }
-  // True while scripted keys or mouse events are still unread (pauses do not count).
+  // True while scripted keys, pastes or presses are still unread (pauses, motion and
+  // the release of the last press a dialog took do not count: they act on nothing).
   bool InputLeft() const {
     for (const auto& e : h.script)
-      if (e.kind != platform::ScriptEvent::kDelay) return true;
+      if (e.kind == platform::ScriptEvent::kKey || e.kind == platform::ScriptEvent::kPaste ||
+          e.kind == platform::ScriptEvent::kMouseDown)
+        return true;
     return false;
   }
   // The character codes of the keys no dialog read: those still in the key buffer,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/events.h"
 #include "platform/keys.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
@@ -110,13 +111,9 @@ struct Engine {
     RestoreRect(underHighlight, {r, m.left + 1, r, m.right - 1});
   }
 
-  // With no menu open the pointer goes anywhere (a terminal's pointer cannot be
-  // kept on the bar); the titles follow it while it is over the bar.
-  void PointerToBar() {
-    if (!a.mouseFlag) return;
-    MouseLimits({1, 1, ScreenRows(), 80});
-    PointerTo(a.row, menus[current].start);
-  }
+  // The pointer goes anywhere (a terminal's pointer cannot be kept on the bar or
+  // in a pull-down); the highlight follows it only over what it is on.
+  void PointerToBar() { PointerTo(a.row, menus[current].start); }
 
   // Keys wrap from the last menu to the first and back; the pointer is put on the
   // new title.
@@ -142,10 +139,7 @@ struct Engine {
     RestoreRect(m.picture, {a.row + 1, m.left, BottomRow(m), m.right});
     entry = 1;
     HighlightEntry();
-    if (a.mouseFlag) {
-      MouseLimits({a.row, m.left, EntryRow(m.count), m.right});
-      PointerTo(EntryRow(1), m.left);
-    }
+    PointerTo(EntryRow(1), m.left);
     return true;
   }
 
@@ -185,25 +179,28 @@ struct Engine {
     PointerToBar();
   }
 
-  // The highlight follows the pointer one step a call: a title along the bar while
-  // the pointer is on it, an entry up or down the open menu (never past the entry under the pointer, never
-  // round from the last to the first); the pointer on the bar or the top frame
-  // closes the open menu. Returns whether it moved and may have more to go.
+  // The highlight follows the pointer one step a call, only over what the pointer
+  // is on: along the bar while it is on a title, up or down the open menu while it
+  // is on its entries (never past the entry under it, never round from the last to
+  // the first). With a menu open, the pointer on another title closes it; on its own
+  // title, its frame or beside it nothing happens, so the hand can go from the title
+  // down to the entries. Returns whether it moved and may have more to go.
   bool TrackMouse() {
     int r = 0, c = 0;
     MouseWhere(r, c);
     if (!open) {
-      if (r != a.row) return false;
-      const Menu& m = menus[current];
-      if (c > m.end && current < menuCount) SetMenu(current + 1);
-      else if (c < m.start && current > 1) SetMenu(current - 1);
-      else return false;
+      const int target = r == a.row ? TitleAt(c) : 0;
+      if (target == 0 || target == current) return false;
+      SetMenu(target > current ? current + 1 : current - 1);
       return true;
     }
-    if (r < EntryRow(1)) {
-      Close();
+    if (r == a.row) {
+      const int title = TitleAt(c);
+      if (title != 0 && title != open) Close();
       return false;
     }
+    const Menu& m = menus[open];
+    if (r < EntryRow(1) || r > EntryRow(m.count) || c <= m.left || c >= m.right) return false;
     const int delta = r > EntryRow(entry) ? 1 : r < EntryRow(entry) ? -1 : 0;
     const int next = delta == 0 ? 0 : NeighbourEntry(delta);
     if (next == 0 || (delta > 0 ? EntryRow(next) > r : EntryRow(next) < r)) return false;
@@ -302,9 +299,10 @@ MenuChoice RunEngine(Engine& e) {
   e.Setup();
   e.current = 1;
   e.HighlightTitle();
-  FlushKeyboard();
-  // Presses made before the bar was there were aimed at something else.
-  if (args.mouseFlag) FlushMousePresses();
+  // Keys typed ahead act in the menus; presses made before the bar was there were
+  // aimed at something else.
+  platform::ShownScreen screen;
+  if (args.mouseFlag) MouseLimits({1, 1, ScreenRows(), 80});
   e.PointerToBar();
 
   for (;;) {
@@ -349,11 +347,7 @@ void DrawMenuBar(MenuArgs& args, const MenuTable& menuTable) {
 MenuChoice PullDownMenu(MenuArgs& args, const MenuTable& menuTable) {
   Engine e{args, menuTable};
   if (e.table.size() < 2) return {};
-  const MenuChoice choice = RunEngine(e);
-  // The pointer was confined to a pull-down; the caller's dialogs need the whole
-  // screen.
-  if (args.mouseFlag) MouseLimits({1, 1, ScreenRows(), 80});
-  return choice;
+  return RunEngine(e);
 }
 
 }  // namespace shell

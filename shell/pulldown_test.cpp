@@ -76,7 +76,11 @@ TEST_F(PullDownTest, BarLayoutAndTitleSpans) {
 TEST_F(PullDownTest, FilesPullDownGeometry) {
   h.PressKey(kEnter).PressKey(kEsc).PressKey(kEsc);
   Run();
-  const auto& open = h.shown[h.shown.size() - 3];  // frame with Files pulled down
+  // The last frame with Files pulled down, and the one after it.
+  size_t at = h.shown.size() - 1;
+  while (at > 0 && Text(h.shown[at], 3, 4, 17) != "Select Scenery") --at;
+  ASSERT_LT(at + 1, h.shown.size());
+  const auto& open = h.shown[at];
   EXPECT_EQ(Text(open, 2, 2, 2), "\xD6");
   EXPECT_EQ(Text(open, 2, 23, 23), "\xB7");
   EXPECT_EQ(Text(open, 12, 2, 2), "\xD3");
@@ -88,7 +92,7 @@ TEST_F(PullDownTest, FilesPullDownGeometry) {
   EXPECT_EQ(open.at(3, 2).attr, 0xF0);
   EXPECT_EQ(open.at(4, 3).attr, 0xF0);
   // Esc closed it: the dots are back and Files is highlighted again.
-  const auto& closed = h.shown[h.shown.size() - 2];
+  const auto& closed = h.shown[at + 1];
   EXPECT_EQ(Text(closed, 2, 1, 80), std::string(80, '.'));
   EXPECT_EQ(closed.at(1, 2).attr, 0x0F);
 }
@@ -163,20 +167,22 @@ bool EverHighlighted(const test_support::RecordingBackend& h, int row, int col) 
 }
 
 // One move of the pointer: the highlight walks to it a step a tick, each step a
-// frame of its own, along the bar (confined from Files to the start of Help) or
-// down a pull-down (the pointer below it is kept on its last entry); then the
-// engine sleeps until the next input.
-TEST_F(PullDownTest, TheHighlightWalksToTheStillPointerThenSleeps) {
+// frame of its own, along the bar or down a pull-down, only while the pointer is
+// on a title or an entry; then the engine sleeps until the next input. A pointer
+// beside the pull-down (as where the hand rests when the menu was opened from the
+// keyboard) or below it moves nothing.
+TEST_F(PullDownTest, TheHighlightWalksToThePointerOnlyOverTitlesAndEntries) {
   struct Case {
     const char* name;
     std::function<void(platform::HeadlessBackend&)> script;
     MenuChoice choice;
     std::vector<std::pair<int, int>> passed;  // cells highlighted on the way
+    std::vector<std::pair<int, int>> never = {};
   };
   const Case cases[] = {
-      {"along the bar to Help, then below its pull-down",
+      {"along the bar to Help, then down to its second entry",
        [](auto& s) {
-         s.MouseMove(1, 70).Delay(1000000).PressKey(kEnter).Delay(100000).MouseMove(20, 66);
+         s.MouseMove(1, 63).Delay(1000000).PressKey(kEnter).Delay(100000).MouseMove(4, 64);
        },
        {8, 2}, {{1, 10}, {1, 16}, {1, 25}, {1, 34}, {1, 43}, {1, 53}, {1, 61}, {3, 62}, {4, 62}}},
       {"down Files to Quit",
@@ -185,6 +191,12 @@ TEST_F(PullDownTest, TheHighlightWalksToTheStillPointerThenSleeps) {
       {"up Files from Quit",
        [](auto& s) { s.PressKey(kEnter).PressKey(0, kScanUp).Delay(100000).MouseMove(5, 15); },
        {1, 3}, {{10, 4}, {9, 4}, {8, 4}, {7, 4}, {6, 4}, {5, 4}}},
+      {"beside the pull-down level with Quit, and below it",
+       [](auto& s) { s.PressKey(kEnter).Delay(100000).MouseMove(11, 60).Delay(1000000).MouseMove(20, 10); },
+       {1, 1}, {{3, 4}}, {{4, 4}, {11, 4}}},
+      {"on the bar beyond the last title",
+       [](auto& s) { s.MouseMove(1, 75).Delay(1000000).PressKey(kEnter); },
+       {1, 1}, {}, {{1, 10}, {1, 61}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,6 +210,7 @@ TEST_F(PullDownTest, TheHighlightWalksToTheStillPointerThenSleeps) {
     s.PressKey(kEnter);
     EXPECT_EQ(RunOn(a), c.choice);
     for (const auto& [row, col] : c.passed) EXPECT_TRUE(EverHighlighted(s, row, col)) << row << "," << col;
+    for (const auto& [row, col] : c.never) EXPECT_FALSE(EverHighlighted(s, row, col)) << row << "," << col;
     EXPECT_LT(s.timedWaits, 30);
     EXPECT_GT(s.untimedWaits, 0);
   }
@@ -214,14 +227,21 @@ TEST_F(PullDownTest, ThePointerOnTheDesktopLeavesTheTitles) {
   for (const int col : {10, 61}) EXPECT_FALSE(EverHighlighted(h, 1, col)) << col;
 }
 
-TEST_F(PullDownTest, MouseAboveTheEntriesClosesAndRightButtonCloses) {
+// The hand goes from a title down to the entries across the pull-down's top
+// frame: the menu stays open. The pointer on another title closes it (and that
+// title is highlighted); the right button closes it too.
+TEST_F(PullDownTest, TheMenuStaysOpenFromItsTitleToItsEntriesAndClosesOnAnotherTitle) {
   h.mouseAvailable = true;
   platform::MouseDriverReset();
   args.mouseFlag = true;
-  h.Click(1, 2).Delay(100000).MouseMove(1, 3).Delay(100000);  // back on the bar: closed
-  h.Click(1, 3).Delay(100000).Click(5, 5, 1).Delay(100000);    // open, right button: closed
+  h.Click(1, 3).Delay(100000).MouseMove(2, 5).Delay(100000).MouseMove(4, 5).Delay(1000000);
+  h.PressKey(kEnter);
+  EXPECT_EQ(Run(), (MenuChoice{1, 2}));
+  h.Click(1, 3).Delay(100000).MouseMove(1, 12).Delay(1000000);  // onto Text: closed
+  h.Click(1, 3).Delay(100000).Click(5, 5, 1).Delay(100000);       // open, right button: closed
   h.PressKey(kEsc);
   EXPECT_EQ(Run(), (MenuChoice{0, 0}));
+  EXPECT_TRUE(EverHighlighted(h, 1, 10));
 }
 
 // The dialog run after a choice (the file picker on rows 6-18 from column 50) must

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"
@@ -27,26 +28,44 @@ KeyboardState& Keyboard() {
   return k;
 }
 
-// Removes the waiting key into e; grey keys report E0h where the standard keys
-// report 0.
-void ReadWaitingKey(InputEvent& e) {
-  platform::Key key;
-  if (!platform::TryReadKey(key)) return;
-  e.ch = key.ch;
-  e.scan = key.scan;
-  e.wheel = key.wheel;
-  if (e.ch == platform::kGreyKeyPrefix && e.scan != 0) e.ch = 0;
-}
-
-void CountPresses(const KeyboardState& k, int mouseEnable, InputEvent& e) {
-  if (!k.mousePresent || mouseEnable == 0) return;
-  int x = 0, y = 0;
-  e.left = platform::MouseDriverPresses(0, x, y);
-  if (e.left > 0) {
-    e.leftRow = y / 8 + 1;
-    e.leftCol = x / 8 + 1;
+// The next key or, when counted, press of the shown screen (the motion and
+// releases before it reach the mouse driver; presses too while they are not
+// counted, to be told when they are). false when none is waiting.
+bool NextInput(const KeyboardState& k, int mouseEnable, InputEvent& in) {
+  const bool presses = k.mousePresent && mouseEnable != 0;
+  if (presses) {
+    // Presses passed over earlier in this screen, while the mouse was not asked.
+    int x = 0, y = 0;
+    in.left = platform::MouseDriverCounted(0, x, y);
+    if (in.left > 0) {
+      in.leftRow = y / 8 + 1;
+      in.leftCol = x / 8 + 1;
+    }
+    in.right = platform::MouseDriverCounted(1, x, y);
+    if (in.left > 0 || in.right > 0) return true;
   }
-  e.right = platform::MouseDriverPresses(1, x, y);
+  platform::Event e;
+  while (platform::TakeEvent(e, {.presses = presses})) {
+    if (e.kind == platform::EventKind::kKey || e.kind == platform::EventKind::kWheel) {
+      platform::TookKey(e.key);
+      in.ch = e.key.ch;
+      in.scan = e.key.scan;
+      in.wheel = e.key.wheel;
+      // Grey keys report E0h where the standard keys report 0.
+      if (in.ch == platform::kGreyKeyPrefix && in.scan != 0) in.ch = 0;
+      return true;
+    }
+    if (e.kind != platform::EventKind::kPress) continue;
+    if (e.button == 0) {
+      in.left = 1;
+      in.leftRow = e.row;
+      in.leftCol = e.col;
+    } else {
+      in.right = 1;
+    }
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -62,24 +81,15 @@ void FlushMousePresses() {
 InputEvent PollInput(int mouseEnable) {
   const KeyboardState& k = Keyboard();
   InputEvent e;
-  if (platform::KeyWaiting()) ReadWaitingKey(e);
-  CountPresses(k, mouseEnable, e);
+  NextInput(k, mouseEnable, e);
   return e;
 }
 
 InputEvent WaitInput(int mouseEnable) {
   const KeyboardState& k = Keyboard();
-  for (;;) {
-    InputEvent e;
-    if (platform::KeyWaiting()) {
-      ReadWaitingKey(e);
-      CountPresses(k, mouseEnable, e);
-      return e;
-    }
-    CountPresses(k, mouseEnable, e);
-    if (e.left != 0 || e.right != 0) return e;
-    platform::IdleWait();
-  }
+  InputEvent e;
+  while (!NextInput(k, mouseEnable, e)) platform::IdleWait();
+  return e;
 }
 
 void MouseShow() { platform::MouseDriverShow(); }

@@ -15,7 +15,8 @@ struct KeyboardState {
   bool mousePresent = false;
 };
 
-// One reading of the keyboard and the mouse buttons.
+// One reading of the keyboard and the mouse buttons: the next key or press of the
+// shown screen, in the order they came (platform/events.h).
 struct InputEvent {
   int ch = 0;     // character code, 0 for extended keys
   int scan = 0;   // scan code
@@ -28,8 +29,9 @@ struct InputEvent {
 void FlushKeyboard();
 // Clears the press counts of both buttons (nothing without a mouse).
 void FlushMousePresses();
-// Never waits. Press counts are read (and cleared) only when mouseEnable is
-// non-zero and a mouse is present, whether or not a key was read.
+// Never waits. Gives the next key, or with mouseEnable non-zero and a mouse present
+// the next press (a count of 1 with its cell); the motion and releases before it
+// reach the mouse driver, a paste before it is refused with one beep.
 InputEvent PollInput(int mouseEnable);
 // Waits for a key or, with the mouse enabled and present, a button press.
 InputEvent WaitInput(int mouseEnable);

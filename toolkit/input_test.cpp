@@ -46,7 +46,7 @@ TEST_F(InputTest, ClickIsCountedOnce) {
   h->Click(5, 10);
   const InputEvent first = WaitInput(2);
   EXPECT_TRUE(Same(first, 0, 0, 1, 0));
-  while (!h->ScriptEmpty()) PollInput(0);  // let the release arrive
+  while (!h->script.empty()) PollInput(0);  // let the release arrive
   EXPECT_TRUE(Same(PollInput(2), 0, 0, 0, 0));
   int row = 0, col = 0;
   MouseWhere(row, col);
@@ -58,7 +58,7 @@ TEST_F(InputTest, APressTellsItsCellAfterThePointerMovedOn) {
   h->mouseAvailable = true;
   ASSERT_EQ(MouseReset(), 2);
   h->MouseMove(5, 10).MouseDown(5, 10).MouseMove(8, 20).MouseUp(8, 20);
-  while (!h->ScriptEmpty()) PollInput(0);
+  while (!h->script.empty()) PollInput(0);
   int row = 0, col = 0;
   MouseWhere(row, col);
   ASSERT_EQ(row, 8);
@@ -72,7 +72,7 @@ TEST_F(InputTest, PressesAreLeftForLaterWhenTheMouseIsNotEnabled) {
   h->mouseAvailable = true;
   MouseReset();
   h->Click(3, 3, 1).Click(3, 3, 1);
-  while (!h->ScriptEmpty()) EXPECT_TRUE(Same(PollInput(0), 0, 0, 0, 0));
+  while (!h->script.empty()) EXPECT_TRUE(Same(PollInput(0), 0, 0, 0, 0));
   EXPECT_TRUE(Same(PollInput(2), 0, 0, 0, 2));
 }
 
@@ -94,7 +94,7 @@ TEST_F(InputTest, MouseFoundAfterFirstInputIsNotNoticed) {
   h->mouseAvailable = true;
   ASSERT_EQ(MouseReset(), 2);
   h->Click(7, 7);
-  while (!h->ScriptEmpty()) EXPECT_TRUE(Same(PollInput(2), 0, 0, 0, 0));
+  while (!h->script.empty()) EXPECT_TRUE(Same(PollInput(2), 0, 0, 0, 0));
 }
 
 TEST_F(InputTest, WaitInputIgnoresPressesWhenDisabled) {

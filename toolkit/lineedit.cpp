@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/sound.h"
@@ -52,17 +53,33 @@ class LineEditor {
     Draw();
     PlaceCursor();
     SetShape();
+    platform::ShownScreen screen;
     for (;;) {
-      platform::Key key = ReadKey();
+      platform::Event in = Next();
+      if (in.kind == platform::EventKind::kPaste) {
+        Paste(in);
+        PlaceCursor();
+        continue;
+      }
+      platform::Key key = in.key;
       bool prefix = false;
       if (key.ch == kCtrlQ) {
         prefix = true;
-        key = ReadKey();
+        in = Next();
+        if (in.kind == platform::EventKind::kPaste) {
+          Paste(in);
+          PlaceCursor();
+          continue;
+        }
+        key = in.key;
       }
       const int exitKey = key.ch == 0 ? Extended(key.scan) : Character(key.ch, prefix);
       if (exitKey != 0) {
         if (!mustFill_ || length_ >= width_) {
           Restore();
+          // The keys that came with this one in a burst were a paste the terminal
+          // did not mark: they were not aimed at what comes next.
+          platform::DropRestOfBurst();
           return exitKey;
         }
         Refuse();
@@ -74,16 +91,38 @@ class LineEditor {
   int Length() const { return length_; }
 
  private:
-  // A key that had to be waited for starts a new burst; keys that came without a
-  // pause (a paste, typing ahead) belong to the burst of the one before them.
-  platform::Key ReadKey() {
-    platform::Key key;
-    if (!platform::TryReadKey(key)) {
+  // The next key or paste. A key that had to be waited for starts a new burst;
+  // keys that came without a pause (typing ahead, a paste the terminal did not
+  // mark) belong to the burst of the one before them.
+  platform::Event Next() {
+    constexpr platform::Takes kKeysAndPastes{.pastes = true};
+    platform::Event in;
+    if (!platform::TakeEvent(in, kKeysAndPastes)) {
       beeped_ = false;
-      key = platform::ReadKey();
+      in = platform::WaitEvent(kKeysAndPastes);
     }
-    if (key.ch == kGreyKeyPrefix && key.scan != 0) key.ch = 0;
-    return key;
+    if (in.kind != platform::EventKind::kPaste) {
+      platform::TookKey(in.key);
+      if (in.key.ch == kGreyKeyPrefix && in.key.scan != 0) in.key.ch = 0;
+    }
+    return in;
+  }
+
+  // A paste gives its first line, typed, when all of it fits the field (room and
+  // character classes); otherwise nothing of it is taken and it beeps once.
+  void Paste(const platform::Event& in) {
+    const std::string line = in.text.substr(0, in.text.find('\n'));
+    const int n = static_cast<int>(line.size());
+    const bool insert = platform::InsertState();
+    bool fits = !in.tooLong && in.unmapped == 0 &&
+                (insert ? length_ + n <= width_ : p_ + n <= width_);
+    for (unsigned char c : line)
+      if (allowed_ != 0 && (ClassOf(c) & allowed_) == 0) fits = false;
+    if (!fits) {
+      platform::Tone(kBellFrequency, kBellTicks);
+      return;
+    }
+    for (unsigned char c : line) Type(c);
   }
 
   // One beep for a burst of keys however many of them are refused: a paste of

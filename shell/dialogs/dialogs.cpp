@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/clock.h"
+#include "platform/events.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
 #include "platform/sound.h"
@@ -30,9 +31,11 @@ void ShowMessage(const std::string& text) {
   WaitSeconds(1);
 }
 
-YesNo AskYesNo(int row, int attr, const std::string& buttonText) {
+YesNo AskYesNo(int row, int attr, const std::string& buttonText, Stakes stakes) {
   const int mouse = ShowButtonPair(row, buttonText, attr, 34);
+  platform::ShownScreen screen;
   WaitTicks(9);
+  if (stakes == Stakes::kDestroys) screen.Answerable();
   YesNo answer = YesNo::kEsc;
   for (;;) {
     const ButtonAnswer a = WaitButtonPair(row, mouse);
@@ -125,8 +128,6 @@ struct Picker {
   int count = 0;
   int first = 1;  // first shown name
   int cur = 0;    // highlighted list row
-  int lastPointerRow = 0;
-  bool scrollDue = false;  // the pointer came to a new row beyond the list
 
   int Rows() const { return bottom - top + 1; }
   std::string Name(int n) const {
@@ -214,33 +215,15 @@ struct Picker {
     return w;
   }
 
-  // The highlight follows the pointer over the box's columns, one row a call: onto
-  // the name under it, or to the first or last row shown when the pointer is above
-  // or below the list; there each new pointer row beyond the list scrolls one name.
+  // The highlight follows the pointer only while it is on a name, one row a call.
   // Returns whether it moved (and may have more to go).
   bool Follow() {
     int r = 0, c = 0;
     MouseWhere(r, c);
-    if (c < left || c > left + 13) {
-      scrollDue = false;
-      return false;
-    }
-    const int lastShown = top + ShownRows() - 1;
-    if (r != lastPointerRow) scrollDue = r < top || r > lastShown;
-    lastPointerRow = r;
-    const int highlighted = top + cur - 1;
-    const int target = std::clamp(r, top, lastShown);
-    const int oldFirst = first, oldCur = cur;
-    if (target > highlighted) {
-      Down();
-    } else if (target < highlighted) {
-      Up();
-    } else if (scrollDue) {
-      scrollDue = false;
-      if (r > lastShown) Down();
-      else Up();
-    }
-    if (first == oldFirst && cur == oldCur) return false;
+    const int w = NameRowAt(r, c);
+    if (w == 0 || w == cur) return false;
+    if (w > cur) ++cur;
+    else --cur;
     Draw();
     return true;
   }
@@ -283,7 +266,9 @@ PickResult PickFile(DialogState& d, const PickArgs& args) {
 
   if (p.count > 0) {
     p.PointerToHighlight();
-    bool firstLeftSeen = false;
+    // Presses made before the list was there (the click that chose the operation,
+    // the later clicks of a double or triple click) were aimed at something else.
+    platform::ShownScreen screen;
     bool prefix = false;  // Ctrl-P pending
     for (;;) {
       InputEvent in = PollInput(mouseFlag);
@@ -291,20 +276,14 @@ PickResult PickFile(DialogState& d, const PickArgs& args) {
       int ch = in.ch, scan = in.scan;
       if (ch == 0 && scan == 0) {
         if (in.left > 0) {
-          // A press on a name highlights it and, but for the first press, chooses
-          // it; a press beside the names beeps (the first passes silently).
-          int presses = in.left;
-          if (!firstLeftSeen) {
-            firstLeftSeen = true;
-            --presses;
-          }
+          // A press on a name chooses it; one beside the names beeps.
           if (const int w = p.NameRowAt(in.leftRow, in.leftCol)) {
             if (w != p.cur) {
               p.cur = w;
               p.Draw();
             }
-            if (presses > 0) ch = kEnter;
-          } else if (presses > 0) {
+            ch = kEnter;
+          } else {
             BesideTone();
           }
         } else if (in.right > 0) {

@@ -18,9 +18,14 @@ void ShowMessage(const std::string& text);
 // right mouse button.
 enum class YesNo { kYes, kNo, kEsc };
 
+// What a YES answers: a question whose answer destroys or leaves (a delete, an
+// overwrite, leaving without saving) takes no key or press that came before it
+// could be answered (its drawing and its pause); what it drops beeps once.
+enum class Stakes { kPlain, kDestroys };
+
 // Two buttons under buttonText on rows row+1..row+2. Keys other than Y, N, Enter
 // and Esc are ignored (the question stays open).
-YesNo AskYesNo(int row, int attr, const std::string& buttonText);
+YesNo AskYesNo(int row, int attr, const std::string& buttonText, Stakes stakes = Stakes::kPlain);
 
 // A value outside its limits: "<limits>: write anyway? Y/N" centred in a box on
 // row, after the error beep. Y writes (kYes); N and Enter, the default, do not

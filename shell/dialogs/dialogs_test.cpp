@@ -77,9 +77,47 @@ TEST_F(DialogsTest, AskYesNoAnswersByKeysAndClickAreas) {
     SCOPED_TRACE(c.name);
     auto& fresh = test_support::FreshState<test_support::RecordingBackend>();
     fresh.mouseAvailable = true;
+    fresh.Delay(10000);  // the question is shown
     c.script(fresh);
     EXPECT_EQ(AskYesNo(row, 0x0F, "YES    NO "), c.answer);
     EXPECT_TRUE(fresh.ScriptEmpty());
+  }
+}
+
+// A question whose answer destroys takes nothing that came before it could be
+// answered (its drawing and its half-second pause): not a key typed ahead, not a
+// click; what it dropped beeps once. A plain question keeps keys typed ahead but
+// never a press made before it was shown.
+TEST_F(DialogsTest, AQuestionTakesOnlyWhatCameAfterItWasShown) {
+  struct Case {
+    const char* name;
+    Stakes stakes;
+    std::function<void(platform::HeadlessBackend&)> script;
+    YesNo answer;
+    int beeps;  // of what was dropped
+  };
+  const Case cases[] = {
+      {"a delete: Enter typed ahead is dropped", Stakes::kDestroys,
+       [](auto& s) { s.PressKey(kEnter).Delay(1000000).PressKey('n'); }, YesNo::kNo, 1},
+      {"a delete: a key during its pause is dropped", Stakes::kDestroys,
+       [](auto& s) { s.Delay(100000).PressKey('y').Delay(1000000).PressKey(kEsc); }, YesNo::kEsc, 1},
+      {"a delete: a click before it could be answered", Stakes::kDestroys,
+       [](auto& s) { s.Delay(100000).Click(18, 36).Delay(1000000).PressKey('n'); }, YesNo::kNo, 1},
+      {"a delete answered after its pause", Stakes::kDestroys,
+       [](auto& s) { s.Delay(1000000).PressKey('y'); }, YesNo::kYes, 0},
+      {"a plain question keeps a key typed ahead", Stakes::kPlain,
+       [](auto& s) { s.PressKey('y'); }, YesNo::kYes, 0},
+      {"a plain question drops a click made before it was shown", Stakes::kPlain,
+       [](auto& s) { s.Click(18, 36).Delay(1000000).PressKey('n'); }, YesNo::kNo, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& fresh = test_support::FreshState<test_support::RecordingBackend>();
+    fresh.mouseAvailable = true;
+    c.script(fresh);
+    EXPECT_EQ(AskYesNo(18, 0x0F, "YES    NO ", c.stakes), c.answer);
+    EXPECT_EQ(std::ranges::count_if(fresh.tones, [](auto& t) { return t.frequency == 896; }),
+              c.beeps);
   }
 }
 
@@ -281,34 +319,38 @@ TEST_F(PickFileTest, DetailsKeepNothingOfTheNameShownBefore) {
 }
 
 // The list of twenty names on rows 6-18, columns 50-63 (names in 51-62).
-TEST_F(PickFileTest, APressOnANameChoosesItButTheFirstOnlyHighlightsIt) {
+// A press on a name chooses it; a press beside the names beeps. What was clicked
+// before the list was there (the click that chose the operation, the later clicks
+// of a double or triple click begun then) chooses nothing.
+TEST_F(PickFileTest, APressOnANameChoosesItButNothingClickedBeforeTheListWasThere) {
   struct Case {
     const char* name;
     std::function<void(platform::HeadlessBackend&)> script;
     const char* picked;
     int beeps;
   };
+  // The list is shown when the script's first pause begins.
   const Case cases[] = {
-      {"first click highlights, the second chooses",
-       [](auto& s) { s.Click(8, 55).Delay(100000).Click(8, 55); }, "S03.SC1", 0},
-      {"a later click on another name chooses that one",
-       [](auto& s) { s.Click(6, 55).Delay(100000).Click(17, 60); }, "S12.SC1", 0},
-      {"a double click in one read", [](auto& s) { s.Click(9, 51).Click(9, 51); }, "S04.SC1", 0},
+      {"a click on a name chooses it", [](auto& s) { s.Delay(10000).Click(8, 55); }, "S03.SC1", 0},
+      {"a click before the list was there chooses nothing",
+       [](auto& s) { s.Click(8, 55).Delay(100000).Click(10, 55); }, "S05.SC1", 0},
+      {"nor do the later clicks of a triple click begun before it",
+       [](auto& s) {
+         s.Click(8, 55).Delay(150000).Click(8, 55).Delay(150000).Click(8, 55);
+         s.Delay(500000).Click(10, 55);
+       },
+       "S05.SC1", 0},
+      {"a double click on a name in the list chooses it",
+       [](auto& s) { s.Delay(10000).Click(9, 51).Click(9, 51); }, "S04.SC1", 0},
       {"clicks beside the list beep and choose nothing",
        [](auto& s) {
-         s.Click(6, 55).Delay(100000).Click(9, 40).Delay(100000).Click(20, 55).Delay(100000);
-         s.Click(6, 64).Delay(100000).PressKey(kEsc);
+         s.Delay(10000).Click(9, 40).Delay(100000).Click(20, 55).Delay(100000);
+         s.Click(6, 64).Delay(100000).Click(40, 120).Delay(100000).PressKey(kEsc);
        },
-       "", 3},
-      {"the first press beside the list passes silently",
-       [](auto& s) { s.Click(24, 5).Delay(100000).PressKey(kEsc); }, "", 0},
-      {"outside a larger window",
-       [](auto& s) { s.Click(6, 55).Delay(100000).Click(40, 120).Delay(100000).PressKey(kEsc); },
-       "", 1},
+       "", 4},
       {"a press with no release on a name",
-       [](auto& s) { s.MouseDown(6, 55).Delay(100000).MouseDown(7, 55); },
-       "S02.SC1", 0},
-      {"right button", [](auto& s) { s.Click(10, 55, 1); }, "", 0},
+       [](auto& s) { s.Delay(10000).MouseDown(7, 55); }, "S02.SC1", 0},
+      {"right button", [](auto& s) { s.Delay(10000).Click(10, 55, 1); }, "", 0},
   };
   MakeTwenty();
   for (const Case& c : cases) {
@@ -326,17 +368,17 @@ TEST_F(PickFileTest, APressOnANameChoosesItButTheFirstOnlyHighlightsIt) {
 }
 
 // The highlight walks to the name under the still pointer, one row a tick, then
-// the picker sleeps; below the list each new pointer row scrolls one name.
-TEST_F(PickFileTest, TheHighlightReachesThePointerAndScrollsBeyondTheList) {
+// the picker sleeps; the pointer beside the names or below them moves nothing.
+TEST_F(PickFileTest, TheHighlightFollowsThePointerOnlyOverTheNames) {
   MakeTwenty();
   h.mouseAvailable = true;
   platform::MouseDriverReset();
-  h.MouseMove(15, 55).Delay(2000000);
+  h.Delay(10000).MouseMove(15, 55).Delay(2000000);
   h.MouseMove(19, 55).Delay(200000).MouseMove(20, 55).Delay(200000);
-  h.MouseMove(3, 20).Delay(200000).PressKey(kEnter);
+  h.MouseMove(15, 70).Delay(200000).MouseMove(6, 20).Delay(200000).PressKey(kEnter);
   EXPECT_EQ(PickFile(d, {.pattern = "*.SC1", .directory = "C:\\", .mouseFlag = true}).name,
-            "S15.SC1");
-  EXPECT_TRUE(test_support::EverShown(h, 15, 51, "S10.SC1"));
+            "S10.SC1");
+  EXPECT_FALSE(test_support::EverShown(h, 6, 51, "S02.SC1"));  // it never scrolled
   // Each step is a frame of its own: from row 6 to row 15 the highlight was on
   // every row between.
   for (int row = 7; row <= 14; ++row) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/events.h"
 #include "platform/palette.h"
 #include "platform/run_watch.h"
 #include "platform/sound.h"
@@ -55,6 +56,8 @@ void ShowRunReport(const std::vector<std::string>& lines) {
   for (int i = 0; i < static_cast<int>(lines.size()) && top + i < bottom - 1; ++i)
     PrintAt(lines[i].substr(0, kReportRight - kReportLeft - 1), top + i, kReportLeft + 1, attr);
   CenterText(bottom, "Press a key", attr);
+  // What the run left unread, typed or clicked, answers no report.
+  platform::ShownScreen report;
   FlushKeyboard();
   WaitInput(1);
   FlushKeyboard();

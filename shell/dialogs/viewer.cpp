@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
@@ -260,11 +261,17 @@ void ScrollViewer(const ViewerArgs& view) {
   if (!v.Show(1)) v.Draw();
 
   const int mouse = MouseReset();
+  platform::ShownScreen screen;
+  // The up arrow on the right frame (the down arrow below it scrolls down as a
+  // click anywhere else does).
+  const int upRow = bottom - 4, arrowCol = right + 1;
   for (;;) {
     const InputEvent in = PollInput(mouse);
     int ch = in.ch, scan = in.scan;
     if (ch == 0 && scan == 0) {
-      if (in.left > 0) scan = kScanDown;
+      // A left press on an arrow acts as that arrow; elsewhere it scrolls down,
+      // and a right press up.
+      if (in.left > 0) scan = in.leftRow == upRow && in.leftCol == arrowCol ? kScanUp : kScanDown;
       else if (in.right > 0) scan = kScanUp;
       else {
         platform::IdleWait();

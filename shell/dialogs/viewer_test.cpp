@@ -156,8 +156,10 @@ TEST_F(ViewerTest, KeysAndMouseButtonsScrollByLinesAndPages) {
     const char* top;
   };
   const std::vector<Step> steps = {
-      {[](auto& s) { s.Click(10, 10); }, "line 2 "},      // left click: down one
+      {[](auto& s) { s.Delay(10000).Click(10, 10); }, "line 2 "},  // left click: down one
       {[](auto& s) { s.Click(10, 10, 1); }, "line 1 "},   // right click: up one
+      {[](auto& s) { s.Click(15, 76); }, "line 2 "},      // on the down arrow: down one
+      {[](auto& s) { s.Click(14, 76); }, "line 1 "},      // on the up arrow: up one
       {[](auto& s) { s.PressKey(0, kScanPgDn); }, "line 15"},    // PgDn
       {[](auto& s) { s.PressKey(kCtrlC); }, "line 29"},    // Ctrl-C: 29 is before 40
       {[](auto& s) { s.PressKey(kCtrlX); }, "line 29"},   // Ctrl-X: 42 not before 40

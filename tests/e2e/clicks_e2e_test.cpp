@@ -153,8 +153,8 @@ TEST_F(ClicksBeside, AListOrThePickerChoosesNothing) {
     int escapes;
   };
   const Case cases[] = {
-      {"Select Scenery", 0, 0, "MEIGSFLD.SC1", {{6, 55}, {14, 55}, {20, 55}, {10, 30}}, 1},
-      {"Delete DatFiles", 0, 6, "CHICAGO.DAT", {{6, 55}, {12, 55}, {19, 55}, {8, 70}}, 1},
+      {"Select Scenery", 0, 0, "MEIGSFLD.SC1", {{14, 55}, {20, 55}, {10, 30}}, 1},
+      {"Delete DatFiles", 0, 6, "CHICAGO.DAT", {{12, 55}, {19, 55}, {8, 70}}, 1},
       {"Find Objects", 6, 7, "FILTER", {{16, 25}, {10, 40}, {24, 79}}, 1},
       {"Colors", 6, 0, "Lite Grey", {{18, 30}, {3, 3}, {12, 40}}, 1},
   };
@@ -173,7 +173,7 @@ TEST_F(ClicksBeside, AListOrThePickerChoosesNothing) {
   Await("EDIT  LOAD");
   t.Send("l");
   Await("MEIGSFLD.SC1");
-  ClickAll({{6, 55}, {20, 55}, {22, 20}});
+  ClickAll({{20, 55}, {22, 20}});
   EXPECT_TRUE(t.Contains("MEIGSFLD.SC1")) << t.ScreenText();
   t.SendEsc();
   t.Settle(300);

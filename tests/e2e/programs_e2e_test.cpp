@@ -96,11 +96,9 @@ TEST_F(Programs, TextEditorOpensTheSourceFileAndTheShellComesBack) {
 
 TEST_F(Programs, RenameAndDeleteByMouse) {
   Start(true);
-  // Files / Rename Scenery: the first click on a name only wakes the picker.
+  // Files / Rename Scenery: a click on a name chooses it.
   FilesEntryByMouse(6);  // Rename Scenery
   Await("Select a file to RENAME");
-  t.Click(6, 55);
-  t.Settle();
   t.Click(6, 55);
   Await("Use 8 character name. We append ext .SC1");
   t.Send("WINDY");
@@ -120,8 +118,6 @@ TEST_F(Programs, RenameAndDeleteByMouse) {
     t.Settle();
   }
   Await("CHICAGO O'HARE AREA");  // the details of the renamed scenery
-  t.Click(10, 55);  // the picker's first press is ignored
-  t.Settle();
   t.Click(10, 55);
   Await("Delete WINDY.SC1");
   t.Pump(600);  // the question waits half a second before it listens

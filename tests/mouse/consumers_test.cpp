@@ -108,7 +108,7 @@ std::string RunPadWindow(HeadlessBackend& h) {
   int action = kvpad::EditStart;
   kvpad::EditText(lines, key, action, w, s);
   const int line = w.CursorLine, col = w.CursorCol;
-  while (!h.ScriptEmpty()) {
+  while (!h.script.empty()) {
     kvpad::EditText(lines, key, action, w, s);
     if (key.empty()) platform::IdleWait();
   }
@@ -124,9 +124,7 @@ const std::vector<Consumer> kConsumers = {
     {"menu bar", {1, 27}, {1, 70}, {12, 40}, {25, 1}, "Library", nullptr, "\x1b", RunMenu},
     {"pull-down", {11, 5}, {12, 10}, {5, 30}, {20, 10}, "Quit",
      [](HeadlessBackend& s) { s.PressKey(kEnter).Delay(kPause); }, "\x1b\x1b", RunMenu},
-    // The first press only highlights: it is made on the first name.
-    {"file picker", {8, 55}, {12, 55}, {8, 40}, {24, 79}, "S03.SC1",
-     [](HeadlessBackend& s) { s.Click(6, 55).Delay(kPause); }, "\x1b", RunPicker},
+    {"file picker", {8, 55}, {12, 55}, {8, 40}, {24, 79}, "S03.SC1", nullptr, "\x1b", RunPicker},
     {"Find Using list", {10, 25}, {16, 25}, {10, 40}, {24, 79}, "HEIGHT", nullptr, "\x1b",
      RunFindUsing},
     {"colour chart", {12, 30}, {17, 50}, {12, 65}, {2, 2}, "colour 2", nullptr, "\x1b",
@@ -172,7 +170,7 @@ const Sequence kSequences[] = {
     {"click after a release lost to another program",
      [](auto& h, auto& c) {
        ReleaseLostElsewhere(c);
-       h.Click(c.item.row, c.item.col);
+       h.Delay(500'000).Click(c.item.row, c.item.col);  // the other program ran a while
      },
      true},
 };
