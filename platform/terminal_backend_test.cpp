@@ -8,7 +8,10 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "tests/support/platform_support.h"
@@ -96,6 +99,37 @@ TEST_F(OnPty, KeysTakenAsTheyComeArriveWhole) {
     for (int i = 0; i < 1000 && TryReadKey(k); ++i) got += static_cast<char>(k.ch);
   }
   EXPECT_EQ(got, paste);
+}
+
+// While the queue is full the terminal holds the rest of the input; taken a key at
+// a time, the program reads it a byte at a time, each long after the one before.
+// A mouse report read so is still a mouse report (never the text "<35;14;3M"), and
+// a paste still one paste.
+TEST_F(OnPty, ASequenceHeldInTheTerminalIsNeverCutByItsTimeout) {
+  for (size_t i = 0; i < kKeyBufferSize; ++i) PushKey(Key{'x', 45});
+  const std::string sent = "\x1b[<35;14;3M\x1b[200~one\rtwo\x1b[201~abc";
+  ASSERT_EQ(pty.Offer(sent), sent.size());
+  Key k;
+  for (size_t i = 0; i < sent.size(); ++i) {
+    std::this_thread::sleep_for(30ms);  // past the lone Esc's timeout
+    ASSERT_TRUE(TryReadKey(k));
+    ASSERT_EQ(k.ch, 'x');
+  }
+  std::string keys;
+  std::vector<Event> others;
+  const auto deadline = Clock::now() + 5s;
+  while (keys.size() < kKeyBufferSize - sent.size() + 3 && Clock::now() < deadline) {
+    Event e;
+    if (!TakeEvent(e, {.all = true})) continue;
+    if (e.kind == EventKind::kKey) keys += static_cast<char>(e.key.ch);
+    else others.push_back(e);
+  }
+  EXPECT_EQ(keys, std::string(kKeyBufferSize - sent.size(), 'x') + "abc");
+  ASSERT_EQ(others.size(), 2u);
+  EXPECT_EQ(others[0].kind, EventKind::kMotion);
+  EXPECT_EQ(std::pair(others[0].row, others[0].col), std::pair(3, 14));
+  EXPECT_EQ(others[1].kind, EventKind::kPaste);
+  EXPECT_EQ(others[1].text, "one\ntwo");
 }
 
 // A program that is not the session leader gets no SIGHUP when its terminal goes;

@@ -73,9 +73,10 @@ TEST(Results, EachOperationSaysWhatItDid) {
        true},
       {"Rename left", [](WithSource& t) { t.Scenery("FS4/TOWN.SC1"); t.Enter(""); t.Esc(); },
        RenameScenery, "Nothing renamed"},
-      {"Delete Scenery", [](WithSource& t) { t.Scenery("FS4/TOWN.SC1"); t.drive.Write("FS4/TOWN.DY1", ""); t.Enter(""); t.h.PressKey('y'); },
+      // The delete question takes its answer once it can be answered (after its pause).
+      {"Delete Scenery", [](WithSource& t) { t.Scenery("FS4/TOWN.SC1"); t.drive.Write("FS4/TOWN.DY1", ""); t.Enter(""); t.h.Delay(1'000'000).PressKey('y'); },
        DeleteScenery, "C:\\FS4\\TOWN.SC1 deleted; TOWN.DY1 stays"},
-      {"Delete Reports, NO", [](WithSource& t) { t.drive.Write("KAV/TEST.RPT", ""); t.Enter(""); t.h.PressKey('n'); },
+      {"Delete Reports, NO", [](WithSource& t) { t.drive.Write("KAV/TEST.RPT", ""); t.Enter(""); t.h.Delay(1'000'000).PressKey('n'); },
        DeleteReport, "Nothing deleted"},
       {"Print Current", [](WithSource& t) { t.h.PressKey('y'); }, PrintCurrent,
        "C:\\KAV\\TEST.DAT printed: 1 line"},

@@ -63,6 +63,7 @@ YesNo AskWriteAnyway(int row, const std::string& limits) {
   DrawBox({.top = inside.top, .left = inside.left, .bottom = inside.bottom,
            .right = inside.right, .style = 1, .fg = kLightRed, .bg = kWhite, .shadow = 0});
   PrintAt(text, row, inside.left + 1, kLightRedOnWhite);
+  platform::ShownScreen question;
   YesNo answer = YesNo::kEsc;
   for (;;) {
     const InputEvent in = WaitInput(1);
