@@ -174,6 +174,42 @@ TEST_F(LineEditTest, APasteBeepsOnceForItsRefusedKeys) {
   }
 }
 
+// A marked paste gives its first line when all of it fits (room and character
+// classes), typed where the cursor is; otherwise none of it, with one beep.
+TEST_F(LineEditTest, AMarkedPasteGivesItsFirstLineWhenItFitsOrNothing) {
+  struct Case {
+    const char* name;
+    std::string start;
+    int allowed;
+    std::function<void(platform::HeadlessBackend&)> paste;
+    std::string text;
+    size_t beeps;
+  } cases[] = {
+      {"the first line of many", "", 6, [](auto& h) { h.Paste("17300\n16600\nline 3\n"); },
+       "17300", 0},
+      {"after what was typed", "1", 6, [](auto& h) { h.Paste("73"); }, "173", 0},
+      {"one that does not fit the field's room", "12", 6, [](auto& h) { h.Paste("34567"); }, "12", 1},
+      {"one with a character the field refuses", "", 6, [](auto& h) { h.Paste("12a"); }, "", 1},
+      {"one longer than a paste may be", "", 0, [](auto& h) { h.Paste("ab", true); }, "", 1},
+      {"one holding a character without a code", "", 0, [](auto& h) { h.Paste("ab", false, 0x4E2D); },
+       "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h = &test_support::FreshState();
+    platform::SetInsertState(true);
+    h->Delay(kKeyGap);
+    c.paste(*h);
+    h->Delay(kKeyGap).PressKey(kEnter);
+    std::string field = c.start + std::string(6 - c.start.size(), ' ');
+    const Edited e = Edit(field, static_cast<int>(c.start.size()), c.allowed, 0, 5, 10,
+                          static_cast<int>(c.start.size()));
+    EXPECT_EQ(e.text, c.text);
+    EXPECT_EQ(e.exitKey, kEnter);
+    EXPECT_EQ(Beeps(), c.beeps);
+  }
+}
+
 TEST_F(LineEditTest, RefusedKeysAreSilentWithoutTheOption) {
   PressText("x");
   Press({Ch(kBackspace), Ch(kBackspace), Ch(kTab), Ext(kScanUp), Ch(kEnter)});
