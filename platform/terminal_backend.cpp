@@ -87,6 +87,8 @@ class TerminalBackend : public Backend {
     // (answered as input).
     constexpr std::string_view kAsk = "\x1b[?2026$p\x1b[?2004$p";
     WriteAll(Guard().fd, kAsk.data(), kAsk.size());
+    // tmux marks pastes but does not answer the question.
+    if (!EnvValue("TMUX").empty() || EnvValue("TERM").starts_with("tmux")) TerminalMarksPastes();
     UpdateSize();
     renderer_.Invalidate();
     return true;
