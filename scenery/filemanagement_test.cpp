@@ -221,11 +221,11 @@ TEST_F(FileManagement, NothingBeforeTheDeleteQuestionAnswersIt) {
     const char* name;
     std::function<void(platform::HeadlessBackend&)> script;
   } cases[] = {
-      {"Enter twice", [](auto& h) { h.PressKey(kEnter).Delay(60'000).PressKey(kEnter); }},
+      {"Enter twice", [](auto& script) { script.PressKey(kEnter).Delay(60'000).PressKey(kEnter); }},
       {"a double click on a name",
-       [](auto& h) { h.Delay(10000).Click(6, 55).Delay(150'000).Click(6, 55); }},
+       [](auto& script) { script.Delay(10000).Click(6, 55).Delay(150'000).Click(6, 55); }},
       {"YES clicked during the question's pause",
-       [](auto& h) { h.Delay(10000).Click(6, 55).Delay(200'000).Click(19, 36); }},
+       [](auto& script) { script.Delay(10000).Click(6, 55).Delay(200'000).Click(19, 36); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -185,13 +185,13 @@ TEST_F(LineEditTest, AMarkedPasteGivesItsFirstLineWhenItFitsOrNothing) {
     std::string text;
     size_t beeps;
   } cases[] = {
-      {"the first line of many", "", 6, [](auto& h) { h.Paste("17300\n16600\nline 3\n"); },
+      {"the first line of many", "", 6, [](auto& s) { s.Paste("17300\n16600\nline 3\n"); },
        "17300", 0},
-      {"after what was typed", "1", 6, [](auto& h) { h.Paste("73"); }, "173", 0},
-      {"one that does not fit the field's room", "12", 6, [](auto& h) { h.Paste("34567"); }, "12", 1},
-      {"one with a character the field refuses", "", 6, [](auto& h) { h.Paste("12a"); }, "", 1},
-      {"one longer than a paste may be", "", 0, [](auto& h) { h.Paste("ab", true); }, "", 1},
-      {"one holding a character without a code", "", 0, [](auto& h) { h.Paste("ab", false, 0x4E2D); },
+      {"after what was typed", "1", 6, [](auto& s) { s.Paste("73"); }, "173", 0},
+      {"one that does not fit the field's room", "12", 6, [](auto& s) { s.Paste("34567"); }, "12", 1},
+      {"one with a character the field refuses", "", 6, [](auto& s) { s.Paste("12a"); }, "", 1},
+      {"one longer than a paste may be", "", 0, [](auto& s) { s.Paste("ab", true); }, "", 1},
+      {"one holding a character without a code", "", 0, [](auto& s) { s.Paste("ab", false, 0x4E2D); },
        "", 1},
   };
   for (const Case& c : cases) {
