@@ -1,7 +1,8 @@
 // Benchmark of the shell's menu and viewer on a pseudo-terminal: bytes written
 // and time until the screen settles for opening a pull-down, ten highlight moves
 // and scrolling the viewer by one line; CPU and wake-ups while the shell waits at
-// the menu bar, in a pull-down, in a dialog (the file picker) and in the viewer,
+// the menu bar, in a pull-down, in a dialog (the file picker), in the viewer and
+// in a field,
 // also with the mouse pointer still over the pull-down and the picker; and how
 // long a megabyte of clicks on the desktop holds up a key typed after it.
 //   shell_bench [path to kaviron]   (default: $KAVIRON_BIN/kaviron)
@@ -124,6 +125,17 @@ int main(int argc, char** argv) {
   ReportIdle("in the viewer", t);
   Report("viewer scroll one line", Measure(t, "\x1b[B"));
   Report("viewer page down", Measure(t, "\x1b[6~"));
+  t.Send("\x1b");
+  t.Settle(100);
+  // A field (Files / Setup KAVIRON's first path): idling in it, a key's answer.
+  t.Send("\r\x1b[B\r");
+  if (!t.WaitForText("Enter PATH to Flight", 5000)) {
+    std::fprintf(stderr, "the Setup field did not open\n");
+    return 1;
+  }
+  t.Settle(100);
+  ReportIdle("in a field", t);
+  Report("field, a character typed", Measure(t, "x"));
   t.Send("\x1b");
   t.Settle(100);
   t.Signal(SIGTERM);
