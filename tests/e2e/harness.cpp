@@ -110,17 +110,27 @@ std::string Ctrl(char letter) { return std::string(1, static_cast<char>(letter &
 Terminal::Terminal() : impl_(new Impl) {}
 
 Terminal::~Terminal() {
+  Release();
+  delete impl_;
+}
+
+// Ends the previous run, if any: a terminal may be started again.
+void Terminal::Release() {
   if (pid_ > 0 && !exited_) {
     kill(pid_, SIGKILL);
     waitpid(pid_, &status_, 0);
   }
+  pid_ = -1;
   if (master_ >= 0) close(master_);
   if (slave_ >= 0) close(slave_);
+  master_ = slave_ = -1;
   if (impl_->vt) vterm_free(impl_->vt);
-  delete impl_;
+  impl_->vt = nullptr;
+  impl_->screen = nullptr;
 }
 
 bool Terminal::Start(const Options& o) {
+  Release();
   rows_ = o.rows;
   cols_ = o.cols;
   winsize ws{};

@@ -202,6 +202,7 @@ class Terminal {
   bool CookedAfterExit() const;
 
  private:
+  void Release();
   struct Impl;
   Impl* impl_;
   int master_ = -1, slave_ = -1;
