@@ -382,7 +382,6 @@ int RunKvmap(MapState& s, const std::string& dosName) {
   if (!LoadMap(s, dosName)) return 1;
   // The crosshair starts on the centre.
   if (s.Picking) PlaceCrosshair(s, Point{});
-  DrawScreen(s);
   std::vector<std::string> notes = Problems(s.Map);
   if (s.Map.objects.empty() && !s.Picking)
     notes.insert(notes.begin(), "No object is placed in " + dosName);
@@ -391,17 +390,17 @@ int RunKvmap(MapState& s, const std::string& dosName) {
     notes.resize(kProblemLines - 1);
     notes.push_back("... and " + std::to_string(more) + " more (kvmap --list shows them)");
   }
-  if (!notes.empty()) {
-    ShowMessageBox(notes, s.MouseButtons);
-    DrawScreen(s);
-  }
+  s.Notes = std::move(notes);
+  DrawScreen(s);
   // Changes to the file are drawn as they come (a file that cannot be watched is
   // shown as it was read).
   platform::WatchFile(dosName);
   MouseShow();
   platform::ShownScreen map;
   while (!s.Quit) {
-    HandleInput(s, WaitMapInput(s));
+    const InputEvent in = WaitMapInput(s);
+    s.Notes.clear();
+    HandleInput(s, in);
     DrawScreen(s);
   }
   MouseHide();

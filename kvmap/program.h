@@ -74,6 +74,9 @@ struct MapState {
   bool CrosshairMoved = false;  // Enter on the untouched crosshair gives the centre's own values
   // What --check finds in the file, shown in the status box.
   std::vector<Finding> Findings;
+  // What the file gave trouble with, in a box over the map until the first key or
+  // click, which then acts as well.
+  std::vector<std::string> Notes;
   Point Crosshair;
   bool Picked = false;  // Enter took it
 };

@@ -257,7 +257,9 @@ TEST_F(Kvmap, PickModeGivesTheCrosshairsNorthAndEastThroughItsDescriptor) {
 
 // A new scenery's source file has no object yet: Enter on the crosshair gives the
 // centre, the header's or, where the header has none, the scenery's the shell gave;
-// with neither the map says so and Enter gives nothing.
+// with neither the map says so and Enter gives nothing. The box naming a line that
+// does not read takes no key of its own: the first Enter picks. A long title stops
+// short of "PICK A POSITION".
 TEST_F(Kvmap, PickModeOnAFileWithNoObjectGivesTheCentreOrSaysThereIsNone) {
   struct Case {
     const char* what;
@@ -270,6 +272,10 @@ TEST_F(Kvmap, PickModeOnAFileWithNoObjectGivesTheCentreOrSaysThereIsNone) {
       {"the scenery's centre", "indir, C:\\FS4\\\r\ninput, NEW.SC1\r\n", std::pair{17220.0, 16700.0},
        "17220,16700\n"},
       {"no centre at all", "indir, C:\\FS4\\\r\n", {}, ""},
+      {"a line that does not read, a long title",
+       "~ TITLE       - " + std::string(70, 'T') + "\r\n~ NORTH       - 17175\r\n"
+       "~ EAST        - 16639\r\neast, 16x00\r\nvor\r\n",
+       {}, "17175,16639\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -280,6 +286,7 @@ TEST_F(Kvmap, PickModeOnAFileWithNoObjectGivesTheCentreOrSaysThereIsNone) {
     MapState pick{.Picking = true, .PickDescriptor = answer.Descriptor(), .PickCentre = c.sceneryCentre};
     EXPECT_EQ(RunKvmap(pick, "C:\\KAV\\NEW.DAT"), 0);
     EXPECT_EQ(answer.Read(), c.answer);
+    EXPECT_NE(Text(kTitleRow).find("  PICK A POSITION"), std::string::npos) << Text(kTitleRow);
     if (c.answer.empty()) {
       const int row = pick.Parts.statusTop + 1;
       EXPECT_NE(Text(row).find("No centre"), std::string::npos) << Text(row);
@@ -411,15 +418,16 @@ TEST_F(Kvmap, MessagesForAnUnreadableFileNoObjectAndPositionsThatAreNoNumbers) {
   EXPECT_EQ(RunKvmap(s, "C:\\KAV\\NONE.DAT"), 1);
   EXPECT_TRUE(everShown("Cannot read C:\\KAV\\NONE.DAT: file not found"));
 
+  // The box over the map takes no key of its own: the first Esc quits.
   Write("KAV/EMPTY.DAT", "find, all\r\n");
-  shown.PressKey('x').PressKey(kEsc);
+  shown.PressKey(kEsc);
   MapState empty;
   EXPECT_EQ(RunKvmap(empty, "C:\\KAV\\EMPTY.DAT"), 0);
   EXPECT_TRUE(everShown("No object is placed in C:\\KAV\\EMPTY.DAT"));
 
   // The VOR's position is no number: named; the NDB after it is drawn.
   Write("KAV/BAD.DAT", "north, 17300\r\neast, 16x00\r\nvor\r\neast, 16600\r\nndb\r\n");
-  shown.PressKey('x').PressKey(kEsc);
+  shown.PressKey(kEsc);
   MapState bad;
   EXPECT_EQ(RunKvmap(bad, "C:\\KAV\\BAD.DAT"), 0);
   EXPECT_TRUE(everShown("Line 2: east \"16x00\" is not a number"));

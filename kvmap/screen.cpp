@@ -149,7 +149,8 @@ void DrawTitle(const MapState& s) {
   right += " ";
   const auto width = static_cast<size_t>(s.Parts.cols);
   const size_t room = width - std::min<size_t>(right.size(), 40);
-  PrintAt(Fit(left, room) + Fit(right, width - room), s.Parts.titleRow, 1, attr);
+  // A long title is cut two blanks before the right side.
+  PrintAt(Fit(Fit(left, room - 2), room) + Fit(right, width - room), s.Parts.titleRow, 1, attr);
 }
 
 std::string ObjectSummary(const SourceMap& map, const MapObject& o) {
@@ -287,9 +288,8 @@ void DrawLegend(const ScreenParts& p) {
           row, p.helpCol, kWhiteOnBlack);
 }
 
-// A box in the middle with lines of text; waits for a key or a click and gives it.
-InputEvent WaitingBox(const std::vector<std::string>& lines, int fg, int bg,
-                      const std::string& title, int mouse) {
+// A box in the middle with lines of text.
+void TextBox(const std::vector<std::string>& lines, int fg, int bg, const std::string& title) {
   size_t width = 20;
   for (const std::string& line : lines) width = std::max(width, line.size());
   width = std::min<size_t>(width, 72);
@@ -301,6 +301,12 @@ InputEvent WaitingBox(const std::vector<std::string>& lines, int fg, int bg,
            .shadow = -2, .titleColour = -1, .title = title});
   for (int r = 0; r < height; ++r)
     PrintAt(" " + Fit(lines[r], width), top + r, left, MakeAttribute(fg, bg));
+}
+
+// The same box; waits for a key or a click and gives it.
+InputEvent WaitingBox(const std::vector<std::string>& lines, int fg, int bg,
+                      const std::string& title, int mouse) {
+  TextBox(lines, fg, bg, title);
   platform::ShownScreen box;
   return WaitInput(mouse);
 }
@@ -313,6 +319,7 @@ void DrawScreen(const MapState& s) {
   DrawMapCells(s);
   DrawStatus(s);
   DrawLegend(s.Parts);
+  if (!s.Notes.empty()) TextBox(s.Notes, kWhite, kRed, " kvmap ");
 }
 
 void ShowMessageBox(const std::vector<std::string>& lines, int mouse) {

@@ -32,6 +32,10 @@ std::unique_ptr<Backend> InstallBackend(std::unique_ptr<Backend> backend) {
 void ResetState() {
   auto& s = State();
   s.video = VideoMemory{};
+  s.terminalRows = kScreenRows;
+  s.terminalCols = kScreenCols;
+  s.followTerminal = false;
+  s.screenResized = false;
   ResetEvents();
   s.insertState = false;
   s.lastKeyShift = false;
