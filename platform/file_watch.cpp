@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <vector>
 
 #include "platform/dosfs.h"
 #include "platform/events.h"
@@ -14,18 +15,23 @@ namespace platform {
 
 namespace {
 
-// What is watched is the path the user gave, not the directory it named at the
-// start: the file's directory for the file's own events, and the nearest existing
-// directory above it for the name that leads down to it, so that a directory moved
-// away, replaced or made anew is followed (the watches are laid again, and the
-// file counts as changed).
+// What is watched is the path the user gave, and only what lies on it, so that the
+// other files of a busy directory never wake the program: the file itself (its
+// writes, and its own rename or removal), and each directory on the way down to it
+// for its own rename or removal. Where the path is broken (the file removed, a
+// directory on the way moved away) the last directory that exists is watched for
+// the next name appearing in it, until the path leads to a file again. Whenever
+// the path may lead elsewhere the watches are laid again and the file counts as
+// changed.
 struct Watch {
   int fd = -1;
-  std::string directory;  // the file's directory, absolute
-  std::string name;       // the file's name in it
-  int fileWatch = -1;     // on directory, while it exists
-  int pathWatch = -1;     // on the nearest existing directory above it
-  std::string pathName;   // the name in that directory on the way down
+  std::string path;                // the file, absolute
+  int fileWatch = -1;              // on the file, while it exists
+  dev_t device = 0;
+  ino_t inode = 0;                 // of the file watched
+  std::vector<int> wayWatches;     // on the directories down to it
+  int gapWatch = -1;               // on the last directory that exists, while the path is broken
+  std::string gapName;             // the name awaited in it
   bool changed = false;
 };
 
@@ -34,42 +40,74 @@ Watch& TheWatch() {
   return watch;
 }
 
-constexpr uint32_t kFileEvents =
-    IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVE_SELF | IN_DELETE_SELF;
-constexpr uint32_t kPathEvents = IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_MOVE_SELF |
-                                 IN_DELETE_SELF | IN_ONLYDIR;
+constexpr uint32_t kSelfEvents = IN_MOVE_SELF | IN_DELETE_SELF;
+constexpr uint32_t kFileEvents = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | kSelfEvents;
+constexpr uint32_t kGapEvents = IN_CREATE | IN_MOVED_TO;
 
 bool IsDirectory(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string Parent(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos || slash == 0) return "/";
-  return path.substr(0, slash);
+// The directories from the root down to the file's, and the file.
+std::vector<std::string> Steps(const std::string& path) {
+  std::vector<std::string> steps = {"/"};
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+    steps.push_back(path.substr(0, slash));
+  steps.push_back(path);
+  return steps;
 }
 
 std::string Leaf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
+void Unwatch(Watch& w, int& wd) {
+  if (wd >= 0) inotify_rm_watch(w.fd, wd);
+  wd = -1;
+}
+
 // Lays the watches for the path as it is now.
 void Arm(Watch& w) {
-  for (int* wd : {&w.fileWatch, &w.pathWatch}) {
-    if (*wd >= 0) inotify_rm_watch(w.fd, *wd);
-    *wd = -1;
-  }
-  w.fileWatch = inotify_add_watch(w.fd, w.directory.c_str(), kFileEvents | IN_ONLYDIR);
-  // Up from the file's directory to the first that exists.
-  std::string below = w.directory;
-  while (below != "/") {
-    const std::string above = Parent(below);
-    if (IsDirectory(above)) {
-      w.pathWatch = inotify_add_watch(w.fd, above.c_str(), kPathEvents);
-      w.pathName = Leaf(below);
-      break;
+  Unwatch(w, w.fileWatch);
+  Unwatch(w, w.gapWatch);
+  for (int& wd : w.wayWatches) Unwatch(w, wd);
+  w.wayWatches.clear();
+  w.gapName.clear();
+  const std::vector<std::string> steps = Steps(w.path);
+  for (size_t i = 0; i + 1 < steps.size(); ++i) {
+    const std::string& below = steps[i + 1];
+    const bool last = i + 2 == steps.size();
+    const bool there = last ? access(below.c_str(), F_OK) == 0 : IsDirectory(below);
+    // One watch a directory (the kernel gives one per inode): its own events, and
+    // where the path breaks below it, the next name's arrival.
+    uint32_t mask = kSelfEvents | IN_ONLYDIR;
+    if (!there) mask |= kGapEvents;
+    const int wd = inotify_add_watch(w.fd, steps[i].c_str(), mask);
+    if (!there) {
+      w.gapWatch = wd;
+      w.gapName = Leaf(below);
+      return;
     }
-    below = above;
+    if (wd >= 0) w.wayWatches.push_back(wd);
   }
+  w.fileWatch = inotify_add_watch(w.fd, w.path.c_str(), kFileEvents);
+  struct stat st;
+  if (w.fileWatch >= 0 && stat(w.path.c_str(), &st) == 0) {
+    w.device = st.st_dev;
+    w.inode = st.st_ino;
+  }
+}
+
+bool IsWayWatch(const Watch& w, int wd) {
+  for (const int way : w.wayWatches)
+    if (way == wd) return true;
+  return false;
+}
+
+// The path no longer leads to the inode watched (a link of it removed, or it
+// replaced while another program holds the old one open).
+bool FileReplaced(const Watch& w) {
+  struct stat st;
+  return stat(w.path.c_str(), &st) != 0 || st.st_dev != w.device || st.st_ino != w.inode;
 }
 
 }  // namespace
@@ -84,8 +122,7 @@ bool WatchFile(const std::string& dosName) {
     if (!getcwd(cwd, sizeof cwd)) return false;
     host = std::string(cwd) + "/" + host;
   }
-  w.directory = Parent(host);
-  w.name = Leaf(host);
+  w.path = host;
   w.fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (w.fd < 0) return false;
   Arm(w);
@@ -115,26 +152,34 @@ void ReadWatchEvents() {
   Watch& w = TheWatch();
   if (w.fd < 0) return;
   alignas(inotify_event) char buf[4096];
-  bool moved = false;  // the way to the file changed: the watches are laid again
   bool changed = false;
-  for (;;) {
-    const ssize_t n = read(w.fd, buf, sizeof buf);
-    if (n <= 0) break;
-    for (ssize_t at = 0; at < n;) {
-      const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
-      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-      if (e->mask & IN_Q_OVERFLOW) {
-        moved = true;  // events were lost: look again
-      } else if (e->wd == w.fileWatch) {
-        if (e->mask & (IN_MOVE_SELF | IN_DELETE_SELF | IN_IGNORED)) moved = true;
-        else if (e->len > 0 && w.name == e->name) changed = true;
-      } else if (e->wd == w.pathWatch) {
-        if (e->mask & (IN_MOVE_SELF | IN_DELETE_SELF | IN_IGNORED)) moved = true;
-        else if (e->len > 0 && w.pathName == e->name) moved = true;
+  // Laying the watches again queues the old ones' IN_IGNORED: read on, so that they
+  // wake nothing later; a path that keeps changing is looked at again next time.
+  for (int round = 0; round < 4; ++round) {
+    bool moved = false;  // the path may lead elsewhere: the watches are laid again
+    for (;;) {
+      const ssize_t n = read(w.fd, buf, sizeof buf);
+      if (n <= 0) break;
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        // Events of watches laid before the last Arm match none now.
+        if (e->mask & IN_Q_OVERFLOW) {
+          moved = true;  // events were lost: look again
+        } else if (e->wd < 0) {
+        } else if (e->wd == w.fileWatch) {
+          if (e->mask & (kSelfEvents | IN_IGNORED)) moved = true;
+          else if (e->mask & IN_ATTRIB) moved = moved || FileReplaced(w);
+          else changed = true;
+        } else if (e->wd == w.gapWatch) {
+          if (e->mask & (kSelfEvents | IN_IGNORED)) moved = true;
+          else if (e->len > 0 && w.gapName == e->name) moved = true;
+        } else if (IsWayWatch(w, e->wd)) {
+          moved = true;
+        }
       }
     }
-  }
-  if (moved) {
+    if (!moved) break;
     Arm(w);
     changed = true;
   }

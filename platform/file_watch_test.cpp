@@ -1,12 +1,16 @@
 // The watch of a file follows the path it was given: changes of the file there are
 // seen, after its directory was moved away, replaced or made anew; changes of the
-// file in the directory that was moved away are not.
+// file in the directory that was moved away are not. Other files beside it or above
+// it never wake the program.
 #include "platform/file_watch.h"
+
+#include <poll.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "tests/support/platform_support.h"
 
@@ -23,6 +27,12 @@ bool Changed() {
 
 void Append(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::app) << text;
+}
+
+// Whether the wait for input would end: the watch's descriptor is readable.
+bool WouldWake() {
+  pollfd p{platform::WatchDescriptor(), POLLIN, 0};
+  return poll(&p, 1, 0) > 0;
 }
 
 TEST_F(Watch, FollowsThePathWhenItsDirectoryIsMovedOrReplaced) {
@@ -64,6 +74,64 @@ TEST_F(Watch, FollowsThePathWhenItsDirectoryIsMovedOrReplaced) {
   EXPECT_TRUE(Changed());
   Append(Path("A/B/MAP.DAT"), "ndb\r\n");
   EXPECT_TRUE(Changed());
+  platform::StopWatching();
+}
+
+// Saves as editors make them are seen, and the watch follows the file saved; what
+// other files of its directory and the one above go through wakes nothing.
+TEST_F(Watch, SeesEverySaveOfTheFileAndNothingOfTheFilesBesideIt) {
+  Write("KAV/MAP.DAT", "vor\r\n");
+  Write("OTHER.TXT", "x");
+  ASSERT_TRUE(platform::WatchFile("C:\\KAV\\MAP.DAT"));
+  const std::string file = Path("KAV/MAP.DAT");
+  // What a step is to the watch: a change, an event of the file that changes
+  // nothing, or nothing at all (no wake-up).
+  enum Seen { kChange, kNoChange, kNothing };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    Seen seen;
+  } steps[] = {
+      {"appended to", [&] { Append(file, "ndb\r\n"); }, kChange},
+      {"rewritten in place", [&] { Write("KAV/MAP.DAT", "com,\r\n"); }, kChange},
+      {"cut back", [&] { fs::resize_file(file, 2); }, kChange},
+      {"saved by a rename onto it", [&] {
+         Write("KAV/MAP.TMP", "vor\r\n");
+         fs::rename(Path("KAV/MAP.TMP"), file);
+       }, kChange},
+      {"the saved file appended to", [&] { Append(file, "ndb\r\n"); }, kChange},
+      {"kept as a backup, a new one written", [&] {
+         fs::rename(file, Path("KAV/MAP.BAK"));
+         Write("KAV/MAP.DAT", "atis,\r\n");
+       }, kChange},
+      {"the backup written to", [&] { Append(Path("KAV/MAP.BAK"), "vor\r\n"); }, kNothing},
+      {"removed", [&] { fs::remove(file); }, kChange},
+      {"made anew", [&] { Write("KAV/MAP.DAT", "vor\r\n"); }, kChange},
+      {"its permissions changed", [&] { fs::permissions(file, fs::perms::owner_exec, fs::perm_options::add); },
+       kNoChange},
+      {"files beside it made, written, renamed, removed", [&] {
+         Write("KAV/OTHER.DAT", "vor\r\n");
+         Append(Path("KAV/OTHER.DAT"), "ndb\r\n");
+         fs::rename(Path("KAV/OTHER.DAT"), Path("KAV/MAP.OLD"));
+         fs::remove(Path("KAV/MAP.OLD"));
+         fs::create_directory(Path("KAV/SUB"));
+       }, kNothing},
+      {"files above it", [&] {
+         Append(Path("OTHER.TXT"), "y");
+         fs::rename(Path("OTHER.TXT"), Path("OTHER.OLD"));
+         Write("NEW.TXT", "z");
+         fs::remove(Path("OTHER.OLD"));
+       }, kNothing},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    if (step.seen == kNothing) {
+      EXPECT_FALSE(WouldWake());
+    }
+    EXPECT_EQ(Changed(), step.seen == kChange);
+    EXPECT_FALSE(WouldWake());  // the watches laid again leave nothing to read
+  }
   platform::StopWatching();
 }
 
