@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "platform/host_env.h"
+#include "platform/events.h"
 #include "platform/host_files.h"
-#include "platform/wake.h"
 
 namespace kvmap {
 
@@ -347,7 +347,7 @@ void Geography::Work() {
     if (!version.empty()) version_ = version;
     if (queue_.empty()) reading_ = false;
     news_ = true;
-    platform::WakeInputWait();
+    platform::PostWake(platform::WakeReason::kWorkDone);
   }
 }
 

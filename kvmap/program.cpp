@@ -287,43 +287,40 @@ void TakeScreenSize(MapState& s) {
 InputEvent WaitMapInput(MapState& s) {
   const bool presses = s.MouseButtons != 0;
   for (;;) {
-    platform::Event e;
-    while (platform::TakeEvent(e, {.all = true})) {
-      switch (e.kind) {
-        case platform::EventKind::kResize:
-          platform::ScreenResized();
-          TakeScreenSize(s);
-          DrawScreen(s);
-          break;
-        case platform::EventKind::kWake:
-          if (e.wake != platform::WakeReason::kFileChanged) break;
+    const platform::Event e = platform::WaitEvent({.all = true});
+    switch (e.kind) {
+      case platform::EventKind::kResize:
+        platform::ScreenResized();
+        TakeScreenSize(s);
+        DrawScreen(s);
+        break;
+      case platform::EventKind::kWake:
+        if (e.wake == platform::WakeReason::kFileChanged) {
           platform::FileChanged();
           ReloadMap(s);
           DrawScreen(s);
-          break;
-        case platform::EventKind::kKey:
-        case platform::EventKind::kWheel:
-          platform::TookKey(e.key);
-          return {.ch = e.key.ch == platform::kGreyKeyPrefix && e.key.scan != 0 ? 0 : e.key.ch,
-                  .scan = e.key.scan,
-                  .wheel = e.key.wheel};
-        case platform::EventKind::kPress:
-          if (!presses) break;
-          if (e.button == 0) return {.left = 1, .leftRow = e.row, .leftCol = e.col};
-          return {.right = 1};
-        case platform::EventKind::kPaste:
-          platform::Tone(kRefusedHz, kRefusedTicks);  // the map takes no text
-          break;
-        default:  // motion and releases: the mouse driver has them
-          break;
-      }
+        } else if (e.wake == platform::WakeReason::kWorkDone && s.Geo && s.Geo->Arrived()) {
+          // The geography's worker has read what the view wants.
+          LayOutEarth(s);
+          DrawScreen(s);
+        }
+        break;
+      case platform::EventKind::kKey:
+      case platform::EventKind::kWheel:
+        platform::TookKey(e.key);
+        return {.ch = e.key.ch == platform::kGreyKeyPrefix && e.key.scan != 0 ? 0 : e.key.ch,
+                .scan = e.key.scan,
+                .wheel = e.key.wheel};
+      case platform::EventKind::kPress:
+        if (!presses) break;
+        if (e.button == 0) return {.left = 1, .leftRow = e.row, .leftCol = e.col};
+        return {.right = 1};
+      case platform::EventKind::kPaste:
+        platform::Tone(kRefusedHz, kRefusedTicks);  // the map takes no text
+        break;
+      default:  // motion and releases: the mouse driver has them
+        break;
     }
-    // The geography's worker ends the wait when it has brought something.
-    if (s.Geo && s.Geo->Arrived()) {
-      LayOutEarth(s);
-      DrawScreen(s);
-    }
-    platform::IdleWait();
   }
 }
 
@@ -401,6 +398,9 @@ int RunKvmap(MapState& s, const std::string& dosName) {
     const InputEvent in = WaitMapInput(s);
     s.Notes.clear();
     HandleInput(s, in);
+    // What the boxes a key opens passed over meanwhile (their waits take no wake-ups).
+    if (platform::FileChanged()) ReloadMap(s);
+    if (s.Geo && s.Geo->Arrived()) LayOutEarth(s);
     DrawScreen(s);
   }
   MouseHide();

@@ -1,11 +1,13 @@
 #include "platform/events.h"
 
+#include <atomic>
 #include <deque>
 
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/platform_state.h"
 #include "platform/sound.h"
+#include "platform/terminal_guard.h"
 
 namespace platform {
 namespace {
@@ -38,11 +40,24 @@ Queue& Q() {
   return q;
 }
 
+// Wake-ups posted from other threads, a bit a reason, until the loop's thread
+// takes them into the queue.
+std::atomic<uint32_t> pendingWakes{0};
+
+constexpr uint32_t Bit(WakeReason reason) { return 1u << static_cast<unsigned>(reason); }
+
+void TakePendingWakes() {
+  const uint32_t pending = pendingWakes.exchange(0);
+  for (const WakeReason reason : {WakeReason::kFileChanged, WakeReason::kWorkDone})
+    if (pending & Bit(reason)) PostEvent({.kind = EventKind::kWake, .wake = reason});
+}
+
 void Refuse() { Tone(kRefusedHz, kRefusedTicks); }
 
 void Pump() {
   Host().Present();
   Host().PumpInput(0);
+  TakePendingWakes();
 }
 
 bool SameCell(const LastPress& p, const Event& e) {
@@ -176,7 +191,7 @@ void DropKeyEvents() {
   });
 }
 
-bool EventsWaiting() { return !Q().events.empty(); }
+bool EventsWaiting() { return !Q().events.empty() || pendingWakes.load() != 0; }
 
 // What has arrived so far came before the screen shown now.
 void Mark() {
@@ -252,6 +267,11 @@ void PostEvent(Event e) {
   q.events.push_back(std::move(e));
 }
 
+void PostWake(WakeReason reason) {
+  pendingWakes.fetch_or(Bit(reason));
+  term::WakeWaiter();
+}
+
 uint64_t LastEventSeq() { return Q().lastSeq; }
 
 size_t EventRoom() {
@@ -259,6 +279,9 @@ size_t EventRoom() {
   return held < kEventQueueSize ? kEventQueueSize - held : 0;
 }
 
-void ResetEvents() { Q() = Queue{}; }
+void ResetEvents() {
+  Q() = Queue{};
+  pendingWakes = 0;
+}
 
 }  // namespace platform

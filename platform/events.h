@@ -110,6 +110,11 @@ void MarkScreenShown();
 void TerminalMarksPastes();
 bool PasteMarks();
 
+// From any thread (a worker that has finished something for the program's loop):
+// a wake-up with the reason arrives with the next input read, and a wait for input
+// in progress ends at once. Wake-ups of one reason merge while they wait.
+void PostWake(WakeReason reason);
+
 // Used by back ends (and tests): the event arrives now. Motion merges with motion
 // reported just before it; a resize or a wake-up merges with one of its kind that
 // is still waiting.

@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -130,6 +131,34 @@ TEST_F(OnPty, ASequenceHeldInTheTerminalIsNeverCutByItsTimeout) {
   EXPECT_EQ(std::pair(others[0].row, others[0].col), std::pair(3, 14));
   EXPECT_EQ(others[1].kind, EventKind::kPaste);
   EXPECT_EQ(others[1].text, "one\ntwo");
+}
+
+// A worker thread's wake-up ends the program's one wait for input and arrives as an
+// event of the queue, among the keys; wake-ups of one reason merge while they wait.
+TEST_F(OnPty, AWorkersWakeUpEndsTheWaitAsAnEventOfTheQueue) {
+  std::thread worker([] {
+    std::this_thread::sleep_for(50ms);
+    PostWake(WakeReason::kWorkDone);
+    PostWake(WakeReason::kWorkDone);
+  });
+  const Event e = WaitEvent({.all = true});
+  worker.join();
+  EXPECT_EQ(e.kind, EventKind::kWake);
+  EXPECT_EQ(e.wake, WakeReason::kWorkDone);
+  PostWake(WakeReason::kWorkDone);
+  PostWake(WakeReason::kWorkDone);
+  ASSERT_EQ(pty.Offer("a"), 1u);
+  std::string taken;
+  for (int n = 0; n < 2;) {
+    Event next = WaitEvent({.all = true});
+    if (next.kind == EventKind::kWake) taken += next.wake == WakeReason::kWorkDone ? "W" : "?";
+    else if (next.kind == EventKind::kKey) taken += static_cast<char>(next.key.ch);
+    else continue;
+    ++n;
+  }
+  std::sort(taken.begin(), taken.end());
+  EXPECT_EQ(taken, "Wa");
+  EXPECT_FALSE(EventsWaiting());
 }
 
 // A program that is not the session leader gets no SIGHUP when its terminal goes;

@@ -1,7 +1,5 @@
 #include "platform/terminal_guard.h"
 
-#include "platform/wake.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -351,9 +349,3 @@ void RemoveSignalHandlers() {
 void WakeWaiter() { Wake(); }
 
 }  // namespace platform::term
-
-namespace platform {
-
-void WakeInputWait() { term::WakeWaiter(); }
-
-}  // namespace platform
