@@ -42,17 +42,17 @@ void StartMarking(Edit& e) {
   auto& s = e.s;
   s.marking = true;
   s.markJustStarted = true;
-  s.anchorLine = e.w.CursorLine;
-  s.anchorCol = e.w.CursorCol;
-  s.anchorTop = e.w.TopLine;
-  s.anchorFirstCol = e.w.FirstCol;
+  s.anchorLine = e.w.cursor.line;
+  s.anchorCol = e.w.cursor.col;
+  s.anchorTop = e.w.view.line;
+  s.anchorFirstCol = e.w.view.col;
   e.w.BlockShown = -1;
 }
 
 Block CurrentBlock(const Edit& e) {
   const auto& s = e.s;
   const int a = s.anchorLine, ac = s.anchorCol;
-  const int l = e.w.CursorLine, c = e.w.CursorCol;
+  const int l = e.w.cursor.line, c = e.w.cursor.col;
   Block b;
   b.firstLine = std::min(a, l);
   b.lastLine = std::max(a, l);
@@ -161,18 +161,18 @@ bool CaptureBlock(Edit& e, const Block& b, int mode) {
 void PasteColumns(Edit& e) {
   auto& w = e.w;
   auto& s = e.s;
-  const int c = w.CursorCol;
+  const int c = w.cursor.col;
   const int width = s.pasteWidth;
   if (s.pasteRowCount == 1) {
     std::string& line = e.CursorLineText();
     if (static_cast<int>(line.size()) < c - 1) line += Blanks(c - 1 - static_cast<int>(line.size()));
     line = TrimRight(Left(line, c - 1) + FarRecord(1, width, s.pasteRows) + From(line, c));
-    w.LineCount = std::max(w.LineCount, w.CursorLine);
-    ReformatFrom(e, w.CursorLine);
+    w.LineCount = std::max(w.LineCount, w.cursor.line);
+    ReformatFrom(e, w.cursor.line);
     return;
   }
   for (int k = 1; k <= s.pasteRowCount; ++k) {
-    const int t = w.CursorLine + k - 1;
+    const int t = w.cursor.line + k - 1;
     if (t >= MaxLines) continue;
     if (FreeTextMemory(e) < MemoryReserve) {
       Beep();
@@ -209,8 +209,8 @@ void PasteSentence(Edit& e) {
   auto& w = e.w;
   auto& s = e.s;
   std::string& line = e.CursorLineText();
-  const std::string tail = From(line, w.CursorCol);
-  line = Left(line, w.CursorCol - 1);
+  const std::string tail = From(line, w.cursor.col);
+  line = Left(line, w.cursor.col - 1);
 
   std::vector<std::string> pieces;
   if (w.PasteLastLine > w.PasteFirstLine) {
@@ -221,7 +221,7 @@ void PasteSentence(Edit& e) {
   auto endAfter = [&](size_t i) -> uint8_t {
     return i < s.pasteEnds.size() ? s.pasteEnds[i] : uint8_t{EndSoft};
   };
-  int current = w.CursorLine;
+  int current = w.cursor.line;
   // A line after the current one, which then ends with `end`; the new line ends as
   // the current one did, so the last line of the paste ends as the cursor line did.
   auto startLine = [&](const std::string& text, uint8_t end) {
@@ -245,7 +245,7 @@ void PasteSentence(Edit& e) {
   e.Line(current) = TrimRight(e.Line(current));
   w.LineCount = LastNonEmpty(e.lines, MaxLines);
   // Only the pasted lines: the lines after them stay as they are.
-  ReformatAll(e, w.CursorLine, current);
+  ReformatAll(e, w.cursor.line, current);
 }
 
 }  // namespace
@@ -263,7 +263,7 @@ void PaintHighlight(Edit& e) {
   auto& w = e.w;
   auto& s = e.s;
   if (s.markJustStarted) {
-    s.mode = w.CursorLine == s.anchorLine ? ColumnMode : SentenceMode;
+    s.mode = w.cursor.line == s.anchorLine ? ColumnMode : SentenceMode;
     s.markJustStarted = false;
   }
   s.block = CurrentBlock(e);
@@ -271,9 +271,9 @@ void PaintHighlight(Edit& e) {
   const int L = area.left, R = area.right;
   for (int row = area.top; row <= area.bottom; ++row) {
     int from = 0, to = 0;
-    BlockColumns(e, s.block, w.TopLine + row - area.top, from, to);
-    const int x1 = std::max(from, w.FirstCol) - w.FirstCol + L;
-    const int x2 = std::min(to, w.FirstCol + w.Width - 1) - w.FirstCol + L;
+    BlockColumns(e, s.block, w.view.line + row - area.top, from, to);
+    const int x1 = std::max(from, w.view.col) - w.view.col + L;
+    const int x2 = std::min(to, w.view.col + w.Width - 1) - w.view.col + L;
     if (x1 > x2) {
       PaintAttr({row, L, row, R}, w.TextAreaAttr);
       continue;
@@ -301,12 +301,12 @@ void Cut(Edit& e) {
     }
   }
   w.LineCount = LastNonEmpty(e.lines, MaxLines);
-  w.CursorLine = fl;
-  w.CursorCol = std::max(fc, 1);
-  w.TopLine = std::min(s.anchorTop, w.CursorLine);
-  w.FirstCol = std::min(s.anchorFirstCol, w.CursorCol);
-  ReformatFrom(e, w.CursorLine);
-  FillFrom(e, w.CursorLine);
+  w.cursor.line = fl;
+  w.cursor.col = std::max(fc, 1);
+  w.view.line = std::min(s.anchorTop, w.cursor.line);
+  w.view.col = std::min(s.anchorFirstCol, w.cursor.col);
+  ReformatFrom(e, w.cursor.line);
+  FillFrom(e, w.cursor.line);
   KeepCursorInView(e);
   w.Modified = -1;
   s.redrawDue = true;
@@ -329,22 +329,6 @@ void Paste(Edit& e) {
 void BlockChecks(Edit& e, std::string& key, bool fromKeyboard) {
   auto& w = e.w;
   auto& s = e.s;
-  if (w.CutRequest) {
-    w.CutRequest = 0;
-    if (s.marking) {
-      const bool captured = Capture(e);
-      EndMarking(e);
-      if (captured) Cut(e);
-      if (key.empty()) key = NoOpKey;
-    }
-  }
-  if (w.PasteRequest) {
-    w.PasteRequest = 0;
-    if (!s.marking) {
-      Paste(e);
-      if (key.empty()) key = NoOpKey;
-    }
-  }
   if (key.empty()) return;
 
   // Ctrl-T: the cursor keys after it mark as with Shift (which some terminals keep
@@ -382,8 +366,8 @@ void BlockChecks(Edit& e, std::string& key, bool fromKeyboard) {
   }
 
   if (key.size() == 1 && static_cast<unsigned char>(key[0]) == kCtrlY &&
-      s.lowestTextCode > kCtrlY && w.CursorLine <= w.LineCount) {
-    const int n = w.CursorLine;
+      s.lowestTextCode > kCtrlY && w.cursor.line <= w.LineCount) {
+    const int n = w.cursor.line;
     CaptureBlock(e, Block{n, 1, n, e.Length(n)}, ColumnMode);
     return;
   }

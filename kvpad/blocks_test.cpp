@@ -61,8 +61,8 @@ TEST_F(Blocks, ShiftDownThenRightMarksInReadingOrderAndDeleteCuts) {
   EXPECT_EQ(lines[1], "abcdpqrst");
   EXPECT_EQ(lines[2], "uvwxyz");
   EXPECT_EQ(w.LineCount, 2);
-  EXPECT_EQ(w.CursorLine, 1);
-  EXPECT_EQ(w.CursorCol, 5);
+  EXPECT_EQ(w.cursor.line, 1);
+  EXPECT_EQ(w.cursor.col, 5);
   EXPECT_EQ(key, "");
   EXPECT_EQ(w.Modified, -1);
 }
@@ -76,8 +76,8 @@ TEST_F(Blocks, DeletingASentenceBlockAcrossThreeLines) {
   Press(kScanDown, true);
   for (int i = 0; i < 5; ++i) Press(kScanLeft, true);
   Run();
-  ASSERT_EQ(w.CursorLine, 5);
-  ASSERT_EQ(w.CursorCol, 5);
+  ASSERT_EQ(w.cursor.line, 5);
+  ASSERT_EQ(w.cursor.col, 5);
   Press(kScanDel);
   Run();
   EXPECT_EQ(lines[3], "line3 aaa" + std::string("5 aaaaa bbbbb cc"));

@@ -33,7 +33,7 @@ bool TakeSameKey(unsigned char scan) {
 
 // Writes text at the cursor, cut at the window's right edge.
 void WriteAtCursor(Edit& e, const std::string& text, int attr) {
-  const Place at = CursorCell(e.w);
+  const ScreenCell at = CursorCell(e.w);
   const Rect area = LayoutOf(e.w).text;
   if (!area.Contains(at.row, at.col)) return;
   PrintAtRC(text.substr(0, area.right - at.col + 1), at.row, at.col, attr);
@@ -50,7 +50,7 @@ int TextLength(const std::string& line) {
 int ColumnInWindow(const Edit& e, const std::string& line, int col) {
   const auto& w = e.w;
   if (TextLength(line) > w.Width) return col;
-  return std::min(col, std::max(w.FirstCol + w.Width - 1, 1));
+  return std::min(col, std::max(w.view.col + w.Width - 1, 1));
 }
 
 void TypeCharacter(Edit& e, unsigned char k) {
@@ -58,25 +58,25 @@ void TypeCharacter(Edit& e, unsigned char k) {
   e.s.lowestTextCode = 32;
   std::string& line = e.CursorLineText();
   const int L = static_cast<int>(line.size());
-  const int c = w.CursorCol;
+  const int c = w.cursor.col;
   if (L > kMaxCol || c > kMaxCol) {
     e.s.keyRefused = true;
     return;
   }
   if (L < c) line += Blanks(c - L);
-  w.LineCount = std::max(w.LineCount, w.CursorLine);
+  w.LineCount = std::max(w.LineCount, w.cursor.line);
   const int status = w.Status;
   if (e.s.insertFlag < 0 && c <= L) {
     line.insert(line.begin() + (c - 1), static_cast<char>(k));
     WriteAtCursor(e, From(line, c), w.TextAreaAttr);
-    ReformatFrom(e, w.CursorLine);
+    ReformatFrom(e, w.cursor.line);
   } else {
     line[c - 1] = static_cast<char>(k);
     WriteAtCursor(e, std::string(1, static_cast<char>(k)), w.TextAreaAttr);
-    if (c > w.RightMargin) ReformatFrom(e, w.CursorLine);
+    if (c > w.RightMargin) ReformatFrom(e, w.cursor.line);
   }
   if (w.Status == WrapOverflow && status != WrapOverflow) Beep();  // no line left to wrap into
-  w.CursorCol += 1;
+  w.cursor.col += 1;
   KeepCursorInView(e);
   w.Modified = -1;
   MarkLineEdited(e);
@@ -84,33 +84,33 @@ void TypeCharacter(Edit& e, unsigned char k) {
 
 void Backspace(Edit& e) {
   auto& w = e.w;
-  if (w.CursorCol == 1) {
-    if (w.CursorLine == 1) return;
-    std::string& prev = e.Line(w.CursorLine - 1);
+  if (w.cursor.col == 1) {
+    if (w.cursor.line == 1) return;
+    std::string& prev = e.Line(w.cursor.line - 1);
     const int g = SentenceGap(prev);
     const int prevLength = static_cast<int>(prev.size());
     prev += Blanks(g) + e.CursorLineText();
-    w.CursorCol = g + prevLength + 1;
-    w.FirstCol = std::max(w.CursorCol - w.Width + 1, w.FirstCol);
+    w.cursor.col = g + prevLength + 1;
+    w.view.col = std::max(w.cursor.col - w.Width + 1, w.view.col);
     // The user's join takes the end between the lines away; the joined line ends
     // as the cursor line did.
-    if (w.CursorLine <= w.LineCount) e.End(w.CursorLine - 1) = e.End(w.CursorLine);
-    DeleteLine(e, w.CursorLine);
-    w.CursorLine -= 1;
+    if (w.cursor.line <= w.LineCount) e.End(w.cursor.line - 1) = e.End(w.cursor.line);
+    DeleteLine(e, w.cursor.line);
+    w.cursor.line -= 1;
     ScrollStep(e, Toward::Up);
     e.s.redrawDue = true;
-    ReformatFrom(e, w.CursorLine);
+    ReformatFrom(e, w.cursor.line);
     KeepCursorInView(e);
     w.Modified = -1;
     return;
   }
-  w.CursorCol -= 1;
-  const int c = w.CursorCol;
+  w.cursor.col -= 1;
+  const int c = w.cursor.col;
   std::string& line = e.CursorLineText();
   const int L = static_cast<int>(line.size());
   if (e.s.insertFlag < 0) {
     if (c <= L) line.erase(c - 1, 1);
-    FillFrom(e, w.CursorLine);
+    FillFrom(e, w.cursor.line);
   } else if (c == L) {
     line.resize(c - 1);
     MarkLineEdited(e);
@@ -119,8 +119,8 @@ void Backspace(Edit& e) {
     MarkLineEdited(e);
   }
   w.Modified = -1;
-  if (w.CursorCol < w.FirstCol) {
-    w.FirstCol -= 1;
+  if (w.cursor.col < w.view.col) {
+    w.view.col -= 1;
     e.s.redrawDue = true;
   } else {
     RewriteCursorRow(e, KeepAttr);
@@ -129,25 +129,25 @@ void Backspace(Edit& e) {
 
 void Enter(Edit& e) {
   auto& w = e.w;
-  if (w.CursorLine == MaxLines) {
+  if (w.cursor.line == MaxLines) {
     e.s.keyRefused = true;
     return;
   }
   const int i = LeadingBlanks(e.CursorLineText()) + 1;
-  const int c = w.CursorCol;
+  const int c = w.cursor.col;
   if (e.s.insertFlag < 0 && w.LineCount >= MaxLines) e.s.keyRefused = true;  // no line left to insert
   if (e.s.insertFlag < 0 && w.LineCount < MaxLines) {
     const std::string line = e.CursorLineText();
     const std::string rest = Blanks(std::min(i, c) - 1) + TrimRight(From(line, c));
     // The new line ends as the cursor line did; the cursor line ends where Enter was.
-    if (InsertLine(e, w.CursorLine + 1, rest, e.End(w.CursorLine))) {
-      e.End(w.CursorLine) = EndHard;
+    if (InsertLine(e, w.cursor.line + 1, rest, e.End(w.cursor.line))) {
+      e.End(w.cursor.line) = EndHard;
       e.CursorLineText() = TrimRight(Left(line, c - 1));
       w.Modified = -1;
     }
   }
-  if (i > 1 || !e.CursorLineText().empty()) w.CursorCol = i;
-  w.CursorLine = std::min(w.CursorLine + 1, MaxLines);
+  if (i > 1 || !e.CursorLineText().empty()) w.cursor.col = i;
+  w.cursor.line = std::min(w.cursor.line + 1, MaxLines);
   KeepCursorInView(e);
   e.s.redrawDue = true;
 }
@@ -155,24 +155,24 @@ void Enter(Edit& e) {
 void Tab(Edit& e) {
   auto& w = e.w;
   const int tw = w.TabWidth;
-  const int c = w.CursorCol;
+  const int c = w.cursor.col;
   const int t = std::min(((c + tw - 1) / tw) * tw + 1, kMaxCol - tw);
   if (t > w.RightMargin) return;
-  const int line = w.CursorLine;
+  const int line = w.cursor.line;
   if (e.s.insertFlag < 0 && c < e.Length(line) && t > c) {
     e.CursorLineText().insert(c - 1, Blanks(t - c));
     w.Modified = -1;
     ReformatFrom(e, line);
   }
-  if (w.CursorLine != line) {
+  if (w.cursor.line != line) {
     // The wrap carried the cursor along; keep it the same distance on.
-    w.CursorCol += t - c;
+    w.cursor.col += t - c;
     KeepCursorInView(e);
     return;
   }
-  w.CursorCol = t;
-  if (t > w.FirstCol + w.Width - 1) {
-    w.FirstCol += tw;
+  w.cursor.col = t;
+  if (t > w.view.col + w.Width - 1) {
+    w.view.col += tw;
     e.s.redrawDue = true;
   } else {
     RewriteCursorRow(e, KeepAttr);
@@ -182,16 +182,16 @@ void Tab(Edit& e) {
 void ShiftTab(Edit& e) {
   auto& w = e.w;
   const int tw = w.TabWidth;
-  const int c = w.CursorCol;
+  const int c = w.cursor.col;
   const int t = c <= 1 ? 1 : ((c - 2) / tw) * tw + 1;
-  if (e.s.insertFlag < 0 && c <= e.Length(w.CursorLine) && t < c) {
+  if (e.s.insertFlag < 0 && c <= e.Length(w.cursor.line) && t < c) {
     e.CursorLineText().erase(t - 1, c - t);
     w.Modified = -1;
-    FillFrom(e, w.CursorLine);
+    FillFrom(e, w.cursor.line);
   }
-  w.CursorCol = t;
-  if (t < w.FirstCol) {
-    w.FirstCol = t;
+  w.cursor.col = t;
+  if (t < w.view.col) {
+    w.view.col = t;
     e.s.redrawDue = true;
   } else {
     RewriteCursorRow(e, KeepAttr);
@@ -202,22 +202,22 @@ void Delete(Edit& e) {
   auto& w = e.w;
   std::string& line = e.CursorLineText();
   const int L = static_cast<int>(line.size());
-  const int c = w.CursorCol;
+  const int c = w.cursor.col;
   if (c > L) {
     line += Blanks(c - 1 - L);
-    if (w.CursorLine != MaxLines) {
-      const std::string& next = e.Line(w.CursorLine + 1);
+    if (w.cursor.line != MaxLines) {
+      const std::string& next = e.Line(w.cursor.line + 1);
       line += From(next, LeadingBlanks(next) + 1);
-      if (w.CursorLine < w.LineCount) e.End(w.CursorLine) = e.End(w.CursorLine + 1);
-      DeleteLine(e, w.CursorLine + 1);
+      if (w.cursor.line < w.LineCount) e.End(w.cursor.line) = e.End(w.cursor.line + 1);
+      DeleteLine(e, w.cursor.line + 1);
     }
     e.s.redrawDue = true;
-    ReformatFrom(e, w.CursorLine);
-    FillFrom(e, w.CursorLine);
+    ReformatFrom(e, w.cursor.line);
+    FillFrom(e, w.cursor.line);
   } else {
     line.erase(c - 1, 1);
     RewriteCursorRow(e, KeepAttr);
-    FillFrom(e, w.CursorLine);
+    FillFrom(e, w.cursor.line);
   }
   w.Modified = -1;
   MarkLineEdited(e);
@@ -225,11 +225,11 @@ void Delete(Edit& e) {
 
 void WordLeft(Edit& e) {
   auto& w = e.w;
-  int c = w.CursorCol;
+  int c = w.cursor.col;
   do {
-    if (c == 1 && w.CursorLine > 1) {
-      w.CursorLine -= 1;
-      c = std::max(e.Length(w.CursorLine), 1);
+    if (c == 1 && w.cursor.line > 1) {
+      w.cursor.line -= 1;
+      c = std::max(e.Length(w.cursor.line), 1);
       SwitchToSentenceMode(e);
     }
     const std::string& line = e.CursorLineText();
@@ -244,14 +244,14 @@ void WordLeft(Edit& e) {
         break;
       }
     }
-  } while (w.CursorLine > 1 && IsDelimiter(e.CursorLineText(), c));
-  w.CursorCol = c;
+  } while (w.cursor.line > 1 && IsDelimiter(e.CursorLineText(), c));
+  w.cursor.col = c;
   KeepCursorInView(e);
 }
 
 void WordRight(Edit& e) {
   auto& w = e.w;
-  int c = w.CursorCol;
+  int c = w.cursor.col;
   bool newLine = false;
   do {
     newLine = false;
@@ -267,34 +267,34 @@ void WordRight(Edit& e) {
         break;
       }
     }
-    if (c > length && w.CursorLine < w.LineCount) {
+    if (c > length && w.cursor.line < w.LineCount) {
       c = 1;
-      w.CursorLine += 1;
+      w.cursor.line += 1;
       SwitchToSentenceMode(e);
       newLine = true;
     }
   } while (newLine && IsDelimiter(e.CursorLineText(), 1));
-  w.CursorCol = c;
+  w.cursor.col = c;
   KeepCursorInView(e);
 }
 
 void CtrlPgDn(Edit& e) {
   auto& w = e.w;
-  if (w.TopLine > MaxLines - w.Height || w.LineCount <= 0) return;
-  w.CursorLine = w.LineCount;
-  const int d = w.LineCount - w.TopLine;
+  if (w.view.line > MaxLines - w.Height || w.LineCount <= 0) return;
+  w.cursor.line = w.LineCount;
+  const int d = w.LineCount - w.view.line;
   if (d < 1 || d >= w.Height) {
-    w.TopLine = std::max(w.LineCount - w.Height + 1, 1);
+    w.view.line = std::max(w.LineCount - w.Height + 1, 1);
     e.s.redrawDue = true;
   }
   // Just after the text: a command line padded with blanks keeps its start in view.
   const std::string& last = e.Line(w.LineCount);
-  w.CursorCol = ColumnInWindow(e, last, TextLength(last) + 1);
-  if (w.CursorCol < w.FirstCol) {
-    w.FirstCol = std::max(1, w.CursorCol - w.Width + 1);
+  w.cursor.col = ColumnInWindow(e, last, TextLength(last) + 1);
+  if (w.cursor.col < w.view.col) {
+    w.view.col = std::max(1, w.cursor.col - w.Width + 1);
     e.s.redrawDue = true;
-  } else if (w.CursorCol > w.FirstCol + w.Width - 1) {
-    w.FirstCol = w.CursorCol - w.Width + 1;
+  } else if (w.cursor.col > w.view.col + w.Width - 1) {
+    w.view.col = w.cursor.col - w.Width + 1;
     e.s.redrawDue = true;
   }
 }
@@ -306,7 +306,7 @@ void ControlCharacter(Edit& e, unsigned char k) {
     case kTab: Tab(e); break;
     case kEnter: Enter(e); break;
     case kCtrlN:
-      if (InsertLine(e, w.CursorLine, "")) w.Modified = -1;
+      if (InsertLine(e, w.cursor.line, "")) w.Modified = -1;
       else Beep();
       e.s.redrawDue = true;
       break;
@@ -315,14 +315,14 @@ void ControlCharacter(Edit& e, unsigned char k) {
       MarkLineEdited(e);
       break;
     case kCtrlY:
-      if (w.CursorLine <= w.LineCount) {
+      if (w.cursor.line <= w.LineCount) {
         const Rect area = LayoutOf(w).text;
         const int row = CursorCell(w).row;
         PaintAttr({row, area.left, row, area.right}, e.s.highlightAttr);
         // A wrapped line before it ends as the deleted line did, so no hard end goes.
-        if (w.CursorLine > 1 && e.SoftEnd(w.CursorLine - 1))
-          e.End(w.CursorLine - 1) = e.End(w.CursorLine);
-        DeleteLine(e, w.CursorLine);
+        if (w.cursor.line > 1 && e.SoftEnd(w.cursor.line - 1))
+          e.End(w.cursor.line - 1) = e.End(w.cursor.line);
+        DeleteLine(e, w.cursor.line);
         w.Modified = -1;
         PadWaitTicks(1);
         e.s.redrawDue = true;
@@ -330,9 +330,7 @@ void ControlCharacter(Edit& e, unsigned char k) {
       break;
     case kCtrlZ: Undo(e); break;
     case kCtrlR: Redo(e); break;
-    default:  // Esc and the other control characters
-      w.KeyUnused = -1;
-      break;
+    default: break;  // Esc and the other control characters
   }
 }
 
@@ -341,35 +339,35 @@ void ExtendedKey(Edit& e, unsigned char scan) {
   switch (scan) {
     case kScanF1: HelpBox(e); break;
     case kScanUp:
-      w.CursorLine -= TakeSameKey(kScanUp) ? 2 : 1;
+      w.cursor.line -= TakeSameKey(kScanUp) ? 2 : 1;
       ScrollStep(e, Toward::Up);
       break;
     case kScanDown:
-      w.CursorLine += TakeSameKey(kScanDown) ? 2 : 1;
+      w.cursor.line += TakeSameKey(kScanDown) ? 2 : 1;
       ScrollStep(e, Toward::Down);
       break;
     case kScanLeft:
-      if (w.CursorCol > 1) {
-        w.CursorCol -= TakeSameKey(kScanLeft) ? 2 : 1;
+      if (w.cursor.col > 1) {
+        w.cursor.col -= TakeSameKey(kScanLeft) ? 2 : 1;
         ScrollStep(e, Toward::Left);
-      } else if (w.CursorLine > 1) {
-        w.CursorCol = w.RightMargin;
-        w.FirstCol = std::max(w.RightMargin - w.Width + 1, 1);
-        w.CursorLine -= 1;
+      } else if (w.cursor.line > 1) {
+        w.cursor.col = w.RightMargin;
+        w.view.col = std::max(w.RightMargin - w.Width + 1, 1);
+        w.cursor.line -= 1;
         ScrollStep(e, Toward::Up);
         e.s.redrawDue = true;
         SwitchToSentenceMode(e);
       }
       break;
     case kScanRight:
-      if (w.CursorCol <= kMaxCol) {
-        w.CursorCol += TakeSameKey(kScanRight) ? 2 : 1;
+      if (w.cursor.col <= kMaxCol) {
+        w.cursor.col += TakeSameKey(kScanRight) ? 2 : 1;
         ScrollStep(e, Toward::Right);
       }
-      if (w.CursorCol > w.RightMargin) {
-        w.CursorCol = 1;
-        w.FirstCol = 1;
-        w.CursorLine += 1;
+      if (w.cursor.col > w.RightMargin) {
+        w.cursor.col = 1;
+        w.view.col = 1;
+        w.cursor.line += 1;
         ScrollStep(e, Toward::Down);
         e.s.redrawDue = true;
         SwitchToSentenceMode(e);
@@ -379,7 +377,7 @@ void ExtendedKey(Edit& e, unsigned char scan) {
     case kScanCtrlRight: WordRight(e); break;
     case kScanHome: {
       const int first = LeadingBlanks(e.CursorLineText()) + 1;
-      w.CursorCol = w.CursorCol == first ? 1 : first;
+      w.cursor.col = w.cursor.col == first ? 1 : first;
       KeepCursorInView(e);
       break;
     }
@@ -387,34 +385,34 @@ void ExtendedKey(Edit& e, unsigned char scan) {
       // Past blank padding first to just after the last character, then to the end.
       const std::string& line = e.CursorLineText();
       const int text = TextLength(line);
-      if (text < static_cast<int>(line.size()) && w.CursorCol != text + 1)
-        w.CursorCol = text + 1;
+      if (text < static_cast<int>(line.size()) && w.cursor.col != text + 1)
+        w.cursor.col = text + 1;
       else
-        w.CursorCol = static_cast<int>(line.size()) + SentenceGap(line) + 1;
-      w.CursorCol = ColumnInWindow(e, line, w.CursorCol);
+        w.cursor.col = static_cast<int>(line.size()) + SentenceGap(line) + 1;
+      w.cursor.col = ColumnInWindow(e, line, w.cursor.col);
       KeepCursorInView(e);
       break;
     }
-    case kScanCtrlHome: w.CursorLine = w.TopLine; break;
-    case kScanCtrlEnd: w.CursorLine = std::min(w.TopLine + w.Height - 1, MaxLines); break;
+    case kScanCtrlHome: w.cursor.line = w.view.line; break;
+    case kScanCtrlEnd: w.cursor.line = std::min(w.view.line + w.Height - 1, MaxLines); break;
     case kScanPgUp:
-      if (w.TopLine > 1) {
-        const int top = std::max(1, w.TopLine - w.Height);
-        w.CursorLine -= w.TopLine - top;
-        w.TopLine = top;
+      if (w.view.line > 1) {
+        const int top = std::max(1, w.view.line - w.Height);
+        w.cursor.line -= w.view.line - top;
+        w.view.line = top;
         e.s.redrawDue = true;
       }
       break;
     case kScanPgDn: {
-      const int top = w.TopLine > MaxLines - 2 * w.Height ? MaxLines - w.Height + 1
-                                                           : w.TopLine + w.Height;
-      w.CursorLine = std::clamp(w.CursorLine + top - w.TopLine, 1, MaxLines);
-      w.TopLine = top;
+      const int top = w.view.line > MaxLines - 2 * w.Height ? MaxLines - w.Height + 1
+                                                           : w.view.line + w.Height;
+      w.cursor.line = std::clamp(w.cursor.line + top - w.view.line, 1, MaxLines);
+      w.view.line = top;
       e.s.redrawDue = true;
       break;
     }
     case kScanCtrlPgUp:
-      w.CursorCol = w.CursorLine = w.TopLine = w.FirstCol = 1;
+      w.cursor.col = w.cursor.line = w.view.line = w.view.col = 1;
       e.s.redrawDue = true;
       break;
     case kScanCtrlPgDn: CtrlPgDn(e); break;
@@ -424,7 +422,7 @@ void ExtendedKey(Edit& e, unsigned char scan) {
       break;
     case kScanDel: Delete(e); break;
     case kScanShiftTab: ShiftTab(e); break;
-    default: w.KeyUnused = -1; break;
+    default: break;
   }
 }
 
@@ -464,7 +462,7 @@ void DeleteLine(Edit& e, int n) {
 
 void MarkLineEdited(Edit& e) {
   e.s.lineEdited = true;
-  e.s.editedLine = e.w.CursorLine;
+  e.s.editedLine = e.w.cursor.line;
 }
 
 // A paste is typed at the cursor in insert mode, its line breaks as Enter, whole

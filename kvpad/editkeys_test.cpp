@@ -33,11 +33,11 @@ TEST_F(Keys, EndGoesPastTheSentenceGapAndStopsFirstBeforePadding) {
     for (size_t i = 0; i < c.cols.size(); ++i) {
       Press(kScanEnd);
       Run();
-      seen.push_back(w.CursorCol);
+      seen.push_back(w.cursor.col);
     }
     EXPECT_EQ(seen, c.cols) << '"' << c.line << '"';
     // Only a line whose text is wider than the window scrolls it sideways.
-    EXPECT_EQ(w.FirstCol, c.line.size() == 80 && c.line[0] == '-' ? 13 : 1) << '"' << c.line << '"';
+    EXPECT_EQ(w.view.col, c.line.size() == 80 && c.line[0] == '-' ? 13 : 1) << '"' << c.line << '"';
   }
 }
 
@@ -49,7 +49,7 @@ TEST_F(Keys, HomeTogglesBetweenIndentAndColumnOne) {
   for (int i = 0; i < 3; ++i) {
     Press(kScanHome);
     Run();
-    seen.push_back(w.CursorCol);
+    seen.push_back(w.cursor.col);
   }
   EXPECT_EQ(seen, (std::vector<int>{4, 1, 4}));
 }
@@ -62,8 +62,8 @@ TEST_F(Keys, BackspaceAtColumnOneJoinsWithTheSentenceGap) {
   Run();
   EXPECT_EQ(lines[1], "Hello.  world");
   EXPECT_EQ(lines[2], "next");
-  EXPECT_EQ(w.CursorLine, 1);
-  EXPECT_EQ(w.CursorCol, 9);
+  EXPECT_EQ(w.cursor.line, 1);
+  EXPECT_EQ(w.cursor.col, 9);
   EXPECT_EQ(w.LineCount, 2);
   EXPECT_EQ(ScreenText(4, 6, 13), "Hello.  world");
 }
@@ -75,7 +75,7 @@ TEST_F(Keys, BackspaceInsideALine) {
   h->PressKey(kBackspace);
   Run();
   EXPECT_EQ(lines[1], "abdef");
-  EXPECT_EQ(w.CursorCol, 3);
+  EXPECT_EQ(w.cursor.col, 3);
   // Overwrite mode blanks the character instead.
   Press(kScanIns);
   h->PressKey(kBackspace);
@@ -95,8 +95,8 @@ TEST_F(Keys, AWordCrossingTheMarginMovesToTheNextLine) {
   EXPECT_EQ(lines[2], "bbbbbbbccc");  // an empty next line: carried onto a new line
   EXPECT_EQ(lines[3], "");
   EXPECT_EQ(lines[4], "tail");
-  EXPECT_EQ(w.CursorLine, 2);
-  EXPECT_EQ(w.CursorCol, 11);
+  EXPECT_EQ(w.cursor.line, 2);
+  EXPECT_EQ(w.cursor.col, 11);
 
   // A next line that starts with text takes the word in front of it when the
   // wrap made the line end between them; across a hard end the word gets a line
@@ -119,8 +119,8 @@ TEST_F(Keys, AWordCrossingTheMarginMovesToTheNextLine) {
       EXPECT_EQ(s.lineEnds[2], EndHard);  // the carried word's line ends as line 1 did
     }
     EXPECT_EQ(s.lineEnds[1], EndSoft);
-    EXPECT_EQ(w.CursorLine, 2);
-    EXPECT_EQ(w.CursorCol, 11);
+    EXPECT_EQ(w.cursor.line, 2);
+    EXPECT_EQ(w.cursor.col, 11);
   }
 }
 
@@ -131,9 +131,9 @@ TEST_F(Keys, TheWrapKeepsTheCarriedCursorInTheWindow) {
   h->Type("x");  // the carried word puts the cursor on column 70, then 71
   Run();
   EXPECT_EQ(lines[2], std::string(69, 'b') + "x");
-  EXPECT_EQ(w.CursorLine, 2);
-  EXPECT_EQ(w.CursorCol, 71);
-  EXPECT_EQ(w.FirstCol, 2);
+  EXPECT_EQ(w.cursor.line, 2);
+  EXPECT_EQ(w.cursor.col, 71);
+  EXPECT_EQ(w.view.col, 2);
   EXPECT_EQ(ScreenText(5, 6, 70), std::string(68, 'b') + "x ");
 }
 
@@ -150,8 +150,8 @@ TEST_F(Keys, TypingFarPastTheEndOfAShortLine) {
     EXPECT_EQ(lines[1], "0123456789");
     EXPECT_EQ(lines[2], soft ? "x next line" : "x");
     EXPECT_EQ(lines[3], soft ? "" : "next line");
-    EXPECT_EQ(w.CursorLine, 2);
-    EXPECT_EQ(w.CursorCol, 2);
+    EXPECT_EQ(w.cursor.line, 2);
+    EXPECT_EQ(w.cursor.col, 2);
   }
 }
 
@@ -167,7 +167,7 @@ TEST_F(Keys, TabAndShiftTabStops) {
     if (c.scan) Press(c.scan);
     else h->PressKey(kTab);
     Run();
-    EXPECT_EQ(w.CursorCol, c.to) << "from " << c.from;
+    EXPECT_EQ(w.cursor.col, c.to) << "from " << c.from;
   }
   EXPECT_EQ(lines[3], "");  // beyond the text: nothing inserted
 }
@@ -179,11 +179,11 @@ TEST_F(Keys, TabInsertsAndShiftTabRemovesInsideALine) {
   h->PressKey(kTab);
   Run();
   EXPECT_EQ(lines[1], "ab   cd");
-  EXPECT_EQ(w.CursorCol, 5);
+  EXPECT_EQ(w.cursor.col, 5);
   Press(kScanShiftTab);
   Run();
   EXPECT_EQ(lines[1], " cd");  // characters 1 to 4 go
-  EXPECT_EQ(w.CursorCol, 1);
+  EXPECT_EQ(w.cursor.col, 1);
 }
 
 TEST_F(Keys, EnterKeepsTheIndentation) {
@@ -195,35 +195,35 @@ TEST_F(Keys, EnterKeepsTheIndentation) {
   EXPECT_EQ(lines[1], "    abc");
   EXPECT_EQ(lines[2], "    def");
   EXPECT_EQ(lines[3], "last");
-  EXPECT_EQ(w.CursorLine, 2);
-  EXPECT_EQ(w.CursorCol, 5);
+  EXPECT_EQ(w.cursor.line, 2);
+  EXPECT_EQ(w.cursor.col, 5);
   EXPECT_EQ(w.LineCount, 3);
   // Overwrite mode only moves down.
   Press(kScanIns);
   h->PressKey(kEnter);
   Run();
   EXPECT_EQ(lines[3], "last");
-  EXPECT_EQ(w.CursorLine, 3);
-  EXPECT_EQ(w.CursorCol, 5);
+  EXPECT_EQ(w.cursor.line, 3);
+  EXPECT_EQ(w.cursor.col, 5);
 }
 
 TEST_F(Keys, PageKeys) {
   Start();
   for (int i = 0; i < 30; ++i) Press(kScanPgDn);
   Run();
-  EXPECT_EQ(w.TopLine, MaxLines - w.Height + 1);
-  EXPECT_EQ(w.CursorLine, MaxLines - w.Height + 1);
+  EXPECT_EQ(w.view.line, MaxLines - w.Height + 1);
+  EXPECT_EQ(w.cursor.line, MaxLines - w.Height + 1);
   Press(kScanCtrlEnd);
   Run();
-  EXPECT_EQ(w.CursorLine, MaxLines);
+  EXPECT_EQ(w.cursor.line, MaxLines);
   Press(kScanPgUp);
   Run();
-  EXPECT_EQ(w.TopLine, MaxLines - 2 * w.Height + 1);
-  EXPECT_EQ(w.CursorLine, MaxLines - w.Height);
+  EXPECT_EQ(w.view.line, MaxLines - 2 * w.Height + 1);
+  EXPECT_EQ(w.cursor.line, MaxLines - w.Height);
   Press(kScanCtrlPgUp);
   Run();
-  EXPECT_EQ(w.TopLine, 1);
-  EXPECT_EQ(w.CursorLine, 1);
+  EXPECT_EQ(w.view.line, 1);
+  EXPECT_EQ(w.cursor.line, 1);
 }
 
 // Ctrl-PgDn goes just after the last line's text; the window scrolls sideways only
@@ -247,10 +247,10 @@ TEST_F(Keys, CtrlPgDnGoesPastTheLastLine) {
     Start();
     Press(kScanCtrlPgDn);
     Run();
-    EXPECT_EQ(w.CursorLine, 40);
-    EXPECT_EQ(w.CursorCol, c.col);
-    EXPECT_EQ(w.FirstCol, c.firstCol);
-    EXPECT_EQ(w.TopLine, 40 - 19 + 1);
+    EXPECT_EQ(w.cursor.line, 40);
+    EXPECT_EQ(w.cursor.col, c.col);
+    EXPECT_EQ(w.view.col, c.firstCol);
+    EXPECT_EQ(w.view.line, 40 - 19 + 1);
     EXPECT_EQ(ScreenText(22, 6, 7), c.last.substr(c.firstCol - 1, 7));
     EXPECT_EQ(ScreenText(21, 6, 7), c.firstCol == 1 ? "line 39" : Blanks(7));
   }
@@ -263,12 +263,12 @@ TEST_F(Keys, TwoTypedAheadArrowsMoveTwoSteps) {
   Press(kScanUp);
   EditText(lines, key, action, w, s);  // reads the first Up
   EditText(lines, key, action, w, s);  // moves, taking the second along
-  EXPECT_EQ(w.CursorLine, 8);
+  EXPECT_EQ(w.cursor.line, 8);
   Press(kScanDown);
   Press(kScanRight);
   Run();
-  EXPECT_EQ(w.CursorLine, 9);
-  EXPECT_EQ(w.CursorCol, 11);
+  EXPECT_EQ(w.cursor.line, 9);
+  EXPECT_EQ(w.cursor.col, 11);
 }
 
 TEST_F(Keys, ArrowsWrapAtTheMarginAndColumnOne) {
@@ -277,13 +277,13 @@ TEST_F(Keys, ArrowsWrapAtTheMarginAndColumnOne) {
   Put(2, 1);
   Press(kScanLeft);
   Run();
-  EXPECT_EQ(w.CursorLine, 1);
-  EXPECT_EQ(w.CursorCol, 70);
+  EXPECT_EQ(w.cursor.line, 1);
+  EXPECT_EQ(w.cursor.col, 70);
   Press(kScanRight);  // beyond the margin: the start of the next line
   Run();
-  EXPECT_EQ(w.CursorLine, 2);
-  EXPECT_EQ(w.CursorCol, 1);
-  EXPECT_EQ(w.FirstCol, 1);
+  EXPECT_EQ(w.cursor.line, 2);
+  EXPECT_EQ(w.cursor.col, 1);
+  EXPECT_EQ(w.view.col, 1);
 }
 
 TEST_F(Keys, DownAtTheBottomScrollsByOneLine) {
@@ -292,7 +292,7 @@ TEST_F(Keys, DownAtTheBottomScrollsByOneLine) {
   Put(19, 1);
   Press(kScanDown);
   Run();
-  EXPECT_EQ(w.TopLine, 2);
+  EXPECT_EQ(w.view.line, 2);
   EXPECT_EQ(ScreenText(4, 6, 6), "line 2");
   EXPECT_EQ(ScreenText(22, 6, 7), "line 20");
   EXPECT_EQ(ScreenText(23, 6, 4), "  20");  // line number
@@ -306,14 +306,14 @@ TEST_F(Keys, WordMoves) {
   for (int i = 0; i < 4; ++i) {
     Press(kScanCtrlRight);
     Run();
-    seen.push_back({w.CursorLine, w.CursorCol});
+    seen.push_back({w.cursor.line, w.cursor.col});
   }
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 5}, {1, 9}, {3, 3}, {3, 7}}));
   seen.clear();
   for (int i = 0; i < 3; ++i) {
     Press(kScanCtrlLeft);
     Run();
-    seen.push_back({w.CursorLine, w.CursorCol});
+    seen.push_back({w.cursor.line, w.cursor.col});
   }
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{3, 3}, {1, 9}, {1, 5}}));
 }
@@ -347,7 +347,7 @@ TEST_F(Keys, CtrlPCtrlTForcesABreakAndDisappears) {
   EXPECT_EQ(lines[2], std::string(16, 'a') + " " + std::string(34, 'b'));
   EXPECT_EQ(lines[1].find('\x14'), std::string::npos);
   EXPECT_EQ(lines[2].find('\x14'), std::string::npos);
-  EXPECT_EQ(w.CursorLine, 2);
+  EXPECT_EQ(w.cursor.line, 2);
 }
 
 TEST_F(Keys, CtrlPTakesTheNextControlKeyAsText) {
@@ -489,7 +489,7 @@ TEST_F(Keys, NoLineIsPushedOutWhenAllFiveHundredAreInUse) {
   Run();
   EXPECT_EQ(lines[10], "line 10");
   EXPECT_EQ(lines[11], "line 11");
-  EXPECT_EQ(w.CursorLine, 11);
+  EXPECT_EQ(w.cursor.line, 11);
   EXPECT_TRUE(s.keyRefused);
   EXPECT_EQ(h->tones.size(), 1u);
   // A wrap that needs a new line keeps its text on the long line.

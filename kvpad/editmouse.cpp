@@ -43,7 +43,7 @@ void LimitForMove(Edit& e, int row, int col) {
 // The rightmost column the mouse puts the cursor on: the window's last, at most
 // kMaxCol (unless the window already starts past it, after End on an overlong line).
 int LastMouseCol(const Edit& e) {
-  return std::max(e.w.FirstCol, std::min(e.w.FirstCol + e.w.Width - 1, kMaxCol));
+  return std::max(e.w.view.col, std::min(e.w.view.col + e.w.Width - 1, kMaxCol));
 }
 
 void StartRepeat(Edit& e, RepeatTarget target, double delay) {
@@ -57,17 +57,17 @@ void Repeat(Edit& e, std::string& key, int row, int col) {
   const int H = w.Height, W = w.Width;
   switch (e.s.repeat) {
     case RepeatTarget::LineUp:
-      if (w.TopLine > 1) {
-        w.TopLine -= 1;
-        w.CursorLine = std::min(w.CursorLine, w.TopLine + H - 1);
+      if (w.view.line > 1) {
+        w.view.line -= 1;
+        w.cursor.line = std::min(w.cursor.line, w.view.line + H - 1);
         key = MouseEventKey;
         e.s.redrawDue = true;
       }
       break;
     case RepeatTarget::LineDown:
-      if (w.TopLine < MaxLines - H + 1) {
-        w.TopLine += 1;
-        w.CursorLine = std::max(w.CursorLine, w.TopLine);
+      if (w.view.line < MaxLines - H + 1) {
+        w.view.line += 1;
+        w.cursor.line = std::max(w.cursor.line, w.view.line);
         key = MouseEventKey;
         e.s.redrawDue = true;
       }
@@ -79,17 +79,17 @@ void Repeat(Edit& e, std::string& key, int row, int col) {
       break;
     }
     case RepeatTarget::ColumnLeft:
-      if (w.FirstCol > 1) {
-        w.FirstCol -= 1;
-        w.CursorCol = std::min(w.CursorCol, w.FirstCol + W - 1);
+      if (w.view.col > 1) {
+        w.view.col -= 1;
+        w.cursor.col = std::min(w.cursor.col, w.view.col + W - 1);
         key = MouseEventKey;
         e.s.redrawDue = true;
       }
       break;
     case RepeatTarget::ColumnRight:
-      if (w.FirstCol + W - 1 < kMaxCol) {
-        w.FirstCol += 1;
-        w.CursorCol = std::max(w.CursorCol, w.FirstCol);
+      if (w.view.col + W - 1 < kMaxCol) {
+        w.view.col += 1;
+        w.cursor.col = std::max(w.cursor.col, w.view.col);
         key = MouseEventKey;
         e.s.redrawDue = true;
       }
@@ -97,12 +97,12 @@ void Repeat(Edit& e, std::string& key, int row, int col) {
     case RepeatTarget::HorizontalTrack: {
       const int thumbCol = LayoutOf(w).HorizontalThumbAt(HorizontalThumb(e)).col;
       if (col < thumbCol) {
-        w.FirstCol = std::max(w.FirstCol - W, 1);
-        w.CursorCol = std::max(w.CursorCol - W, 1);
+        w.view.col = std::max(w.view.col - W, 1);
+        w.cursor.col = std::max(w.cursor.col - W, 1);
       } else if (col > thumbCol) {
         const int limit = std::max(1, w.RightMargin - W);
-        w.FirstCol = std::min(w.FirstCol + W, limit);
-        w.CursorCol = std::min(w.CursorCol + W, limit);
+        w.view.col = std::min(w.view.col + W, limit);
+        w.cursor.col = std::min(w.cursor.col + W, limit);
       } else {
         break;
       }
@@ -130,7 +130,7 @@ void Press(Edit& e, std::string& key, int row, int col) {
   auto& w = e.w;
   auto& s = e.s;
   const FrameLayout f = LayoutOf(w);
-  const Place here{row, col};
+  const ScreenCell here{row, col};
   s.drag = DragMode::None;
   s.repeat = RepeatTarget::None;
   s.dragRow = row;
@@ -139,15 +139,16 @@ void Press(Edit& e, std::string& key, int row, int col) {
   if (f.text.Contains(row, col)) {
     s.drag = DragMode::Mark;
     // A window that reaches past the last line or column keeps the cursor on it.
-    w.CursorLine = std::min(w.TopLine + row - f.text.top, MaxLines);
-    w.CursorCol = std::min(w.FirstCol + col - f.text.left, LastMouseCol(e));
+    const TextPos at = f.PosAt(here, w.view);
+    w.cursor.line = std::min(at.line, MaxLines);
+    w.cursor.col = std::min(at.col, LastMouseCol(e));
     // The pressed cell anchors the next drag; a press while marking also
     // captures the block marked so far.
     key = s.marking ? MouseMarkKey : MouseEventKey;
-    s.anchorLine = w.CursorLine;
-    s.anchorCol = w.CursorCol;
-    s.anchorTop = w.TopLine;
-    s.anchorFirstCol = w.FirstCol;
+    s.anchorLine = w.cursor.line;
+    s.anchorCol = w.cursor.col;
+    s.anchorTop = w.view.line;
+    s.anchorFirstCol = w.view.col;
     Limit(f.frame);
     return;
   }
@@ -219,26 +220,27 @@ void DragMark(Edit& e, std::string& key, int row, int col, bool changed) {
       s.markJustStarted = true;
       w.BlockShown = -1;
     }
-    w.CursorLine = std::clamp(w.TopLine + row - f.text.top, w.TopLine,
-                              std::min(w.TopLine + H - 1, MaxLines));
-    w.CursorCol = std::clamp(w.FirstCol + col - f.text.left, w.FirstCol, LastMouseCol(e));
+    const TextPos at = f.PosAt({row, col}, w.view);
+    w.cursor.line = std::clamp(at.line, w.view.line,
+                              std::min(w.view.line + H - 1, MaxLines));
+    w.cursor.col = std::clamp(at.col, w.view.col, LastMouseCol(e));
     key = MouseEventKey;
   }
   const Rect& edge = f.frame;
   const bool onFrame =
       row == edge.top || row == edge.bottom || col == edge.left || col == edge.right;
   if (!onFrame || !Due(s.lastEdgeScroll, kRepeatEvery)) return;
-  if (row == edge.top && w.TopLine > 1) {
-    w.CursorLine = w.TopLine - 1;
+  if (row == edge.top && w.view.line > 1) {
+    w.cursor.line = w.view.line - 1;
     ScrollStep(e, Toward::Up);
-  } else if (row == edge.bottom && w.TopLine + H - 1 < MaxLines) {
-    w.CursorLine = w.TopLine + H;
+  } else if (row == edge.bottom && w.view.line + H - 1 < MaxLines) {
+    w.cursor.line = w.view.line + H;
     ScrollStep(e, Toward::Down);
-  } else if (col == edge.right && w.FirstCol + W - 1 < kMaxCol) {
-    w.CursorCol = w.FirstCol + W;
+  } else if (col == edge.right && w.view.col + W - 1 < kMaxCol) {
+    w.cursor.col = w.view.col + W;
     ScrollStep(e, Toward::Right);
-  } else if (col == edge.left && w.FirstCol > 1) {
-    w.CursorCol = w.FirstCol - 1;
+  } else if (col == edge.left && w.view.col > 1) {
+    w.cursor.col = w.view.col - 1;
     ScrollStep(e, Toward::Left);
   } else {
     return;
@@ -250,12 +252,11 @@ void DragMark(Edit& e, std::string& key, int row, int col, bool changed) {
 void DragVerticalThumb(Edit& e, std::string& key, int row) {
   auto& w = e.w;
   const int H = w.Height;
-  w.CursorLine = (row - LayoutOf(w).verticalTrack.top) * w.LineCount / std::max(H - 3, 1) + 1;
-  w.CursorLine = std::clamp(w.CursorLine, 1, std::max(w.LineCount, 1));
+  w.cursor.line = std::clamp(LayoutOf(w).LineAtThumb(row, w.LineCount), 1, std::max(w.LineCount, 1));
   if (row > e.s.dragRow)
-    w.TopLine = std::max(1, std::min(std::max(w.TopLine, w.CursorLine), w.LineCount - H + 2));
+    w.view.line = std::max(1, std::min(std::max(w.view.line, w.cursor.line), w.LineCount - H + 2));
   else
-    w.TopLine = std::max(1, std::min(w.TopLine, w.CursorLine - H + 1));
+    w.view.line = std::max(1, std::min(w.view.line, w.cursor.line - H + 1));
   KeepCursorInView(e);
   key = MouseEventKey;
   e.s.redrawDue = true;
@@ -265,11 +266,11 @@ void DragHorizontalThumb(Edit& e, std::string& key, int col) {
   auto& w = e.w;
   const int W = w.Width;
   const int s = w.RightMargin + 1;
-  w.CursorCol = std::clamp((col - LayoutOf(w).horizontalTrack.left) * s / (W - 10) + 1, 1, kMaxCol);
+  w.cursor.col = std::clamp(LayoutOf(w).ColAtThumb(col, w.RightMargin), 1, kMaxCol);
   if (col > e.s.dragCol)
-    w.FirstCol = std::max(1, std::min(std::max(w.FirstCol, w.CursorCol), s - W));
+    w.view.col = std::max(1, std::min(std::max(w.view.col, w.cursor.col), s - W));
   else
-    w.FirstCol = std::max(1, std::min(w.FirstCol, w.CursorCol - W + 1));
+    w.view.col = std::max(1, std::min(w.view.col, w.cursor.col - W + 1));
   KeepCursorInView(e);
   key = MouseEventKey;
   e.s.redrawDue = true;
@@ -299,14 +300,14 @@ void ResizeTopLeft(Edit& e, int row, int col) {
 
 void DragMargin(Edit& e, std::string& key, int col) {
   auto& w = e.w;
-  w.RightMargin = std::clamp(w.FirstCol + col - LayoutOf(w).ruler.left, kMinMargin, kMaxCol);
+  w.RightMargin = std::clamp(w.view.col + col - LayoutOf(w).ruler.left, kMinMargin, kMaxCol);
   BuildShownRuler(e);
   WriteRuler(e);
   ReformatAll(e, 1);
   e.s.lastWrapMargin = w.RightMargin;
-  w.CursorCol = std::min(w.CursorCol, w.RightMargin);
+  w.cursor.col = std::min(w.cursor.col, w.RightMargin);
   // The cursor went along with its text: its line stays in the window.
-  w.TopLine = std::clamp(w.TopLine, std::max(w.CursorLine - w.Height + 1, 1), w.CursorLine);
+  w.view.line = std::clamp(w.view.line, std::max(w.cursor.line - w.Height + 1, 1), w.cursor.line);
   key = MouseEventKey;
   w.Modified = -1;
   e.s.redrawDue = true;
@@ -357,22 +358,18 @@ void Hold(Edit& e, std::string& key, int row, int col) {
 
 void PollMouse(Edit& e, std::string& key) {
   if (!MouseIsPresent()) return;
-  auto& w = e.w;
   auto& s = e.s;
   int buttons = 0, count = 0, x = 0, y = 0;
-  MousePresses(1, buttons, count, x, y);
+  MousePresses(LeftButton, buttons, count, x, y);
   if (count == 0) MouseState(x, y, buttons);
   const int row = y / PixelsPerRow + 1;
   const int col = x / PixelsPerColumn + 1;
-  w.MouseRow = row;
-  w.MouseCol = col;
-  w.MousePressCount = count;
   if (count > 0) {
     Press(e, key, row, col);
     return;
   }
   if (s.drag == DragMode::None) return;
-  if ((buttons & 1) == 0) {
+  if ((buttons & ButtonBit(LeftButton)) == 0) {
     s.drag = DragMode::None;
     s.repeat = RepeatTarget::None;
     FreePointer();

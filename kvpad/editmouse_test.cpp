@@ -84,7 +84,7 @@ TEST_F(MouseTest, EachPartOfTheFrameActsOnItsPress) {
       {"outside the frame", 1, 1, ' ', DragMode::None, RepeatTarget::None, before},
   };
   auto view = [&] {
-    return View{w.TopLine, w.FirstCol, w.CursorLine, w.CursorCol,
+    return View{w.view.line, w.view.col, w.cursor.line, w.cursor.col,
                 w.ScreenTop, w.ScreenLeft, w.Height, w.Width};
   };
   for (const auto& c : cases) {
@@ -94,8 +94,8 @@ TEST_F(MouseTest, EachPartOfTheFrameActsOnItsPress) {
     s = EditorState{};
     Start(120);
     Put(30, 90);
-    w.TopLine = 21;
-    w.FirstCol = 60;
+    w.view.line = 21;
+    w.view.col = 60;
     s.redrawDue = true;
     Run();
     ASSERT_EQ(view(), before);
@@ -120,10 +120,8 @@ TEST_F(MouseTest, AClickInTheTextPlacesTheCursor) {
   Start();
   h->Click(6, 10);
   Run();
-  EXPECT_EQ(w.CursorLine, 3);
-  EXPECT_EQ(w.CursorCol, 5);
-  EXPECT_EQ(w.MouseRow, 6);
-  EXPECT_EQ(w.MouseCol, 10);
+  EXPECT_EQ(w.cursor.line, 3);
+  EXPECT_EQ(w.cursor.col, 5);
   EXPECT_FALSE(s.marking);
 }
 
@@ -134,8 +132,8 @@ TEST_F(MouseTest, DraggingUpOrDownFirstMarksASentenceBlock) {
   Run();
   EXPECT_TRUE(s.marking);
   EXPECT_EQ(s.mode, SentenceMode);
-  EXPECT_EQ(w.CursorLine, 4);
-  EXPECT_EQ(w.CursorCol, 7);
+  EXPECT_EQ(w.cursor.line, 4);
+  EXPECT_EQ(w.cursor.col, 7);
   EXPECT_EQ(Attr(5, 8), 7);
   EXPECT_EQ(Attr(5, 7), 112);
   EXPECT_EQ(Attr(7, 11), 7);
@@ -159,8 +157,8 @@ TEST_F(MouseTest, DraggingSidewaysFirstMarksAColumnAndAPressCaptures) {
   Run();
   EXPECT_FALSE(s.marking);
   EXPECT_EQ(s.pasteRows, "cdmn");
-  EXPECT_EQ(w.CursorLine, 3);
-  EXPECT_EQ(w.CursorCol, 1);
+  EXPECT_EQ(w.cursor.line, 3);
+  EXPECT_EQ(w.cursor.col, 1);
 }
 
 TEST_F(MouseTest, DraggingOnTheBottomFrameScrollsWhileMarking) {
@@ -169,9 +167,9 @@ TEST_F(MouseTest, DraggingOnTheBottomFrameScrollsWhileMarking) {
   Drag({{22, 10}, {23, 10}}, 500000);
   Run();
   EXPECT_TRUE(s.marking);
-  EXPECT_GE(w.TopLine, 6);
-  EXPECT_LE(w.TopLine, 14);
-  EXPECT_EQ(w.CursorLine, w.TopLine + w.Height - 1);
+  EXPECT_GE(w.view.line, 6);
+  EXPECT_LE(w.view.line, 14);
+  EXPECT_EQ(w.cursor.line, w.view.line + w.Height - 1);
   EXPECT_EQ(ScreenText(22, 6, 4), "line");
 }
 
@@ -203,16 +201,16 @@ TEST_F(MouseTest, AWindowReachingPastTheLastLineKeepsTheCursorOnIt) {
   Start();
   for (int i = 0; i < 30; ++i) Press(kScanPgDn);
   Run();
-  ASSERT_EQ(w.TopLine, MaxLines - 18);
+  ASSERT_EQ(w.view.line, MaxLines - 18);
   h->Click(3, 76);  // zoom: two rows more than there are lines left
   Run();
   ASSERT_EQ(w.Height, 21);
   h->Click(23, 10);
   Run();
-  EXPECT_EQ(w.CursorLine, MaxLines);
+  EXPECT_EQ(w.cursor.line, MaxLines);
   Drag({{22, 10}, {23, 12}});
   Run();
-  EXPECT_EQ(w.CursorLine, MaxLines);
+  EXPECT_EQ(w.cursor.line, MaxLines);
   h->Type("z");
   Run();
   EXPECT_EQ(lines[MaxLines], std::string(10, ' ') + "z");
@@ -225,11 +223,11 @@ TEST_F(MouseTest, AMarkInAWindowScrolledPastColumn255StaysInTheWindow) {
   Put(1, 1);
   Press(kScanEnd);
   Run();
-  ASSERT_GT(w.FirstCol, 255);
+  ASSERT_GT(w.view.col, 255);
   Drag({{4, 10}, {4, 20}});
   Run();
-  EXPECT_GE(w.CursorCol, w.FirstCol);
-  EXPECT_LT(w.CursorCol, w.FirstCol + w.Width);
+  EXPECT_GE(w.cursor.col, w.view.col);
+  EXPECT_LT(w.cursor.col, w.view.col + w.Width);
 }
 
 TEST_F(MouseTest, ResizeFromTheTopLeftCorner) {
@@ -265,11 +263,11 @@ TEST_F(MouseTest, HoldingTheDownArrowRepeatsAfterAPause) {
   Start();
   h->MouseMove(22, 76).MouseDown(22, 76).Delay(1000000).MouseUp(22, 76);
   std::vector<int64_t> times;
-  int top = w.TopLine;
+  int top = w.view.line;
   for (int i = 0; i < 100000 && !h->script.empty(); ++i) {
     EditText(lines, key, action, w, s);
-    if (w.TopLine != top) {
-      top = w.TopLine;
+    if (w.view.line != top) {
+      top = w.view.line;
       times.push_back(h->now);
     }
     if (key.empty()) platform::IdleWait();
@@ -283,7 +281,7 @@ TEST_F(MouseTest, HoldingTheDownArrowRepeatsAfterAPause) {
     EXPECT_GE(gap, 0.045);
     EXPECT_LE(gap, 0.065);
   }
-  EXPECT_EQ(static_cast<int>(times.size()), w.TopLine - 1);
+  EXPECT_EQ(static_cast<int>(times.size()), w.view.line - 1);
 }
 
 TEST_F(MouseTest, ScrollBarThumbAndTrack) {
@@ -291,15 +289,15 @@ TEST_F(MouseTest, ScrollBarThumbAndTrack) {
   Start();
   Drag({{5, 76}, {13, 76}});
   Run();
-  EXPECT_EQ(w.CursorLine, 51);
-  EXPECT_EQ(w.TopLine, 51);
+  EXPECT_EQ(w.cursor.line, 51);
+  EXPECT_EQ(w.view.line, 51);
   EXPECT_EQ(ScreenText(4, 6, 7), "line 51");
   h->Click(4, 76);  // the up arrow
   Run();
-  EXPECT_EQ(w.TopLine, 50);
+  EXPECT_EQ(w.view.line, 50);
   h->Click(20, 76);  // the track below the thumb pages down
   Run();
-  EXPECT_EQ(w.TopLine, 69);
+  EXPECT_EQ(w.view.line, 69);
 }
 
 TEST_F(MouseTest, DraggingTheMarginIconRewrapsTheText) {

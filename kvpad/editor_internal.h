@@ -16,7 +16,7 @@ struct Edit {
   EditorState& s;
 
   std::string& Line(int n) { return lines[n]; }
-  std::string& CursorLineText() { return lines[w.CursorLine]; }
+  std::string& CursorLineText() { return lines[w.cursor.line]; }
   int Length(int n) const { return static_cast<int>(lines[n].size()); }
   uint8_t& End(int n) { return s.lineEnds[n]; }
   // The wrap may carry text across the end of line n, and the fill pass pull it up.
@@ -38,7 +38,7 @@ enum class Toward { Up, Down, Left, Right };
 void ScrollStep(Edit& e, Toward way);
 void SetCursorShape(Edit& e);
 void PlaceCursor(Edit& e);
-// Rewrites the cursor's row of the window from FirstCol.
+// Rewrites the cursor's row of the window from the view's first column.
 void RewriteCursorRow(Edit& e, int attr);
 long FreeTextMemory(Edit& e);
 void MemoryGuard(Edit& e);

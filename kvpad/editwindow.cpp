@@ -50,7 +50,7 @@ std::string RightAligned(int n, int width) {
   return Blanks(width - static_cast<int>(t.size())) + t;
 }
 
-void Put(Place p, char ch, int attr) { PrintAtRC(std::string(1, ch), p.row, p.col, attr); }
+void Put(ScreenCell p, char ch, int attr) { PrintAtRC(std::string(1, ch), p.row, p.col, attr); }
 
 // ShowLines from a given cell, leaving the text cursor where it was.
 void ShowLinesAt(Edit& e, int row, int col, int first, int rows, int firstCol, int width,
@@ -68,8 +68,8 @@ void ShowLinesAt(Edit& e, int row, int col, int first, int rows, int firstCol, i
 void ShowText(Edit& e, const Rect& part) {
   const auto& w = e.w;
   const Rect text = LayoutOf(w).text;
-  ShowLinesAt(e, part.top, part.left, w.TopLine + part.top - text.top, part.bottom - part.top + 1,
-              w.FirstCol + part.left - text.left, part.right - part.left + 1, w.TextAreaAttr);
+  ShowLinesAt(e, part.top, part.left, w.view.line + part.top - text.top, part.bottom - part.top + 1,
+              w.view.col + part.left - text.left, part.right - part.left + 1, w.TextAreaAttr);
 }
 
 void RestoreFromCopy(Edit& e, Rect r) {
@@ -93,8 +93,8 @@ void UncoverOldFrame(Edit& e, const Rect& now) {
   RestoreFromCopy(e, {top, std::max(old.left, now.right + 1), bottom, old.right});
 }
 
-std::string HorizontalBar(int width) {
-  return kLeftArrow + std::string(std::max(width - 10, 0), kShade) + kRightArrow;
+std::string HorizontalBar(const FrameLayout& f) {
+  return kLeftArrow + std::string(std::max(f.HorizontalTrackCells(), 0), kShade) + kRightArrow;
 }
 
 // The line and column in the bottom border: four and three places, as "lll:cccc"
@@ -105,17 +105,17 @@ void WritePosition(Edit& e) {
   auto& s = e.s;
   const FrameLayout f = LayoutOf(w);
   const int row = f.position.row, L = f.position.col;
-  std::string line = std::to_string(w.CursorLine), col = std::to_string(w.CursorCol);
+  std::string line = std::to_string(w.cursor.line), col = std::to_string(w.cursor.col);
   if (col.size() <= 3) {
-    line = RightAligned(w.CursorLine, 4);
-    col = RightAligned(w.CursorCol, 3);
+    line = RightAligned(w.cursor.line, 4);
+    col = RightAligned(w.cursor.col, 3);
   } else if (line.size() + 1 + col.size() < PositionCells) {
     line = Blanks(static_cast<int>(PositionCells - 1 - col.size() - line.size())) + line;
   }
   const int cells = static_cast<int>(line.size() + 1 + col.size());
   if (s.positionCells > std::max(cells, PositionCells)) {
     // A longer field covered part of the scroll bar: put the bar back.
-    PrintAtRC(HorizontalBar(w.Width), f.horizontalBar.top, f.horizontalBar.left, kBarAttr);
+    PrintAtRC(HorizontalBar(f), f.horizontalBar.top, f.horizontalBar.left, kBarAttr);
     if (s.hThumbShown >= 0) Put(f.HorizontalThumbAt(s.hThumbShown), kThumb, kBarAttr);
   }
   PrintAtRC(line, row, L, kNumberAttr);
@@ -140,22 +140,19 @@ void BuildShownRuler(Edit& e) {
 void WriteRuler(Edit& e) {
   const auto& w = e.w;
   const Rect ruler = LayoutOf(w).ruler;
-  PrintAtRC(e.s.shownRuler.substr(std::min<size_t>(w.FirstCol, e.s.shownRuler.size()), w.Width)
+  PrintAtRC(e.s.shownRuler.substr(std::min<size_t>(w.view.col, e.s.shownRuler.size()), w.Width)
                 .append(Blanks(w.Width))
                 .substr(0, w.Width),
             ruler.top, ruler.left, kBarAttr);
-  e.s.firstColShown = w.FirstCol;
+  e.s.firstColShown = w.view.col;
 }
 
 int VerticalThumb(const Edit& e) {
-  const auto& w = e.w;
-  if (w.LineCount < w.Height || w.LineCount <= 0) return 0;  // also a window of no rows
-  return std::min(w.CursorLine * (w.Height - 3) / w.LineCount, w.Height - 3);
+  return LayoutOf(e.w).VerticalThumb(e.w.cursor.line, e.w.LineCount);
 }
 
 int HorizontalThumb(const Edit& e) {
-  const auto& w = e.w;
-  return std::max(std::min((w.Width - 10) * w.CursorCol / (w.RightMargin + 1), w.Width - 11), 0);
+  return LayoutOf(e.w).HorizontalThumb(e.w.cursor.col, e.w.RightMargin);
 }
 
 void DrawWindow(Edit& e) {
@@ -177,7 +174,7 @@ void DrawWindow(Edit& e) {
   Put(f.downArrow, kDownArrow, kBarAttr);
   Put(f.bottomLeft, kCorner, s.frameAttr);
   Put(f.colon, ':', kColonAttr);
-  PrintAtRC(HorizontalBar(w.Width), f.horizontalBar.top, f.horizontalBar.left, kBarAttr);
+  PrintAtRC(HorizontalBar(f), f.horizontalBar.top, f.horizontalBar.left, kBarAttr);
   Put(f.bottomRight, kDiamond, s.frameAttr);
   MouseShow();
 
@@ -186,24 +183,24 @@ void DrawWindow(Edit& e) {
   s.redrawDue = false;
   s.lineShown = s.colShown = s.firstColShown = s.vThumbShown = s.hThumbShown = -1;
   s.positionCells = PositionCells;
-  s.firstColShown = w.FirstCol;
-  w.CursorLine = std::min(w.CursorLine, w.TopLine + w.Height - 1);
-  w.CursorCol = std::min(w.CursorCol, w.FirstCol + w.Width - 1);
+  s.firstColShown = w.view.col;
+  w.cursor.line = std::min(w.cursor.line, w.view.line + w.Height - 1);
+  w.cursor.col = std::min(w.cursor.col, w.view.col + w.Width - 1);
 }
 
 void KeepCursorInView(Edit& e) {
   auto& w = e.w;
-  const int fc = w.FirstCol, tl = w.TopLine;
-  if (w.CursorCol >= w.FirstCol + w.Width) w.FirstCol = w.CursorCol - w.Width + 1;
-  else if (w.CursorCol < w.FirstCol) w.FirstCol = std::max(1, w.CursorCol - w.Width + 1);
-  if (w.CursorLine >= w.TopLine + w.Height) w.TopLine = w.CursorLine - w.Height + 1;
-  else if (w.CursorLine < w.TopLine) w.TopLine = w.CursorLine;
-  if (fc != w.FirstCol || tl != w.TopLine) e.s.redrawDue = true;
+  const int fc = w.view.col, tl = w.view.line;
+  if (w.cursor.col >= w.view.col + w.Width) w.view.col = w.cursor.col - w.Width + 1;
+  else if (w.cursor.col < w.view.col) w.view.col = std::max(1, w.cursor.col - w.Width + 1);
+  if (w.cursor.line >= w.view.line + w.Height) w.view.line = w.cursor.line - w.Height + 1;
+  else if (w.cursor.line < w.view.line) w.view.line = w.cursor.line;
+  if (fc != w.view.col || tl != w.view.line) e.s.redrawDue = true;
 }
 
 void PlaceCursor(Edit& e) {
   auto& v = platform::Video();
-  const Place at = CursorCell(e.w);
+  const ScreenCell at = CursorCell(e.w);
   v.cursorRow = std::clamp(at.row, 1, platform::kScreenRows);
   v.cursorCol = std::clamp(at.col, 1, platform::kScreenCols);
   v.cursorVisible = true;
@@ -221,14 +218,14 @@ void RewriteCursorRow(Edit& e, int attr) {
   const Rect area = LayoutOf(w).text;
   const int row = CursorCell(w).row;
   if (!area.Contains(row, area.left)) return;  // the cursor's line is not in view
-  ShowLinesAt(e, row, area.left, w.CursorLine, 1, w.FirstCol, w.Width, attr);
+  ShowLinesAt(e, row, area.left, w.cursor.line, 1, w.view.col, w.Width, attr);
 }
 
 void Redraw(Edit& e) {
   auto& w = e.w;
   auto& s = e.s;
   const FrameLayout f = LayoutOf(w);
-  if (s.lineEdited && w.CursorLine != s.editedLine) {
+  if (s.lineEdited && w.cursor.line != s.editedLine) {
     if (s.editedLine >= 1 && s.editedLine <= MaxLines) {
       std::string& line = e.Line(s.editedLine);
       const size_t end = line.find_last_not_of(' ') + 1;  // 0 when all blank
@@ -247,23 +244,23 @@ void Redraw(Edit& e) {
     s.redrawDue = false;
     if (!s.marking) w.BlockShown = 0;
   }
-  const bool positionMoved = w.CursorLine != s.lineShown || w.CursorCol != s.colShown;
-  if (w.CursorLine != s.lineShown) {
+  const bool positionMoved = w.cursor.line != s.lineShown || w.cursor.col != s.colShown;
+  if (w.cursor.line != s.lineShown) {
     const int v = VerticalThumb(e);
     if (s.vThumbShown >= 0) Put(f.VerticalThumbAt(s.vThumbShown), kShade, kBarAttr);
     Put(f.VerticalThumbAt(v), kThumb, kBarAttr);
     s.vThumbShown = v;
-    s.lineShown = w.CursorLine;
+    s.lineShown = w.cursor.line;
   }
-  if (w.CursorCol != s.colShown) {
+  if (w.cursor.col != s.colShown) {
     const int h = HorizontalThumb(e);
     if (s.hThumbShown >= 0) Put(f.HorizontalThumbAt(s.hThumbShown), kShade, kBarAttr);
     Put(f.HorizontalThumbAt(h), kThumb, kBarAttr);
     s.hThumbShown = h;
-    s.colShown = w.CursorCol;
+    s.colShown = w.cursor.col;
   }
   if (positionMoved) WritePosition(e);
-  if (w.FirstCol != s.firstColShown) WriteRuler(e);
+  if (w.view.col != s.firstColShown) WriteRuler(e);
   PlaceCursor(e);
 }
 
@@ -272,26 +269,26 @@ void ScrollStep(Edit& e, Toward way) {
   int d = 0;  // lines or columns to scroll by
   switch (way) {
     case Toward::Up:
-      w.CursorLine = std::max(w.CursorLine, 1);
-      d = w.TopLine - w.CursorLine;
+      w.cursor.line = std::max(w.cursor.line, 1);
+      d = w.view.line - w.cursor.line;
       break;
     case Toward::Down:
-      w.CursorLine = std::min(w.CursorLine, MaxLines);
-      d = w.CursorLine - w.TopLine - w.Height + 1;
+      w.cursor.line = std::min(w.cursor.line, MaxLines);
+      d = w.cursor.line - w.view.line - w.Height + 1;
       break;
     case Toward::Left:
-      w.CursorCol = std::max(w.CursorCol, 1);
-      d = w.FirstCol - w.CursorCol;
+      w.cursor.col = std::max(w.cursor.col, 1);
+      d = w.view.col - w.cursor.col;
       break;
     case Toward::Right:
-      w.CursorCol = std::min(w.CursorCol, kMaxCol);
-      d = w.CursorCol - w.FirstCol - w.Width + 1;
+      w.cursor.col = std::min(w.cursor.col, kMaxCol);
+      d = w.cursor.col - w.view.col - w.Width + 1;
       break;
   }
   if (d <= 0) return;
   const bool vertical = way == Toward::Up || way == Toward::Down;
-  if (vertical) w.TopLine += way == Toward::Up ? -d : d;
-  else w.FirstCol += way == Toward::Left ? -d : d;
+  if (vertical) w.view.line += way == Toward::Up ? -d : d;
+  else w.view.col += way == Toward::Left ? -d : d;
   if (d >= (vertical ? w.Height : w.Width)) {
     e.s.redrawDue = true;
     return;
@@ -346,7 +343,6 @@ namespace {
 // screen up to date.
 void TakeKey(Edit& e, const std::string& key) {
   PlaceCursor(e);
-  e.w.KeyUnused = 0;
   ProcessKey(e, key);
   if (key.size() == 1) MemoryGuard(e);
   Redraw(e);
@@ -386,10 +382,10 @@ void Start(Edit& e, const std::string& key) {
 
   s.drag = DragMode::None;
   s.repeat = RepeatTarget::None;
-  w.TopLine = std::max(w.TopLine, 1);
-  w.CursorLine = std::clamp(w.CursorLine, 1, MaxLines);
-  w.FirstCol = std::max(w.FirstCol, 1);
-  w.CursorCol = std::max(w.CursorCol, 1);
+  w.view.line = std::max(w.view.line, 1);
+  w.cursor.line = std::clamp(w.cursor.line, 1, MaxLines);
+  w.view.col = std::max(w.view.col, 1);
+  w.cursor.col = std::max(w.cursor.col, 1);
   KeepCursorInView(e);
 
   // The text is shown as it is: a start never rewraps it (command lines of a
@@ -441,9 +437,9 @@ EditRecord KeyRecord(const Edit& e, const std::string& key) {
     record.closeGroup = key[0] == ' ';  // a blank ends the word
   } else {
     // Backspace at column 1 and Del past the line's end join lines.
-    const bool backspace = key == std::string(1, kBackspace) && w.CursorCol > 1;
+    const bool backspace = key == std::string(1, kBackspace) && w.cursor.col > 1;
     const bool del = key == ExtendedKeyText(kScanDel) &&
-                     w.CursorCol <= static_cast<int>(e.lines[w.CursorLine].size());
+                     w.cursor.col <= static_cast<int>(e.lines[w.cursor.line].size());
     if (backspace || del) record.group = UndoGroup::Deleting;
   }
   // A move may take the trailing blanks off the line edited last.

@@ -67,31 +67,28 @@ constexpr uint8_t SoftEndOf(int blanks) {
   return static_cast<uint8_t>(EndSoftBase + (blanks < 0 ? 0 : blanks > kMostSoftBlanks ? kMostSoftBlanks : blanks));
 }
 
+// A place in the text: line and column, both from 1. Screen cells are ScreenCell.
+struct TextPos {
+  int line = 1, col = 1;
+  bool operator==(const TextPos&) const = default;
+};
+
 struct EditWindow {
   int Height = 0;
   int Width = 0;
   int RightMargin = 0;
   int TabWidth = 0;
   int TextAreaAttr = 0;
-  int Framed = 0;
   int ScreenLeft = 0;
-  int FirstCol = 0;
-  int CursorCol = 0;
   int ScreenTop = 0;
-  int TopLine = 0;
-  int CursorLine = 0;
+  TextPos view;               // shown in the text area's top-left cell
+  TextPos cursor;
   int PasteFirstLine = 0;
   int PasteFirstCol = 0;
   int PasteLastLine = 0;
   int PasteLastCol = 0;
   int PasteColumnMode = 0;
   int BlockShown = 0;
-  int CutRequest = 0;
-  int PasteRequest = 0;
-  int MousePressCount = 0;
-  int MouseRow = 0;
-  int MouseCol = 0;
-  int KeyUnused = 0;
   int InsertMode = 0;
   int Modified = 0;
   int LineCount = 0;
@@ -169,7 +166,7 @@ struct EditorState {
   int firstColShown = -1;
   int vThumbShown = -1;       // row offset of the vertical thumb
   int hThumbShown = -1;       // column offset of the horizontal thumb
-  int positionCells = 8;      // cells the line and column take in the bottom border
+  int positionCells = 0;      // cells the line and column take in the bottom border
 
   bool lineEdited = false;
   int editedLine = 0;

@@ -89,7 +89,7 @@ TEST_F(Window, Thumbs) {
   Start();
   EXPECT_EQ(Char(5, 76), 8);  // fewer lines than rows: just below the arrow
   Put(2, 255);
-  w.TopLine = 1;
+  w.view.line = 1;
   Run();
   EXPECT_EQ(HorizontalThumb(Edit{lines, w, s}), 59);
   EXPECT_EQ(Char(23, 6 + 68), 8);
@@ -98,7 +98,7 @@ TEST_F(Window, Thumbs) {
   for (int i = 1; i <= 100; ++i) lines[i] = "x";
   Start();
   Put(50, 1);
-  w.TopLine = 40;
+  w.view.line = 40;
   Run();
   EXPECT_EQ(VerticalThumb(Edit{lines, w, s}), 50 * 16 / 100);
   EXPECT_EQ(Char(4 + 8 + 1, 76), 8);
@@ -162,8 +162,8 @@ TEST_F(Window, AScrollStepWritesWhatComesInInTheTextColour) {
     }
     w = EditWindow{};
     Start();
-    w.TopLine = 10;
-    w.FirstCol = 10;
+    w.view.line = 10;
+    w.view.col = 10;
     Put(12, 20);
     s.redrawDue = true;
     Run();
@@ -171,11 +171,11 @@ TEST_F(Window, AScrollStepWritesWhatComesInInTheTextColour) {
     Put(c.cursorLine, c.cursorCol);
     Edit e{lines, w, s};
     ScrollStep(e, c.toward);
-    ASSERT_EQ(w.TopLine, c.topLine);
-    ASSERT_EQ(w.FirstCol, c.firstCol);
+    ASSERT_EQ(w.view.line, c.topLine);
+    ASSERT_EQ(w.view.col, c.firstCol);
     for (int row = 4; row <= 22; ++row)
       for (int col = 6; col <= 75; ++col) {
-        ASSERT_EQ(Char(row, col), at(w.TopLine + row - 4, w.FirstCol + col - 6))
+        ASSERT_EQ(Char(row, col), at(w.view.line + row - 4, w.view.col + col - 6))
             << row << "," << col;
         ASSERT_EQ(Attr(row, col), c.comes.Contains(row, col) ? 112 : 7) << row << "," << col;
       }
@@ -189,13 +189,13 @@ TEST_F(Window, TheCursorKeepsInViewHorizontally) {
   Put(1, 1);
   Press(kScanEnd);
   Run();
-  EXPECT_EQ(w.CursorCol, 122);
-  EXPECT_EQ(w.FirstCol, 122 - 70 + 1);
+  EXPECT_EQ(w.cursor.col, 122);
+  EXPECT_EQ(w.view.col, 122 - 70 + 1);
   EXPECT_EQ(ScreenText(3, 6, 3), "\xC2\xC2\xC5");  // ruler from column 53 on
   Press(kScanHome);
   Run();
-  EXPECT_EQ(w.CursorCol, 1);
-  EXPECT_EQ(w.FirstCol, 1);
+  EXPECT_EQ(w.cursor.col, 1);
+  EXPECT_EQ(w.view.col, 1);
   EXPECT_EQ(Char(3, 6), 16);
 }
 
@@ -203,16 +203,16 @@ TEST_F(Window, AWordMoveLeftOfTheViewShowsTheCursorInTheRightmostColumn) {
   Start();
   lines[1] = std::string(75, 'a') + " " + std::string(30, 'b');
   Put(1, 90);
-  w.FirstCol = 80;
+  w.view.col = 80;
   Press(kScanCtrlLeft);
   Run();
-  EXPECT_EQ(w.CursorCol, 77);
-  EXPECT_EQ(w.FirstCol, 8);
+  EXPECT_EQ(w.cursor.col, 77);
+  EXPECT_EQ(w.view.col, 8);
   EXPECT_EQ(platform::Video().cursorCol, 75);
   Press(kScanCtrlLeft);
   Run();
-  EXPECT_EQ(w.CursorCol, 1);
-  EXPECT_EQ(w.FirstCol, 1);
+  EXPECT_EQ(w.cursor.col, 1);
+  EXPECT_EQ(w.view.col, 1);
 }
 
 TEST_F(Window, ContinueWithAnEmptyKeyOnlyRedrawsAndPolls) {
@@ -223,13 +223,6 @@ TEST_F(Window, ContinueWithAnEmptyKeyOnlyRedrawsAndPolls) {
   EXPECT_TRUE(key.empty());
   EXPECT_EQ(platform::Video().cells, before);
   EXPECT_EQ(lines[1], "abc");
-  EXPECT_EQ(w.KeyUnused, 0);
-  // Keys the window has no use for are marked.
-  Press(kScanF2);
-  EditText(lines, key, action, w, s);
-  EXPECT_EQ(key, ExtendedKeyText(kScanF2));
-  EditText(lines, key, action, w, s);
-  EXPECT_EQ(w.KeyUnused, -1);
 }
 
 TEST_F(Window, ARestartKeepsThePlaceAndGivesTheBackgroundBack) {
@@ -237,7 +230,7 @@ TEST_F(Window, ARestartKeepsThePlaceAndGivesTheBackgroundBack) {
   PrintAtRC("backdrop", 1, 1, 7);
   Start();
   Put(45, 3);
-  w.TopLine = 40;
+  w.view.line = 40;
   Run();
   h->mouseAvailable = true;
   PadMouseReset();
@@ -248,8 +241,8 @@ TEST_F(Window, ARestartKeepsThePlaceAndGivesTheBackgroundBack) {
   Start();  // the program restarts after F3, F4 and F5
   EXPECT_EQ(w.Height, 19);
   EXPECT_EQ(w.Width, 70);
-  EXPECT_EQ(w.CursorLine, 45);
-  EXPECT_EQ(w.CursorCol, 3);
+  EXPECT_EQ(w.cursor.line, 45);
+  EXPECT_EQ(w.cursor.col, 3);
   EXPECT_EQ(Char(2, 1), ' ');   // the zoomed frame is gone
   EXPECT_EQ(Char(24, 78), ' ');
   EXPECT_EQ(ScreenText(1, 1, 8), "backdrop");

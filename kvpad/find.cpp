@@ -41,14 +41,14 @@ FindResult FindNext(LineArray& PadLines, EditWindow& window, EditorState& state,
                     const std::string& text, bool again) {
   Edit e{PadLines, window, state};
   auto& w = e.w;
-  const FindResult found = FindText(e.lines, LastNonEmpty(e.lines, MaxLines), w.CursorLine,
-                                    w.CursorCol + (again ? 1 : 0), text);
+  const FindResult found = FindText(e.lines, LastNonEmpty(e.lines, MaxLines), w.cursor.line,
+                                    w.cursor.col + (again ? 1 : 0), text);
   if (!found.found) return found;
   // A move: typing after it is a step of its own.
   CloseGroup(e, UndoGroup::Typing);
   CloseGroup(e, UndoGroup::Deleting);
-  w.CursorLine = found.line;
-  w.CursorCol = found.col;
+  w.cursor.line = found.line;
+  w.cursor.col = found.col;
   KeepCursorInView(e);
   return found;
 }

@@ -1,5 +1,7 @@
 #include "kvpad/framelayout.h"
 
+#include <algorithm>
+
 namespace kvpad {
 namespace {
 
@@ -32,12 +34,30 @@ FrameLayout LayoutOf(const EditWindow& w) {
       .rightArrow = {bottom, lastCol},
       .horizontalTrack = {bottom, barStart + 1, bottom, lastCol - 1},
       .bottomRight = {bottom, right},
-      .marginIcon = {top, L + w.RightMargin - w.FirstCol},
+      .marginIcon = {top, L + w.RightMargin - w.view.col},
   };
 }
 
-Place CursorCell(const EditWindow& w) {
-  return {w.ScreenTop + w.CursorLine - w.TopLine, w.ScreenLeft + w.CursorCol - w.FirstCol};
+int FrameLayout::VerticalThumb(int line, int lineCount) const {
+  const int rows = text.bottom - text.top + 1;
+  if (lineCount < rows || lineCount <= 0) return 0;  // also a window of no rows
+  const int last = VerticalTrackCells() - 1;
+  return std::min(line * last / lineCount, last);
 }
+
+int FrameLayout::HorizontalThumb(int col, int rightMargin) const {
+  const int cells = HorizontalTrackCells();
+  return std::max(std::min(cells * col / (rightMargin + 1), cells - 1), 0);
+}
+
+int FrameLayout::LineAtThumb(int row, int lineCount) const {
+  return (row - verticalTrack.top) * lineCount / std::max(VerticalTrackCells() - 1, 1) + 1;
+}
+
+int FrameLayout::ColAtThumb(int col, int rightMargin) const {
+  return (col - horizontalTrack.left) * (rightMargin + 1) / HorizontalTrackCells() + 1;
+}
+
+ScreenCell CursorCell(const EditWindow& w) { return LayoutOf(w).CellOf(w.cursor, w.view); }
 
 }  // namespace kvpad

@@ -13,11 +13,7 @@ constexpr int MinWidth = 11;
 // Cells of the bottom border before the horizontal scroll bar: "llll:ccc".
 constexpr int PositionCells = 8;
 
-// One screen cell (1-based).
-struct Place {
-  int row = 0, col = 0;
-  bool operator==(const Place&) const = default;
-};
+using platform::ScreenCell;
 
 // With T, L, H, W the record's ScreenTop, ScreenLeft, Height and Width, the text
 // takes rows T to T+H-1 and columns L to L+W-1, and the frame is the ring of cells
@@ -25,34 +21,54 @@ struct Place {
 struct FrameLayout {
   Rect frame;             // the whole window, borders included
   Rect text;              // the text area
-  Place topLeft;          // a diamond: resizes from the top left
+  ScreenCell topLeft;          // a diamond: resizes from the top left
   Rect ruler;             // the top border over the text columns
-  Place topRight;         // an up-down arrow: zooms
+  ScreenCell topRight;         // an up-down arrow: zooms
   Rect leftBorder;        // beside the text rows
   Rect verticalBar;       // beside the text rows on the right: arrows, track, thumb
-  Place upArrow, downArrow;
+  ScreenCell upArrow, downArrow;
   Rect verticalTrack;     // between the arrows, where the thumb runs
-  Place bottomLeft;       // a corner
+  ScreenCell bottomLeft;       // a corner
   Rect bottomBorder;      // between the bottom corners: the position, then the scroll bar
-  Place position;         // the line and column ("llll:ccc")
-  Place colon;            // between them
+  ScreenCell position;         // the line and column ("llll:ccc")
+  ScreenCell colon;            // between them
   Rect horizontalBar;
-  Place leftArrow, rightArrow;
+  ScreenCell leftArrow, rightArrow;
   Rect horizontalTrack;   // between the arrows
-  Place bottomRight;      // a diamond: resizes from the lower right
-  Place marginIcon;       // on the ruler's row above the margin column (maybe off the ruler)
+  ScreenCell bottomRight;      // a diamond: resizes from the lower right
+  ScreenCell marginIcon;       // on the ruler's row above the margin column (maybe off the ruler)
+
+  // The cells of the scroll bars' tracks, between their arrows.
+  int VerticalTrackCells() const { return verticalTrack.bottom - verticalTrack.top + 1; }
+  int HorizontalTrackCells() const { return horizontalTrack.right - horizontalTrack.left + 1; }
 
   // The thumbs, offset cells from the start of their track.
-  Place VerticalThumbAt(int offset) const {
+  ScreenCell VerticalThumbAt(int offset) const {
     return {verticalTrack.top + offset, verticalTrack.left};
   }
-  Place HorizontalThumbAt(int offset) const {
+  ScreenCell HorizontalThumbAt(int offset) const {
     return {horizontalTrack.top, horizontalTrack.left + offset};
+  }
+  // Where the thumbs stand for the cursor's line among lineCount (at the top while
+  // the text fits in the window) and for its column against the right margin.
+  int VerticalThumb(int line, int lineCount) const;
+  int HorizontalThumb(int col, int rightMargin) const;
+  // What a thumb dragged to a cell of its track stands for: a line, a column.
+  int LineAtThumb(int row, int lineCount) const;
+  int ColAtThumb(int col, int rightMargin) const;
+
+  // The screen cell of a text position with the view's top-left at `view`, inside
+  // the text area or not; and the text position shown in a cell.
+  ScreenCell CellOf(TextPos pos, TextPos view) const {
+    return {text.top + pos.line - view.line, text.left + pos.col - view.col};
+  }
+  TextPos PosAt(ScreenCell cell, TextPos view) const {
+    return {view.line + cell.row - text.top, view.col + cell.col - text.left};
   }
 };
 
 FrameLayout LayoutOf(const EditWindow& w);
 // The cell of the cursor's line and column, inside the text area or not.
-Place CursorCell(const EditWindow& w);
+ScreenCell CursorCell(const EditWindow& w);
 
 }  // namespace kvpad

@@ -105,7 +105,7 @@ int NextPage(int p) {
 
 bool LeftPressed() {
   int status = 0, count = 0, x = 0, y = 0;
-  MousePresses(1, status, count, x, y);
+  MousePresses(LeftButton, status, count, x, y);
   return count > 0;
 }
 

@@ -46,7 +46,6 @@ class PadTest : public test_support::PlatformTest {
     w.Width = 70;
     w.RightMargin = margin;
     w.TabWidth = 4;
-    w.Framed = -1;
     if (w.TextAreaAttr == 0) w.TextAreaAttr = 112;
     platform::Video().cursorRow = 3;
     platform::Video().cursorCol = 5;
@@ -69,8 +68,8 @@ class PadTest : public test_support::PlatformTest {
   void Press(uint8_t scan, bool shift = false) { h->PressKey(0, scan, shift); }
   void Ctrl(char letter) { h->PressKey(static_cast<uint8_t>(letter - 'A' + 1)); }
   void Put(int line, int col) {
-    w.CursorLine = line;
-    w.CursorCol = col;
+    w.cursor.line = line;
+    w.cursor.col = col;
   }
 
   // A left-button drag with the mouse: pressed at the first cell, moved through the
@@ -98,13 +97,13 @@ class PadTest : public test_support::PlatformTest {
     }
   };
   State Now() const {
-    return {lines, s.lineEnds, w.CursorLine, w.CursorCol, w.TopLine, w.FirstCol, w.RightMargin,
+    return {lines, s.lineEnds, w.cursor.line, w.cursor.col, w.view.line, w.view.col, w.RightMargin,
             w.Modified, w.LineCount};
   }
 
   // The cell showing text line n, column c with the window at its standard place.
-  int RowOf(int n) const { return w.ScreenTop + n - w.TopLine; }
-  int ColOf(int c) const { return w.ScreenLeft + c - w.FirstCol; }
+  int RowOf(int n) const { return w.ScreenTop + n - w.view.line; }
+  int ColOf(int c) const { return w.ScreenLeft + c - w.view.col; }
 
   LineArray lines;
   EditWindow w;

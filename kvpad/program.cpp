@@ -113,7 +113,6 @@ void SetUpWindow(PadProgram& pad) {
   w.Width = 70;
   w.RightMargin = 70;
   w.TabWidth = 4;
-  w.Framed = -1;
   auto& v = platform::Video();
   v.cursorRow = 3;
   v.cursorCol = 5;
@@ -367,8 +366,8 @@ void FindKey(PadProgram& pad, bool ask) {
     std::string text = pad.FindText;
     if (!AskFindText(pad, text)) return;
     // Asked again for the same text where it was found last: the next one.
-    again = text == pad.FindText && pad.Window.CursorLine == pad.FoundLine &&
-            pad.Window.CursorCol == pad.FoundCol;
+    again = text == pad.FindText && pad.Window.cursor.line == pad.FoundLine &&
+            pad.Window.cursor.col == pad.FoundCol;
     pad.FindText = text;
   }
   const FindResult found = FindNext(pad.PadLines, pad.Window, pad.Editor, pad.FindText, again);

@@ -271,10 +271,10 @@ TEST_F(Program, FindMovesTheCursorToTheText) {
       else headless->Type(k);
     }
     RunUntilIdle("f.dat");
-    EXPECT_EQ(pad.Window.CursorLine, c.line);
-    EXPECT_EQ(pad.Window.CursorCol, c.col);
-    EXPECT_GE(pad.Window.CursorLine, pad.Window.TopLine);
-    EXPECT_LT(pad.Window.CursorLine, pad.Window.TopLine + pad.Window.Height);
+    EXPECT_EQ(pad.Window.cursor.line, c.line);
+    EXPECT_EQ(pad.Window.cursor.col, c.col);
+    EXPECT_GE(pad.Window.cursor.line, pad.Window.view.line);
+    EXPECT_LT(pad.Window.cursor.line, pad.Window.view.line + pad.Window.Height);
     if (!c.note.empty()) EXPECT_TRUE(RowHas(24, c.note)) << Row(24);
     else EXPECT_EQ(ScreenText(24, 8, 64), KeyHelp);
     EXPECT_EQ(test_support::Toned(*headless, 1600, 0.6), c.note.starts_with("Not found"));
@@ -345,8 +345,8 @@ TEST_F(Program, TheFindPromptOffersTheLastTextMarked) {
     }
     RunUntilIdle("f.dat");
     EXPECT_EQ(pad.FindText, c.found);
-    EXPECT_EQ(pad.Window.CursorLine, c.line);
-    EXPECT_EQ(pad.Window.CursorCol, c.col);
+    EXPECT_EQ(pad.Window.cursor.line, c.line);
+    EXPECT_EQ(pad.Window.cursor.col, c.col);
   }
   // On the screen: the last text marked, then unmarked by an arrow.
   for (const bool arrow : {false, true}) {
@@ -498,8 +498,8 @@ TEST_F(Program, ARestartPutsTheWindowBackButKeepsTheCursor) {
   EXPECT_EQ(pad.Window.Width, 70);
   EXPECT_EQ(pad.Window.ScreenTop, 4);
   EXPECT_EQ(pad.Window.RightMargin, 70);
-  EXPECT_EQ(pad.Window.CursorLine, 2);
-  EXPECT_EQ(pad.Window.CursorCol, 2);
+  EXPECT_EQ(pad.Window.cursor.line, 2);
+  EXPECT_EQ(pad.Window.cursor.col, 2);
   EXPECT_EQ(ScreenText(24, 8, 64), KeyHelp);
 }
 

@@ -69,6 +69,10 @@ void Beep();
 constexpr int PixelsPerColumn = 8;
 constexpr int PixelsPerRow = 8;
 
+// Buttons as platform numbers them; the state's bit for button b is 1 << b.
+constexpr int LeftButton = 0;
+constexpr int ButtonBit(int button) { return 1 << button; }
+
 int PadMouseReset();  // -1 when a mouse answers
 void MouseShow();
 void MouseHide();

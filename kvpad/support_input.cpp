@@ -48,7 +48,7 @@ void MouseState(int& x, int& y, int& buttons) {
 void MousePresses(int button, int& status, int& count, int& x, int& y) {
   status = count = x = y = 0;
   if (!MouseIsPresent()) return;
-  count = platform::MouseDriverPresses(button - 1, x, y);
+  count = platform::MouseDriverPresses(button, x, y);
   status = platform::Mouse().buttons & 7;
 }
 

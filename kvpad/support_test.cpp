@@ -134,7 +134,7 @@ TEST(Support, MouseRoutinesGiveZerosWithoutADriver) {
   int x = 5, y = 5, b = 5, status = 5, count = 5;
   MouseState(x, y, b);
   EXPECT_EQ(x + y + b, 0);
-  MousePresses(1, status, count, x, y);
+  MousePresses(LeftButton, status, count, x, y);
   EXPECT_EQ(status + count + x + y, 0);
 
   h.mouseAvailable = true;

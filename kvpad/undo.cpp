@@ -84,10 +84,10 @@ void Replace(Edit& e, int first, int count, const std::vector<std::string>& line
 void Restore(Edit& e, const UndoView& view) {
   auto& w = e.w;
   const bool margin = w.RightMargin != view.rightMargin;
-  w.CursorLine = view.cursorLine;
-  w.CursorCol = view.cursorCol;
-  w.TopLine = view.topLine;
-  w.FirstCol = view.firstCol;
+  w.cursor.line = view.cursorLine;
+  w.cursor.col = view.cursorCol;
+  w.view.line = view.topLine;
+  w.view.col = view.firstCol;
   w.RightMargin = view.rightMargin;
   e.s.lastWrapMargin = view.lastWrapMargin;
   w.Modified = view.modified;
@@ -158,10 +158,10 @@ bool OnlyTrimmed(const Edit& e, const Change& c) {
 
 UndoView CurrentView(const Edit& e) {
   const auto& w = e.w;
-  return {.cursorLine = w.CursorLine,
-          .cursorCol = w.CursorCol,
-          .topLine = w.TopLine,
-          .firstCol = w.FirstCol,
+  return {.cursorLine = w.cursor.line,
+          .cursorCol = w.cursor.col,
+          .topLine = w.view.line,
+          .firstCol = w.view.col,
           .rightMargin = w.RightMargin,
           .lastWrapMargin = e.s.lastWrapMargin,
           .modified = w.Modified,
@@ -224,7 +224,7 @@ void RecordEdit(Edit& e, const EditRecord& record) {
   last->afterView.lineCount = e.w.LineCount;
   last->afterView.modified = e.w.Modified;
   last->group = record.closeGroup ? UndoGroup::None : record.group;
-  last->groupLine = e.w.CursorLine;
+  last->groupLine = e.w.cursor.line;
   last->lastTime = now;
   last->bytes = StepBytes(*last);
   h.bytes += last->bytes;

@@ -130,10 +130,10 @@ TEST_F(UndoTest, TypedCharactersGroupIntoWords) {
   EXPECT_EQ(lines[1], "hello world");
   Undo();
   EXPECT_EQ(lines[1], "hello ");
-  EXPECT_EQ(w.CursorCol, 7);
+  EXPECT_EQ(w.cursor.col, 7);
   Undo();
   EXPECT_EQ(lines[1], "");
-  EXPECT_EQ(w.CursorCol, 1);
+  EXPECT_EQ(w.cursor.col, 1);
 
   Open({""}, 1, 1);
   Type("ab");
@@ -306,13 +306,13 @@ TEST_F(UndoTest, UndoingEveryRandomEditGivesTheLoadedTextBack) {
         case 14:
           if (h->mouseAvailable) {
             const int col = pick(20, 75);
-            MouseDrag({{3, 6 + w.RightMargin - w.FirstCol}, {3, col}});
+            MouseDrag({{3, 6 + w.RightMargin - w.view.col}, {3, col}});
           }
           break;
         case 15: Ctrl('Z'); break;
       }
       Run();
-      if (w.FirstCol != 1) Press(kScanCtrlPgUp);  // the margin icon in view for the mouse
+      if (w.view.col != 1) Press(kScanCtrlPgUp);  // the margin icon in view for the mouse
       Run();
     }
     const State edited = Now();

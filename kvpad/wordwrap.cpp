@@ -166,12 +166,12 @@ void ReformatFrom(Edit& e, int n) {
         }
       }
       ++r;
-      if (r - 1 == w.CursorLine && w.CursorCol >= b) {
-        w.CursorCol = w.CursorCol - b + 1;
+      if (r - 1 == w.cursor.line && w.cursor.col >= b) {
+        w.cursor.col = w.cursor.col - b + 1;
         // The page of Width columns that holds the cursor.
-        w.FirstCol = ((w.CursorCol - 1) / w.Width) * w.Width + 1;
-        w.CursorLine = std::min(r, MaxLines);
-        w.TopLine = std::max(w.TopLine, w.CursorLine - w.Height + 1);
+        w.view.col = ((w.cursor.col - 1) / w.Width) * w.Width + 1;
+        w.cursor.line = std::min(r, MaxLines);
+        w.view.line = std::max(w.view.line, w.cursor.line - w.Height + 1);
       }
       std::string cut = line.Cut(b - 1);
       // The blanks at the break go into the line's end.
@@ -349,9 +349,9 @@ void JoinParagraph(Edit& e, int r, int last) {
   std::string joined = std::move(lines[r]);
   for (int k = r + 1; k <= p; ++k) {
     joined.append(static_cast<size_t>(SoftBlanks(ends[k - 1])), ' ');
-    if (w.CursorLine == k) {
-      w.CursorCol = static_cast<int>(joined.size()) + std::min(w.CursorCol, e.Length(k) + 1);
-      w.CursorLine = r;
+    if (w.cursor.line == k) {
+      w.cursor.col = static_cast<int>(joined.size()) + std::min(w.cursor.col, e.Length(k) + 1);
+      w.cursor.line = r;
     }
     joined += lines[k];
   }

@@ -23,7 +23,7 @@ class Wrap : public PadTest {
     w.Width = 70;
     w.RightMargin = m;
     w.LineCount = LastNonEmpty(lines, MaxLines);
-    w.CursorLine = w.CursorCol = w.TopLine = w.FirstCol = 1;
+    w.cursor.line = w.cursor.col = w.view.line = w.view.col = 1;
     s.lastWrapMargin = oldMargin;
     return Edit{lines, w, s};
   }
@@ -94,12 +94,12 @@ void ReformatFrom(Edit& e, int n) {
       next = carried + Blanks(gap) + next;
     }
     ++r;
-    if (r - 1 == w.CursorLine && w.CursorCol >= b) {
-      w.CursorCol = w.CursorCol - b + 1;
+    if (r - 1 == w.cursor.line && w.cursor.col >= b) {
+      w.cursor.col = w.cursor.col - b + 1;
       // The page of Width columns that holds the cursor.
-      w.FirstCol = ((w.CursorCol - 1) / w.Width) * w.Width + 1;
-      w.CursorLine = std::min(r, MaxLines);
-      w.TopLine = std::max(w.TopLine, w.CursorLine - w.Height + 1);
+      w.view.col = ((w.cursor.col - 1) / w.Width) * w.Width + 1;
+      w.cursor.line = std::min(r, MaxLines);
+      w.view.line = std::max(w.view.line, w.cursor.line - w.Height + 1);
     }
     // Line r - 1 ends at the break, which keeps the blanks it took out.
     const std::string kept = Left(e.Line(r - 1), b - 1);
@@ -198,9 +198,9 @@ void ReformatAll(Edit& e, int n) {
     while (GoesOn(e, r)) {
       const std::string next = e.Line(r + 1);
       const int gap = SoftBlanks(e.End(r));
-      if (w.CursorLine == ++at) {
-        w.CursorLine = r;
-        w.CursorCol = e.Length(r) + gap + std::min(w.CursorCol, static_cast<int>(next.size()) + 1);
+      if (w.cursor.line == ++at) {
+        w.cursor.line = r;
+        w.cursor.col = e.Length(r) + gap + std::min(w.cursor.col, static_cast<int>(next.size()) + 1);
       }
       e.Line(r) += Blanks(gap) + next;
       e.End(r) = e.End(r + 1);
@@ -442,9 +442,9 @@ TEST_F(Wrap, PassesGiveWhatTheLineByLinePassesGive) {
       std::copy(ends.begin(), ends.end(), s.lineEnds.begin() + 1);
       if (round % 7 == 0) lines[std::min(count + 2, MaxLines)] = "   ";  // padded past the count
       if (round % 5 == 0) w.LineCount = std::max(count - pick(0, 3), 0);
-      w.CursorLine = std::clamp(n + pick(-1, 3), 1, MaxLines);
-      w.CursorCol = pick(1, 256);
-      w.TopLine = std::max(w.CursorLine - pick(0, 18), 1);
+      w.cursor.line = std::clamp(n + pick(-1, 3), 1, MaxLines);
+      w.cursor.col = pick(1, 256);
+      w.view.line = std::max(w.cursor.line - pick(0, 18), 1);
       int stop = 0;
       if (pass == 0) byLine ? by_line::ReformatFrom(e, n) : ReformatFrom(e, n);
       if (pass == 1) stop = byLine ? by_line::FillFrom(e, n) : FillFrom(e, n);
@@ -468,10 +468,10 @@ TEST_F(Wrap, PassesGiveWhatTheLineByLinePassesGive) {
     EXPECT_EQ(gotStop, wantStop);
     EXPECT_EQ(got.LineCount, want.LineCount);
     EXPECT_EQ(got.Status, want.Status);
-    EXPECT_EQ(got.CursorLine, want.CursorLine);
-    EXPECT_EQ(got.CursorCol, want.CursorCol);
-    EXPECT_EQ(got.FirstCol, want.FirstCol);
-    EXPECT_EQ(got.TopLine, want.TopLine);
+    EXPECT_EQ(got.cursor.line, want.cursor.line);
+    EXPECT_EQ(got.cursor.col, want.cursor.col);
+    EXPECT_EQ(got.view.col, want.view.col);
+    EXPECT_EQ(got.view.line, want.view.line);
     EXPECT_EQ(gotState.redrawDue, wantState.redrawDue);
   }
 }

@@ -4,6 +4,12 @@
 
 namespace platform {
 
+// One screen cell, 1-based.
+struct ScreenCell {
+  int row = 0, col = 0;
+  bool operator==(const ScreenCell&) const = default;
+};
+
 struct Rect {
   int top = 1, left = 1, bottom = 1, right = 1;
   bool operator==(const Rect&) const = default;
@@ -11,6 +17,7 @@ struct Rect {
   bool Contains(int row, int col) const {
     return row >= top && row <= bottom && col >= left && col <= right;
   }
+  bool Contains(ScreenCell c) const { return Contains(c.row, c.col); }
 };
 
 }  // namespace platform

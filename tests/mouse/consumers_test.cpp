@@ -100,20 +100,20 @@ std::string RunPadWindow(HeadlessBackend& h) {
   kvpad::LineArray lines(kvpad::MaxLines + 1);
   for (int n = 1; n <= 30; ++n) lines[n] = "line " + std::to_string(n);
   kvpad::EditWindow w{.Height = 19, .Width = 70, .RightMargin = 70, .TabWidth = 4,
-                      .TextAreaAttr = 112, .Framed = -1};
+                      .TextAreaAttr = 112};
   kvpad::EditorState s;
   platform::Video().cursorRow = 3;
   platform::Video().cursorCol = 5;
   std::string key;
   int action = kvpad::EditStart;
   kvpad::EditText(lines, key, action, w, s);
-  const int line = w.CursorLine, col = w.CursorCol;
+  const int line = w.cursor.line, col = w.cursor.col;
   while (!h.script.empty()) {
     kvpad::EditText(lines, key, action, w, s);
     if (key.empty()) platform::IdleWait();
   }
-  if (w.CursorLine == line && w.CursorCol == col) return "";
-  return "line " + std::to_string(w.CursorLine) + " col " + std::to_string(w.CursorCol);
+  if (w.cursor.line == line && w.cursor.col == col) return "";
+  return "line " + std::to_string(w.cursor.line) + " col " + std::to_string(w.cursor.col);
 }
 
 void Keys(HeadlessBackend& h, const std::string& keys) {
