@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/cp437.h"
+#include "platform/render_steps.h"
 
 namespace platform {
 namespace {
@@ -332,6 +335,215 @@ TEST(Renderer, AWideCharacterShowsOnUtf8AndItsCp437CharacterElsewhere) {
   utf8.v.at(3, 5).wide = u'\u28C1';
   EXPECT_TRUE(Has(utf8.Frame(), "\u28C1"));
 }
+
+// Whatever the terminal needs, the notice asks for it: the rows needed change with
+// the last row's blankness though nothing the small terminal shows does.
+TEST(Renderer, TheNoticeFollowsTheRowsNeeded) {
+  Screen s;
+  s.r.SetTerminalSize(20, 80);
+  EXPECT_TRUE(Has(s.Frame(), "at least 80x24 (it is 80x20 now)"));
+  s.v.at(25, 40) = {'F', 0x07};
+  EXPECT_TRUE(Has(s.Frame(), "\x1b[20H\x1b[0;7m Please make the terminal at least 80x25 (it is 80x20 now)"));
+  s.v.at(25, 40) = {' ', 0x07};
+  EXPECT_TRUE(Has(s.Frame(), "at least 80x24 (it is 80x20 now)"));
+  EXPECT_EQ(s.Frame(), "");
+}
+
+// A cell's wide character goes out only when a terminal takes it as a character
+// of its own: a control (C1 ones start sequences) or half of a surrogate pair
+// leaves the cell its CP437 character.
+TEST(Renderer, OnlyAPrintableWideCharacterIsSent) {
+  struct Case {
+    char16_t wide;
+    GlyphMode glyphs;
+    char16_t sent;
+  };
+  const Case cases[] = {
+      {u'\u28C0', GlyphMode::kUtf8, u'\u28C0'},  // the map's braille
+      {u'\u2580', GlyphMode::kUtf8, u'\u2580'},  // a block element
+      {u'\u00A0', GlyphMode::kUtf8, u'\u00A0'},
+      {u'\u009B', GlyphMode::kUtf8, 0},           // CSI
+      {u'\u0005', GlyphMode::kUtf8, 0},
+      {u'\u007F', GlyphMode::kUtf8, 0},
+      {0xD800, GlyphMode::kUtf8, 0},
+      {0xDFFF, GlyphMode::kUtf8, 0},
+      {u'\u28C0', GlyphMode::kLineDrawing, 0},
+  };
+  for (const Case& c : cases) {
+    Renderer r;
+    r.SetGlyphMode(c.glyphs);
+    EXPECT_EQ(r.LookOf(Cell{'A', 0x07, c.wide}, false, false).wide, c.sent) << int(c.wide);
+  }
+}
+
+namespace steps {
+
+using render::Grid;
+using render::Look;
+using Runs = std::vector<render::Run>;
+using render::TermState;
+
+// The pens of these tests by digit: 0 light grey on black, 1 yellow on blue,
+// 2 black on light grey; in 16 colours "37;40", "93;44", "30;47".
+Look PenLook(char pen) {
+  static const Look kPens[] = {{.fg = 7, .bg = 0}, {.fg = 14, .bg = 1}, {.fg = 0, .bg = 7}};
+  return kPens[pen - '0'];
+}
+
+// A grid from rows written "text|pens" ("ab|01"); in the text '=' is the double
+// horizontal line and '~' a braille character of the map.
+Grid GridOf(std::initializer_list<std::string> rows) {
+  Grid g;
+  std::vector<Look> cells;
+  for (const std::string& row : rows) {
+    const size_t bar = row.find('|');
+    const std::string text = row.substr(0, bar), pens = row.substr(bar + 1);
+    for (size_t i = 0; i < text.size(); ++i) {
+      Look l = PenLook(pens[i]);
+      l.ch = text[i] == '=' ? 0xCD : text[i] == '~' ? ' ' : static_cast<uint8_t>(text[i]);
+      if (text[i] == '~') l.wide = u'\u28C0';
+      cells.push_back(l);
+    }
+    g.cols = static_cast<int>(text.size());
+    ++g.rows;
+  }
+  g.cells = cells;
+  return g;
+}
+
+Grid Unknown(int rows, int cols) {
+  Grid g;
+  g.Reset(rows, cols, render::kUnknown);
+  return g;
+}
+
+TEST(RenderDiff, RunsOfChangedCellsInOnePen) {
+  struct Case {
+    const char* name;
+    Grid shown, now;
+    int rows, cols;  // the part of the screen the terminal shows
+    Runs runs;
+  };
+  const Case cases[] = {
+      {"nothing changed", GridOf({"abcd|0000"}), GridOf({"abcd|0000"}), 1, 4, {}},
+      {"one cell", GridOf({"abcd|0000"}), GridOf({"abXd|0000"}), 1, 4, {{1, 3, 1}}},
+      {"neighbours in two pens: two runs", GridOf({"abcd|0000"}), GridOf({"aXYd|0010"}), 1, 4,
+       {{1, 2, 1}, {1, 3, 1}}},
+      {"the colour alone", GridOf({"abcd|0000"}), GridOf({"abcd|0110"}), 1, 4, {{1, 2, 2}}},
+      {"the wide character alone", GridOf({"a cd|0000"}), GridOf({"a~cd|0000"}), 1, 4, {{1, 2, 1}}},
+      {"both ends of a row", GridOf({"abcdef|000000"}), GridOf({"XbcdeY|000000"}), 1, 6,
+       {{1, 1, 1}, {1, 6, 1}}},
+      {"a run never goes on to the next row", GridOf({"ab|00", "cd|00"}), GridOf({"aX|00", "Yd|00"}), 2, 2,
+       {{1, 2, 1}, {2, 1, 1}}},
+      {"only the part shown", GridOf({"abcd|0000", "efgh|0000"}), GridOf({"abcX|0000", "Yfgh|0000"}), 1, 3, {}},
+      {"nothing known: every cell, pen by pen", Unknown(2, 3), GridOf({"ab |001", "cde|222"}), 2, 3,
+       {{1, 1, 2}, {1, 3, 1}, {2, 1, 3}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(render::Diff(c.now, c.shown, c.rows, c.cols), c.runs) << c.name;
+}
+
+TermState At(int row, int col, char pen = ' ') {
+  TermState t{.row = row, .col = col};
+  if (pen != ' ') {
+    t.penKnown = true;
+    t.pen = PenLook(pen);
+  }
+  return t;
+}
+
+TEST(RenderEmit, RunsBecomeBytes) {
+  struct Case {
+    const char* name;
+    TermState term;
+    Grid shown, now;
+    std::string bytes;
+    int endRow, endCol;  // the cursor afterwards, 0 unknown
+    GlyphMode glyphs = GlyphMode::kUtf8;
+    int termCols = 80;
+  };
+  const Grid plain = GridOf({"abcdefghij|0000000000"});
+  const Case cases[] = {
+      {"nothing known: a move and the whole pen", At(0, 0), plain, GridOf({"abXYefghij|0000000000"}),
+       "\x1b[1;3H\x1b[0;37;40mXY", 1, 5},
+      {"the cursor in place and the pen in force: the characters alone", At(1, 3, '0'), plain,
+       GridOf({"abXYefghij|0000000000"}), "XY", 1, 5},
+      {"a gap of three written again", At(0, 0), plain, GridOf({"aXcdeYghij|0000000000"}),
+       "\x1b[1;2H\x1b[0;37;40mXcdeY", 1, 7},
+      {"a gap of four costs what the move does: written again", At(0, 0), plain,
+       GridOf({"aXcdefYhij|0000000000"}), "\x1b[1;2H\x1b[0;37;40mXcdefY", 1, 8},
+      {"a gap of five jumped", At(0, 0), plain, GridOf({"aXcdefgYij|0000000000"}),
+       "\x1b[1;2H\x1b[0;37;40mX\x1b[5CY", 1, 9},
+      {"one box character costs what the move does: written again", At(0, 0), GridOf({"a=cd|0000"}),
+       GridOf({"X=Yd|0000"}), "\x1b[H\x1b[0;37;40mX\u2550Y", 1, 4},
+      {"two box characters cost more than the move: jumped", At(0, 0), GridOf({"a==d|0000"}),
+       GridOf({"X==Y|0000"}), "\x1b[H\x1b[0;37;40mX\x1b[2CY", 1, 5},
+      {"a gap in another pen jumped", At(0, 0), GridOf({"abcdefghij|0010000000"}),
+       GridOf({"aXcdYfghij|0010000000"}), "\x1b[1;2H\x1b[0;37;40mX\x1b[2CY", 1, 6},
+      {"a gap with a cell still to draw jumped; that cell follows in its pen", At(0, 0), plain,
+       GridOf({"aXYdZfghij|0010000000"}), "\x1b[1;2H\x1b[0;37;40mX\x1b[2CZ\x1b[1;3H\x1b[93;44mY", 1, 4},
+      {"the pen in force goes first", At(0, 0, '1'), plain, GridOf({"XbcdeYghij|0000010000"}),
+       "\x1b[1;6HY\x1b[H\x1b[37;40mX", 1, 2},
+      {"then the pens in order of first appearance", At(0, 0), GridOf({"abcd|0000", "efgh|0000"}),
+       GridOf({"XbYd|1020", "eZgW|0102"}), "\x1b[H\x1b[0;93;44mX\x1b[2;2HZ\x1b[1;3H\x1b[30;47mY\x1b[2;4HW", 2, 5},
+      {"the terminal's last column leaves the cursor unknown", At(0, 0), plain, GridOf({"abcdefghiX|0000000000"}),
+       "\x1b[1;10H\x1b[0;37;40mX", 0, 0, GlyphMode::kUtf8, 10},
+      {"the map's braille as itself", At(0, 0), plain, GridOf({"a~cdefghij|0000000000"}),
+       "\x1b[1;2H\x1b[0;37;40m\u28C0", 1, 3},
+      {"line drawing: the set in for box characters, out again at the end", At(0, 0), plain,
+       GridOf({"a=cdefghij|0000000000"}), "\x1b[1;2H\x1b[0;37;40m\x1b(0q\x1b(B", 1, 3, GlyphMode::kLineDrawing},
+      {"line drawing: a letter between two box characters is jumped, saving two switches", At(0, 0), plain,
+       GridOf({"a=c=efghij|0000000000"}), "\x1b[1;2H\x1b[0;37;40m\x1b(0q\x1b[Cq\x1b(B", 1, 5,
+       GlyphMode::kLineDrawing},
+  };
+  for (const Case& c : cases) {
+    Grid shown = c.shown;
+    TermState term = c.term;
+    std::string out;
+    render::Emit(render::Diff(c.now, shown, c.now.rows, c.now.cols), c.now, shown,
+                 {.colors = ColorMode::kAnsi16, .glyphs = c.glyphs, .termCols = c.termCols}, term, out);
+    EXPECT_EQ(out, c.bytes) << c.name;
+    EXPECT_EQ(term.row, c.endRow) << c.name;
+    EXPECT_EQ(term.col, c.endCol) << c.name;
+    EXPECT_FALSE(term.lineSet) << c.name;
+    EXPECT_TRUE(shown.cells == c.now.cells) << c.name;  // the terminal holds the frame
+  }
+}
+
+TEST(RenderCursor, PositionVisibilityAndShape) {
+  struct Case {
+    const char* name;
+    TermState term;
+    render::CursorWant want;
+    std::string bytes;
+  };
+  auto shown = [](int row, int col, int visible, int shape) {
+    return TermState{.row = row, .col = col, .cursorShown = visible, .cursorShape = shape};
+  };
+  const Case cases[] = {
+      {"nothing known", TermState{}, {.on = true, .row = 5, .col = 7, .shape = 1}, "\x1b[1 q\x1b[5;7H\x1b[?25h"},
+      {"already there", shown(5, 7, 1, 1), {.on = true, .row = 5, .col = 7, .shape = 1}, ""},
+      {"on along its row", shown(5, 3, 1, 1), {.on = true, .row = 5, .col = 7, .shape = 1}, "\x1b[4C"},
+      {"to another row", shown(5, 3, 1, 1), {.on = true, .row = 9, .col = 1, .shape = 1}, "\x1b[9H"},
+      {"back along its row", shown(5, 7, 1, 1), {.on = true, .row = 5, .col = 2, .shape = 1}, "\x1b[5;2H"},
+      {"after the last column, where it is not known", shown(0, 0, 1, 1), {.on = true, .row = 1, .col = 1, .shape = 1},
+       "\x1b[H"},
+      {"another shape", shown(5, 7, 1, 1), {.on = true, .row = 5, .col = 7, .shape = 3}, "\x1b[3 q"},
+      {"shown again where it was", shown(5, 7, 0, 1), {.on = true, .row = 5, .col = 7, .shape = 1}, "\x1b[?25h"},
+      {"hidden", shown(5, 7, 1, 1), {.on = false}, "\x1b[?25l"},
+      {"hidden already", shown(5, 7, 0, 1), {.on = false}, ""},
+  };
+  for (const Case& c : cases) {
+    TermState term = c.term;
+    std::string out;
+    render::PlaceCursor(c.want, term, out);
+    EXPECT_EQ(out, c.bytes) << c.name;
+    std::string again;
+    render::PlaceCursor(c.want, term, again);
+    EXPECT_EQ(again, "") << c.name;  // the state records what was sent
+  }
+}
+
+}  // namespace steps
 
 }  // namespace
 }  // namespace platform
