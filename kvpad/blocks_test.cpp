@@ -63,7 +63,6 @@ TEST_F(Blocks, ShiftDownThenRightMarksInReadingOrderAndDeleteCuts) {
   EXPECT_EQ(w.LineCount, 2);
   EXPECT_EQ(w.cursor.line, 1);
   EXPECT_EQ(w.cursor.col, 5);
-  EXPECT_EQ(key, "");
   EXPECT_EQ(w.Modified, -1);
 }
 
@@ -93,8 +92,7 @@ TEST_F(Blocks, EscEndsMarkingWithoutCapture) {
   Run();
   EXPECT_TRUE(s.marking);
   h->PressKey(kEsc);
-  EditText(lines, key, action, w, s);
-  EXPECT_EQ(key, NoOpKey);  // the program must not take it as its Esc
+  EXPECT_EQ(Step(), Outcome::Handled);  // the program must not take it as its Esc
   EXPECT_FALSE(s.marking);
   Run();
   EXPECT_EQ(w.PasteFirstLine, 0);
@@ -144,7 +142,6 @@ TEST_F(Blocks, ControlKeysDoWhatTheKeysTerminalsKeepDo) {
     h = &platform::UseHeadless();
     s = EditorState{};
     w = EditWindow{};
-    key.clear();
     lines.assign(MaxLines + 1, std::string());
     std::vector<std::string> text;
     for (int n = 1; n <= 60; ++n) text.push_back("line " + std::to_string(n) + " abcdefghij");

@@ -261,8 +261,7 @@ TEST_F(Keys, TwoTypedAheadArrowsMoveTwoSteps) {
   Put(10, 10);
   Press(kScanUp);
   Press(kScanUp);
-  EditText(lines, key, action, w, s);  // reads the first Up
-  EditText(lines, key, action, w, s);  // moves, taking the second along
+  Step();  // the first Up moves, taking the second along
   EXPECT_EQ(w.cursor.line, 8);
   Press(kScanDown);
   Press(kScanRight);

@@ -265,12 +265,12 @@ TEST_F(MouseTest, HoldingTheDownArrowRepeatsAfterAPause) {
   std::vector<int64_t> times;
   int top = w.view.line;
   for (int i = 0; i < 100000 && !h->script.empty(); ++i) {
-    EditText(lines, key, action, w, s);
+    const Outcome outcome = Step();
     if (w.view.line != top) {
       top = w.view.line;
       times.push_back(h->now);
     }
-    if (key.empty()) platform::IdleWait();
+    if (outcome == Outcome::Nothing) platform::IdleWait();
   }
   ASSERT_GE(times.size(), 10u);
   const double pause = (times[1] - times[0]) / 1e6;

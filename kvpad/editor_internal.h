@@ -25,6 +25,13 @@ struct Edit {
 
 constexpr unsigned char ParagraphMark = 20;
 
+// Keys the window makes for itself: none (a key used up), what the mouse did, a
+// press in the text while marking, a paste (its text in EditorState::paste).
+const std::string NoOpKey("\0\1", 2);
+const std::string MouseEventKey("\0\3", 2);
+const std::string MouseMarkKey("\0\4", 2);
+const std::string PasteEventKey("\0\xFF", 2);
+
 // Window (editwindow.cpp)
 void BuildShownRuler(Edit& e);
 void DrawWindow(Edit& e);

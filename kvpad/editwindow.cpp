@@ -124,9 +124,6 @@ void WritePosition(Edit& e) {
   s.positionCells = cells;
 }
 
-void Start(Edit& e, const std::string& key);
-void Continue(Edit& e, std::string& key);
-
 }  // namespace
 
 void BuildShownRuler(Edit& e) {
@@ -338,8 +335,7 @@ void MemoryGuard(Edit& e) {
 
 namespace {
 
-// What every call does first with the key it is given (a start call with the
-// caller's, a continue call with the one polled last): process it and bring the
+// Processes a key (none when the window opens or nothing came) and brings the
 // screen up to date.
 void TakeKey(Edit& e, const std::string& key) {
   PlaceCursor(e);
@@ -349,7 +345,7 @@ void TakeKey(Edit& e, const std::string& key) {
   if (e.s.marking && !key.empty()) PaintHighlight(e);
 }
 
-void Start(Edit& e, const std::string& key) {
+void OpenWindow(Edit& e, const Rect& frame) {
   auto& w = e.w;
   auto& s = e.s;
   w.Status = StatusNormal;
@@ -364,12 +360,13 @@ void Start(Edit& e, const std::string& key) {
   v.cursorStart = kCursorBottom - 1;
   v.cursorEnd = kCursorBottom;
 
-  const int cursorRow = v.cursorRow, cursorCol = v.cursorCol;
-  // The frame's top-left corner at the cursor; the frame cut to the screen.
-  w.ScreenTop = cursorRow + 1;
-  w.ScreenLeft = cursorCol + 1;
-  w.Height = std::min(std::max(w.Height, MinHeight), platform::kScreenRows - cursorRow - 1);
-  w.Width = std::min(std::max(w.Width, MinWidth), platform::kScreenCols - 1 - cursorCol);
+  // The frame's top-left corner stays; the frame is cut to the screen.
+  w.ScreenTop = frame.top + 1;
+  w.ScreenLeft = frame.left + 1;
+  w.Height = std::min(std::max(frame.bottom - frame.top - 1, MinHeight),
+                      platform::kScreenRows - frame.top - 1);
+  w.Width = std::min(std::max(frame.right - frame.left - 1, MinWidth),
+                     platform::kScreenCols - 1 - frame.left);
 
   // A restart first gives the old frame's place its background back, so the new
   // copy of the screen holds no frame of ours.
@@ -403,7 +400,7 @@ void Start(Edit& e, const std::string& key) {
   DrawWindow(e);
   SetCursorShape(e);
   StartHistory(e);
-  TakeKey(e, key);
+  TakeKey(e, {});
 }
 
 // The keys that terminals keep for themselves (F1, Shift-Ins, Ctrl-PgUp and Ctrl-PgDn)
@@ -448,52 +445,79 @@ EditRecord KeyRecord(const Edit& e, const std::string& key) {
   return record;
 }
 
-void Continue(Edit& e, std::string& key) {
-  auto& s = e.s;
+// Processes a key: what it did goes into the undo history. Any other key ends the
+// typing or deleting; a key that is no drag of the mouse, the drag.
+void Process(Edit& e, const std::string& key) {
   const EditRecord record = KeyRecord(e, key);
-  // Any other key ends the typing or deleting; a key that is no drag of the mouse,
-  // the drag.
   for (const UndoGroup group : {UndoGroup::Typing, UndoGroup::Deleting})
     if (!key.empty() && record.group != group) CloseGroup(e, group);
   if (!key.empty() && key != MouseEventKey) CloseGroup(e, UndoGroup::Margin);
   TakeKey(e, key);
   RecordEdit(e, record);
+}
 
-  key.clear();
-  platform::Event in;
-  const bool fromKeyboard = platform::TakeEvent(in, {.pastes = true});
-  // The margin icon dragged, a block cut or pasted: steps of their own.
-  EditRecord polled{.before = CurrentView(e)};
-  s.shiftKey = false;
-  if (fromKeyboard && in.kind == platform::EventKind::kPaste) {
-    s.paste = {.text = std::move(in.text), .tooLong = in.tooLong, .unmapped = in.unmapped};
-    key = PasteEventKey;
-  } else if (fromKeyboard) {
-    platform::TookKey(in.key);
-    key = KeyText(AlternativeKey(s, in.key));
-  }
-  // A key read now is never replaced by the mouse; a press waits for the next poll.
-  else PollMouse(e, key);
-  if (s.drag == DragMode::Margin) polled.group = UndoGroup::Margin;
+// A key, a paste or what the mouse did, before it is processed: the block marked
+// so far is captured or cut as it asks. The margin icon dragged, a block cut or
+// pasted: steps of their own.
+void Arrive(Edit& e, std::string& key, bool fromKeyboard, EditRecord polled) {
+  if (e.s.drag == DragMode::Margin) polled.group = UndoGroup::Margin;
   else CloseGroup(e, UndoGroup::Margin);
   BlockChecks(e, key, fromKeyboard);
   RecordEdit(e, polled);
 }
 
+// The keys that are the program's to act on. After Ctrl-P a control key is text.
+Outcome OutcomeOf(const EditorState& s, const std::string& key) {
+  const bool command = s.lowestTextCode > kCtrlF;
+  if (key == ExtendedKeyText(kScanF2)) return Outcome::Save;
+  if (key == ExtendedKeyText(kScanF3)) return Outcome::NextColours;
+  if (key == ExtendedKeyText(kScanF4)) return Outcome::PreviousColours;
+  if (key == ExtendedKeyText(kScanF5)) return Outcome::Print;
+  if (command && key == std::string(1, kCtrlF)) return Outcome::Find;
+  if ((command && key == std::string(1, kCtrlG)) || key == ExtendedKeyText(kScanF6))
+    return Outcome::FindAgain;
+  if (key == std::string(1, kEsc)) return Outcome::Leave;
+  return key.empty() ? Outcome::Nothing : Outcome::Handled;
+}
+
 }  // namespace
 
-void EditText(LineArray& PadLines, std::string& EditKey, int& EditAction, EditWindow& window,
-              EditorState& state) {
-  if (PadLines.size() < static_cast<size_t>(MaxLines + 1)) PadLines.resize(MaxLines + 1);
-  Edit e{PadLines, window, state};
-  if (EditAction == EditStart) {
-    Start(e, EditKey);
-    EditKey.clear();
-    EditAction = EditContinue;
-  } else {
-    Continue(e, EditKey);
-  }
+void Editor::Open(const Rect& frame) {
+  Edit e{lines, window, state};
+  OpenWindow(e, frame);
   window.InsertMode = state.insertFlag;
+}
+
+Outcome Editor::Handle(const platform::Event& event) {
+  Edit e{lines, window, state};
+  EditRecord polled{.before = CurrentView(e)};
+  state.shiftKey = false;
+  std::string key;
+  if (event.kind == platform::EventKind::kPaste) {
+    state.paste = {.text = event.text, .tooLong = event.tooLong, .unmapped = event.unmapped};
+    key = PasteEventKey;
+  } else {
+    platform::TookKey(event.key);
+    key = KeyText(AlternativeKey(state, event.key));
+  }
+  Arrive(e, key, true, polled);
+  const Outcome outcome = OutcomeOf(state, key);
+  // Find asks on the status row first: the window never sees its key.
+  if (outcome != Outcome::Find && outcome != Outcome::FindAgain) Process(e, key);
+  window.InsertMode = state.insertFlag;
+  return outcome;
+}
+
+Outcome Editor::Poll() {
+  Edit e{lines, window, state};
+  EditRecord polled{.before = CurrentView(e)};
+  state.shiftKey = false;
+  std::string key;
+  PollMouse(e, key);
+  Arrive(e, key, false, polled);
+  Process(e, key);
+  window.InsertMode = state.insertFlag;
+  return key.empty() ? Outcome::Nothing : Outcome::Handled;
 }
 
 }  // namespace kvpad

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kvpad/support.h"
+#include "platform/events.h"
 #include "platform/palette.h"
 
 namespace kvpad {
@@ -16,10 +17,6 @@ namespace kvpad {
 constexpr int kMaxCol = 255;
 // The narrowest right margin.
 constexpr int kMinMargin = 10;
-
-// EditAction values.
-constexpr int EditStart = 1;
-constexpr int EditContinue = 3;
 
 // Status values.
 constexpr int StatusNormal = 0;
@@ -38,13 +35,6 @@ constexpr long FarMemoryBytes = 300000;
 constexpr long ColumnCaptureHeadroom = 50000;
 constexpr long SentenceCaptureHeadroom = 40000;
 constexpr long MaxColumnCells = 65536;
-
-// Pseudo-keys put into EditKey by the window itself.
-const std::string NoOpKey("\0\1", 2);
-const std::string MouseEventKey("\0\3", 2);
-const std::string MouseMarkKey("\0\4", 2);
-// A paste (its text in EditorState::paste).
-const std::string PasteEventKey("\0\xFF", 2);
 
 // How a line of the text ends (EditorState::lineEnds, one per line). A hard end
 // is one the file had or the user typed with Enter: the word wrap never takes it
@@ -225,9 +215,36 @@ struct EditorState {
   long farMemoryFree = FarMemoryBytes;
 };
 
-// Call protocol: EditAction 1 starts the window, 3 processes EditKey, redraws,
-// polls once and returns the new key unprocessed.
-void EditText(LineArray& PadLines, std::string& EditKey, int& EditAction, EditWindow& window,
-              EditorState& state);
+// What an event did: the window took it (or nothing came), or it is a key the
+// program acts on.
+enum class Outcome {
+  Nothing,          // no event, or the mouse did nothing
+  Handled,          // the window took it
+  Save,             // F2
+  NextColours,      // F3
+  PreviousColours,  // F4
+  Print,            // F5
+  Find,             // Ctrl-F: the text to find is asked for (not taken as text)
+  FindAgain,        // Ctrl-G (not taken as text), F6
+  Leave,            // Esc
+};
+
+// The edit window on its text: opened in a frame, it handles one event at a time.
+class Editor {
+ public:
+  LineArray lines = LineArray(MaxLines + 1);
+  EditWindow window;
+  EditorState state;
+
+  // Opens the window in the frame (borders included; at least the smallest window,
+  // cut to the screen) over the screen as it is, which it keeps to put back where
+  // the frame moves away. Opened again, it keeps the text, the place and the history.
+  void Open(const Rect& frame);
+  // A key or a paste taken from the queue.
+  Outcome Handle(const platform::Event& event);
+  // No key waits: what the mouse does (a press, a drag, a held arrow); the screen
+  // brought up to date.
+  Outcome Poll();
+};
 
 }  // namespace kvpad

@@ -17,8 +17,6 @@ std::string RightAlignedLine(int n) {
 TEST_F(Window, StartDrawsTheFrameAtTheStandardPlace) {
   SetText({"Hello world"});
   Start();
-  EXPECT_EQ(action, EditContinue);
-  EXPECT_TRUE(key.empty());
   EXPECT_EQ(w.ScreenTop, 4);
   EXPECT_EQ(w.ScreenLeft, 6);
   EXPECT_EQ(w.LineCount, 1);
@@ -60,10 +58,7 @@ TEST_F(Window, SizesAreClampedToTheScreen) {
     w.Width = c.width;
     w.RightMargin = 70;
     w.TextAreaAttr = 7;
-    platform::Video().cursorRow = c.row;
-    platform::Video().cursorCol = c.col;
-    action = EditStart;
-    EditText(lines, key, action, w, s);
+    pad.Open({c.row, c.col, c.row + c.height + 1, c.col + c.width + 1});
     EXPECT_EQ(w.Height, c.wantHeight);
     EXPECT_EQ(w.Width, c.wantWidth);
     h->PressKey(0, kScanDown).PressKey(0, kScanRight);
@@ -74,11 +69,7 @@ TEST_F(Window, SizesAreClampedToTheScreen) {
 TEST_F(Window, MarginIsClampedAndTheFrameColourFollowsTheText) {
   w.RightMargin = 500;
   w.TextAreaAttr = 0x1E;  // yellow on blue: bright already
-  w.Height = 19;
-  w.Width = 70;
-  platform::Video().cursorRow = 3;
-  platform::Video().cursorCol = 5;
-  EditText(lines, key, action, w, s);
+  pad.Open(kFrame);
   EXPECT_EQ(w.RightMargin, 255);
   EXPECT_EQ(s.frameAttr, 0x1E);
   EXPECT_EQ(s.highlightAttr, 112);
@@ -219,8 +210,7 @@ TEST_F(Window, ContinueWithAnEmptyKeyOnlyRedrawsAndPolls) {
   SetText({"abc"});
   Start();
   const auto before = platform::Video().cells;
-  EditText(lines, key, action, w, s);
-  EXPECT_TRUE(key.empty());
+  EXPECT_EQ(Step(), Outcome::Nothing);
   EXPECT_EQ(platform::Video().cells, before);
   EXPECT_EQ(lines[1], "abc");
 }

@@ -27,7 +27,6 @@ TEST_F(Help, PagesTurnRound) {
     h->idleLimitMicros = 200000;
     s = EditorState{};
     w = EditWindow{};
-    key.clear();
     Start();
     Press(kScanF1);
     for (uint8_t scan : c.keys) Press(scan);
@@ -57,7 +56,7 @@ TEST_F(Help, CtrlKOpensTheBoxAsF1) {
 TEST_F(Help, EscClosesTheBoxAndRestoresTheScreen) {
   SetText({"some text"});
   Start();
-  EditText(lines, key, action, w, s);
+  Step();
   const auto before = platform::Video().cells;
   Press(kScanF1);
   Press(kScanDown);

@@ -47,19 +47,25 @@ class PadTest : public test_support::PlatformTest {
     w.RightMargin = margin;
     w.TabWidth = 4;
     if (w.TextAreaAttr == 0) w.TextAreaAttr = 112;
-    platform::Video().cursorRow = 3;
-    platform::Video().cursorCol = 5;
-    action = EditStart;
-    EditText(lines, key, action, w, s);
+    pad.Open(kFrame);
   }
 
-  // Calls the window until the script is used up and no key is pending.
+  // One event from the queue, or a poll of the mouse when none waits.
+  Outcome Step() {
+    platform::Event in;
+    return platform::TakeEvent(in, {.pastes = true}) ? pad.Handle(in) : pad.Poll();
+  }
+
+  // Hands the window events until the script is used up and nothing is pending;
+  // the outcomes the program would act on are kept in `outcomes`.
   void Run() {
     for (int i = 0; i < 200000; ++i) {
-      EditText(lines, key, action, w, s);
-      if (key.empty()) {
+      const Outcome outcome = Step();
+      if (outcome == Outcome::Nothing) {
         if (h->script.empty()) return;
         platform::IdleWait();
+      } else if (outcome != Outcome::Handled) {
+        outcomes.push_back(outcome);
       }
     }
     FAIL() << "the window never settled";
@@ -105,11 +111,13 @@ class PadTest : public test_support::PlatformTest {
   int RowOf(int n) const { return w.ScreenTop + n - w.view.line; }
   int ColOf(int c) const { return w.ScreenLeft + c - w.view.col; }
 
-  LineArray lines;
-  EditWindow w;
-  EditorState s;
-  std::string key;
-  int action = EditStart;
+  // The program's frame: text rows 4-22, columns 6-75.
+  static constexpr Rect kFrame{3, 5, 23, 76};
+  Editor pad;
+  LineArray& lines = pad.lines;
+  EditWindow& w = pad.window;
+  EditorState& s = pad.state;
+  std::vector<Outcome> outcomes;
 };
 
 }  // namespace kvpad::testing

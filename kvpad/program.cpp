@@ -46,7 +46,7 @@ constexpr int kLastRow = platform::kScreenRows;
 std::string DosName(const std::string& fileSpec) { return TrimRight(fileSpec); }
 
 bool FrameCovers(const PadProgram& pad, int row) {
-  const auto& s = pad.Editor;
+  const auto& s = pad.Pad.state;
   return s.frameDrawn && row >= s.frame.top && row <= s.frame.bottom;
 }
 
@@ -61,7 +61,7 @@ void ClearNote(PadProgram& pad) {
       WriteKeyHelp();
     } else {
       // The window came over the note: clear what is left of it beside the frame.
-      const Rect& f = pad.Editor.frame;
+      const Rect& f = pad.Pad.state.frame;
       CellBuffer frameCells;
       SaveCells(frameCells, {StatusRow, f.left, StatusRow, f.right});
       WriteKeyHelp();
@@ -69,8 +69,8 @@ void ClearNote(PadProgram& pad) {
     }
   } else if (pad.NoteRow == kLastRow) {
     const Rect lastRow{kLastRow, 1, kLastRow, platform::kScreenCols};
-    if (pad.Editor.haveScreenCopy)
-      RestoreStrip(pad.Editor.screenCopy, lastRow, platform::kScreenCols,
+    if (pad.Pad.state.haveScreenCopy)
+      RestoreStrip(pad.Pad.state.screenCopy, lastRow, platform::kScreenCols,
                    (kLastRow - 1) * platform::kScreenCols);
     else
       PrintAtRC(Blanks(platform::kScreenCols), kLastRow, 1, kLightGreyOnBlack);
@@ -96,29 +96,28 @@ void Note(PadProgram& pad, const std::string& text, int hz, double ticks) {
 
 // A key the window had no room for is said on the status row, with one tone for
 // all the keys that come without a pause (a paste). The note stays while they come.
-void NoteRefusedKeys(PadProgram& pad) {
-  if (pad.Editor.keyRefused) {
-    pad.Editor.keyRefused = false;
+void NoteRefusedKeys(PadProgram& pad, Outcome outcome) {
+  if (pad.Pad.state.keyRefused) {
+    pad.Pad.state.keyRefused = false;
     if (!pad.FullNoted) platform::Tone(kErrorHz, kErrorTicks);
     if (!pad.FullNoted || pad.NoteRow == 0) pad.PendingNote = TextFullNote;
     pad.FullNoted = true;
-  } else if (pad.EditKey.empty()) {
+  } else if (outcome == Outcome::Nothing) {
     pad.FullNoted = false;  // a pause: the next refusal is news again
   }
 }
 
-void SetUpWindow(PadProgram& pad) {
-  auto& w = pad.Window;
-  w.Height = platform::kScreenRows - 6;
-  w.Width = 70;
+// The window's frame: from row 3, column 5, the text 70 columns wide and as high
+// as leaves the rows of the key help and the notes free.
+constexpr Rect kWindowFrame{3, 5, 3 + (platform::kScreenRows - 6) + 1, 5 + 70 + 1};
+
+void OpenWindow(PadProgram& pad) {
+  auto& w = pad.Pad.window;
   w.RightMargin = 70;
   w.TabWidth = 4;
-  auto& v = platform::Video();
-  v.cursorRow = 3;
-  v.cursorCol = 5;
   PadMouseReset();
   MouseShow();
-  pad.EditAction = EditStart;
+  pad.Pad.Open(kWindowFrame);
 }
 
 }  // namespace
@@ -138,8 +137,8 @@ void ShowUsage() {
 }
 
 void LoadText(PadProgram& pad) {
-  pad.PadLines.assign(MaxLines + 1, std::string());
-  auto& ends = pad.Editor.lineEnds;
+  pad.Pad.lines.assign(MaxLines + 1, std::string());
+  auto& ends = pad.Pad.state.lineEnds;
   ends.assign(MaxLines + 1, EndHard);
   pad.LoadedLines = 0;
   pad.EndMarks = 0;
@@ -148,14 +147,14 @@ void LoadText(PadProgram& pad) {
   int error = 0;
   const int handle = OpenForCheck(name, error);
   if (handle < 0) {
-    pad.PadLines[1] = " ";
+    pad.Pad.lines[1] = " ";
     return;
   }
   CloseHandle(handle, error);
   // Reading stops after line 500 at the first non-empty line (the file is then
   // longer than the editor holds; the empty lines after the text do not count),
   // or when the text outgrows the editor's text memory.
-  const long memory = pad.Editor.textMemory;
+  const long memory = pad.Pad.state.textMemory;
   int count = 0, lfEnds = 0, crLfEnds = 0;
   long bytes = 0;
   bool more = false, tooLarge = false;
@@ -172,7 +171,7 @@ void LoadText(PadProgram& pad) {
           tooLarge = true;
           return false;
         }
-        pad.PadLines[++count] = std::move(line);
+        pad.Pad.lines[++count] = std::move(line);
         switch (detail.lineEnd) {
           case TextLineEnd::kCrLf: ends[count] = EndCrLf; ++crLfEnds; break;
           case TextLineEnd::kLf: ends[count] = EndLf; ++lfEnds; break;
@@ -207,13 +206,13 @@ void LoadText(PadProgram& pad) {
 int SavedLines(const PadProgram& pad) {
   // Every line up to the last non-empty one, so no text is left behind; unedited,
   // the empty lines the file ended with as well.
-  const int last = LastNonEmpty(pad.PadLines, MaxLines);
-  return pad.Window.Modified == 0 ? std::max(last, pad.LoadedLines) : last;
+  const int last = LastNonEmpty(pad.Pad.lines, MaxLines);
+  return pad.Pad.window.Modified == 0 ? std::max(last, pad.LoadedLines) : last;
 }
 
 std::string FileBytes(const PadProgram& pad) {
-  const auto& lines = pad.PadLines;
-  const auto& ends = pad.Editor.lineEnds;
+  const auto& lines = pad.Pad.lines;
+  const auto& ends = pad.Pad.state.lineEnds;
   const int last = SavedLines(pad);
   std::string bytes;
   for (int n = 1; n <= last; ++n) {
@@ -366,11 +365,11 @@ void FindKey(PadProgram& pad, bool ask) {
     std::string text = pad.FindText;
     if (!AskFindText(pad, text)) return;
     // Asked again for the same text where it was found last: the next one.
-    again = text == pad.FindText && pad.Window.cursor.line == pad.FoundLine &&
-            pad.Window.cursor.col == pad.FoundCol;
+    again = text == pad.FindText && pad.Pad.window.cursor.line == pad.FoundLine &&
+            pad.Pad.window.cursor.col == pad.FoundCol;
     pad.FindText = text;
   }
-  const FindResult found = FindNext(pad.PadLines, pad.Window, pad.Editor, pad.FindText, again);
+  const FindResult found = FindNext(pad.Pad.lines, pad.Pad.window, pad.Pad.state, pad.FindText, again);
   if (!found.found) {
     Note(pad, "Not found: " + pad.FindText, kErrorHz, kErrorTicks);
     return;
@@ -411,7 +410,7 @@ char ReadYesNoKey() {
 bool AskSaveOnExit(PadProgram& pad) {
   // Nothing to save: the text would be written as the file is.
   if (FileBytes(pad) == pad.StoredBytes) {
-    pad.PadLines.clear();
+    pad.Pad.lines.clear();
     platform::Video().cursorVisible = false;
     return true;
   }
@@ -425,7 +424,7 @@ bool AskSaveOnExit(PadProgram& pad) {
     WriteKeyHelp();
     return false;
   }
-  pad.PadLines.clear();
+  pad.Pad.lines.clear();
   platform::Video().cursorVisible = false;
   return true;
 }
@@ -450,47 +449,44 @@ int RunKvpad(const std::string& commandLine, PadProgram& pad) {
   LoadText(pad);
   pad.StoredBytes = FileBytes(pad);
   WriteKeyHelp();
-  pad.Window.TextAreaAttr = kBlackOnLightGrey;  // the host's screen is always a colour one
+  pad.Pad.window.TextAreaAttr = kBlackOnLightGrey;  // the host's screen is always a colour one
 
   for (;;) {
-    SetUpWindow(pad);
+    OpenWindow(pad);
     bool restart = false;
     while (!restart) {
-      const bool polled = pad.EditAction == EditContinue;  // a start call reads no key
-      // After a start, so that the window's copy of the screen never holds a note.
-      if (polled) ShowNote(pad);
-      EditText(pad.PadLines, pad.EditKey, pad.EditAction, pad.Window, pad.Editor);
-      if (!pad.Editor.notice.empty()) pad.PendingNote = std::exchange(pad.Editor.notice, {});
-      if (!polled) ShowNote(pad);
-      std::string& key = pad.EditKey;
-      // After Ctrl-P the next key is text, whatever it is.
-      const bool command = pad.Editor.lowestTextCode > kCtrlF;
-      if (!key.empty() && pad.NoteRow && !pad.FullNoted) ClearNote(pad);
-      NoteRefusedKeys(pad);
-      if (key == ExtendedKeyText(kScanF2)) {
-        SaveText(pad);
-      } else if (key == ExtendedKeyText(kScanF3)) {
-        pad.Window.TextAreaAttr += 1;
-        if (pad.Window.TextAreaAttr >= 127) pad.Window.TextAreaAttr = 1;
-        restart = true;
-      } else if (key == ExtendedKeyText(kScanF4)) {
-        pad.Window.TextAreaAttr -= 1;
-        if (pad.Window.TextAreaAttr <= 0) pad.Window.TextAreaAttr = 127;
-        restart = true;
-      } else if (key == ExtendedKeyText(kScanF5)) {
-        PrintFile(pad);
-        restart = true;
-      } else if (command && key == std::string(1, kCtrlF)) {
-        FindKey(pad, true);
-        key.clear();
-      } else if ((command && key == std::string(1, kCtrlG)) || key == ExtendedKeyText(kScanF6)) {
-        FindKey(pad, pad.FindText.empty());
-        key.clear();
-      } else if (key == std::string(1, kEsc)) {
-        if (AskSaveOnExit(pad)) return 0;
-        restart = true;
-      } else if (key.empty() && polled) {
-        platform::IdleWait();
+      // After the window opened, so that its copy of the screen never holds a note.
+      ShowNote(pad);
+      platform::Event in;
+      const bool took = platform::TakeEvent(in, {.pastes = true});
+      const Outcome outcome = took ? pad.Pad.Handle(in) : pad.Pad.Poll();
+      if (!pad.Pad.state.notice.empty()) pad.PendingNote = std::exchange(pad.Pad.state.notice, {});
+      if (outcome != Outcome::Nothing && pad.NoteRow && !pad.FullNoted) ClearNote(pad);
+      NoteRefusedKeys(pad, outcome);
+      switch (outcome) {
+        case Outcome::Save: SaveText(pad); break;
+        case Outcome::NextColours:
+          pad.Pad.window.TextAreaAttr += 1;
+          if (pad.Pad.window.TextAreaAttr >= 127) pad.Pad.window.TextAreaAttr = 1;
+          restart = true;
+          break;
+        case Outcome::PreviousColours:
+          pad.Pad.window.TextAreaAttr -= 1;
+          if (pad.Pad.window.TextAreaAttr <= 0) pad.Pad.window.TextAreaAttr = 127;
+          restart = true;
+          break;
+        case Outcome::Print:
+          PrintFile(pad);
+          restart = true;
+          break;
+        case Outcome::Find: FindKey(pad, true); break;
+        case Outcome::FindAgain: FindKey(pad, pad.FindText.empty()); break;
+        case Outcome::Leave:
+          if (AskSaveOnExit(pad)) return 0;
+          restart = true;
+          break;
+        case Outcome::Nothing: platform::IdleWait(); break;
+        case Outcome::Handled: break;
       }
     }
   }

@@ -14,12 +14,8 @@ extern const char* const ExitQuestion;
 extern const char* const TextFullNote;
 
 struct PadProgram {
-  LineArray PadLines;
+  Editor Pad;  // the text, the window and its state
   std::string FileSpec;
-  EditWindow Window;
-  EditorState Editor;
-  int EditAction = EditStart;
-  std::string EditKey;
 
   // The file as loaded: its line count, the line end its new lines get (CR LF, or
   // LF for a file whose line ends are mostly LF) and the Ctrl-Z marks after its text.

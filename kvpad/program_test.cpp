@@ -77,7 +77,7 @@ TEST_F(Program, TheScreenHasTheWindowAndTheKeyHelp) {
   EXPECT_EQ(ScreenText(4, 6, 10), "first line");
   EXPECT_EQ(Attr(4, 6), 112);
   EXPECT_EQ(Char(3, 5), 4);
-  EXPECT_EQ(pad.PadLines[1], "first line");
+  EXPECT_EQ(pad.Pad.lines[1], "first line");
 }
 
 TEST_F(Program, TheHelpBoxPageMarkIsBlackOnBrightWhite) {
@@ -271,14 +271,14 @@ TEST_F(Program, FindMovesTheCursorToTheText) {
       else headless->Type(k);
     }
     RunUntilIdle("f.dat");
-    EXPECT_EQ(pad.Window.cursor.line, c.line);
-    EXPECT_EQ(pad.Window.cursor.col, c.col);
-    EXPECT_GE(pad.Window.cursor.line, pad.Window.view.line);
-    EXPECT_LT(pad.Window.cursor.line, pad.Window.view.line + pad.Window.Height);
+    EXPECT_EQ(pad.Pad.window.cursor.line, c.line);
+    EXPECT_EQ(pad.Pad.window.cursor.col, c.col);
+    EXPECT_GE(pad.Pad.window.cursor.line, pad.Pad.window.view.line);
+    EXPECT_LT(pad.Pad.window.cursor.line, pad.Pad.window.view.line + pad.Pad.window.Height);
     if (!c.note.empty()) EXPECT_TRUE(RowHas(24, c.note)) << Row(24);
     else EXPECT_EQ(ScreenText(24, 8, 64), KeyHelp);
     EXPECT_EQ(test_support::Toned(*headless, 1600, 0.6), c.note.starts_with("Not found"));
-    EXPECT_EQ(pad.PadLines[1], "line 1");
+    EXPECT_EQ(pad.Pad.lines[1], "line 1");
   }
 }
 
@@ -304,7 +304,7 @@ TEST_F(Program, UndoingEveryEditLeavesTheFileUnedited) {
     }
     EXPECT_EQ(Run("u.dat"), 0);
     EXPECT_EQ(Read("c/U.DAT"), file);
-    EXPECT_EQ(pad.Window.Modified, 0);
+    EXPECT_EQ(pad.Pad.window.Modified, 0);
   }
 }
 
@@ -345,8 +345,8 @@ TEST_F(Program, TheFindPromptOffersTheLastTextMarked) {
     }
     RunUntilIdle("f.dat");
     EXPECT_EQ(pad.FindText, c.found);
-    EXPECT_EQ(pad.Window.cursor.line, c.line);
-    EXPECT_EQ(pad.Window.cursor.col, c.col);
+    EXPECT_EQ(pad.Pad.window.cursor.line, c.line);
+    EXPECT_EQ(pad.Pad.window.cursor.col, c.col);
   }
   // On the screen: the last text marked, then unmarked by an arrow.
   for (const bool arrow : {false, true}) {
@@ -419,8 +419,8 @@ TEST_F(Program, AMarginDraggedInAndBackSavesTheFileAsItWas) {
   Key(kScanF2);
   Quit();
   EXPECT_EQ(Run("m.dat"), 0);
-  EXPECT_EQ(pad.Window.RightMargin, 70);
-  EXPECT_NE(pad.Window.Modified, 0);  // the drag went through the text
+  EXPECT_EQ(pad.Pad.window.RightMargin, 70);
+  EXPECT_NE(pad.Pad.window.Modified, 0);  // the drag went through the text
   EXPECT_EQ(Read("c/M.DAT"), source);
 }
 
@@ -428,7 +428,7 @@ TEST_F(Program, AfterCtrlPTheFindKeysAreText) {
   Write("c/F.TXT", "abc\r\n");
   headless->PressKey(kCtrlP).PressKey(kCtrlF).PressKey(kCtrlP).PressKey(kCtrlG);
   RunUntilIdle("f.txt");
-  EXPECT_EQ(pad.PadLines[1], "\x06\x07" "abc");
+  EXPECT_EQ(pad.Pad.lines[1], "\x06\x07" "abc");
 }
 
 // The prompt shows the text being edited in its field on the status row.
@@ -470,13 +470,13 @@ TEST_F(Program, ColourKeysCycle) {
   for (int i = 0; i < 126; ++i) Key(kScanF3);
   Quit();
   Run("c.txt");
-  EXPECT_EQ(pad.Window.TextAreaAttr, 112);
+  EXPECT_EQ(pad.Pad.window.TextAreaAttr, 112);
 
   pad = PadProgram{};
   headless = &platform::UseHeadless();
   for (int i = 0; i < 15; ++i) Key(kScanF3);
   RunUntilIdle("c.txt");
-  EXPECT_EQ(pad.Window.TextAreaAttr, 1);
+  EXPECT_EQ(pad.Pad.window.TextAreaAttr, 1);
   EXPECT_EQ(Attr(4, 6), 1);
 
   pad = PadProgram{};
@@ -484,7 +484,7 @@ TEST_F(Program, ColourKeysCycle) {
   for (int i = 0; i < 15; ++i) Key(kScanF3);
   Key(kScanF4);
   RunUntilIdle("c.txt");
-  EXPECT_EQ(pad.Window.TextAreaAttr, 127);
+  EXPECT_EQ(pad.Pad.window.TextAreaAttr, 127);
 }
 
 TEST_F(Program, ARestartPutsTheWindowBackButKeepsTheCursor) {
@@ -494,12 +494,12 @@ TEST_F(Program, ARestartPutsTheWindowBackButKeepsTheCursor) {
   headless->Click(3, 76);  // zoom
   Key(kScanF3);
   RunUntilIdle("r.txt");
-  EXPECT_EQ(pad.Window.Height, 19);
-  EXPECT_EQ(pad.Window.Width, 70);
-  EXPECT_EQ(pad.Window.ScreenTop, 4);
-  EXPECT_EQ(pad.Window.RightMargin, 70);
-  EXPECT_EQ(pad.Window.cursor.line, 2);
-  EXPECT_EQ(pad.Window.cursor.col, 2);
+  EXPECT_EQ(pad.Pad.window.Height, 19);
+  EXPECT_EQ(pad.Pad.window.Width, 70);
+  EXPECT_EQ(pad.Pad.window.ScreenTop, 4);
+  EXPECT_EQ(pad.Pad.window.RightMargin, 70);
+  EXPECT_EQ(pad.Pad.window.cursor.line, 2);
+  EXPECT_EQ(pad.Pad.window.cursor.col, 2);
   EXPECT_EQ(ScreenText(24, 8, 64), KeyHelp);
 }
 
@@ -594,7 +594,7 @@ TEST_F(Program, AFailedSaveKeepsTheFileAndTheText) {
   RunUntilIdle("ro.txt");
   EXPECT_TRUE(RowHas(24, "Not saved: access denied")) << Row(24);
   EXPECT_EQ(Read("c/RO.TXT"), "read only\r\n");
-  EXPECT_EQ(pad.PadLines[1], "new text ");
+  EXPECT_EQ(pad.Pad.lines[1], "new text ");
 
   // Asked at the exit, a failed save does not end the program either.
   pad = PadProgram{};
@@ -603,7 +603,7 @@ TEST_F(Program, AFailedSaveKeepsTheFileAndTheText) {
   Quit('y');
   RunUntilIdle("nodir\\x.txt");
   EXPECT_TRUE(RowHas(24, "Not saved: path not found")) << Row(24);
-  EXPECT_EQ(pad.PadLines[1], "abc ");
+  EXPECT_EQ(pad.Pad.lines[1], "abc ");
 }
 
 // What does not fit the 500 lines of up to 256 characters is said on the status
@@ -649,7 +649,7 @@ TEST_F(Program, AFileOfMoreThan500LinesIsNeverSavedOver) {
   Write("c/BIG.TXT", big);
   RunUntilIdle("big.txt");
   EXPECT_TRUE(RowHas(24, "first 500 lines")) << Row(24);
-  EXPECT_EQ(pad.PadLines[500], "line 500");
+  EXPECT_EQ(pad.Pad.lines[500], "line 500");
 
   pad = PadProgram{};
   headless = &platform::UseHeadless();
@@ -664,12 +664,12 @@ TEST_F(Program, AFileOfMoreThan500LinesIsNeverSavedOver) {
 TEST_F(Program, AFileLargerThanTheTextMemoryIsNeverSavedOver) {
   const std::string text = "0123456789\r\nabcdefghij\r\nKLMNOPQRST\r\n";
   Write("c/M.TXT", text);
-  pad.Editor.textMemory = 25;
+  pad.Pad.state.textMemory = 25;
   headless->Type("x");
   Key(kScanF2);
   RunUntilIdle("m.txt");
-  EXPECT_EQ(pad.PadLines[2], "abcdefghij");
-  EXPECT_EQ(pad.PadLines[3], "");
+  EXPECT_EQ(pad.Pad.lines[2], "abcdefghij");
+  EXPECT_EQ(pad.Pad.lines[3], "");
   EXPECT_TRUE(RowHas(24, "Not saved: the file does not fit")) << Row(24);
   EXPECT_EQ(Read("c/M.TXT"), text);
 }
@@ -693,7 +693,7 @@ TEST_F(Program, AFileThatGoesOnAfterCtrlZIsNeverSavedOver) {
     headless = &platform::UseHeadless();
     Key(kScanF2);
     RunUntilIdle("z.txt");
-    EXPECT_EQ(pad.PadLines[1], "a");
+    EXPECT_EQ(pad.Pad.lines[1], "a");
     EXPECT_EQ(RowHas(24, "Not saved: the file goes on after its end mark"), c.refused) << Row(24);
     EXPECT_EQ(Read("c/Z.TXT"), c.file);
   }

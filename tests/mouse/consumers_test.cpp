@@ -97,20 +97,17 @@ std::string RunKeywordList(HeadlessBackend&) {
 // kvpad's window at its standard place (text rows 4-22, columns 6-75, the frame
 // around them): the cell of the cursor after the script, "" when it never moved.
 std::string RunPadWindow(HeadlessBackend& h) {
-  kvpad::LineArray lines(kvpad::MaxLines + 1);
-  for (int n = 1; n <= 30; ++n) lines[n] = "line " + std::to_string(n);
-  kvpad::EditWindow w{.Height = 19, .Width = 70, .RightMargin = 70, .TabWidth = 4,
-                      .TextAreaAttr = 112};
-  kvpad::EditorState s;
-  platform::Video().cursorRow = 3;
-  platform::Video().cursorCol = 5;
-  std::string key;
-  int action = kvpad::EditStart;
-  kvpad::EditText(lines, key, action, w, s);
+  kvpad::Editor pad;
+  for (int n = 1; n <= 30; ++n) pad.lines[n] = "line " + std::to_string(n);
+  pad.window = {.RightMargin = 70, .TabWidth = 4, .TextAreaAttr = 112};
+  pad.Open({3, 5, 23, 76});
+  const auto& w = pad.window;
   const int line = w.cursor.line, col = w.cursor.col;
   while (!h.script.empty()) {
-    kvpad::EditText(lines, key, action, w, s);
-    if (key.empty()) platform::IdleWait();
+    platform::Event in;
+    const kvpad::Outcome outcome =
+        platform::TakeEvent(in, {.pastes = true}) ? pad.Handle(in) : pad.Poll();
+    if (outcome == kvpad::Outcome::Nothing) platform::IdleWait();
   }
   if (w.cursor.line == line && w.cursor.col == col) return "";
   return "line " + std::to_string(w.cursor.line) + " col " + std::to_string(w.cursor.col);
