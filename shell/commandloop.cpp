@@ -148,6 +148,7 @@ bool CommandPass(ShellState& s, MenuEntries menu, LoopEnd& end) {
   args.entryHotAttr = kBlackOnWhite;
   args.boxAttr = kBlackOnWhite;
   args.boxStyle = 3;
+  args.current = s.BarMenu;
   for (const MenuEntry& e : menu)
     if (e.key != 0) args.keys.push_back(e.key);
   // Saved with the bar, which so stays up while an operation runs.
@@ -157,6 +158,7 @@ bool CommandPass(ShellState& s, MenuEntries menu, LoopEnd& end) {
   CellBuffer underResult;
   ShowResult(s, args, underResult);
   MenuChoice choice = PullDownMenu(args, table);
+  s.BarMenu = args.current;
 
   MouseHide();
   RestoreScreen(s);

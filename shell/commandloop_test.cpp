@@ -113,6 +113,35 @@ TEST_F(CommandLoopTest, AKeyBoundInTheTableChoosesItsEntry) {
   }
 }
 
+// After an operation, and after Esc on the bar, the bar comes back with the title
+// of the menu used last highlighted: the same entry again is Enter, Downs, Enter.
+int secondMenuRuns = 0;
+void SecondMenuOperation(ShellState&) { ++secondMenuRuns; }
+
+TEST_F(CommandLoopTest, TheBarComesBackOnTheMenuUsedLast) {
+  const MenuEntry table[] = {{1, 0, "One"},
+                             {1, 1, "Counted", CountingOperation},
+                             {2, 0, "Two"},
+                             {2, 1, "First"},
+                             {2, 2, "Second", SecondMenuOperation},
+                             {3, 0, "Three"}};
+  LoopEnd end = LoopEnd::kQuit;
+  secondMenuRuns = 0;
+  const std::vector<std::vector<platform::Key>> passes = {
+      {{0, kScanRight}, {kEnter}, {0, kScanDown}, {kEnter}},
+      {{kEnter}, {0, kScanDown}, {kEnter}},
+      {{0, kScanRight}, {kEsc}},  // on Three
+      {{0, kScanLeft}, {kEnter}, {0, kScanDown}, {kEnter}},
+  };
+  for (const auto& keys : passes) {
+    for (const platform::Key& k : keys) h.PressKey(k.ch, k.scan);
+    h.Delay(100000);
+    ASSERT_TRUE(CommandPass(s, table, end));
+  }
+  EXPECT_EQ(secondMenuRuns, 3);
+  EXPECT_EQ(s.BarMenu, 2);
+}
+
 // The screen an operation starts on: the main screen with the bar, the pull-down
 // gone and no title highlighted.
 std::string barDuringOperation;

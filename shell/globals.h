@@ -48,6 +48,7 @@ struct ShellState : DialogState {
   std::string SceneryLat;
   std::string SceneryLong;
   std::string StaticSize;
+  int BarMenu = 1;  // the menu whose title is highlighted when the bar comes back
 
   // Find, patch and filter
   std::string FindKind;

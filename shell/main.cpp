@@ -26,7 +26,9 @@ int main(int argc, char** argv) {
        .takesArguments = false,
        .keys = shell::keyhelp::Join(
            {shell::keyhelp::kLists, shell::keyhelp::kPicker,
-            {{"F3", "at the main screen: the report of the last compile in\nthe viewer"},
+            {{"Left, Right", "in a pull-down: pull down the neighbouring menu\n(Library, which has none, is passed with none down)"},
+             {"a letter", "on the menu bar: pull down the next menu whose title\nstarts with it; in a pull-down: highlight the next entry\nthat starts with it (Enter chooses it)"},
+             {"F3", "at the main screen: the report of the last compile in\nthe viewer"},
              {"F5", "at the main screen: the map of the current source file\n(kvmap)"},
              {"F5", "at a North or East prompt: the map to pick a position\n"
                     "on; Enter there answers the prompt with its north or\n"

@@ -60,6 +60,9 @@ struct Engine {
   int menuCount = 0;
   ScreenImage image{};
   int current = 1, open = 0, entry = 0;
+  // A pull-down was pulled down and not put away: Left and Right pull down the
+  // neighbour (also from a title without entries, which leaves nothing open).
+  bool dropped = false;
   CellBuffer underHighlight, underMenu;
 
   int BottomRow(const Menu& m) const { return a.row + m.count + 2; }
@@ -159,6 +162,38 @@ struct Engine {
     entry = k;
     HighlightEntry();
   }
+  // The next entry after the current one whose text starts with the letter (any
+  // case), round from the last to the first; the current one only when no other
+  // does; 0 when none.
+  int EntryWithLetter(int letter) const {
+    const Menu& m = menus[open];
+    for (int i = 1; i <= m.count; ++i) {
+      const int k = (entry - 1 + i) % m.count + 1;
+      if (!EntryEmpty(open, k) && StartsWith(table[open][k], letter)) return k;
+    }
+    return 0;
+  }
+  // The same along the bar's titles from the current one.
+  int TitleWithLetter(int letter) const {
+    for (int i = 1; i <= menuCount; ++i) {
+      const int m = (current - 1 + i) % menuCount + 1;
+      if (StartsWith(table[m][0], letter)) return m;
+    }
+    return 0;
+  }
+  static bool StartsWith(const std::string& text, int letter) {
+    return !text.empty() && Upper(static_cast<unsigned char>(text[0])) == Upper(letter);
+  }
+  static int Upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+  // Left or Right with a pull-down down: the neighbour comes down in its place.
+  void StepPulledDown(int delta) {
+    if (open) Close();
+    StepMenu(delta);
+    dropped = true;
+    Open();
+  }
+
   // The next entry from the current one toward delta, without wrapping; 0 if none.
   int NeighbourEntry(int delta) const {
     const Menu& m = menus[open];
@@ -175,6 +210,7 @@ struct Engine {
     RestoreRect(bar, {a.row, a.col, a.row, a.col + a.width - 1});
     open = 0;
     entry = 0;
+    dropped = false;
     HighlightTitle();
     PointerToBar();
   }
@@ -294,10 +330,13 @@ void Engine::MakePicture(int m) {
 
 namespace {
 
+// A key that is a letter, digit or sign (not a blank, not a control key).
+bool Printable(int ch) { return ch > ' ' && ch != 127; }
+
 MenuChoice RunEngine(Engine& e) {
   MenuArgs& args = e.a;
   e.Setup();
-  e.current = 1;
+  e.current = args.current >= 1 && args.current <= e.menuCount ? args.current : 1;
   e.HighlightTitle();
   // Keys typed ahead act in the menus; presses made before the bar was there were
   // aimed at something else.
@@ -319,11 +358,23 @@ MenuChoice RunEngine(Engine& e) {
     if (ch == 0 && std::ranges::find(args.keys, scan) != args.keys.end()) return {0, 0, scan};
     if (scan == kScanDown && e.open) e.StepEntry(1);
     else if (scan == kScanUp && e.open) e.StepEntry(-1);
-    else if (scan == kScanRight && !e.open) e.StepMenu(1);
-    else if (scan == kScanLeft && !e.open) e.StepMenu(-1);
-    else if (ch == kEnter && e.open) return {e.open, e.entry};
+    else if ((scan == kScanRight || scan == kScanLeft) && ch == 0) {
+      const int delta = scan == kScanRight ? 1 : -1;
+      if (e.open || e.dropped) e.StepPulledDown(delta);
+      else e.StepMenu(delta);
+    } else if (ch == kEnter && e.open) return {e.open, e.entry};
     else if (ch == kEnter && !e.open) {
       if (!e.Open()) return {e.current, 0};
+    } else if (Printable(ch) && e.open) {
+      if (const int k = e.EntryWithLetter(ch)) {
+        e.SetEntry(k);
+        e.PointerTo(e.EntryRow(k), e.menus[e.open].left);
+      }
+    } else if (Printable(ch) && !e.open) {
+      if (const int m = e.TitleWithLetter(ch)) {
+        e.SetMenu(m);
+        if (!e.Open()) return {e.current, 0};
+      }
     } else if (left > 0) {
       MenuChoice choice;
       if (e.Press(in.leftRow, in.leftCol, choice)) return choice;
@@ -347,7 +398,9 @@ void DrawMenuBar(MenuArgs& args, const MenuTable& menuTable) {
 MenuChoice PullDownMenu(MenuArgs& args, const MenuTable& menuTable) {
   Engine e{args, menuTable};
   if (e.table.size() < 2) return {};
-  return RunEngine(e);
+  const MenuChoice choice = RunEngine(e);
+  args.current = e.current;
+  return choice;
 }
 
 }  // namespace shell

@@ -26,6 +26,9 @@ struct MenuArgs {
   int boxAttr = platform::kBlackOnLightGrey;
   int boxStyle = 3;
   std::vector<int> keys;  // scan codes of extended keys that choose at once
+  // In: the title highlighted at the start (menu 1 when out of range). Out: the
+  // one highlighted when the engine returned, for the next call to start on.
+  int current = 1;
   // Called once, when the first key or button press arrives (before it acts).
   std::function<void()> onFirstInput;
 };
@@ -43,7 +46,11 @@ struct MenuChoice {
 void DrawMenuBar(MenuArgs& args, const MenuTable& menuTable);
 
 // Runs the menus on the bar DrawMenuBar drew (the caller may save the screen with
-// the bar in between): the choice made.
+// the bar in between): the choice made. Left and Right move along the bar, and with
+// a pull-down down they pull down the neighbouring one (wrapping at the ends); a
+// letter on the bar opens the next menu whose title starts with it, in a pull-down
+// it highlights the next entry that starts with it (both cycling, any case; an
+// entry is chosen only by Enter or a click).
 MenuChoice PullDownMenu(MenuArgs& args, const MenuTable& menuTable);
 
 }  // namespace shell

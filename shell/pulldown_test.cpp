@@ -112,10 +112,23 @@ TEST_F(PullDownTest, KeysMoveWrapAndChoose) {
       {"Right on the last menu goes to menu 1",
        {{0, kScanLeft}, {0, kScanRight}, {kEnter}, {kEnter}}, {1, 1}},
       {"Library is chosen without a pull-down", {{0, kScanRight}, {0, kScanRight}, {0, kScanRight}, {kEnter}}, {4, 0}},
-      {"Left and Right do nothing while open",
-       {{kEnter}, {0, kScanRight}, {0, kScanLeft}, {0, kScanDown}, {kEnter}}, {1, 2}},
+      {"Right with Files down pulls down Text", {{kEnter}, {0, kScanRight}, {0, kScanDown}, {kEnter}}, {2, 2}},
+      {"Left with Files down wraps to Help, down", {{kEnter}, {0, kScanLeft}, {kEnter}}, {8, 1}},
+      {"Right from NavAids passes Library, nothing down, to Execute, down",
+       {{0, kScanRight}, {0, kScanRight}, {kEnter}, {0, kScanRight}, {0, kScanRight}, {kEnter}}, {5, 1}},
+      {"Enter on Library reached from a pull-down chooses it",
+       {{0, kScanRight}, {0, kScanRight}, {kEnter}, {0, kScanRight}, {kEnter}}, {4, 0}},
+      {"Esc puts the neighbour away; Right then only moves on the bar",
+       {{kEnter}, {0, kScanRight}, {kEsc}, {0, kScanRight}, {kEnter}, {kEnter}}, {3, 1}},
       {"Esc closes, a second Esc leaves", {{kEnter}, {kEsc}, {kEsc}}, {0, 0}},
-      {"Up, Down, letters and F1 on the bar do nothing",
+      {"D cycles Files' three Delete entries, never choosing",
+       {{kEnter}, {'d'}, {'D'}, {'d'}, {'d'}, {kEnter}}, {1, 6}},
+      {"a letter with one entry keeps it", {{0, kScanRight}, {kEnter}, {'q'}, {'q'}, {kEnter}}, {2, 5}},
+      {"a letter no entry starts with moves nothing", {{kEnter}, {0, kScanDown}, {'z'}, {kEnter}}, {1, 2}},
+      {"a title's letter on the bar opens its menu", {{'n'}, {0, kScanDown}, {kEnter}}, {3, 2}},
+      {"E opens Execute, then from there Expert", {{'e'}, {kEsc}, {'E'}, {kEnter}}, {7, 1}},
+      {"L on the bar chooses Library", {{'l'}}, {4, 0}},
+      {"Up, Down, F1 and a letter no title starts with on the bar do nothing",
        {{0, kScanUp}, {0, kScanDown}, {'q'}, {0, kScanF1}, {kEnter}, {kEnter}}, {1, 1}},
   };
   for (const auto& c : cases) {
@@ -126,6 +139,41 @@ TEST_F(PullDownTest, KeysMoveWrapAndChoose) {
     EXPECT_EQ(RunOn(a), c.result);
     EXPECT_TRUE(s.ScriptEmpty());
   }
+}
+
+// The bar starts on the title it is given and says which one it ended on, however
+// the engine returned.
+TEST_F(PullDownTest, TheBarStartsWhereItWasLeft) {
+  struct Case {
+    const char* name;
+    int start;
+    std::vector<platform::Key> keys;
+    MenuChoice result;
+    int after;
+  };
+  const std::vector<Case> cases = {
+      {"an entry of the menu it starts on", 3, {{kEnter}, {0, kScanDown}, {kEnter}}, {3, 2}, 3},
+      {"Esc on the bar after a step", 5, {{0, kScanRight}, {kEsc}}, {0, 0}, 6},
+      {"a pull-down reached by Left", 2, {{kEnter}, {0, kScanLeft}, {kEnter}}, {1, 1}, 1},
+      {"a start outside the bar is menu 1", 12, {{kEnter}, {kEnter}}, {1, 1}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& s = Fresh();
+    for (const platform::Key& k : c.keys) s.PressKey(k.ch, k.scan);
+    MenuArgs a = args;
+    a.current = c.start;
+    EXPECT_EQ(RunOn(a), c.result);
+    EXPECT_EQ(a.current, c.after);
+  }
+  // Drawn on the bar from the first frame: Execute highlighted, Files not.
+  auto& s = Fresh();
+  s.PressKey(kEsc);
+  MenuArgs a = args;
+  a.current = 5;
+  RunOn(a);
+  EXPECT_EQ(Attr(s.shown.front(), 1, 35), 0x0F);
+  EXPECT_EQ(Attr(s.shown.front(), 1, 3), 0xF0);
 }
 
 TEST_F(PullDownTest, LibraryDrawsNothingBelowTheBar) {

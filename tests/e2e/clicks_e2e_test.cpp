@@ -23,8 +23,6 @@ namespace keys = e2e::keys;
 
 using Clicks = std::vector<std::pair<int, int>>;
 
-constexpr uint32_t kBlack = 0x000000;
-
 // The shell in the demo's workspace; Start loads CHICAGO.SC1 by keys.
 class ClicksBeside : public ::testing::Test {
  protected:
@@ -78,15 +76,18 @@ class ClicksBeside : public ::testing::Test {
       t.Settle(100);
     }
   }
-  // Back at the menu bar, which starts on Files and reads keys: Right and Left
-  // move its highlight.
+  // Back at the menu bar, which reads keys: Right and Left move its highlight off
+  // the title it came back on and back again.
   void AtTheBar() {
     ASSERT_FALSE(t.Exited()) << t.ScreenText();
-    for (const auto& [key, col] : {std::pair{keys::kEsc, 3}, {keys::kRight, 10}, {keys::kLeft, 3}}) {
-      if (key != keys::kEsc) t.Send(key);
-      for (int waited = 0; waited < 3000 && t.CellAt(1, col).bg != kBlack; waited += 20) t.Pump(20);
-      ASSERT_EQ(t.CellAt(1, col).bg, kBlack) << t.ScreenText();
-    }
+    const int start = e2e::AwaitHighlightedTitle(t);
+    ASSERT_GT(start, 0) << t.ScreenText();
+    t.Send(keys::kRight);
+    for (int waited = 0; waited < 3000 && e2e::HighlightedTitle(t) == start; waited += 20) t.Pump(20);
+    ASSERT_NE(e2e::HighlightedTitle(t), start) << t.ScreenText();
+    t.Send(keys::kLeft);
+    for (int waited = 0; waited < 3000 && e2e::HighlightedTitle(t) != start; waited += 20) t.Pump(20);
+    ASSERT_EQ(e2e::HighlightedTitle(t), start) << t.ScreenText();
     t.Settle();
   }
   // Nothing written, nothing started, and Files / Quit (Files clicked) still ends

@@ -225,6 +225,21 @@ class Terminal {
   friend struct Callbacks;
 };
 
+// The first column of the shell's highlighted title on the menu bar (white on
+// black); 0 when no title is highlighted (while an operation runs).
+inline int HighlightedTitle(const Terminal& t) {
+  for (int col = 1; col <= 80; ++col)
+    if (t.CellAt(1, col).bg == 0x000000) return col;
+  return 0;
+}
+
+// Waits until a title of the bar is highlighted, as it is once the bar reads keys
+// again; its first column, or 0 when none came.
+inline int AwaitHighlightedTitle(Terminal& t, int maxMs = 5000) {
+  for (int waited = 0; waited < maxMs && HighlightedTitle(t) == 0; waited += 20) t.Pump(20);
+  return HighlightedTitle(t);
+}
+
 // Runs program with args on a terminal until it ends (see Answer).
 Answer RunToEnd(const std::string& program, const std::vector<std::string>& args);
 

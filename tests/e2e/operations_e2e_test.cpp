@@ -50,14 +50,9 @@ class Operations : public ::testing::Test {
     t.Send(typed);
     t.Send(keys::kEnter);
   }
-  // Waits until the bar's highlight is back on Files, as it is once the menu bar
-  // reads keys (keys typed before that are flushed); the last choice must have
-  // been in another menu.
-  void WaitForMenuBar() {
-    for (int waited = 0; waited < 5000 && t.CellAt(1, 3).bg == t.CellAt(1, 10).bg; waited += 20)
-      t.Pump(20);
-    ASSERT_NE(t.CellAt(1, 3).bg, t.CellAt(1, 10).bg) << t.ScreenText();
-  }
+  // Waits until the bar's highlight is back (on the menu used last), as it is once
+  // the menu bar reads keys.
+  void WaitForMenuBar() { ASSERT_GT(e2e::AwaitHighlightedTitle(t), 0) << t.ScreenText(); }
   // Waits for the text and a quiet screen, then clicks.
   void ClickAfter(const std::string& text, int row, int col) {
     ASSERT_TRUE(t.WaitForText(text)) << t.ScreenText();

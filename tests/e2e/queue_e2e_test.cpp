@@ -145,8 +145,8 @@ TEST_F(Queue, ATripleClickOnAnEntryChoosesNothingInThePickerItOpens) {
   EXPECT_TRUE(t.Contains("MEIGSFLD.SC1")) << t.ScreenText();  // the picker is still there
   ASSERT_TRUE(AtTheBar()) << t.ScreenText();
   EXPECT_FALSE(fs::exists(log));
-  // A click on a name in it runs SHIFTSC on that scenery, as ever.
-  t.Send(keys::kRight), t.Send(keys::kRight), t.Send(keys::kRight), t.Send(keys::kRight);
+  // A click on a name in it runs SHIFTSC on that scenery, as ever. The bar is still
+  // on Execute.
   t.Send(keys::kEnter);
   Await("Shell to SHIFTSC");
   t.Click(row, at);

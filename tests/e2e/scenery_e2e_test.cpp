@@ -78,8 +78,9 @@ TEST(SceneryE2E, SelectSaveAndCreateAndViewTheReport) {
   t.Settle();
   EXPECT_FALSE(t.Contains("KEL03 stand-in"));
 
-  // Files / Quit (Up from the first entry wraps to the last).
-  t.Send(e2e::keys::kEnter);
+  // Files / Quit (F pulls down Files, the bar being on Text; Up from the first entry
+  // wraps to the last).
+  t.Send("f");
   t.Send(e2e::keys::kUp);
   t.Send(e2e::keys::kEnter);
   ASSERT_TRUE(t.WaitExit());

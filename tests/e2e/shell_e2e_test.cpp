@@ -121,6 +121,53 @@ TEST(ShellE2E, MenusByKeys) {
   EXPECT_TRUE(t.CookedAfterExit());
 }
 
+// With a pull-down down, Left and Right pull down its neighbour (past Library,
+// which has none); a letter in a pull-down highlights the next entry starting with
+// it and chooses nothing; a title's letter on the bar pulls that menu down. After
+// an operation the bar comes back on the menu used: Enter pulls it down again.
+TEST(ShellE2E, PullDownsByLeftRightAndLetters) {
+  Shell s;
+  ASSERT_TRUE(s.AtMenu());
+  auto& t = s.t;
+  namespace keys = e2e::keys;
+  using namespace std::literals;
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> keys;
+    const char* shown;
+    const char* gone;
+    int row, col;  // a cell of the highlighted entry
+  };
+  const Case cases[] = {
+      {"Right from Files pulls down Text", {keys::kEnter, keys::kRight}, "View Reports", "Select Scenery", 3, 11},
+      {"Left from Files wraps round to Help", {"f", keys::kLeft}, "Keyword", "Select Scenery", 3, 62},
+      {"N, then Right twice: past Library to Execute", {"n", keys::kRight, keys::kRight},
+       "Save & Create NEW", "VOR Freq/Location", 3, 35},
+      {"F, D, D: the second Delete entry, nothing chosen", {"f", "d", "d"}, "Delete Reports", "Keyword", 9, 4},
+      {"E, Esc, E: Execute, then Expert", {"e", keys::kEsc, "E"}, "Dot/Line Spacing", "Save & Create NEW", 3, 54},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string_view k : c.keys) k == keys::kEsc ? t.SendEsc() : t.Send(k);
+    ASSERT_TRUE(t.WaitForText(c.shown)) << t.ScreenText();
+    t.Settle();
+    EXPECT_FALSE(t.Contains(c.gone)) << t.ScreenText();
+    EXPECT_EQ(t.CellAt(c.row, c.col).bg, kBlack) << t.ScreenText();
+    t.SendEsc();
+    t.Settle();
+    EXPECT_FALSE(t.Contains(c.shown)) << t.ScreenText();
+  }
+  // NavAids / VOR with nothing loaded; then Enter pulls NavAids down again.
+  for (const std::string_view k : {"n"sv, keys::kDown, keys::kDown, keys::kEnter}) t.Send(k);
+  ASSERT_TRUE(t.WaitForText("Sorry, Nothing Loaded")) << t.ScreenText();
+  ASSERT_GT(e2e::AwaitHighlightedTitle(t), 0) << t.ScreenText();
+  t.Send(keys::kEnter);
+  EXPECT_TRUE(t.WaitForText("VOR Freq/Location")) << t.ScreenText();
+  t.SendEsc();
+  for (const std::string_view k : {"f"sv, keys::kUp, keys::kEnter}) t.Send(k);  // Files / Quit
+  ASSERT_TRUE(t.WaitExit());
+}
+
 // Pumps output until the cell's background is bg (the highlight got there).
 bool WaitForBackground(e2e::Terminal& t, int row, int col, uint32_t bg, int maxMs = 3000) {
   for (int waited = 0; waited < maxMs; waited += 10) {

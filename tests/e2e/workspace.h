@@ -54,11 +54,12 @@ inline bool WaitForFile(Terminal& t, const fs::path& p, int maxMs = 5000) {
   return fs::exists(p);
 }
 
-// Opens the pull-down rights steps right of Files and chooses the entry downs
-// steps below the first, by keys.
+// Chooses the entry downs steps below the first of the pull-down rights steps right
+// of Files, by keys, wherever the bar's highlight was left: F pulls down Files and
+// Right pulls down the next one (Library, which has none, is chosen by the Enter).
 inline void Menu(Terminal& t, int rights, int downs) {
+  t.Send("f");
   for (int i = 0; i < rights; ++i) t.Send(keys::kRight);
-  t.Send(keys::kEnter);
   for (int i = 0; i < downs; ++i) t.Send(keys::kDown);
   t.Send(keys::kEnter);
 }
