@@ -74,6 +74,9 @@ bool Bench(const std::string& program, const fs::path& c) {
     t.Settle(100);
     const Step in = t.MeasureStep("\r", kQuietMs);
     if (!t.Contains("ESC - Quit")) return Fail("kvpad did not open", t);
+    // An edit, so that Esc asks (unchanged text leaves without a question).
+    t.Send("x");
+    t.Settle(100);
     t.Send("\x1b");
     if (!t.WaitForText("before exiting")) return Fail("no exit question", t);
     t.Settle(100);
