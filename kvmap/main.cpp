@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "kvmap/check.h"
+#include "kvmap/checkfile.h"
 #include "kvmap/commandline.h"
 #include "kvmap/program.h"
 #include "platform/cli.h"

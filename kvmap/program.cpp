@@ -82,7 +82,7 @@ namespace {
 // The file into map, with what --check finds in it; in pick mode a file without a
 // centre takes the scenery's the shell gave.
 int ReadMap(MapState& s, const std::string& dosName, SourceMap& map) {
-  SourceChecker checker;
+  scenery::SourceChecker checker;
   const int error = ReadSourceFile(dosName, map, [&checker](const std::string& line) { checker.Line(line); });
   if (error != 0) return error;
   s.Findings = checker.Finish();

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kvmap/check.h"
+#include "scenery/source/check.h"
 #include "kvmap/geodraw.h"
 #include "kvmap/geography.h"
 #include "kvmap/layout.h"
@@ -73,7 +73,7 @@ struct MapState {
   std::optional<std::pair<double, double>> PickCentre;
   bool CrosshairMoved = false;  // Enter on the untouched crosshair gives the centre's own values
   // What --check finds in the file, shown in the status box.
-  std::vector<Finding> Findings;
+  std::vector<scenery::Finding> Findings;
   // What the file gave trouble with, in a box over the map until the first key or
   // click, which then acts as well.
   std::vector<std::string> Notes;

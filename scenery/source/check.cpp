@@ -1,23 +1,17 @@
-#include "kvmap/check.h"
+#include "scenery/source/check.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <string_view>
 
-#include "kvmap/report.h"
-#include "kvmap/source.h"
-#include "platform/dosfs.h"
 #include "scenery/source/header.h"
 #include "scenery/source/keywords.h"
 #include "scenery/source/limits.h"
 
-namespace kvmap {
+namespace scenery {
 
 namespace {
-
-namespace keywords = scenery::keywords;
-namespace limits = scenery::limits;
 
 // The compiler's command language: the keywords of its help file (KAVIRON.HLP).
 constexpr std::array<std::string_view, 56> kKnown = {
@@ -35,6 +29,18 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
+// A value of the file for a finding: its control characters (and DEL) as "\x1b".
+std::string Escaped(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 32 || c == 127) out += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+    else out += ch;
+  }
+  return out;
+}
+
 bool Known(const std::string& keyword) {
   return std::find(kKnown.begin(), kKnown.end(), keyword) != kKnown.end() ||
          std::find(kAlsoKnown.begin(), kAlsoKnown.end(), keyword) != kAlsoKnown.end();
@@ -46,8 +52,8 @@ bool HeaderLine(const std::string& line) {
   if (line.empty() || line[0] == '~') return true;
   if (line.find_first_not_of('-') == std::string::npos) return true;
   const std::string lower = Lower(line);
-  return lower.rfind(Lower(scenery::kNameLabel), 0) == 0 ||
-         lower == Lower(scenery::kHeaderHeading);
+  return lower.rfind(Lower(kNameLabel), 0) == 0 ||
+         lower == Lower(kHeaderHeading);
 }
 
 }  // namespace
@@ -80,7 +86,7 @@ void SourceChecker::Place(int64_t line, const std::string& kind) {
       std::string label = kind;
       for (char& ch : label) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
       if (auto outside = limits::CheckFrequency(freq_, band, label); outside)
-        Add(freqLine_, "freq " + PrintableName(freq_) + " for the " + kind + " on line " + std::to_string(line),
+        Add(freqLine_, "freq " + Escaped(freq_) + " for the " + kind + " on line " + std::to_string(line),
             "outside its band (" + *outside + ")");
     }
   }
@@ -89,13 +95,13 @@ void SourceChecker::Place(int64_t line, const std::string& kind) {
   if (const auto before = placed_.find(place); before != placed_.end())
     Add(line, kind + " at " + north_ + "/" + east_ + " again",
         "line " + std::to_string(before->second) + " placed one there already");
-  else if (placed_.size() < kMaxObjects)
+  else if (placed_.size() < kMostPlaces)
     placed_.emplace(place, line);
 }
 
 void SourceChecker::Line(const std::string& raw) {
   ++number_;
-  const std::string line = scenery::TrimmedLine(raw);
+  const std::string line = TrimmedLine(raw);
   if (endLine_ != 0) {
     if (!line.empty())
       Add(number_, "line after END", "the compiler stops at END on line " + std::to_string(endLine_) +
@@ -105,11 +111,11 @@ void SourceChecker::Line(const std::string& raw) {
   if (HeaderLine(line)) return;
   const size_t comma = line.find(',');
   const size_t blank = line.find_first_of(" \t");
-  const std::string keyword = Lower(scenery::TrimmedLine(line.substr(0, std::min(comma, blank))));
+  const std::string keyword = Lower(TrimmedLine(line.substr(0, std::min(comma, blank))));
   const std::string value =
-      comma == std::string::npos ? "" : scenery::TrimmedLine(line.substr(comma + 1));
+      comma == std::string::npos ? "" : TrimmedLine(line.substr(comma + 1));
   if (!Known(keyword)) {
-    Add(number_, "unknown keyword \"" + PrintableName(keyword.substr(0, 40)) + "\"",
+    Add(number_, "unknown keyword \"" + Escaped(keyword.substr(0, 40)) + "\"",
         "the compiler does not know it");
     return;
   }
@@ -121,19 +127,19 @@ void SourceChecker::Line(const std::string& raw) {
     north_ = value;
     northLine_ = number_;
     if (auto outside = limits::CheckNorth(value); outside)
-      Add(number_, "north " + PrintableName(value), "outside the world (" + *outside + ")");
+      Add(number_, "north " + Escaped(value), "outside the world (" + *outside + ")");
   } else if (keyword == keywords::kEast) {
     if (northLine_ == 0 && eastLine_ != 0) PositionUnused();
     east_ = value;
     eastLine_ = number_;
     if (auto outside = limits::CheckEast(value, north_); outside)
-      Add(number_, "east " + PrintableName(value), "outside the world (" + *outside + ")");
+      Add(number_, "east " + Escaped(value), "outside the world (" + *outside + ")");
   } else if (keyword == keywords::kFreq) {
     freq_ = value;
     freqLine_ = number_;
   } else if (keyword == keywords::kRange) {
     if (auto outside = limits::CheckRange(value); outside)
-      Add(number_, "range " + PrintableName(value), "outside its limits (" + *outside + ")");
+      Add(number_, "range " + Escaped(value), "outside its limits (" + *outside + ")");
   } else if (keyword == keywords::kVor || keyword == keywords::kNdb || keyword == keywords::kCom ||
              keyword == keywords::kAtis || keyword == keywords::kMacro || keyword == keywords::kLibrary) {
     Place(number_, keyword);
@@ -153,21 +159,9 @@ std::vector<Finding> CheckLines(const std::vector<std::string>& lines) {
   return checker.Finish();
 }
 
-int CheckFile(const std::string& dosName, std::FILE* out, std::FILE* err) {
-  SourceChecker checker;
-  const int error = platform::dos::ReadTextLines(dosName, kLineLimit, [&](std::string& line, bool) {
-    checker.Line(line);
-    return true;
-  });
-  if (error != 0) {
-    std::fputs(("kvmap: cannot read " + PrintableName(dosName) + ": " +
-                platform::dos::ErrorText(error) + "\n").c_str(), err);
-    return 2;
-  }
-  const std::vector<Finding> findings = checker.Finish();
-  for (const Finding& f : findings) std::fputs((f.Text() + "\n").c_str(), out);
-  std::fflush(out);
-  return findings.empty() ? 0 : 1;
+size_t LosingWork(const std::vector<Finding>& findings) {
+  return static_cast<size_t>(std::count_if(findings.begin(), findings.end(),
+                                           [](const Finding& f) { return f.losesWork; }));
 }
 
-}  // namespace kvmap
+}  // namespace scenery

@@ -1,21 +1,22 @@
-// kvmap --check: a source file read as the compiler's front end would read it, for
-// what would go wrong or be lost: lines after END, a north without its east or a
-// position that places nothing (what an Esc at a prompt leaves), values outside
-// their limits, keywords the compiler does not know, two objects of one kind at
-// one place. One line per finding: "LINE: what, why".
+// A source file read as the compiler's front end would read it, for what would go
+// wrong or be lost: lines after END, a north without its east or a position that
+// places nothing (what an Esc at a prompt leaves), values outside their limits,
+// keywords the compiler does not know, two objects of one kind at one place. One
+// line per finding: "LINE: what, why". kvmap --check prints them, the map's status
+// box shows them, the shell asks about those that lose work before a compile.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-namespace kvmap {
+namespace scenery {
 
 struct Finding {
   int64_t line = 0;
   std::string what, why;
   // Work that a compile would lose: lines after END, a position without its object.
+  // Values in the texts are CP437 with control characters escaped ("\x1b").
   bool losesWork = false;
   std::string Text() const { return std::to_string(line) + ": " + what + ", " + why; }
 };
@@ -45,11 +46,12 @@ class SourceChecker {
 
 std::vector<Finding> CheckLines(const std::vector<std::string>& lines);
 
-// Prints the findings of the file to out, one a line; problems reading it to err.
-// Returns 0 when there is none, 1 when there are, 2 when the file cannot be read.
-int CheckFile(const std::string& dosName, std::FILE* out, std::FILE* err);
+// How many of the findings lose work.
+size_t LosingWork(const std::vector<Finding>& findings);
 
-// At most this many findings are kept (the rest are counted in the last one).
+// At most this many findings are kept, and this many places of objects remembered
+// for the second object at one place.
 inline constexpr size_t kMostFindings = 10000;
+inline constexpr size_t kMostPlaces = 100000;
 
-}  // namespace kvmap
+}  // namespace scenery

@@ -1,13 +1,11 @@
-#include "kvmap/check.h"
+#include "scenery/source/check.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/support/test_support.h"
-
-namespace kvmap {
+namespace scenery {
 namespace {
 
 // A file with one of each finding, and lines that are none.
@@ -30,12 +28,9 @@ const std::vector<std::string> kFile = {
 };
 
 TEST(Check, FindsOneOfEachAndNothingInTheRest) {
+  const std::vector<Finding> findings = CheckLines(kFile);
   std::vector<std::string> found;
-  int losing = 0;
-  for (const Finding& f : CheckLines(kFile)) {
-    found.push_back(f.Text());
-    losing += f.losesWork;
-  }
+  for (const Finding& f : findings) found.push_back(f.Text());
   const std::vector<std::string> expected = {
       "12: vor at 17190/16650 again, line 8 placed one there already",
       "13: north 17140 without its east, no object can be placed at it",
@@ -48,29 +43,8 @@ TEST(Check, FindsOneOfEachAndNothingInTheRest) {
       "32: line after END, the compiler stops at END on line 30 and never reads it",
   };
   EXPECT_EQ(found, expected);
-  EXPECT_EQ(losing, 3);  // the lost east, the unused position, the line after END
-}
-
-using CheckFileTest = test_support::ToolkitDriveTest;
-
-TEST_F(CheckFileTest, StatusSaysWhetherItFoundAnythingOrCouldNotRead) {
-  Write("GOOD.DAT", "north, 17190\r\neast, 16650\r\nfreq, 113.7\r\nvor\r\nend\r\n");
-  Write("BAD.DAT", "end\r\nvor\r\n");
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  ASSERT_NE(out, nullptr);
-  ASSERT_NE(err, nullptr);
-  EXPECT_EQ(CheckFile("GOOD.DAT", out, err), 0);
-  EXPECT_EQ(CheckFile("BAD.DAT", out, err), 1);
-  EXPECT_EQ(CheckFile("NONE.DAT", out, err), 2);
-  std::rewind(out);
-  char line[200] = {};
-  ASSERT_NE(std::fgets(line, sizeof line, out), nullptr);
-  EXPECT_STREQ(line, "2: line after END, the compiler stops at END on line 1 and never reads it\n");
-  EXPECT_EQ(std::fgets(line, sizeof line, out), nullptr);
-  std::fclose(out);
-  std::fclose(err);
+  EXPECT_EQ(LosingWork(findings), 3u);  // the lost east, the unused position, the line after END
 }
 
 }  // namespace
-}  // namespace kvmap
+}  // namespace scenery
