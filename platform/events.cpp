@@ -138,6 +138,7 @@ bool TakeEvent(Event& e, Takes takes) {
     const EventKind k = f->kind;
     const bool taken = takes.all || k == EventKind::kKey || k == EventKind::kWheel ||
                        (k == EventKind::kPaste && takes.pastes) ||
+                       (k == EventKind::kMotion && takes.motion) ||
                        ((k == EventKind::kPress || k == EventKind::kRelease) && takes.presses);
     if (taken) {
       // The driver follows the hand also when a screen takes the press itself.

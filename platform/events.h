@@ -67,6 +67,7 @@ constexpr int64_t kMultiClickMicros = 400'000;
 struct Takes {
   bool presses = false;  // presses (and releases) as events
   bool pastes = false;
+  bool motion = false;   // motion reports as events (the driver follows them too)
   bool all = false;      // every kind (motion, resize, wake-ups too)
 };
 
