@@ -130,6 +130,11 @@ ListDid Key(ListControl& l, const platform::Key& key) {
   return ListDid::kNotUsed;
 }
 
+// Over the rows and columns of the entries (an entry there or not).
+bool InSpan(const ListControl& l, int r, int c) {
+  return r >= l.layout.top && r <= LastRow(l) && c >= l.layout.left && c <= RightEnd(l);
+}
+
 bool OnBar(const ListControl& l, int r, int c) {
   return l.layout.barCol != 0 && c == l.layout.barCol && r >= l.layout.top && r <= LastRow(l);
 }
@@ -192,7 +197,7 @@ ListDid Held(ListControl& l, uint32_t tick) {
       } else if (c > right) {
         wait = c - right < kNearColumns ? 2 : 1;
       } else {
-        return ListDid::kNotUsed;  // over the list: the motion moved the highlight
+        return ListDid::kNotUsed;  // over the entries: the motion moved the highlight
       }
       l.since = tick;
       l.wait = wait;
@@ -291,9 +296,15 @@ ListDid ListAct(ListControl& l, const platform::Event& e, uint32_t tick) {
       if (e.button == 0) l.hold = ListHold::kNone;
       return ListDid::kNotUsed;
     case EventKind::kMotion: {
+      const bool dragging = l.hold == ListHold::kEntries;
+      // A drag that leaves the entries makes its first step at the next tick, and
+      // the others at ticks after it.
+      if (dragging && InSpan(l, l.row, l.col) && !InSpan(l, e.row, e.col)) {
+        l.since = tick;
+        l.wait = 1;
+      }
       l.row = e.row;
       l.col = e.col;
-      const bool dragging = l.hold == ListHold::kEntries;
       if (!dragging && (l.hold != ListHold::kNone || !l.rules.follows)) return ListDid::kNotUsed;
       const int i = l.EntryAt(e.row, e.col);
       return i >= 0 ? Did(MoveTo(l, i)) : ListDid::kNotUsed;
