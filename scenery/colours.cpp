@@ -16,6 +16,7 @@
 #include "shell/dialogs/dialogs.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
+#include "toolkit/listcontrol.h"
 #include "toolkit/probes.h"
 #include "toolkit/screen.h"
 
@@ -48,12 +49,28 @@ namespace {
 
 int ChartAttr(int n) { return MakeAttribute(ColourNames[n].fg, ColourNames[n].bg); }
 
-// The chart entry under a cell, -1 for none: 0-7 in columns 25-38 of rows 10-17,
-// 8-14 in columns 43-56 of rows 10-16.
-int ChartEntryAt(int row, int col) {
-  if (row >= 10 && row <= 17 && col >= 25 && col <= 38) return row - 10;
-  if (row >= 10 && row <= 16 && col >= 43 && col <= 56) return row - 2;
-  return -1;
+// The chart's entries: 0-7 in columns 25-38 of rows 10-17, 8-14 in columns 43-56
+// of rows 10-16.
+ListControl Chart(int start) {
+  ListControl chart{.layout = {.top = 10, .left = 25, .rows = 8, .width = 14, .columns = 2,
+                               .step = 18},
+                    .rules = {.follows = true},
+                    .cur = start};
+  for (const ColourName& name : ColourNames) chart.entries.push_back(name.text);
+  SettleList(chart);
+  return chart;
+}
+
+// The highlighted entry between two arrows, in the box's colours.
+void DrawMarks(const ListControl& chart) {
+  for (int n = 0; n < chart.Count(); ++n) {
+    const int row = 10 + n % 8;
+    const int left = n < 8 ? 24 : 42;
+    const int right = left + 1 + static_cast<int>(std::string(ColourNames[n].text).size());
+    const bool on = n == chart.cur;
+    PrintAt(on ? "\x10" : " ", row, left, kBlueOnWhite);
+    PrintAt(on ? "\x11" : " ", row, right, kBlueOnWhite);
+  }
 }
 
 void DrawChart() {
@@ -79,34 +96,18 @@ bool PickColours(int& day, int& dusk, int& night) {
   for (const Pass& pass : passes) {
     CenterText(5, pass.prompt, prompt);
     const int buttons = MouseReset();
-    if (buttons == 0) {
-      ErrorBeep();
-      return true;
-    }
-    MouseMoveTo(10, 23);
+    if (buttons != 0) MouseMoveTo(10, 23);
+    ListControl chart = Chart(pass.value);
+    DrawMarks(chart);
     MouseShow();
     // Each pass is a screen of its own: the clicks of a double click on a colour
     // give one colour, not one for this pass and one for the next.
     platform::ShownScreen shown;
     WaitTicks(9);
-    int picked = -1;
-    while (picked < 0) {
-      const InputEvent in = PollInput(buttons);
-      if (in.left > 0) {
-        picked = ChartEntryAt(in.leftRow, in.leftCol);
-        if (picked >= 0) break;
-        OutsideTone();
-      }
-      if (in.right > 0 || in.ch == kEsc) {
-        MouseHide();
-        return false;
-      }
-      if (in.ch != 0 || in.scan != 0) {
-        MouseHide();
-        return true;
-      }
-      platform::IdleWait();
-    }
+    const ListDid did = RunList(chart, {.mouse = buttons != 0, .draw = DrawMarks});
+    MouseHide();
+    if (did != ListDid::kChose) return false;
+    const int picked = chart.cur;
     pass.value = picked;
     CenterText(5, std::string(50, ' '), prompt);
     const ColourName& name = ColourNames[picked];

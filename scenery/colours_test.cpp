@@ -18,6 +18,7 @@ namespace {
 
 using fixtures::WithSource;
 using Script = std::function<void(WithSource&)>;
+using namespace platform::keys;
 
 // A click on the chart, after a pause long enough for the pass before it to end
 // (each pass resets the mouse, which clears earlier presses).
@@ -28,6 +29,14 @@ void ChartClick(WithSource& t, int row, int col, int button = 0) {
 void PickColour(WithSource& t, int n) {
   if (n <= 7) ChartClick(t, 10 + n, 30);
   else ChartClick(t, n + 2, 50);
+}
+// Day: Right (1 to 9); dusk: Down twice (2 to 4); night: 1 twice (3 to 10 to 11);
+// each with Enter; COLOR with Enter.
+void ChartKeys(WithSource& t) {
+  t.h.PressKey(0, kScanRight).PressKey(kEnter, kScanEnter);
+  t.h.PressKey(0, kScanDown).PressKey(kCtrlX).PressKey(kEnter, kScanEnter);
+  t.h.PressKey('1').PressKey('1').PressKey(kEnter, kScanEnter);
+  t.h.PressKey(kEnter, kScanEnter);
 }
 // The COLOR or MAP button of the question.
 void Button(WithSource& t, bool colour) { ChartClick(t, 19, colour ? 36 : 42); }
@@ -63,17 +72,29 @@ TEST(Colours, PicksWrittenAsColorOrMap) {
        [](WithSource& t) {
          ChartClick(t, 17, 45); ChartClick(t, 10, 24); ChartClick(t, 17, 30);
          ChartClick(t, 9, 30); ChartClick(t, 16, 57); ChartClick(t, 16, 56);
-         ChartClick(t, 10, 39); ChartClick(t, 10, 43); t.h.PressKey(platform::keys::kEnter, platform::keys::kScanEnter);
+         ChartClick(t, 10, 39); ChartClick(t, 10, 43); t.h.PressKey(kEnter, kScanEnter);
        },
        {"color, 7,14,8"}, {1800, 1800, 1800, 1800, 1800}},
       {"Esc in the chart: error beep, nothing written", [](WithSource& t) { PickColour(t, 5); t.Esc(); }, {}, {1600}},
       {"right button in the chart", [](WithSource& t) { ChartClick(t, 3, 3, 1); }, {}, {1600}},
       {"Esc at the question", [](WithSource& t) { PickColour(t, 5); PickColour(t, 3); PickColour(t, 0); t.Esc(); }, {}},
-      {"another key keeps the colours held for the passes not done",
-       [](WithSource& t) { PickColour(t, 9); t.h.Delay(1'500'000).PressKey('x'); t.h.PressKey('Y'); },
+      {"Enter takes the highlight, which starts on the colour the pass held",
+       [](WithSource& t) { PickColour(t, 9); t.h.PressKey(kEnter, kScanEnter).PressKey(kEnter, kScanEnter); t.h.PressKey('Y'); },
        {"color, 9,2,3"}},
-      {"no mouse: error beep, the colours held", [](WithSource& t) { t.h.PressKey('N'); },
-       {"map, 1,2,3"}, {1600}, false},
+      {"keys: Right to the other column, Down, a number typed twice, then Enter",
+       [](WithSource& t) { ChartKeys(t); }, {"color, 9,4,11"}},
+      {"the same keys without a mouse", [](WithSource& t) { ChartKeys(t); }, {"color, 9,4,11"}, {},
+       false},
+      {"without a mouse: Left back, End, Home", [](WithSource& t) {
+         t.h.PressKey(0, kScanRight).PressKey(0, kScanLeft).PressKey(kEnter, kScanEnter);
+         t.h.PressKey(0, kScanEnd).PressKey(kEnter, kScanEnter);
+         t.h.PressKey(0, kScanHome).PressKey(kEnter, kScanEnter).PressKey('N');
+       },
+       {"map, 1,14,0"}, {}, false},
+      {"a character no entry starts with beeps", [](WithSource& t) {
+         t.h.PressKey('x').PressKey(kEsc, kScanEsc);
+       },
+       {}, {1800, 1600}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,6 +132,12 @@ TEST(Colours, ChartPromptsAndChoiceBox) {
   EXPECT_TRUE(w.ShownIn(22, 32, "The color is 12", toolkit::MakeAttribute(15, 4)));
   EXPECT_EQ(w.s.DayColour, 5);
   EXPECT_EQ(w.s.DuskColour, 12);
+  // The highlighted entry between arrows: each pass opens on its colour (0 here),
+  // and the pointer over 12 takes the highlight there.
+  EXPECT_TRUE(w.ShownIn(10, 24, "\x10", toolkit::MakeAttribute(1, 15)));
+  EXPECT_TRUE(w.ShownIn(10, 39, "\x11", toolkit::MakeAttribute(1, 15)));
+  EXPECT_TRUE(w.Shown(14, 42, "\x10"));
+  EXPECT_TRUE(w.Shown(14, 58, "\x11"));
 }
 
 TEST(Colours, QuestionAndValuesKeptBetweenUses) {
@@ -122,10 +149,11 @@ TEST(Colours, QuestionAndValuesKeptBetweenUses) {
   SetColours(w.s);
   EXPECT_TRUE(w.ShownIn(17, 29, "Save as MAP or COLOR ?", toolkit::MakeAttribute(0, 46)));
   EXPECT_TRUE(w.Shown(18, 35, "COLOR  MAP"));
-  // Without a mouse the next use writes the values picked last.
+  // Without a mouse each pass starts on the colour picked last: Enter four times
+  // writes them again.
   w.h.mouseAvailable = false;
   platform::MouseDriverReset();
-  w.h.PressKey(platform::keys::kEnter, platform::keys::kScanEnter);
+  for (int i = 0; i < 4; ++i) w.h.PressKey(kEnter, kScanEnter);
   SetColours(w.s);
   EXPECT_EQ(w.Appended(), WithSource::Lines({"map, 6,7,13", "color, 6,7,13"}));
 }

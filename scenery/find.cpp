@@ -3,6 +3,7 @@
 #include "scenery/find.h"
 
 #include <array>
+#include <vector>
 
 #include "platform/events.h"
 #include "platform/clock.h"
@@ -16,6 +17,7 @@
 #include "shell/startup.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
+#include "toolkit/listcontrol.h"
 #include "toolkit/probes.h"
 #include "toolkit/screen.h"
 
@@ -32,40 +34,31 @@ constexpr std::array<const char*, 9> kFindItems = {"ALL     ", "NUMBER  ", "RANG
                                                    "HEIGHT  ", "COLOR   ", "OBJECT  ",
                                                    "EXACT   ", "PATCH   ", "FILTER  "};
 
-// How a list of items in columns 22-30 was left.
-enum class ListEnd { kPicked, kEscaped, kOtherKey, kNoMouse };
-
-// Waits for a click on one of the rows first to last (columns 22-30) with the
-// pointer shown; row is the row clicked.
-ListEnd WaitForListClick(int first, int last, int& row) {
-  const int buttons = MouseReset();
-  if (buttons == 0) {
-    ErrorBeep();
-    return ListEnd::kNoMouse;
-  }
+// A list of items in columns 22-30 from row top, the highlight first on start:
+// the index of the item chosen, nothing after Esc or the right button.
+std::optional<int> ChooseItem(const std::vector<std::string>& items, int top, int start,
+                              int attr, int highlightAttr) {
+  const int mouse = MouseReset();
+  ListControl list{.layout = {.top = top, .left = 22, .rows = static_cast<int>(items.size()),
+                              .width = 9},
+                   .rules = {.follows = true},
+                   .entries = items,
+                   .cur = start};
+  SettleList(list);
+  const auto draw = [&](const ListControl& l) {
+    for (int i = 0; i < l.Count(); ++i) {
+      std::string text = l.entries[i];
+      text.resize(9, ' ');
+      PrintAt(text, top + i, 22, i == l.cur ? highlightAttr : attr);
+    }
+  };
+  draw(list);
   MouseShow();
-  platform::ShownScreen list;
-  for (;;) {
-    const InputEvent in = PollInput(buttons);
-    if (in.left > 0) {
-      const int r = in.leftRow, c = in.leftCol;
-      if (r >= first && r <= last && c >= 22 && c <= 30) {
-        MouseHide();
-        row = r;
-        return ListEnd::kPicked;
-      }
-      OutsideTone();
-    }
-    if (in.right > 0 || in.ch == kEsc) {
-      MouseHide();
-      return ListEnd::kEscaped;
-    }
-    if (in.ch != 0 || in.scan != 0) {
-      MouseHide();
-      return ListEnd::kOtherKey;
-    }
-    platform::IdleWait();
-  }
+  platform::ShownScreen shown;
+  const ListDid did = RunList(list, {.mouse = mouse != 0, .draw = draw});
+  MouseHide();
+  if (did != ListDid::kChose) return std::nullopt;
+  return list.cur;
 }
 
 // A value through AskData; nothing after Esc (then the second error beep).
@@ -76,8 +69,6 @@ std::optional<std::string> Value(const std::string& prompt) {
 }
 
 }  // namespace
-
-void OutsideTone() { platform::Tone(1800, 0.6); }
 
 std::optional<std::string> AskData(const std::string& prompt, const std::string& shown) {
   DrawBox({.top = 10, .left = 10, .bottom = 10, .right = 50, .fg = kBlack, .bg = kWhite,
@@ -95,32 +86,30 @@ std::optional<std::string> AskData(const std::string& prompt, const std::string&
 void FindUsingMenu(std::string& kind) {
   DrawBox({.top = 6, .left = 20, .bottom = 16, .right = 32, .fg = kBlack, .bg = kYellow,
            .shadow = -2, .titleColour = kBlack, .title = "Find Using"});
-  for (int i = 0; i < static_cast<int>(kFindItems.size()); ++i)
-    PrintAt(kFindItems[i], 7 + i, 22, kBlackOnYellow);
-  int row = 0;
-  switch (WaitForListClick(7, 15, row)) {
-    case ListEnd::kPicked:
-      kind = kFindItems[row - 7];
-      TrimText(kind);
-      break;
-    case ListEnd::kEscaped: kind = "EXT"; break;
-    case ListEnd::kOtherKey:
-    case ListEnd::kNoMouse: break;
+  std::vector<std::string> items(kFindItems.begin(), kFindItems.end());
+  int start = 0;
+  for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+    std::string item = items[i];
+    TrimText(item);
+    if (item == kind) start = i;
   }
+  const auto picked = ChooseItem(items, 7, start, kBlackOnYellow, kWhiteOnBlack);
+  if (!picked) {
+    kind = "EXT";
+    return;
+  }
+  kind = items[*picked];
+  TrimText(kind);
 }
 
 bool PickObjectKind(ShellState& s, int& index) {
   DrawBox({.top = 8, .left = 20, .bottom = 15, .right = 32, .fg = kWhite, .bg = kLightBlue,
            .shadow = -2, .titleColour = kLightCyan, .title = "Select"});
-  for (int k = 1; k <= 8; ++k) PrintAt(s.ObjectKindNames[k], 7 + k, 22, kWhiteOnLightBlue);
-  int row = 0;
-  switch (WaitForListClick(8, 15, row)) {
-    case ListEnd::kPicked: index = row - 7; break;
-    case ListEnd::kEscaped: index = 0; return false;
-    case ListEnd::kOtherKey:
-    case ListEnd::kNoMouse: break;
-  }
-  return true;
+  const std::vector<std::string> items(s.ObjectKindNames.begin() + 1, s.ObjectKindNames.begin() + 9);
+  const int start = index >= 1 && index <= 8 ? index - 1 : 0;
+  const auto picked = ChooseItem(items, 8, start, kWhiteOnLightBlue, kBlackOnLightGrey);
+  index = picked ? *picked + 1 : 0;
+  return picked.has_value();
 }
 
 std::string KindName(const ShellState& s, int index) {

@@ -27,7 +27,14 @@ TEST(FindObjects, EachSearchKindWritesItsLines) {
     std::vector<std::string> lines;
     std::vector<int> tones;
     int kindIndex = 3;  // as it was before
+    bool mouse = true;
+    int uses = 1;
   };
+  using namespace platform::keys;
+  const auto key = [](uint8_t ch, uint8_t scan = 0) {
+    return [ch, scan](WithSource& t) { t.h.PressKey(ch, scan).Delay(10'000); };
+  };
+  const auto down = key(0, kScanDown), enter = key(kEnter, kScanEnter), end = key(0, kScanEnd);
   const Case cases[] = {
       {"HEIGHT 150", Script([](WithSource& t) { t.Click(kHeight, 22); t.Enter("150"); }),
        {"find, height, 150,", "hazard"}, {}},
@@ -87,16 +94,33 @@ TEST(FindObjects, EachSearchKindWritesItsLines) {
          t.Enter("20");
        }),
        {"find, height, 20,", "hazard"}, {1800, 1800, 1800, 1800}},
+      {"keys: Down three times to HEIGHT (Down never leaves the list)",
+       Script([=](WithSource& t) { down(t); down(t); down(t); enter(t); t.Enter("150"); }),
+       {"find, height, 150,", "hazard"}, {}},
+      {"keys without a mouse",
+       Script([=](WithSource& t) { down(t); down(t); down(t); enter(t); t.Enter("150"); }),
+       {"find, height, 150,", "hazard"}, {}, 3, false},
+      {"letters without a mouse: OBJECT, building",
+       Script([=](WithSource& t) { key('o')(t); enter(t); key('b')(t); enter(t); }),
+       {"find, object, building"}, {}, 8, false},
+      {"the object list opens on the kind picked last; End",
+       Script([=](WithSource& t) { key('e')(t); enter(t); enter(t); t.Enter("1"); key('e')(t);
+                                   enter(t); end(t); enter(t); t.Enter("2"); }),
+       {"find, exact, road, 1", "find, exact, building, 2"}, {}, 8, false, 2},
+      {"Esc in the Select list without a mouse", Script([=](WithSource& t) { key('a')(t); enter(t); t.Esc(); }),
+       {"find, all"}, {}, 0, false},
+      {"a letter no item starts with beeps", Script([=](WithSource& t) { key('z')(t); t.Esc(); }), {},
+       {1800}, 3, false},
       {"a click outside the Select list: 1800 Hz",
        Script([](WithSource& t) { t.Click(kObject, 25).Click(16, 25).Click(KindRow(3), 25); }),
        {"find, object, road"}, {1800}, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WithSource w(true);
+    WithSource w(c.mouse);
     w.s.ObjectKindIndex = 3;
     c.script(w);
-    EXPECT_NO_THROW(FindObjects(w.s));
+    for (int use = 0; use < c.uses; ++use) EXPECT_NO_THROW(FindObjects(w.s));
     EXPECT_EQ(w.Appended(), WithSource::Lines(c.lines));
     EXPECT_EQ(w.Tones(), c.tones);
     EXPECT_FALSE(w.InputLeft());
@@ -104,8 +128,8 @@ TEST(FindObjects, EachSearchKindWritesItsLines) {
   }
 }
 
-// The kind and the object kind stay from one use to the next; a key other than Esc
-// in a list keeps them; Esc gives "EXT" / 0.
+// The kind and the object kind stay from one use to the next, and each list opens
+// on the one picked last; Esc gives "EXT" / 0.
 TEST(FindObjects, KindsAreKeptBetweenUses) {
   WithSource w(true);
   const auto use = [&w](const Script& script) {
@@ -113,41 +137,22 @@ TEST(FindObjects, KindsAreKeptBetweenUses) {
     EXPECT_NO_THROW(FindObjects(w.s));
     EXPECT_FALSE(w.InputLeft());
   };
-  // First use ended by a key: nothing to go on with.
-  use([](WithSource& t) { t.h.PressKey('x'); });
-  EXPECT_EQ(w.s.FindKind, "");
-  EXPECT_TRUE(w.Shown(20, 33, "It didn't work"));
-  EXPECT_TRUE(w.Appended().empty());
-
   // The object list's mountain is where EXACT was: a click there within a double
   // click's time would be the second click of the first one.
   use([](WithSource& t) { t.Click(kExact, 25).h.Delay(500'000); t.Click(KindRow(6), 25); t.Enter("4"); });
   EXPECT_EQ(w.s.FindKind, "EXACT");
   EXPECT_EQ(w.s.ObjectKindIndex, 6);
-  // A key (here an arrow) in both lists: EXACT with mountain again.
-  use([](WithSource& t) { t.h.PressKey(0, platform::keys::kScanUp).Delay(100'000).PressKey(' ').Delay(100'000); t.Enter("5"); });
+  // Enter in both lists: EXACT with mountain again.
+  use([](WithSource& t) { t.Enter(""); t.Enter(""); t.Enter("5"); });
   use([](WithSource& t) { t.Esc(); });
   EXPECT_EQ(w.s.FindKind, "EXT");
-  use([](WithSource& t) { t.h.PressKey('q'); });  // EXT kept: the operation ends at once
+  // After Esc the list opens on ALL; the object list still on mountain.
+  use([](WithSource& t) { t.Enter(""); t.Enter(""); });
+  EXPECT_EQ(w.s.FindKind, "ALL");
   use([](WithSource& t) { t.Click(kObject, 25); t.Esc(); });
   EXPECT_EQ(w.s.ObjectKindIndex, 0);
-  EXPECT_EQ(w.Appended(), WithSource::Lines({"find, exact, mountain, 4", "find, exact, mountain, 5"}));
-}
-
-TEST(FindObjects, WithoutAMouseTheListsBeepAndKeepTheirValues) {
-  WithSource w(false);
-  EXPECT_NO_THROW(FindObjects(w.s));
-  EXPECT_EQ(w.Tones(), (std::vector<int>{1600, 2000}));  // error beep, then the message
-  EXPECT_TRUE(w.Shown(20, 33, "It didn't work"));
-
-  w.h.tones.clear();
-  w.s.FindKind = "NUMBER";
-  w.s.ObjectKindIndex = 4;
-  w.Enter("12");
-  EXPECT_NO_THROW(FindObjects(w.s));
-  EXPECT_EQ(w.Tones(), (std::vector<int>{1600, 1600}));
-  EXPECT_EQ(w.Appended(), WithSource::Lines({"find, number, 12", "line"}));
-  EXPECT_EQ(w.s.FindKind, "NUMBER");
+  EXPECT_EQ(w.Appended(), WithSource::Lines({"find, exact, mountain, 4", "find, exact, mountain, 5",
+                                             "find, all", "mountain"}));
 }
 
 // ALL, RANGE and NUMBER write their first line before the object list opens: it is
@@ -177,6 +182,9 @@ TEST(FindObjects, ListsAndDataBoxLookAsTheyShould) {
   const int list = toolkit::MakeAttribute(0, 46);
   const char* items[] = {"ALL     ", "NUMBER  ", "RANGE   ", "HEIGHT  ", "COLOR   ",
                          "OBJECT  ", "EXACT   ", "PATCH   ", "FILTER  "};
+  // The list opens on ALL, highlighted; the pointer over HEIGHT takes the highlight there.
+  EXPECT_TRUE(w.ShownIn(7, 22, "ALL      ", toolkit::MakeAttribute(15, 0)));
+  EXPECT_TRUE(w.ShownIn(10, 22, "HEIGHT   ", toolkit::MakeAttribute(15, 0)));
   for (int i = 0; i < 9; ++i) EXPECT_TRUE(w.ShownIn(7 + i, 22, items[i], list)) << items[i];
   EXPECT_TRUE(w.Shown(5, 19, "\xC9"));  // double frame around rows 6-16, columns 20-32
   EXPECT_TRUE(w.Shown(17, 33, "\xBC"));
@@ -192,7 +200,8 @@ TEST(FindObjects, ListsAndDataBoxLookAsTheyShould) {
   EXPECT_THROW(FindObjects(k.s), platform::HeadlessTimeout);
   const char* kinds[] = {"polys   ", "river   ", "road    ", "line    ",
                          "runway  ", "mountain", "gate    ", "building"};
-  for (int i = 0; i < 8; ++i)
+  EXPECT_TRUE(k.ShownIn(8, 22, "polys    ", toolkit::MakeAttribute(0, 7)));
+  for (int i = 1; i < 8; ++i)
     EXPECT_TRUE(k.ShownIn(8 + i, 22, kinds[i], toolkit::MakeAttribute(15, 57))) << kinds[i];
   EXPECT_TRUE(k.Shown(7, 20, "[Select]"));
 }

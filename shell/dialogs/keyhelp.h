@@ -13,10 +13,14 @@ using Keys = std::vector<platform::KeyHelp>;
 // Menus, pick lists, the file picker and kvguide's keyword list.
 inline const Keys kLists = {
     {"Arrows, Enter, Esc",
-     "menus, lists and boxes: move, choose, go back (the right\nmouse button is Esc too)"},
+     "menus, lists and boxes: move, choose, go back (the right\nmouse button is Esc too); "
+     "Left and Right move between the\ncolumns of the colour chart"},
     {"Home, End, PgUp, PgDn",
-     "in a list: the first, the last, a page up, down; Ctrl-E,\nCtrl-X, Ctrl-R, Ctrl-C as "
-     "Up, Down, PgUp, PgDn"},
+     "in a list: the first, the last, a page up, down; Ctrl-E,\nCtrl-X, Ctrl-S, Ctrl-D, "
+     "Ctrl-R, Ctrl-C as Up, Down, Left,\nRight, PgUp, PgDn; Ctrl-P Ctrl-Q and Ctrl-P Ctrl-D "
+     "as Home\nand End"},
+    {"A letter or digit",
+     "in a list: the next entry that starts with it (cycling; it\nnever chooses)"},
 };
 
 // The file picker, besides the keys of a list.

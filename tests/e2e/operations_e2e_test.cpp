@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/e2e/workspace.h"
@@ -19,6 +20,7 @@ namespace keys = e2e::keys;
 // The shell in the demo's workspace with CHICAGO.SC1 selected by keys.
 class Operations : public ::testing::Test {
  protected:
+  virtual bool Mouse() const { return true; }
   void SetUp() override {
     ASSERT_TRUE(e2e::MakeWorkspace(dir));
     drive = fs::path(dir) / "C";
@@ -28,6 +30,7 @@ class Operations : public ::testing::Test {
     o.cwd = (drive / "KAV").string();
     o.env = {{"KAVIRON_DRIVES", "C=" + drive.string()},
              {"KAVIRON_STANDIN_LOG", (fs::path(dir) / "standins.log").string()}};
+    if (!Mouse()) o.env.push_back({"KAVIRON_MOUSE", "off"});
     ASSERT_TRUE(t.Start(o));
     ASSERT_TRUE(t.WaitForText("Files"));
     t.Settle();
@@ -144,6 +147,51 @@ TEST_F(Operations, ColourChartPickedWithThreeClicks) {
   ClickAfter("COLOR  MAP", 19, 36);
   EXPECT_EQ(Added(1), std::vector<std::string>{"color, 5,3,0"});
 }
+
+// The lists and the chart from the keyboard alone, with a mouse there or none.
+class ByKeys : public Operations, public ::testing::WithParamInterface<bool> {
+ protected:
+  bool Mouse() const override { return GetParam(); }
+  void KeysAfter(const std::string& text, const std::vector<std::string_view>& typed) {
+    ASSERT_TRUE(t.WaitForText(text)) << t.ScreenText();
+    t.Settle();
+    for (std::string_view k : typed) t.Send(k);
+  }
+};
+
+TEST_P(ByKeys, FindObjectsAndColors) {
+  // Down three times to HEIGHT (Down used to leave the list), Enter.
+  Menu(t, 6, 7);  // Expert / Find Objects
+  KeysAfter("FILTER", {keys::kDown, keys::kDown, keys::kDown, keys::kEnter});
+  Answer("Set Hazard Height", "150");
+  EXPECT_EQ(Added(2), (std::vector<std::string>{"find, height, 150,", "hazard"}));
+
+  // OBJECT by its letter; in the object list End (building); Esc in a list leaves.
+  WaitForMenuBar();
+  Menu(t, 6, 7);
+  KeysAfter("FILTER", {"o", keys::kEnter});
+  KeysAfter("building", {keys::kEnd, keys::kEnter});
+  EXPECT_EQ(Added(3), (std::vector<std::string>{"find, height, 150,", "hazard",
+                                                "find, object, building"}));
+  WaitForMenuBar();
+  Menu(t, 6, 7);
+  KeysAfter("FILTER", {keys::kEsc});
+  WaitForMenuBar();
+
+  // The chart: the number typed (5); Right to the other column and Left back, then
+  // Down three times (3); Enter where the pass opens (0); Enter at COLOR or MAP.
+  Menu(t, 6, 0);  // Expert / Colors
+  KeysAfter("First, select DAY color", {"5", keys::kEnter});
+  KeysAfter("Now, select the DUSK color",
+            {keys::kRight, keys::kLeft, keys::kDown, keys::kDown, keys::kDown, keys::kEnter});
+  KeysAfter("Finally, select the NITE color", {keys::kEnter});
+  KeysAfter("COLOR  MAP", {keys::kEnter});
+  EXPECT_EQ(Added(4), (std::vector<std::string>{"find, height, 150,", "hazard",
+                                                "find, object, building", "color, 5,3,0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, ByKeys, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "WithAMouse" : "WithoutAMouse"; });
 
 TEST_F(Operations, SelectAndProColorRunsTheCompilerOnTheScenery) {
   Menu(t, 5, 0);  // ProColor / Select & ProColor
