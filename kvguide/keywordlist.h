@@ -1,5 +1,6 @@
 // KeywordList: a framed list with a scroll bar in its right frame, driven by keys
-// and by the mouse (clicks, dragging past the edges, the arrows and the track).
+// and by the mouse (clicks, dragging past the edges, the arrows and the track)
+// through the toolkit's list controller.
 #pragma once
 #include <optional>
 #include <string>
@@ -20,8 +21,9 @@ struct ListBox {
 };
 
 // The item under the highlight when leaving; nothing when cancelled (Esc or the
-// right button). armed carries over from one call to the next.
+// right button). A click on the highlighted item chooses it; a click on another
+// item highlights it.
 std::optional<std::string> KeywordList(const std::vector<std::string_view>& items,
-                                       const ListBox& box, int& armed);
+                                       const ListBox& box);
 
 }  // namespace kvguide

@@ -78,12 +78,11 @@ class KeywordListTest : public ::testing::Test {
   ListBox box;
   // Runs the list over items: what it gives back, in cancelled and keyword.
   void Choose(const std::vector<std::string_view>& items) {
-    const std::optional<std::string> chosen = KeywordList(items, box, armed);
+    const std::optional<std::string> chosen = KeywordList(items, box);
     cancelled = !chosen;
     keyword = chosen.value_or("");
   }
   bool cancelled = false;
-  int armed = 0;
   std::string keyword;
 };
 

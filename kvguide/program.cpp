@@ -72,8 +72,7 @@ void ChooseKeyword(GuideState& g) {
                .itemAttr = kWhiteOnLightBlue,
                .highlightAttr = MakeAttribute(kLightBlue, kWhite),
                .title = "Function",
-               .mouseEnable = mouse},
-              g.Armed);
+               .mouseEnable = mouse});
   MouseHide();
   g.Cancelled = !keyword;
   g.ChosenKeyword = kvguide::ChosenKeyword(keyword.value_or(""));

@@ -15,7 +15,6 @@ struct GuideState {
   std::string ChosenKeyword;
   bool Cancelled = false;  // the keyword list was left without a choice
   bool Answer = false;     // to "More Help ?"
-  int Armed = 0;  // of the keyword list, kept from one cycle to the next
   toolkit::CellBuffer ScreenSave;
 };
 

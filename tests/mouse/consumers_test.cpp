@@ -87,10 +87,8 @@ std::string RunYesNo(HeadlessBackend&) {
 std::string RunKeywordList(HeadlessBackend&) {
   const std::vector<std::string_view> items(kvguide::KeywordTable.begin(),
                                             kvguide::KeywordTable.end());
-  int armed = 0;
   return kvguide::KeywordList(
-             items, {.top = 4, .left = 10, .bottom = 20, .mouseEnable = toolkit::MouseReset()},
-             armed)
+             items, {.top = 4, .left = 10, .bottom = 20, .mouseEnable = toolkit::MouseReset()})
       .value_or("");
 }
 
