@@ -447,19 +447,67 @@ TEST_F(CompilerRuns, TheFilesOwnClosingLinesStay) {
   EXPECT_TRUE(s.Result.text.ends_with("; SAVE added on line 21")) << s.Result.text;
 }
 
-// An "end" that other lines follow: nothing is written, the compiler does not run,
-// and both say which lines.
+// Before a compile the source checker's findings are listed over the main screen;
+// those that lose work (lines after an END, a position without its object) are
+// asked about, N by default: no, Esc and Enter write nothing and run nothing. A
+// file with lines after an END compiled anyway is compiled as it is.
+TEST_F(CompilerRuns, WhatACompileWouldLoseIsAskedAbout) {
+  const std::string afterEnd = header + Line("end") + Line("north, 1") + Line("vor");
+  const std::string lostEast = header + Line("north, 17140") + Line("vor");
+  const std::string unknown = header + Line("lightning, 3") + Line("vor");
+  struct Case {
+    const char* name;
+    std::string source;
+    std::vector<platform::Key> keys;
+    std::string listed;    // a finding in the box
+    const char* question;  // "" when nothing is asked
+    std::string seen;      // the file the compiler read ("": it did not run)
+    std::string result;
+  };
+  const std::string notCompiled = "Not compiled: 2 findings of the check lose work, the first on line 21";
+  const std::string made = "CHICAGO$.SC1 made; CHICAGO.RPT: 0 errors, 0 warnings - F3 shows it";
+  const Case cases[] = {
+      {"after END, N", afterEnd, {{'n'}}, "21: line after END", "2 findings lose work: compile anyway? Y/N",
+       "", notCompiled},
+      {"after END, Enter", afterEnd, {{kEnter}}, "22: line after END", "2 findings lose work", "", notCompiled},
+      {"after END, Esc", afterEnd, {{kEsc}}, "21: line after END", "2 findings lose work", "", notCompiled},
+      {"after END, a stray key, then Y: as it is", afterEnd, {{'x'}, {'Y'}}, "21: line after END",
+       "2 findings lose work", afterEnd, "no new scenery; CHICAGO.RPT: 0 errors, 2 warnings - F3 shows it"},
+      {"a north without its east, Y", lostEast, {{'y'}}, "20: north 17140 without its east",
+       "1 finding loses work: compile anyway? Y/N", lostEast + Line("save") + Line("end"), made},
+      {"an unknown keyword is only listed", unknown, {}, "20: unknown keyword \"lightning\"", "",
+       unknown + Line("save") + Line("end"), "CHICAGO$.SC1 made; CHICAGO.RPT: 1 error, 0 warnings - F3 shows it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    drive.Write("KAV/CHICAGO.DAT", c.source);
+    std::filesystem::remove(drive.Path("FS4/CHICAGO$.SC1"));
+    seen.clear();
+    h.shown.clear();
+    for (const platform::Key& k : c.keys) h.PressKey(k.ch, k.scan);
+    s.Result = {};
+    SaveAndCreate(s);
+    EXPECT_TRUE(h.ScriptEmpty());
+    EXPECT_TRUE(test_support::ScreenEverShown(h, c.listed));
+    EXPECT_TRUE(test_support::ScreenEverShown(h, "[ Check of CHICAGO.DAT ]"));
+    if (*c.question) EXPECT_TRUE(test_support::ScreenEverShown(h, c.question));
+    else EXPECT_FALSE(test_support::ScreenEverShown(h, "compile anyway"));
+    EXPECT_EQ(seen.empty() ? "" : seen.back(), c.seen);
+    EXPECT_EQ(Source(), c.source);
+    EXPECT_EQ(s.Result.text, c.result);
+    EXPECT_EQ(s.Result.refused, c.seen.empty());
+  }
+  // A file without findings shows no box.
+  drive.Write("KAV/CHICAGO.DAT", header + Line("vor"));
+  h.shown.clear();
+  SaveAndCreate(s);
+  EXPECT_FALSE(test_support::ScreenEverShown(h, "Check of"));
+}
+
+// Nothing is appended after an "end" that other lines follow.
 TEST_F(CompilerRuns, LinesAfterAnEndAreNeverWrittenAfter) {
   const std::string broken = header + Line("end") + Line("north, 1") + Line("vor");
   drive.Write("KAV/CHICAGO.DAT", broken);
-  SaveAndCreate(s);
-  EXPECT_TRUE(seen.empty());
-  EXPECT_TRUE(test_support::RowEverShown(h, 20, "Line 21 follows END"));
-  EXPECT_EQ(s.Result.text,
-            "Not compiled: line 21 follows the END on line 20, where the compiler stops");
-  EXPECT_TRUE(s.Result.refused);
-
-  h.shown.clear();
   Vor("17300", "16600", "113.7");
   EXPECT_EQ(Source(), broken);
   EXPECT_TRUE(test_support::RowEverShown(h, 20, "Line 21 follows END"));

@@ -9,6 +9,7 @@
 #include "platform/palette.h"
 #include "platform/video.h"
 #include "scenery/commandfiles.h"
+#include "scenery/compilecheck.h"
 #include "scenery/operations.h"
 #include "scenery/programs.h"
 #include "scenery/source/keywords.h"
@@ -105,19 +106,28 @@ void RunKel(shell::ShellState& s, bool save) {
     NotCompiled(s, s.EditFileName + " is no source file (.DAT)");
     return;
   }
+  // What would be lost: asked about before anything is written or run.
+  const CompileCheck check = CheckBeforeCompile(s.EditFile, s.EditFileName);
+  if (!check.compile) {
+    NotCompiled(s, Findings(check.losing) + " of the check " + (check.losing == 1 ? "loses" : "lose") +
+                       " work, the first on line " + std::to_string(check.firstLosing));
+    return;
+  }
   // The closing lines the run needs and the file lacks: appended for this run and
   // taken off again afterwards, or before a closing "end" of the file's own (or its
-  // end marks), where they stay. Nothing goes after an "end" that other lines follow.
+  // end marks), where they stay. Nothing goes after an "end" that other lines follow:
+  // such a file, compiled anyway, is compiled as it is.
   const SourceEnd e = ReadSourceEnd(s.EditFile);
+  const bool asItIs = e.error == 0 && e.endLine && e.afterEndLine;
   std::vector<std::string> closing;
   if (save && !(e.closed && e.saveBeforeEnd)) closing.push_back(CommandLine(keywords::kSave));
   if (!e.closed) closing.push_back(CommandLine(keywords::kEnd));
   Placed placed{.status = Placed::kWritten};
   if (e.error != 0) {
     placed = {.error = e.error};
-  } else if (e.endLine && e.afterEndLine) {
+  } else if (asItIs && check.losing == 0) {
     placed = {.status = Placed::kAfterEnd, .endLine = e.endLine, .afterEndLine = e.afterEndLine};
-  } else if (!closing.empty()) {
+  } else if (!closing.empty() && !asItIs) {
     int handle = 0;
     if (const int error = OpenFile(s.EditFile, 2, 0, handle); error != 0) {
       placed = {.error = error};

@@ -35,7 +35,9 @@ int main(int argc, char** argv) {
                     "east, Esc goes back to the prompt"},
              {"Y, N", "at a YES/NO question: yes (Enter too), no"},
              {"Y, N", "at \"write anyway? Y/N\" (a value outside its limits):\n"
-                      "write it, mend it (Enter too)"}},
+                      "write it, mend it (Enter too)"},
+             {"Y, N", "at \"compile anyway? Y/N\" (what a compile would lose):\n"
+                      "compile, do not (Enter and Esc too)"}},
             shell::keyhelp::kViewer, shell::keyhelp::kFields}),
        .environment = {"KAVIRON_DRIVES", "KAVIRON_MOUSE", "KAVIRON_SOUND", "KAVIRON_COLOR",
                        "NO_COLOR", "COLORTERM", "KAVIRON_PRINTER", "KAVIRON_DATA",

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 
@@ -149,6 +150,57 @@ TEST(SceneryE2E, AddCompileAddCompile) {
   ASSERT_TRUE(t.WaitForText("KEL03 stand-in - report for CHICAGO.DAT")) << t.ScreenText();
   t.SendEsc();
   t.Settle();
+  t.Signal(SIGTERM);
+  EXPECT_TRUE(t.WaitExit());
+}
+
+// A source file with lines after its END (typed in kvpad): each compile lists what
+// the check finds and asks; N (Save & Create NEW) and Esc (Generate KEL Report, the
+// bar still on Execute) write nothing and run nothing.
+TEST(SceneryE2E, ACompileThatWouldLoseLinesAsksFirst) {
+  const test_support::TempDir tree("kaviron-scenery");
+  const std::string dir = tree.root;
+  ASSERT_TRUE(MakeWorkspace(dir));
+  const fs::path drive = fs::path(dir) / "C";
+  const fs::path source = drive / "KAV" / "CHICAGO.DAT";
+  const fs::path log = fs::path(dir) / "standins.log";
+
+  e2e::Terminal t;
+  ASSERT_TRUE(t.Start({.program = e2e::Bin("kaviron"),
+                       .cwd = (drive / "KAV").string(),
+                       .env = {{"KAVIRON_DRIVES", "C=" + drive.string()},
+                               {"KAVIRON_STANDIN_LOG", log.string()}}}));
+  ASSERT_TRUE(t.WaitForText("Files"));
+  t.Settle();
+  Menu(t, 0, 0);  // Files / Select Scenery
+  ASSERT_TRUE(t.WaitForText("CHICAGO.SC1")) << t.ScreenText();
+  t.Send(e2e::keys::kEnter);
+  ASSERT_TRUE(t.WaitForText("CHICAGO.SC1 selected")) << t.ScreenText();
+  t.Settle();
+  std::ofstream(source, std::ios::binary | std::ios::app) << "end\r\nnorth, 17300\r\neast, 16600\r\n";
+  const std::string before = Slurp(source);
+
+  Menu(t, 4, 0);  // Execute / Save & Create NEW
+  ASSERT_TRUE(t.WaitForText("2 findings lose work: compile anyway? Y/N")) << t.ScreenText();
+  EXPECT_TRUE(t.Contains("[ Check of CHICAGO.DAT ]"));
+  EXPECT_TRUE(t.Contains("21: line after END, the compiler stops at END on line 20"));
+  t.Settle();
+  t.Send("n");
+  ASSERT_TRUE(t.WaitForText("Not compiled: 2 findings of the check lose work, the first on line 21"))
+      << t.ScreenText();
+  t.Settle();
+
+  for (const std::string_view k : {e2e::keys::kEnter, e2e::keys::kDown, e2e::keys::kEnter}) t.Send(k);
+  ASSERT_TRUE(t.WaitForText("compile anyway? Y/N")) << t.ScreenText();
+  t.Settle();
+  t.SendEsc();
+  ASSERT_GT(e2e::AwaitHighlightedTitle(t), 0) << t.ScreenText();
+  EXPECT_TRUE(t.Contains("Not compiled: 2 findings")) << t.ScreenText();
+
+  EXPECT_EQ(Slurp(source), before);
+  EXPECT_FALSE(fs::exists(log)) << Slurp(log);
+  EXPECT_FALSE(fs::exists(drive / "FS4" / "CHICAGO$.SC1"));
+  EXPECT_FALSE(fs::exists(drive / "KAV" / "CHICAGO.RPT"));
   t.Signal(SIGTERM);
   EXPECT_TRUE(t.WaitExit());
 }
