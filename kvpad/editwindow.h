@@ -63,6 +63,12 @@ struct TextPos {
   bool operator==(const TextPos&) const = default;
 };
 
+// A line of the text with its end.
+struct TextLine {
+  std::string text;
+  uint8_t end = EndHard;
+};
+
 struct EditWindow {
   int Height = 0;
   int Width = 0;

@@ -3,6 +3,7 @@
 // Each pass reads every line it touches once and moves the lines after it at most
 // once, so a pass over a whole paragraph costs what the paragraph holds.
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -90,154 +91,233 @@ int SentenceGap(std::string_view text) {
   return 1;
 }
 
-// Lines n .. r-1 are finished and wait in `done`, line r is `line`, and the
-// array from index `next` on holds lines r+1 and after; lines are inserted by
-// letting r run ahead of next, and everything is put back in one move at the end.
-// Each line goes with its end. Text is carried across a soft end only; before a
-// hard end the carried text gets a line of its own, which ends as line r did.
-void ReformatFrom(Edit& e, int n) {
-  auto& w = e.w;
-  auto& lines = e.lines;
-  auto& ends = e.s.lineEnds;
-  const int M = w.RightMargin;
-  int r = n;
-  if (n >= 1 && n <= MaxLines && e.Length(n) > M) {
-    WrapLine line(std::move(lines[n]));
-    uint8_t lineEnd = ends[n];
-    std::vector<std::string> done;
-    std::vector<uint8_t> doneEnds;
-    int next = n + 1;
-    bool counted = false;
-    for (;;) {
-      const int lengthBefore = line.Length();
-      if (lengthBefore <= M) break;
+namespace {
 
-      int b = 0;
-      const std::string_view head = line.Text().substr(0, static_cast<size_t>(M) + 1);
-      const size_t mark = head.find(kMark);
-      if (mark != std::string_view::npos) {
-        b = static_cast<int>(mark) + 1;
-        line.Erase(b);
-      } else {
-        b = BreakAt(line.Text(), M);
-      }
+// The lines after the one a pass starts on, in the text as it was: each is taken
+// once, in order, and the lines the pass made are put back in their place in one
+// move.
+class Following {
+ public:
+  Following(Edit& e, int first) : e_(e), first_(first), next_(first + 1) {}
 
-      if (r + 1 > MaxLines) {
-        w.Status = WrapOverflow;
-        break;
-      }
-      if (b > lengthBefore) {  // only blanks follow the break: the line keeps them
-        done.push_back(line.Take());
-        doneEnds.push_back(lineEnd);
-        lineEnd = ends[next];
-        line = WrapLine(std::move(lines[next++]));
-        ++r;
-        continue;
-      }
+  // The next line the pass has not taken, and its end.
+  const std::string& Text() const { return e_.lines[next_]; }
+  uint8_t End() const { return e_.s.lineEnds[next_]; }
+  TextLine Take() {
+    TextLine taken{std::move(e_.lines[next_]), e_.s.lineEnds[next_]};
+    ++next_;
+    return taken;
+  }
 
-      // The blanks between line r and the next go back in where the two join.
-      const int gap = SoftBlanks(lineEnd);
-      std::string& following = lines[next];
-      const bool join = IsSoftEnd(lineEnd) &&
-                        !(following.empty() || following[0] == kMark || following[0] == ' ');
-      if (!join) {
-        // The carried text goes onto a line of its own before line r + 1.
-        if (!counted) {
-          // Blank lines padded past the count still hold characters: count them in.
-          int last = r;
-          for (int k = MaxLines; k >= next; --k) {
-            if (!lines[k].empty()) {
-              last = k;
-              break;
-            }
-          }
-          w.LineCount = std::max(w.LineCount, last);
-          counted = true;
-        }
-        if (w.LineCount < r + 1) {
-          ++next;  // line r + 1 is past the text and empty: it takes the carried text
-          w.LineCount = r + 1;
-        } else if (w.LineCount >= MaxLines) {
-          // No line left for the carried text: it stays where it is.
-          w.Status = WrapOverflow;
+  std::string& Text() { return e_.lines[next_]; }
+  // Lines taken from after row r and not put back yet.
+  int Hole(int r) const { return next_ - r - 1; }
+
+  // Whether a line is left for text carried on from row r (made lines are rows
+  // first, first + 1, ...) onto a line of its own; the text's line count grows
+  // by it. A line past the text is empty and is taken for it.
+  bool LineBelow(int r, int& lineCount) {
+    if (!counted_) {
+      // Blank lines padded past the count still hold characters: count them in.
+      int lastFull = r;
+      for (int k = MaxLines; k >= next_; --k) {
+        if (!e_.lines[k].empty()) {
+          lastFull = k;
           break;
-        } else {
-          w.LineCount += 1;
         }
       }
-      ++r;
-      if (r - 1 == w.cursor.line && w.cursor.col >= b) {
-        w.cursor.col = w.cursor.col - b + 1;
-        // The page of Width columns that holds the cursor.
-        w.view.col = ((w.cursor.col - 1) / w.Width) * w.Width + 1;
-        w.cursor.line = std::min(r, MaxLines);
-        w.view.line = std::max(w.view.line, w.cursor.line - w.Height + 1);
-      }
-      std::string cut = line.Cut(b - 1);
-      // The blanks at the break go into the line's end.
-      const int blanks = std::min(static_cast<int>(cut.size()) - TrimmedLength(cut), kMostSoftBlanks);
-      cut.resize(cut.size() - static_cast<size_t>(blanks));
-      done.push_back(std::move(cut));
-      doneEnds.push_back(SoftEndOf(blanks));
-      if (join) {
-        line.Append(gap, following);
-        lineEnd = ends[next];
-        ++next;
-      }
-      e.s.redrawDue = true;
+      lineCount = std::max(lineCount, lastFull);
+      counted_ = true;
     }
+    if (lineCount < r + 1) {
+      ++next_;
+      lineCount = r + 1;
+      return true;
+    }
+    if (lineCount >= MaxLines) return false;
+    lineCount += 1;
+    return true;
+  }
 
-    const int inserted = r + 1 - next;
+  // Puts the made lines in place of the line the pass started on and the lines it
+  // took. Only empty lines past the count fall off the end; line ends past the
+  // count stay where they are, as an inserted line leaves them.
+  void Splice(std::vector<TextLine> made, int lineCount) {
+    auto& lines = e_.lines;
+    auto& ends = e_.s.lineEnds;
+    const int inserted = first_ + static_cast<int>(made.size()) - next_;
     if (inserted > 0) {
-      // Only empty lines past the count fall off the end.
-      std::move_backward(lines.begin() + next, lines.begin() + (MaxLines + 1 - inserted),
+      std::move_backward(lines.begin() + next_, lines.begin() + (MaxLines + 1 - inserted),
                          lines.begin() + (MaxLines + 1));
-      // Line ends past the count stay where they are, as an inserted line leaves them.
-      const int oldCount = std::min(w.LineCount - inserted, MaxLines - inserted);
-      if (oldCount >= next)
-        std::move_backward(ends.begin() + next, ends.begin() + (oldCount + 1),
+      const int oldCount = std::min(lineCount - inserted, MaxLines - inserted);
+      if (oldCount >= next_)
+        std::move_backward(ends.begin() + next_, ends.begin() + (oldCount + 1),
                            ends.begin() + (oldCount + inserted + 1));
     }
-    for (size_t k = 0; k < done.size(); ++k) {
-      lines[n + static_cast<int>(k)] = std::move(done[k]);
-      ends[n + static_cast<size_t>(k)] = doneEnds[k];
+    for (size_t k = 0; k < made.size(); ++k) {
+      lines[first_ + static_cast<int>(k)] = std::move(made[k].text);
+      ends[first_ + static_cast<int>(k)] = made[k].end;
     }
-    lines[r] = line.Take();
-    ends[r] = lineEnd;
   }
-  if (r >= 1 && r <= MaxLines && RemoveMark(lines[r])) e.s.redrawDue = true;
+
+  // Puts the made lines in place of the line the pass started on and the lines it
+  // took, and moves the lines after them up to close the gap; the count goes
+  // down by as many lines.
+  void Close(std::vector<TextLine> made, int& lineCount) {
+    auto& lines = e_.lines;
+    auto& ends = e_.s.lineEnds;
+    const int r = first_ + static_cast<int>(made.size()) - 1;
+    for (size_t k = 0; k < made.size(); ++k) {
+      lines[first_ + static_cast<int>(k)] = std::move(made[k].text);
+      ends[first_ + static_cast<int>(k)] = made[k].end;
+    }
+    const int hole = Hole(r);
+    if (hole <= 0) return;
+    const int lastLine = lineCount;
+    std::move(lines.begin() + next_, lines.begin() + lastLine + 1, lines.begin() + r + 1);
+    std::move(ends.begin() + next_, ends.begin() + lastLine + 1, ends.begin() + r + 1);
+    for (int k = lastLine - hole + 1; k <= lastLine; ++k) {
+      lines[k].clear();
+      ends[k] = EndHard;
+    }
+    lineCount -= hole;
+  }
+
+ private:
+  Edit& e_;
+  int first_, next_;
+  bool counted_ = false;
+};
+
+// What the wrap made of a line and the text it carried on.
+struct Wrapped {
+  std::vector<TextLine> lines;    // from the line the wrap started on
+  bool overflow = false;          // no line left for carried text: the rest stays
+  bool changed = false;           // a line was broken or lost its mark
+  std::optional<TextPos> cursor;  // where a cursor on the text went with it
+};
+
+// Breaks `start` (row `first` of the text) and the text it carries on at margin M.
+// The carried text joins the next line across a soft end (the blanks the end held
+// go back in); before a hard end it gets a line of its own, which ends as the
+// broken line did. A line whose rest is only blanks is left whole and the wrap
+// goes on with the next one.
+Wrapped Wrap(TextLine start, int first, int M, TextPos cursor, Following& rest, int& lineCount) {
+  Wrapped out;
+  WrapLine line(std::move(start.text));
+  uint8_t lineEnd = start.end;
+  int r = first;
+  for (;;) {
+    const int lengthBefore = line.Length();
+    if (lengthBefore <= M) break;
+
+    int b = 0;
+    const std::string_view head = line.Text().substr(0, static_cast<size_t>(M) + 1);
+    const size_t mark = head.find(kMark);
+    if (mark != std::string_view::npos) {
+      b = static_cast<int>(mark) + 1;
+      line.Erase(b);
+    } else {
+      b = BreakAt(line.Text(), M);
+    }
+
+    if (r + 1 > MaxLines) {
+      out.overflow = true;
+      break;
+    }
+    if (b > lengthBefore) {  // only blanks follow the break: the line keeps them
+      out.lines.push_back({line.Take(), lineEnd});
+      TextLine next = rest.Take();
+      lineEnd = next.end;
+      line = WrapLine(std::move(next.text));
+      ++r;
+      continue;
+    }
+
+    const int gap = SoftBlanks(lineEnd);
+    const std::string& following = rest.Text();
+    const bool join = IsSoftEnd(lineEnd) &&
+                      !(following.empty() || following[0] == kMark || following[0] == ' ');
+    if (!join && !rest.LineBelow(r, lineCount)) {
+      out.overflow = true;
+      break;
+    }
+    ++r;
+    if (r - 1 == cursor.line && cursor.col >= b) {
+      cursor = {r, cursor.col - b + 1};
+      out.cursor = cursor;
+    }
+    std::string cut = line.Cut(b - 1);
+    // The blanks at the break go into the line's end.
+    const int blanks = std::min(static_cast<int>(cut.size()) - TrimmedLength(cut), kMostSoftBlanks);
+    cut.resize(cut.size() - static_cast<size_t>(blanks));
+    out.lines.push_back({std::move(cut), SoftEndOf(blanks)});
+    if (join) {
+      TextLine next = rest.Take();
+      line.Append(gap, next.text);
+      lineEnd = next.end;
+    }
+    out.changed = true;
+  }
+  std::string last = line.Take();
+  if (RemoveMark(last)) out.changed = true;
+  out.lines.push_back({std::move(last), lineEnd});
+  return out;
 }
 
-// Lines pulled up whole leave a hole between line r (at index r) and line r + 1
-// (at index next); the hole moves along with r and is closed once at the end.
-// The pass stops at a hard end: it pulls up only what the wrap carried down.
-int FillFrom(Edit& e, int n) {
+}  // namespace
+
+void ReformatFrom(Edit& e, int n) {
   auto& w = e.w;
-  auto& lines = e.lines;
-  auto& ends = e.s.lineEnds;
-  const int M = w.RightMargin;
-  const int oldMargin = e.s.lastWrapMargin;
+  if (n < 1 || n > MaxLines) return;
+  if (e.Length(n) <= w.RightMargin) {
+    if (RemoveMark(e.Line(n))) e.s.redrawDue = true;
+    return;
+  }
+  Following rest(e, n);
+  TextLine start{std::move(e.Line(n)), e.End(n)};
+  Wrapped made = Wrap(std::move(start), n, w.RightMargin, w.cursor, rest, w.LineCount);
+  rest.Splice(std::move(made.lines), w.LineCount);
+  if (made.overflow) w.Status = WrapOverflow;
+  if (made.changed) e.s.redrawDue = true;
+  if (made.cursor) {
+    w.cursor = *made.cursor;
+    // The page of Width columns that holds the cursor.
+    w.view.col = ((w.cursor.col - 1) / w.Width) * w.Width + 1;
+    w.view.line = std::max(w.view.line, w.cursor.line - w.Height + 1);
+  }
+}
+
+namespace {
+
+// What the fill pass made of a line and the lines after it.
+struct Filled {
+  std::vector<TextLine> lines;  // from the line the pass started on
+  bool changed = false;
+};
+
+// Pulls words up into `start` (row `first` of a text of lineCount lines) from the
+// lines after it, each across a soft end, as much as fits at margin M; a line
+// pulled up whole goes. The pass stops at a hard end: it pulls up only what the
+// wrap carried down. oldMargin is the margin of the last full wrap.
+Filled Fill(TextLine start, int first, int M, int oldMargin, Following& rest, int lineCount) {
+  Filled out;
+  TextLine cur = std::move(start);
   // No room is wider than the wider margin: the next line is looked at up to there.
   const size_t headSize = static_cast<size_t>(std::max({M, oldMargin, 0})) + 1;
-  int r = n;
-  int next = n + 1;
-  auto lineCount = [&] { return w.LineCount - (next - r - 1); };
+  auto row = [&] { return first + static_cast<int>(out.lines.size()); };
+  auto count = [&] { return lineCount - rest.Hole(row()); };
   auto advance = [&] {
-    ++r;
-    if (next != r) {
-      lines[r] = std::move(lines[next]);
-      lines[next].clear();
-      ends[r] = ends[next];
-      ends[next] = EndHard;
-    }
-    ++next;
+    out.lines.push_back(std::move(cur));
+    cur = rest.Take();
   };
   for (;;) {
+    const int r = row();
     // An empty line with a soft end is the indentation the wrap left before a long word.
-    if (r >= lineCount() || !IsSoftEnd(ends[r])) break;
+    if (r >= count() || !IsSoftEnd(cur.end)) break;
 
     // The next line without its first paragraph mark.
-    std::string& following = lines[next];
+    std::string& following = rest.Text();
     const size_t markAt = following.find(kMark);
     const int nextLength =
         static_cast<int>(following.size()) - (markAt != std::string::npos ? 1 : 0);
@@ -255,9 +335,9 @@ int FillFrom(Edit& e, int n) {
       }
     }
 
-    const std::string& line = lines[r];
+    const std::string& line = cur.text;
     // The blanks the wrap took out between the two lines.
-    const int g = SoftBlanks(ends[r]);
+    const int g = SoftBlanks(cur.end);
     const int length = static_cast<int>(line.size());
     // A word the wrap cut at the margin ends the line: its rest is cut again.
     const bool cutWord = g == 0 && line.find(' ', line.find_first_not_of(' ')) == std::string::npos;
@@ -279,7 +359,7 @@ int FillFrom(Edit& e, int n) {
              std::string_view::npos;
     };
 
-    if (r == n && M > oldMargin) {
+    if (r == first && M > oldMargin) {
       const int f = fit(room(oldMargin));
       if (f > 0 && holdsBlank(f)) break;  // the paragraph was not filled
     }
@@ -288,10 +368,10 @@ int FillFrom(Edit& e, int n) {
       advance();
       continue;
     }
-    if (r == n && M <= oldMargin && (f == nextLength || holdsBlank(f))) break;
+    if (r == first && M <= oldMargin && (f == nextLength || holdsBlank(f))) break;
 
     if (markAt != std::string::npos) following.erase(markAt, 1);
-    lines[r] += Blanks(g) + following.substr(0, static_cast<size_t>(f));
+    cur.text += Blanks(g) + following.substr(0, static_cast<size_t>(f));
     // The blanks after the part pulled up go into line r's end.
     size_t cut = static_cast<size_t>(f);
     int blanks = 0;
@@ -300,30 +380,31 @@ int FillFrom(Edit& e, int n) {
       ++blanks;
     }
     following.erase(0, cut);
-    e.s.redrawDue = true;
+    out.changed = true;
     if (following.empty()) {
-      ends[r] = ends[next];  // pulled up whole: the line goes, line r ends as it did
-      ends[next] = EndHard;
-      ++next;
-      if (r > lineCount()) break;
+      cur.end = rest.Take().end;  // pulled up whole: the line goes, line r ends as it did
+      if (r > count()) break;
     } else {
-      ends[r] = SoftEndOf(blanks);
+      cur.end = SoftEndOf(blanks);
       advance();
     }
   }
+  out.lines.push_back(std::move(cur));
+  return out;
+}
 
-  const int hole = next - r - 1;
-  if (hole > 0) {
-    const int last = w.LineCount;
-    std::move(lines.begin() + next, lines.begin() + last + 1, lines.begin() + r + 1);
-    std::move(ends.begin() + next, ends.begin() + last + 1, ends.begin() + r + 1);
-    for (int k = last - hole + 1; k <= last; ++k) {
-      lines[k].clear();
-      ends[k] = EndHard;
-    }
-    w.LineCount -= hole;
-  }
-  return r;
+}  // namespace
+
+int FillFrom(Edit& e, int n) {
+  auto& w = e.w;
+  if (n < 1 || n > MaxLines) return n;
+  Following rest(e, n);
+  Filled made = Fill({std::move(e.Line(n)), e.End(n)}, n, w.RightMargin, e.s.lastWrapMargin,
+                     rest, w.LineCount);
+  const int stop = n + static_cast<int>(made.lines.size()) - 1;
+  rest.Close(std::move(made.lines), w.LineCount);
+  if (made.changed) e.s.redrawDue = true;
+  return stop;
 }
 
 namespace {

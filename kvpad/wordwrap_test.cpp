@@ -478,16 +478,3 @@ TEST_F(Wrap, PassesGiveWhatTheLineByLinePassesGive) {
 
 }  // namespace
 }  // namespace kvpad
-namespace kvpad { namespace {
-TEST_F(Wrap, DbgTmp) {
-  std::vector<std::string> src = {"The wind. It blows  hard over the lake, and the field lies low by the water's "
-      "edge; pilots know it.  A very-long-compound-word-that-goes-on-and-on-and-on-for-"
-      "ever ends it."};
-  Edit e = Text(src, 70, 70, EndCrLf);
-  ReformatAll(e, 1);
-  for (int m : {70, 35, 70}) {
-    w.RightMargin = m; ReformatAll(e, 1); s.lastWrapMargin = m;
-    for (int k = 1; k <= 6; ++k) std::cerr << "DBG " << m << " " << k << " [" << int(s.lineEnds[k]) << "] '" << lines[k] << "'\n";
-  }
-}
-}}
