@@ -57,8 +57,4 @@ void WaitRetraceLines(uint32_t count) {
   host.Sleep(static_cast<int64_t>(count) * 635 / 10);
 }
 
-void SleepMicros(int64_t micros) {
-  if (micros > 0) Host().Sleep(micros);
-}
-
 }  // namespace platform

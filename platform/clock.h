@@ -26,7 +26,4 @@ void IdleWaitForTick();
 // One count is one scan line (about 63.5 microseconds); shows a frame first.
 void WaitRetraceLines(uint32_t count);
 
-// Sleep for the given microseconds (headless: advances the virtual clock).
-void SleepMicros(int64_t micros);
-
 }  // namespace platform

@@ -166,18 +166,6 @@ std::string ExecutableDir() {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool FindProgram(const std::string& name, std::string& hostPath) {
-  return LocateProgram(name, hostPath) == dos::kOk;
-}
-
-int LocateProgram(const std::string& name, std::string& hostPath) {
-  ProgramFile found;
-  int error = LocateProgram(name, found);
-  if (error == dos::kOk && found.dos) return dos::kInvalidFormat;
-  if (error == dos::kOk) hostPath = found.host;
-  return error;
-}
-
 int LocateProgram(const std::string& name, ProgramFile& found) {
   // An empty or overlong name names nothing (it is never cut).
   std::string cut;

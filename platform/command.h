@@ -12,25 +12,20 @@ namespace platform {
 // Splits at blanks.
 std::vector<std::string> SplitCommandLine(const std::string& line);
 
-// Looks a host program up: in the current directory the name as written
-// (case-insensitive), then its lower-case base name without .EXE/.COM; the system's
-// own programs (kvpad, kvmem, kvguide, kvmap) the same way but only in the directory
-// of the running executable, never in the current one. DOS programs are not found.
-bool FindProgram(const std::string& name, std::string& hostPath);
-// The same lookup with the reason when nothing runnable was found: 0 found,
-// kFileNotFound nothing of that name, kAccessDenied only files that cannot be
-// executed, kInvalidFormat only DOS programs.
-int LocateProgram(const std::string& name, std::string& hostPath);
-
 struct ProgramFile {
   std::string host;  // host path
   bool dos = false;  // a DOS program: it runs in DOSBox
 };
 
-// The same lookup, also finding DOS programs: a .COM or .EXE file (8.3 name, as
-// written) that starts with "MZ" or is no host executable (no ELF, "#!" or Mach-O
-// start), in the current directory or the one named. A host program anywhere in the
-// lookup comes before a DOS program. Errors as above; kInvalidFormat is then a DOS
+// Looks a program up. A host program: in the current directory (or the one named)
+// the name as written (case-insensitive), then its lower-case base name without
+// .EXE/.COM; the system's own programs (kvpad, kvmem, kvguide, kvmap) the same way
+// but only in the directory of the running executable, never in the current one. A
+// DOS program: a .COM or .EXE file (8.3 name, as written) that starts with "MZ" or is
+// no host executable (no ELF, "#!" or Mach-O start), in the current directory or the
+// one named. A host program anywhere in the lookup comes before a DOS program.
+// 0 found; else why nothing runnable was: kFileNotFound nothing of that name,
+// kAccessDenied only files that cannot be executed, kInvalidFormat only a DOS
 // program DOSBox cannot be given (no 8.3 .COM/.EXE name, beside this executable).
 int LocateProgram(const std::string& name, ProgramFile& found);
 

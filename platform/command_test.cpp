@@ -35,6 +35,12 @@ void Install(const std::string& path, const std::string& bytes, mode_t mode = 07
   chmod(path.c_str(), mode);
 }
 
+// The host program the lookup finds ("" when it finds none, or a DOS program).
+std::string HostProgram(const std::string& name) {
+  ProgramFile found;
+  return LocateProgram(name, found) == dos::kOk && !found.dos ? found.host : "";
+}
+
 TEST_F(Command, FindsProgramsByNameThenByLowerCaseBase) {
   std::string c = root + "/c/";
   Install(c + "Tool.Exe", "#!program\n");  // a host script under a DOS name
@@ -74,24 +80,16 @@ TEST_F(Command, FindsProgramsByNameThenByLowerCaseBase) {
       {"KVMEM.EXE", ""},
       {"BIN\\..\\KVMAP", c + "kvmap"},  // named with a directory: that file
   };
-  for (const Case& k : cases) {
-    std::string host = "untouched";
-    bool found = FindProgram(k.name, host);
-    EXPECT_EQ(found, !k.host.empty()) << k.name;
-    EXPECT_EQ(host, k.host.empty() ? "untouched" : k.host) << k.name;
-  }
+  for (const Case& k : cases) EXPECT_EQ(HostProgram(k.name), k.host) << k.name;
 
   // Beside the running executable only the system's own programs are found (this
   // test program is none), never an outside program of the same name.
   ASSERT_FALSE(ExecutableDir().empty());
   std::string exe = std::filesystem::read_symlink("/proc/self/exe").filename();
   std::string dosName = dos::UpperAscii(exe) + ".EXE";
-  std::string me = "untouched";
-  EXPECT_FALSE(FindProgram(dosName, me));
-  EXPECT_EQ(me, "untouched");
+  EXPECT_EQ(HostProgram(dosName), "");
   Install(c + exe, "program\n");
-  ASSERT_TRUE(FindProgram(dosName, me));
-  EXPECT_EQ(me, c + exe);
+  EXPECT_EQ(HostProgram(dosName), c + exe);
 }
 
 TEST_F(Command, SaysWhyAProgramCannotBeStarted) {
@@ -112,9 +110,6 @@ TEST_F(Command, SaysWhyAProgramCannotBeStarted) {
   // Without DOSBox a DOS program cannot start either (the fixture puts it back).
   setenv("KAVIRON_DOSBOX", "off", 1);
   for (const Case& k : cases) {
-    std::string host = "untouched";
-    EXPECT_EQ(LocateProgram(k.name, host), k.error) << k.name;
-    EXPECT_EQ(host, "untouched") << k.name;
     SpawnResult r = RunCommandLine(std::string(k.name) + " ARG");
     EXPECT_EQ(r.error, k.error) << k.name;
   }

@@ -128,9 +128,6 @@ TEST_F(DosBoxTest, FindsDosProgramsBesideHostPrograms) {
     if (!ok) continue;
     EXPECT_EQ(found.host, k.host) << k.name;
     EXPECT_EQ(found.dos, k.dos) << k.name;
-    // The host-only lookup never offers a DOS program.
-    std::string host;
-    EXPECT_EQ(FindProgram(k.name, host), !k.dos) << k.name;
   }
 }
 

@@ -76,7 +76,9 @@ shell::PickResult PickOnPattern(shell::ShellState& s, const std::string& pattern
 void DrawDetailsBox();
 
 // Select Scenery's two halves. PickScenery: the scenery file chosen in the picker
-// with its title and static size, or nothing (Esc, no file); it changes no global.
+// with its title and static size, or nothing (Esc; or no file, which the result
+// line then says); the picker leaves the sizes of the last file it showed in
+// StaticSizeBytes and DynamicSizeBytes.
 // LoadScenery: makes a picked scenery the one loaded, its source file written (the
 // header) or read when it exists.
 std::optional<shell::PickResult> PickScenery(shell::ShellState& s);

@@ -51,8 +51,8 @@ void NotFound(const std::string& program) {
 }  // namespace
 
 bool ProgramExists(const std::string& name) {
-  std::string host;
-  return platform::LocateProgram(name, host) != platform::dos::kFileNotFound;
+  platform::ProgramFile found;
+  return platform::LocateProgram(name, found) != platform::dos::kFileNotFound;
 }
 
 bool RunProgram(const std::vector<std::string>& argv) {

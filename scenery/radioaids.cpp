@@ -54,7 +54,7 @@ std::string Described(const std::string& kind, const std::string& frequency,
   return kind + " " + frequency + (where.empty() ? "" : " at " + where);
 }
 
-// The green summary box: one row per label and line, from row top.
+// The yellow summary box: one row per label and line, from row top.
 void Summary(int top, const std::string& title,
              const std::vector<std::pair<std::string, std::string>>& rows) {
   DrawBox({.top = top, .left = 10, .bottom = top + static_cast<int>(rows.size()) - 1, .right = 35,
