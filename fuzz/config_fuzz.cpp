@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "drive_fuzz.h"
-#include "shell/config_items.h"
+#include "dialogs/config_items.h"
 
 using fuzz_drive::Check;
 

@@ -5,7 +5,7 @@
 #include "platform/keys.h"
 #include "scenery/commandfiles.h"
 #include "scenery/operations.h"
-#include "shell/globals.h"
+#include "workbench/globals.h"
 #include "toolkit/state.h"
 
 using fuzz_drive::Check;

@@ -3,7 +3,7 @@
 #include "drive_fuzz.h"
 #include "scenery/commandfiles.h"
 #include "scenery/source/header.h"
-#include "shell/globals.h"
+#include "workbench/globals.h"
 #include "toolkit/state.h"
 
 using fuzz_drive::Check;

@@ -3,7 +3,7 @@
 // The viewer's pages, read in small blocks from a page in the middle, give the same
 // records.
 #include "drive_fuzz.h"
-#include "shell/dialogs/viewer.h"
+#include "dialogs/viewer.h"
 
 using fuzz_drive::Check;
 

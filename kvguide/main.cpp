@@ -5,7 +5,7 @@
 #include "platform/cli.h"
 #include "platform/dosfs.h"
 #include "platform/host.h"
-#include "shell/dialogs/keyhelp.h"
+#include "dialogs/keyhelp.h"
 
 int main(int argc, char** argv) {
   const platform::OptionsResult options = platform::ReadStandardOptions(

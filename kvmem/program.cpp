@@ -6,7 +6,7 @@
 #include "platform/dosfs.h"
 #include "platform/palette.h"
 #include "platform/sound.h"
-#include "shell/config_items.h"
+#include "dialogs/config_items.h"
 #include "toolkit/boxes.h"
 #include "toolkit/dosfiles.h"
 #include "toolkit/probes.h"

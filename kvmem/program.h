@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/palette.h"
-#include "shell/dialogs/dialog_state.h"
+#include "dialogs/dialog_state.h"
 #include "toolkit/boxes.h"
 #include "toolkit/screen.h"
 

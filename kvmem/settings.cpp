@@ -8,7 +8,7 @@
 #include "platform/palette.h"
 #include "platform/sound.h"
 #include "platform/video.h"
-#include "shell/dialogs/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "toolkit/dosfiles.h"
 #include "toolkit/input.h"
 #include "toolkit/lineedit.h"

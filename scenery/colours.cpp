@@ -13,7 +13,7 @@
 #include "scenery/find.h"
 #include "scenery/operations.h"
 #include "scenery/source/keywords.h"
-#include "shell/dialogs/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
 #include "toolkit/listcontrol.h"

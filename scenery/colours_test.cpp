@@ -10,7 +10,7 @@
 #include "platform/video.h"
 #include "scenery/operations_test_support.h"
 #include "scenery/operations.h"
-#include "shell/menutable.h"
+#include "workbench/menutable.h"
 #include "standins/kel_standin.h"
 
 namespace scenery {

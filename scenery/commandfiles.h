@@ -10,8 +10,8 @@
 #include "platform/dosfs.h"
 #include "scenery/source/position.h"
 #include "scenery/sourceend.h"
-#include "shell/dialogs/dialogs.h"
-#include "shell/globals.h"
+#include "dialogs/dialogs.h"
+#include "workbench/globals.h"
 
 namespace scenery {
 

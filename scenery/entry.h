@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/dialogs/dialogs.h"
+#include "dialogs/dialogs.h"
 
 namespace scenery {
 

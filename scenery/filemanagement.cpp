@@ -6,7 +6,7 @@
 #include "scenery/entry.h"
 #include "scenery/operations.h"
 #include "scenery/source/header.h"
-#include "shell/dialogs/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "toolkit/boxes.h"
 #include "toolkit/dosfiles.h"
 #include "toolkit/input.h"

@@ -2,7 +2,7 @@
 // operation behind each.
 #pragma once
 
-#include "shell/menutable.h"
+#include "workbench/menutable.h"
 
 namespace scenery {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/globals.h"
+#include "workbench/globals.h"
 
 namespace scenery {
 

@@ -20,7 +20,7 @@
 #include "platform/mouse.h"
 #include "scenery/commandfiles.h"
 #include "tests/support/test_support.h"
-#include "shell/globals.h"
+#include "workbench/globals.h"
 #include "standins/scenery_image.h"
 #include "toolkit/screen.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <string>
 
-#include "shell/globals.h"
+#include "workbench/globals.h"
 #include "toolkit/boxes.h"
 
 namespace scenery {

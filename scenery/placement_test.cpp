@@ -4,7 +4,7 @@
 #include "platform/keyboard.h"
 #include "scenery/operations_test_support.h"
 #include "scenery/operations.h"
-#include "shell/menutable.h"
+#include "workbench/menutable.h"
 
 namespace scenery {
 namespace {

@@ -15,7 +15,7 @@
 #include "scenery/operations.h"
 #include "scenery/source/header.h"
 #include "scenery/source/limits.h"
-#include "shell/dialogs/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
 #include "toolkit/probes.h"

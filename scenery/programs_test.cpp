@@ -8,7 +8,7 @@
 #include "scenery/commandfiles.h"
 #include "scenery/operations_test_support.h"
 #include "scenery/operations.h"
-#include "shell/menutable.h"
+#include "workbench/menutable.h"
 
 namespace scenery {
 namespace {

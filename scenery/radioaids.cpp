@@ -13,7 +13,7 @@
 #include "scenery/placement.h"
 #include "scenery/source/keywords.h"
 #include "scenery/source/limits.h"
-#include "shell/startup.h"
+#include "workbench/startup.h"
 #include "toolkit/boxes.h"
 #include "toolkit/screen.h"
 

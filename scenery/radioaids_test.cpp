@@ -5,7 +5,7 @@
 
 #include "scenery/operations_test_support.h"
 #include "scenery/operations.h"
-#include "shell/menutable.h"
+#include "workbench/menutable.h"
 
 namespace scenery {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "scenery/operations.h"
 #include "scenery/operations_test_support.h"
-#include "shell/menutable.h"
+#include "workbench/menutable.h"
 
 namespace scenery {
 namespace {

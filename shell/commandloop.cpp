@@ -6,7 +6,7 @@
 #include "platform/palette.h"
 #include "platform/sound.h"
 #include "shell/pulldown.h"
-#include "shell/startup.h"
+#include "workbench/startup.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
 #include "toolkit/screen.h"

@@ -2,8 +2,8 @@
 // the chosen entry to its operation, all from the menu table the loop is given.
 #pragma once
 
-#include "shell/globals.h"
-#include "shell/menutable.h"
+#include "workbench/globals.h"
+#include "workbench/menutable.h"
 
 namespace shell {
 

@@ -7,9 +7,9 @@
 // The program binds the menu table of the scenery operations to the shell's command
 // loop: this unit alone (with the tests) is above both and includes from scenery/.
 #include "scenery/menu.h"
-#include "shell/dialogs/dosruns.h"
-#include "shell/dialogs/keyhelp.h"
-#include "shell/globals.h"
+#include "dialogs/dosruns.h"
+#include "dialogs/keyhelp.h"
+#include "workbench/globals.h"
 #include "shell/commandloop.h"
 
 int main(int argc, char** argv) {

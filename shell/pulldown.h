@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/palette.h"
-#include "shell/globals.h"
+#include "workbench/globals.h"
 
 namespace shell {
 

@@ -17,7 +17,7 @@
 #include "scenery/find.h"
 #include "scenery/menu.h"
 #include "shell/commandloop.h"
-#include "shell/dialogs/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "shell/pulldown.h"
 #include "tests/support/test_support.h"
 #include "toolkit/input.h"

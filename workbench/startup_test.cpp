@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "workbench/startup.h"
 
 #include <gtest/gtest.h>
 

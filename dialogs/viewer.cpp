@@ -1,4 +1,4 @@
-#include "shell/dialogs/viewer.h"
+#include "dialogs/viewer.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,7 +10,7 @@
 #include "platform/keys.h"
 #include "platform/palette.h"
 #include "platform/sound.h"
-#include "shell/dialogs/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
 #include "toolkit/probes.h"

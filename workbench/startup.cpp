@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "shell/startup.h"
+#include "workbench/startup.h"
 
 #include "platform/palette.h"
-#include "shell/config.h"
+#include "workbench/config.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
 #include "toolkit/probes.h"

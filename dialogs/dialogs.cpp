@@ -1,4 +1,4 @@
-#include "shell/dialogs/dialogs.h"
+#include "dialogs/dialogs.h"
 
 #include <algorithm>
 #include <cmath>

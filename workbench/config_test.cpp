@@ -1,9 +1,9 @@
-#include "shell/config.h"
+#include "workbench/config.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/support/test_support.h"
-#include "shell/startup.h"
+#include "workbench/startup.h"
 
 namespace shell {
 namespace {

@@ -1,8 +1,8 @@
-#include "shell/config.h"
+#include "workbench/config.h"
 
 #include "platform/dosfs.h"
-#include "shell/dialogs/dialogs.h"
-#include "shell/startup.h"
+#include "dialogs/dialogs.h"
+#include "workbench/startup.h"
 #include "toolkit/dosfiles.h"
 #include "toolkit/probes.h"
 

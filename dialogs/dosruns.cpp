@@ -1,4 +1,4 @@
-#include "shell/dialogs/dosruns.h"
+#include "dialogs/dosruns.h"
 
 #include <algorithm>
 #include <memory>

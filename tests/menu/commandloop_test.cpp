@@ -4,7 +4,7 @@
 
 #include "tests/support/test_support.h"
 #include "scenery/menu.h"
-#include "shell/startup.h"
+#include "workbench/startup.h"
 #include "platform/mouse.h"
 #include "toolkit/input.h"
 #include "toolkit/probes.h"

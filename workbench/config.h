@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/config_items.h"
-#include "shell/globals.h"
+#include "dialogs/config_items.h"
+#include "workbench/globals.h"
 
 namespace shell {
 

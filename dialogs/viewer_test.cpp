@@ -1,4 +1,4 @@
-#include "shell/dialogs/viewer.h"
+#include "dialogs/viewer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <span>
 
-#include "shell/globals.h"
+#include "workbench/globals.h"
 
 namespace shell {
 

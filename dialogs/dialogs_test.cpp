@@ -1,4 +1,4 @@
-#include "shell/dialogs/dialogs.h"
+#include "dialogs/dialogs.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/rect.h"
-#include "shell/dialogs/dialog_state.h"
-#include "shell/dialogs/textpages.h"
+#include "dialogs/dialog_state.h"
+#include "dialogs/textpages.h"
 
 namespace shell {
 

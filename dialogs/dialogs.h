@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/palette.h"
-#include "shell/dialogs/dialog_state.h"
+#include "dialogs/dialog_state.h"
 
 namespace shell {
 

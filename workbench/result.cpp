@@ -1,4 +1,4 @@
-#include "shell/result.h"
+#include "workbench/result.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "shell/dialogs/textpages.h"
+#include "dialogs/textpages.h"
 
 #include <gtest/gtest.h>
 

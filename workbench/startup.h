@@ -2,7 +2,7 @@
 // no-mouse warning, the start-up directory, and the whole-screen save and restore.
 #pragma once
 
-#include "shell/globals.h"
+#include "workbench/globals.h"
 
 namespace shell {
 

@@ -1,6 +1,6 @@
 // Item reading of the configuration file; nothing else but the file layer, so that
 // it can be fuzzed on its own.
-#include "shell/config_items.h"
+#include "dialogs/config_items.h"
 
 #include "platform/dosfs.h"
 

@@ -1,6 +1,6 @@
 // The boxes of DOS program runs: progress with the seconds elapsed, and the report
 // that stays until a key or a click.
-#include "shell/dialogs/dosruns.h"
+#include "dialogs/dosruns.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/video.h"
-#include "shell/dialogs/dialog_state.h"
-#include "shell/result.h"
+#include "dialogs/dialog_state.h"
+#include "workbench/result.h"
 
 namespace shell {
 
