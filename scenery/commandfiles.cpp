@@ -55,6 +55,7 @@ std::string ErrorReason(int dosError) {
 bool NeedScenery(ShellState& s) {
   if (s.LoadState != shell::Loaded::kNothing) return true;
   shell::ShowMessage("Sorry, Nothing Loaded");
+  s.Result = {.text = "Nothing loaded: Files / Select Scenery loads a scenery", .refused = true};
   return false;
 }
 

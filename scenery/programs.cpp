@@ -103,15 +103,19 @@ using namespace toolkit;
 namespace {
 
 // Text Editor, Q-Edit Option, A&SD Memory Management, Keyword, the map: a program
-// of the shell's directory; missing, only the error beep.
-void RunBeside(ShellState& s, const std::vector<std::string>& argv, bool needScenery) {
-  if (needScenery && !NeedScenery(s)) return;
+// of the shell's directory; missing, the error beep. Whether it ran; the result
+// says why not.
+bool RunBeside(ShellState& s, const std::vector<std::string>& argv, bool needScenery) {
+  if (needScenery && !NeedScenery(s)) return false;
   if (!ProgramExists(argv.at(0))) {
     ErrorBeep();
-    return;
+    s.Result = {.text = argv.at(0) + " not found beside KAVIRON: nothing run", .refused = true};
+    return false;
   }
-  RunProgram(argv);
+  const bool ran = RunProgram(argv);
   MouseHide();
+  if (!ran) s.Result = {.text = argv.at(0) + " did not start", .refused = true};
+  return ran;
 }
 
 void EndInBackslash(std::string& path) {
@@ -157,7 +161,7 @@ namespace {
 void RunEditorOn(ShellState& s, const std::vector<std::string>& argv) {
   if (!NeedScenery(s)) return;
   const platform::dos::FileStamp before = platform::dos::StampOf(s.EditFile);
-  RunBeside(s, argv, false);
+  if (!RunBeside(s, argv, false)) return;
   const SourceEnd e = ReadSourceEnd(s.EditFile);
   if (e.error != 0) return;
   const bool changed = platform::dos::StampOf(s.EditFile) != before;
@@ -178,9 +182,23 @@ void RunEditorOn(ShellState& s, const std::vector<std::string>& argv) {
 // Our own programs take the file after "--": it is never an option.
 void RunEditor(ShellState& s) { RunEditorOn(s, {"KVPAD.EXE", "--", s.EditFile}); }
 void RunQEdit(ShellState& s) { RunEditorOn(s, {"Q.EXE", s.EditFile}); }
-void RunMemoryManager(ShellState& s) { RunBeside(s, {"KVMEM.EXE"}, false); }
-void RunGuide(ShellState& s) { RunBeside(s, {"KVGUIDE.EXE"}, false); }
-void RunMap(ShellState& s) { RunBeside(s, {"KVMAP.EXE", "--", s.EditFile}, true); }
+void RunMemoryManager(ShellState& s) {
+  std::string fsPath = s.FsPath;
+  EndInBackslash(fsPath);
+  const std::string config = fsPath + "CONFIG.AD1";
+  const platform::dos::FileStamp before = platform::dos::StampOf(config);
+  if (!RunBeside(s, {"KVMEM.EXE"}, false)) return;
+  const platform::dos::FileStamp after = platform::dos::StampOf(config);
+  s.Result.text = !after.exists     ? "kvmem ended; no " + config
+                  : after == before ? "kvmem ended; " + config + " unchanged"
+                                    : "kvmem ended; " + config + " saved";
+}
+void RunGuide(ShellState& s) {
+  if (RunBeside(s, {"KVGUIDE.EXE"}, false)) s.Result.text = "kvguide ended";
+}
+void RunMap(ShellState& s) {
+  if (RunBeside(s, {"KVMAP.EXE", "--", s.EditFile}, true)) s.Result.text = "kvmap ended: the map of " + s.EditFile;
+}
 
 std::optional<MapPick> PickOnMap(ShellState& s) {
   if (!ProgramExists("KVMAP.EXE")) {
@@ -229,11 +247,13 @@ void RunSimulator(ShellState& s) {
   if (!FileExists(s.FsPath + "FS4.EXE")) {
     NotFound("FS4.EXE");
     ShowMessage("Check KAVIRON Setup");
+    s.Result = {.text = "FS4.EXE is not in " + s.FsPath + ": check Files / Setup KAVIRON", .refused = true};
     return;
   }
   ChangeToDir(s.FsPath);
   ReplaceShell("FS4.EXE");
   ChangeToDir(s.KelPath);  // still here: it could not start
+  s.Result = {.text = "FS4.EXE did not start", .refused = true};
 }
 
 }  // namespace scenery

@@ -37,10 +37,14 @@ bool OpenForViewing(shell::ShellState& s, const std::string& file, bool wrap,
                               : shell::OpenTextPages(file, kRecordWidth, wrap, text);
   if (error != 0) {
     ErrorBeep();
+    s.Result = {.text = file + " cannot be read: " + platform::dos::ErrorText(error), .refused = true};
     return false;
   }
   return true;
 }
+
+// After the viewer.
+void SayViewed(shell::ShellState& s, const std::string& file) { s.Result.text = file + " viewed"; }
 
 // The print job of a text file, made as it is sent: every line as a record of 128
 // characters, trailing blanks included (a longer line cut), then a form feed.
@@ -91,6 +95,7 @@ void ViewCurrent(ShellState& s) {
   TextPages text;
   if (!OpenForViewing(s, s.EditFile, kCut, text)) return;
   ViewTextPages(s, text);
+  SayViewed(s, s.EditFile);
 }
 
 void ViewReports(ShellState& s) {
@@ -102,6 +107,7 @@ void ViewReports(ShellState& s) {
   if (!OpenForViewing(s, s.KelPath + name, kWrap, text)) return;
   ViewTextPages(s, text);
   MouseHide();
+  SayViewed(s, s.KelPath + name);
 }
 
 void ViewGuide(ShellState& s) {
@@ -114,6 +120,7 @@ void ViewGuide(ShellState& s) {
                                         : OpenForViewing(s, kGuideName, kWrap, text, true);
   if (!opened) return;
   ViewTextPages(s, text);
+  SayViewed(s, FileExists(guide) ? guide : kGuideName);
 }
 
 void PrintCurrent(ShellState& s) {
@@ -163,12 +170,10 @@ void ViewLastReport(ShellState& s) {
   DrawBackground();
   MouseHide();
   TextPages text;
-  if (!OpenForViewing(s, s.LastReport, kWrap, text)) {
-    s.Result = {.text = s.LastReport + " cannot be read", .refused = true};
-    return;
-  }
+  if (!OpenForViewing(s, s.LastReport, kWrap, text)) return;
   ViewTextPages(s, text);
   MouseHide();
+  SayViewed(s, s.LastReport);
 }
 
 }  // namespace scenery

@@ -110,6 +110,9 @@ bool RunMenuEntry(ShellState& s, const MenuEntry& e, LoopEnd& end) {
   }
   s.Result = {};
   if (e.operation) e.operation(s);
+  // Every operation says something: one ended before it did anything says so.
+  if (ResultText(s.Result, s.EditFileName).empty())
+    s.Result.text = *e.text ? std::string(e.text) + ": nothing done" : "Nothing done";
   if (e.flags & kHidesPointer) MouseHide();
   if (e.flags & kRestarts) {
     RestoreScreen(s);

@@ -118,7 +118,8 @@ TEST_F(MapE2E, F5ShowsTheLoadedSourcesMapAndTheShellComesBack) {
 
   t.SendEsc();
   Await("[ Editing ]");
-  EXPECT_FALSE(t.Contains("kvmap"));
+  EXPECT_FALSE(t.Contains("kvmap  C:")) << t.ScreenText();  // the map's title
+  EXPECT_TRUE(t.Contains("kvmap ended: the map of C:\\KAV\\MEIGSFLD.DAT")) << t.ScreenText();
   EXPECT_TRUE(t.Contains("MEIGS FIELD"));
   EXPECT_EQ(Slurp(drive / "KAV" / "MEIGSFLD.DAT"), before);
 }

@@ -93,6 +93,7 @@ TEST_F(FromTheShell, MemoryManagementEditWritesConfigAd1) {
   t.SendEsc();
 
   ShellBackWithout("Memory Management");
+  EXPECT_TRUE(t.Contains("kvmem ended; C:\\FS4\\CONFIG.AD1 saved")) << t.ScreenText();
   std::string expected = test_support::SampleAd1();
   expected.replace(22, 6, std::string("\xFF\xFF\x2C\x01\x07\x00", 6));
   EXPECT_EQ(Slurp(drive / "FS4" / "CONFIG.AD1"), expected);
@@ -126,6 +127,7 @@ TEST_F(FromTheShell, KeywordShowsATopicChosenByMouse) {
   Await("More Help ?");
   t.Click(11, 42);  // NO
   ShellBackWithout("More Help ?");
+  EXPECT_TRUE(t.Contains("kvguide ended")) << t.ScreenText();
   Quit();
 }
 
@@ -138,6 +140,7 @@ TEST_F(FromTheShell, GeneralShowsTheInstalledManualWithoutACopyInKelPath) {
   EXPECT_TRUE(t.Contains("Use arrow keys, PgUp, PgDn to scroll and ESCape to EXIT"));
   t.SendEsc();
   ShellBackWithout("USER MANUAL");
+  EXPECT_TRUE(t.Contains("KAVIRON.DOC viewed")) << t.ScreenText();
   Quit();
 }
 

@@ -190,6 +190,41 @@ TEST_P(ByKeys, FindObjectsAndColors) {
                                                 "find, object, building", "color, 5,3,0"}));
 }
 
+// Each operation ends with its line under the panels until the next key: what it
+// did, why not, or that it did nothing.
+TEST_F(Operations, EachOperationEndsWithItsLine) {
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> keys;  // from the bar
+    const char* shown;                   // the operation's screen ("": none)
+    std::vector<std::string_view> then;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"View Current", {"t", keys::kEnter}, "ESCape to EXIT", {keys::kEsc}, "C:\\KAV\\CHICAGO.DAT viewed"},
+      {"View Reports, none there", {"t", keys::kDown, keys::kDown, keys::kDown, keys::kEnter}, "", {},
+       "No file matches C:\\KAV\\*.RPT"},
+      {"the map (F5)", {keys::kF5}, "kvmap  C:\\KAV\\CHICAGO.DAT", {keys::kEsc},
+       "kvmap ended: the map of C:\\KAV\\CHICAGO.DAT"},
+      {"Print Current, NO", {"t", keys::kDown, keys::kEnter}, "Would you like to PRINT", {"n"}, "Nothing printed"},
+      {"a VOR left at its first prompt", {"n", "v", keys::kEnter}, "Enter MSFS North position", {keys::kEsc},
+       "VOR Freq/Location: nothing done"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WaitForMenuBar();
+    for (const std::string_view k : c.keys) t.Send(k);
+    if (*c.shown) {
+      ASSERT_TRUE(t.WaitForText(c.shown)) << t.ScreenText();
+      t.Settle();
+    }
+    for (const std::string_view k : c.then) k == keys::kEsc ? t.SendEsc() : t.Send(k);
+    ASSERT_TRUE(t.WaitForText(c.line)) << t.ScreenText();
+    EXPECT_NE(t.RowText(23).find(c.line), std::string::npos) << t.ScreenText();
+  }
+  EXPECT_EQ(Slurp(source).size(), 19u * 72);
+}
+
 INSTANTIATE_TEST_SUITE_P(Operations, ByKeys, ::testing::Bool(),
                          [](const auto& p) { return p.param ? "WithAMouse" : "WithoutAMouse"; });
 

@@ -220,7 +220,12 @@ TEST_F(CommandLoopTest, AnOperationsResultStaysUntilTheNextKey) {
     EXPECT_TRUE(lineSeen && menuSeen);
     EXPECT_EQ(Text(23), under);
   }
-  // A pass after an operation that said nothing shows no line.
+  // An operation that said nothing: the loop says so. A pass after Esc on the bar
+  // (no operation) shows no line.
+  h.shown.clear();
+  h.PressKey(kEsc).Delay(100000);
+  ASSERT_TRUE(CommandPass(s, table, end));
+  EXPECT_TRUE(test_support::EverShown(h, 23, 1, "  Counted: nothing done  "));
   h.shown.clear();
   h.PressKey(kEsc).Delay(100000);
   ASSERT_TRUE(CommandPass(s, table, end));
