@@ -178,8 +178,14 @@ ListDid Press(ListControl& l, int r, int c, uint32_t tick) {
 
 // The steps of a held button that are due by tick.
 ListDid Held(ListControl& l, uint32_t tick) {
-  if (l.hold == ListHold::kNone || l.Count() == 0 || Elapsed(l.since, tick) < l.wait)
-    return ListDid::kNotUsed;
+  if (l.Count() == 0 || Elapsed(l.since, tick) < l.wait) return ListDid::kNotUsed;
+  if (l.target >= 0 && l.hold == ListHold::kNone) {
+    l.since = tick;
+    const int step = l.target > l.cur ? 1 : -1;
+    const bool moved = MoveTo(l, l.cur + step);
+    if (l.cur == l.target) l.target = -1;
+    return Did(moved);
+  }
   const int r = l.row, c = l.col;
   const int top = l.layout.top, bottom = LastRow(l), left = l.layout.left, right = RightEnd(l);
   bool up = false;
@@ -283,6 +289,10 @@ void SettleList(ListControl& l) {
 }
 
 ListDid ListAct(ListControl& l, const platform::Event& e, uint32_t tick) {
+  // A key, a press or the wheel puts the highlight somewhere else: the walk to
+  // the pointer ends (the next motion starts another).
+  if (e.kind == EventKind::kKey || e.kind == EventKind::kWheel || e.kind == EventKind::kPress)
+    l.target = -1;
   switch (e.kind) {
     case EventKind::kKey: return Key(l, e.key);
     case EventKind::kWheel:
@@ -307,7 +317,15 @@ ListDid ListAct(ListControl& l, const platform::Event& e, uint32_t tick) {
       l.col = e.col;
       if (!dragging && (l.hold != ListHold::kNone || !l.rules.follows)) return ListDid::kNotUsed;
       const int i = l.EntryAt(e.row, e.col);
-      return i >= 0 ? Did(MoveTo(l, i)) : ListDid::kNotUsed;
+      if (dragging || l.layout.columns > 1) return i >= 0 ? Did(MoveTo(l, i)) : ListDid::kNotUsed;
+      // The first step at once, the others at the ticks after it.
+      l.target = i == l.cur ? -1 : i;
+      if (l.target < 0) return ListDid::kNotUsed;
+      l.since = tick;
+      l.wait = 1;
+      const bool moved = MoveTo(l, l.cur + (i > l.cur ? 1 : -1));
+      if (l.cur == l.target) l.target = -1;
+      return Did(moved);
     }
     case EventKind::kWake: return Held(l, tick);
     case EventKind::kPaste:
@@ -321,6 +339,7 @@ void BesideTone() { platform::Tone(kBesideHz, kBesideTicks); }
 ListDid RunList(ListControl& list, const ListLoop& loop) {
   SettleList(list);
   list.hold = ListHold::kNone;
+  list.target = -1;
   const platform::Takes takes{.presses = loop.mouse, .motion = loop.mouse};
   const platform::Event clock{.kind = EventKind::kWake};
   for (;;) {
@@ -328,7 +347,7 @@ ListDid RunList(ListControl& list, const ListLoop& loop) {
     ListDid did = ListDid::kNotUsed;
     if (platform::TakeEvent(e, takes)) {
       did = ListAct(list, e, platform::TickCount());
-    } else if (list.hold == ListHold::kNone) {
+    } else if (list.hold == ListHold::kNone && list.target < 0) {
       platform::IdleWait();
       continue;
     } else {

@@ -70,7 +70,9 @@ struct ListRules {
   // entry than the highlighted one highlights it (and, held, drags), and a press
   // on the highlighted one chooses it.
   bool pressHighlights = false;
-  // The highlight follows the pointer while the pointer is over an entry.
+  // The highlight follows the pointer while the pointer is over an entry: in a
+  // list of one column it walks there a step a tick, in one of more columns it
+  // jumps there.
   bool follows = false;
 };
 
@@ -89,6 +91,7 @@ struct ListControl {
   ListHold hold = ListHold::kNone;
   int row = 0, col = 0;
   uint32_t since = 0, wait = 0;
+  int target = -1;  // the entry the highlight walks to (-1: none)
   bool prefix = false;  // a Ctrl-P came
 
   int Count() const { return static_cast<int>(entries.size()); }
@@ -121,7 +124,7 @@ struct ListLoop {
 
 // Takes the events of the shown screen until the list is chosen (kChose) or
 // cancelled (kCancelled); waits without spinning, at the clock's ticks while a
-// button is held.
+// button is held or the highlight walks to the pointer.
 ListDid RunList(ListControl& list, const ListLoop& loop);
 
 }  // namespace toolkit
