@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/events.h"
@@ -13,6 +14,7 @@
 #include "toolkit/buttons.h"
 #include "toolkit/dosfiles.h"
 #include "toolkit/input.h"
+#include "toolkit/listcontrol.h"
 #include "toolkit/lineedit.h"
 #include "toolkit/probes.h"
 #include "toolkit/screen.h"
@@ -107,50 +109,42 @@ namespace {
 
 constexpr int kNameLength = 12;
 constexpr int kDetailsWidth = 34;  // the details box's inside, columns 11-44
-constexpr int kBesideHz = 1800;
-constexpr double kBesideTicks = 0.6;
-
-// A click beside a list.
-void BesideTone() { platform::Tone(kBesideHz, kBesideTicks); }
+constexpr char kShade = static_cast<char>(176);
+constexpr char kArrowUp = 24, kArrowDown = 25;
 
 std::string TrimRight(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 
-// Everything the picker keeps while it runs.
-struct Picker {
+// Every name that matches, however many, sorted.
+std::vector<std::string> MatchingNames(const std::string& pattern, int attribute) {
+  std::string records;  // of 12 characters
+  int count = 0;
+  for (int error = FindFirst(pattern, attribute); error == 0; error = FindNext()) {
+    std::string found(kNameLength, ' ');
+    int length = 0;
+    GetFoundName(found, length);
+    if ((GetFoundAttribute() & 0x10) || TrimRight(found) == ".") continue;
+    records.append(kNameLength, ' ');
+    PutFarRecord(records, ++count, found);
+  }
+  SortRecords(records, kNameLength, 1, kNameLength, count);
+  std::vector<std::string> names;
+  names.reserve(count);
+  std::string name(kNameLength, ' ');
+  for (int n = 1; n <= count; ++n) {
+    GetFarRecord(records, n, name);
+    names.push_back(TrimRight(name));
+  }
+  return names;
+}
+
+// What the picker shows besides its list: the details of a scenery name.
+struct Details {
   DialogState& d;
   PickResult& result;
   const std::string& directory;
-  bool mouseFlag;
-  int top, left, bottom, listAttr, listHiAttr;
-  std::string names = {};  // records of 12 characters
-  int count = 0;
-  int first = 1;  // first shown name
-  int cur = 0;    // highlighted list row
-
-  int Rows() const { return bottom - top + 1; }
-  std::string Name(int n) const {
-    if (n < 1 || n > count) return std::string(kNameLength, ' ');
-    std::string buffer(kNameLength, ' ');
-    GetFarRecord(names, n, buffer);
-    return buffer;
-  }
-
-  // Every name that matches, however many.
-  void List(const std::string& pattern, int attribute) {
-    names.clear();
-    for (int error = FindFirst(pattern, attribute); error == 0; error = FindNext()) {
-      std::string found(kNameLength, ' ');
-      int length = 0;
-      GetFoundName(found, length);
-      if ((GetFoundAttribute() & 0x10) || TrimRight(found) == ".") continue;
-      names.append(kNameLength, ' ');
-      PutFarRecord(names, ++count, found);
-    }
-    SortRecords(names, kNameLength, 1, kNameLength, count);
-  }
 
   // A field of the details box (rows 11-13 from column 11), cleared first so that
   // nothing of the name shown before stays.
@@ -159,7 +153,7 @@ struct Picker {
     PrintAt(text, row, 11, attr);
   }
 
-  void Details(const std::string& name) {
+  void Show(const std::string& name) {
     const std::string base = BaseName(name);
     int handle = 0;
     if (OpenFile(directory + base + ".SC1", 0, 0, handle) != 0) {
@@ -193,58 +187,6 @@ struct Picker {
           13, kWhiteOnLightBlue);
     d.DynamicSizeBytes = static_cast<float>(dynamic);
   }
-
-  void Draw() {
-    for (int w = 1; w <= Rows(); ++w)
-      PrintAt(" " + Name(first + w - 1) + " ", top + w - 1, left,
-              w == cur ? listHiAttr : listAttr);
-    const std::string name = TrimRight(Name(first + cur - 1));
-    if (name.size() >= 3 && name.compare(name.size() - 3, 3, "SC1") == 0) Details(name);
-  }
-  // After a key the pointer goes on the highlighted row, so that a still hand does
-  // not pull the highlight back.
-  void PointerToHighlight() {
-    if (mouseFlag) MouseMoveTo(top + cur - 1, 1);
-  }
-
-  // List rows that show a name.
-  int ShownRows() const { return std::min(Rows(), count - first + 1); }
-  // The list row (1-based) of the name under the cell, or 0.
-  int NameRowAt(int row, int col) const {
-    const int w = row - top + 1;
-    if (col < left || col > left + 13 || w < 1 || w > ShownRows()) return 0;
-    return w;
-  }
-
-  // The highlight follows the pointer only while it is on a name, one row a call.
-  // Returns whether it moved (and may have more to go).
-  bool Follow() {
-    int r = 0, c = 0;
-    MouseWhere(r, c);
-    const int w = NameRowAt(r, c);
-    if (w == 0 || w == cur) return false;
-    if (w > cur) ++cur;
-    else --cur;
-    Draw();
-    return true;
-  }
-
-  void Up() {
-    if (cur > 1) --cur;
-    else if (first > 1) --first;
-  }
-  void Down() {
-    if (cur < Rows() && first + cur - 1 < count) ++cur;
-    else if (first + Rows() - 1 < count) ++first;
-  }
-  void PageUp() { first = first > Rows() ? first - Rows() : 1; }
-  void PageDown() {
-    if (first + 2 * Rows() - 1 < count) first += Rows();
-    else first = std::max(count - Rows() + 1, 1);
-    while (cur > 1 && first + cur - 1 > count) --cur;
-  }
-  void Home() { first = 1; cur = 1; }
-  void End() { first = std::max(count - Rows() + 1, 1); cur = 1; }
 };
 
 }  // namespace
@@ -252,80 +194,48 @@ struct Picker {
 PickResult PickFile(DialogState& d, const PickArgs& args) {
   PickResult result;
   const bool mouseFlag = args.mouseFlag;
-  const int top = args.top;
-  Picker p{d, result, args.directory, mouseFlag, top, args.left, args.bottom, args.listAttr,
-           args.listHiAttr};
-  p.List(args.pattern, args.attribute);
-  result.count = p.count;
-  p.cur = p.count > 0 ? 1 : 0;
+  const int top = args.top, left = args.left, rows = args.bottom - args.top + 1;
+  ListControl list{.layout = {.top = top, .left = left, .rows = rows, .width = 14},
+                   .rules = {.follows = true},
+                   .entries = MatchingNames(args.pattern, args.attribute)};
+  result.count = list.Count();
+  // A list longer than the box has a scroll bar in its right frame.
+  const bool bar = list.Count() > rows;
+  if (bar) list.layout.barCol = left + 14;
+  Details details{d, result, args.directory};
+  const auto draw = [&](const ListControl& l) {
+    for (int w = 0; w < rows; ++w) {
+      const int i = l.first + w;
+      std::string name = i < l.Count() ? l.entries[i] : "";
+      name.resize(kNameLength, ' ');
+      PrintAt(" " + name + " ", top + w, left,
+              i == l.cur && l.Count() > 0 ? args.listHiAttr : args.listAttr);
+    }
+    if (bar) {
+      PrintAt(std::string(1, kArrowUp), top, left + 14, kWhiteOnLightBlue);
+      PrintAt(std::string(1, kArrowDown), args.bottom, left + 14, kWhiteOnLightBlue);
+      for (int row = top + 1; row < args.bottom; ++row)
+        PrintAt(std::string(1, kShade), row, left + 14,
+                row == l.ThumbRow() ? args.listHiAttr : kWhiteOnLightBlue);
+    }
+    if (l.Count() == 0) return;
+    const std::string& name = l.entries[l.cur];
+    if (name.size() >= 3 && name.compare(name.size() - 3, 3, "SC1") == 0) details.Show(name);
+  };
+
   if (mouseFlag) MouseHide();
-  DrawBox({.top = top, .left = args.left, .bottom = args.bottom, .right = args.left + 13,
+  DrawBox({.top = top, .left = left, .bottom = args.bottom, .right = left + 13,
            .style = args.frameStyle, .fg = kWhite, .bg = kLightBlue, .explode = args.explode,
            .shadow = -2, .titleColour = args.titleColour, .title = args.boxTitle});
   if (mouseFlag) MouseShow();
-  p.Draw();
+  draw(list);
 
-  if (p.count > 0) {
-    p.PointerToHighlight();
+  if (list.Count() > 0) {
     // Presses made before the list was there (the click that chose the operation,
     // the later clicks of a double or triple click) were aimed at something else.
     platform::ShownScreen screen;
-    bool prefix = false;  // Ctrl-P pending
-    for (;;) {
-      InputEvent in = PollInput(mouseFlag);
-      const bool following = mouseFlag && p.Follow();
-      int ch = in.ch, scan = in.scan;
-      if (ch == 0 && scan == 0) {
-        if (in.left > 0) {
-          // A press on a name chooses it; one beside the names beeps.
-          if (const int w = p.NameRowAt(in.leftRow, in.leftCol)) {
-            if (w != p.cur) {
-              p.cur = w;
-              p.Draw();
-            }
-            ch = kEnter;
-          } else {
-            BesideTone();
-          }
-        } else if (in.right > 0) {
-          ch = kEsc;
-        }
-      }
-      if (ch == 0 && scan == 0) {
-        if (following) platform::IdleWaitForTick();
-        else platform::IdleWait();
-        continue;
-      }
-      const int oldFirst = p.first, oldCur = p.cur;
-      if (prefix) {
-        prefix = false;
-        if (ch == kCtrlQ) p.Home();
-        else if (ch == kCtrlD) p.End();
-      } else if (ch == kEsc) {
-        break;
-      } else if (ch == kEnter) {
-        result.name = TrimRight(p.Name(p.first + p.cur - 1));
-        break;
-      } else if (ch == kCtrlP) {
-        prefix = true;
-      } else if ((ch == 0 && scan == kScanUp) || ch == kCtrlE) {
-        p.Up();
-      } else if ((ch == 0 && scan == kScanDown) || ch == kCtrlX) {
-        p.Down();
-      } else if ((ch == 0 && scan == kScanPgUp) || ch == kCtrlR) {
-        p.PageUp();
-      } else if ((ch == 0 && scan == kScanPgDn) || ch == kCtrlC) {
-        p.PageDown();
-      } else if (ch == 0 && scan == kScanHome) {
-        p.Home();
-      } else if (ch == 0 && scan == kScanEnd) {
-        p.End();
-      }
-      if (p.first != oldFirst || p.cur != oldCur) {
-        p.Draw();
-        p.PointerToHighlight();
-      }
-    }
+    if (RunList(list, {.mouse = mouseFlag, .draw = draw}) == ListDid::kChose)
+      result.name = list.entries[list.cur];
   }
   MouseHide();
   MouseShow();

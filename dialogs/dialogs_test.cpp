@@ -197,6 +197,25 @@ TEST_F(PickFileTest, ShowsThirteenSortedNamesAndScrollsWithDown) {
   EXPECT_EQ(Text(5, 64, 64), "\xBB");
 }
 
+// More names than rows: a scroll bar in the right frame, its thumb following the
+// highlight; fewer: the frame alone.
+TEST_F(PickFileTest, ALongListHasAScrollBarInItsRightFrame) {
+  drive.Write("A.SC1", "");
+  h.PressKey(kEsc);
+  Pick("*.SC1");
+  for (int row = 6; row <= 18; ++row) EXPECT_EQ(Text(row, 64, 64), "\xBA") << row;
+
+  MakeTwenty();
+  h.PressKey(0, kScanEnd).PressKey(kEsc);
+  Pick("*.SC1");
+  EXPECT_EQ(Text(6, 64, 64), "\x18");
+  EXPECT_EQ(Text(18, 64, 64), "\x19");
+  for (int row = 7; row <= 17; ++row) {
+    EXPECT_EQ(Text(row, 64, 64), "\xB0") << row;
+    EXPECT_EQ(Attr(row, 64), row == 17 ? 0x70 : 0x9F) << row;
+  }
+}
+
 TEST_F(PickFileTest, PageDownEndAndHomeKeys) {
   MakeTwenty();
   struct Case {
@@ -207,17 +226,21 @@ TEST_F(PickFileTest, PageDownEndAndHomeKeys) {
     std::string chosen;
   };
   const std::vector<Case> cases = {
-      {"PgDn keeps the highlight on the last name or above",
-       {{0, kScanDown}, {0, kScanDown}, {0, kScanPgDn}}, 8, 8,
-       "S10.SC1"},
+      {"PgDn: the next page, the highlight on its first name", {{0, kScanDown}, {0, kScanPgDn}},
+       8, 6, "S08.SC1"},
       {"Ctrl-C is PgDn", {{kCtrlC}}, 8, 6, "S08.SC1"},
-      {"End shows the last page from its first name", {{0, kScanDown}, {0, kScanEnd}}, 8, 6,
-       "S08.SC1"},
-      {"Ctrl-P Ctrl-D is End", {{kCtrlP}, {kCtrlD}}, 8, 6, "S08.SC1"},
+      {"PgDn on the last page: the last name", {{0, kScanPgDn}, {0, kScanPgDn}}, 8, 18, "S20.SC1"},
+      {"End shows the last page with the last name", {{0, kScanDown}, {0, kScanEnd}}, 8, 18,
+       "S20.SC1"},
+      {"Ctrl-P Ctrl-D is End", {{kCtrlP}, {kCtrlD}}, 8, 18, "S20.SC1"},
       {"Ctrl-P Ctrl-Q is Home", {{0, kScanEnd}, {0, kScanDown}, {kCtrlP}, {kCtrlQ}}, 1, 6,
        "S01.SC1"},
       {"Ctrl-P then another key does nothing", {{kCtrlP}, {0, kScanEnd}}, 1, 6, "S01.SC1"},
-      {"PgUp goes back to the top", {{0, kScanPgDn}, {0, kScanPgUp}}, 1, 6, "S01.SC1"},
+      {"PgUp: the page before, the highlight kept", {{0, kScanPgDn}, {0, kScanPgUp}}, 1, 13,
+       "S08.SC1"},
+      {"PgUp on the first page: the first name", {{0, kScanPgDn}, {0, kScanPgUp}, {kCtrlR}}, 1, 6,
+       "S01.SC1"},
+      {"a letter: the next name that starts with it", {{'s'}, {'S'}}, 1, 8, "S03.SC1"},
       {"Up at the top does nothing", {{0, kScanUp}, {kCtrlE}}, 1, 6, "S01.SC1"},
   };
   for (const auto& c : cases) {
@@ -318,8 +341,9 @@ TEST_F(PickFileTest, DetailsKeepNothingOfTheNameShownBefore) {
   EXPECT_TRUE(bShown);
 }
 
-// The list of twenty names on rows 6-18, columns 50-63 (names in 51-62).
-// A press on a name chooses it; a press beside the names beeps. What was clicked
+// The list of twenty names on rows 6-18, columns 50-63 (names in 51-62), its
+// scroll bar in column 64. A press on a name chooses it; a press beside the names
+// beeps. What was clicked
 // before the list was there (the click that chose the operation, the later clicks
 // of a double or triple click begun then) chooses nothing.
 TEST_F(PickFileTest, APressOnANameChoosesItButNothingClickedBeforeTheListWasThere) {
@@ -345,12 +369,18 @@ TEST_F(PickFileTest, APressOnANameChoosesItButNothingClickedBeforeTheListWasTher
       {"clicks beside the list beep and choose nothing",
        [](auto& s) {
          s.Delay(10000).Click(9, 40).Delay(100000).Click(20, 55).Delay(100000);
-         s.Click(6, 64).Delay(100000).Click(40, 120).Delay(100000).PressKey(kEsc);
+         s.Click(6, 66).Delay(100000).Click(40, 120).Delay(100000).PressKey(kEsc);
        },
        "", 4},
       {"a press with no release on a name",
        [](auto& s) { s.Delay(10000).MouseDown(7, 55); }, "S02.SC1", 0},
       {"right button", [](auto& s) { s.Delay(10000).Click(10, 55, 1); }, "", 0},
+      {"the down arrow of the scroll bar in the right frame scrolls one",
+       [](auto& s) { s.Delay(10000).Click(18, 64).Delay(100000).PressKey(kEnter); }, "S02.SC1",
+       0},
+      {"the track below the thumb pages down",
+       [](auto& s) { s.Delay(10000).Click(15, 64).Delay(100000).PressKey(kEnter); }, "S08.SC1",
+       0},
   };
   MakeTwenty();
   for (const Case& c : cases) {

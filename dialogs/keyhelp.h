@@ -10,7 +10,8 @@ namespace shell::keyhelp {
 
 using Keys = std::vector<platform::KeyHelp>;
 
-// Menus, pick lists, the file picker and kvguide's keyword list.
+// Menus and every list: the pick lists, the colour chart, the file picker and
+// kvguide's keyword list.
 inline const Keys kLists = {
     {"Arrows, Enter, Esc",
      "menus, lists and boxes: move, choose, go back (the right\nmouse button is Esc too); "
@@ -21,11 +22,6 @@ inline const Keys kLists = {
      "as Home\nand End"},
     {"A letter or digit",
      "in a list: the next entry that starts with it (cycling; it\nnever chooses)"},
-};
-
-// The file picker, besides the keys of a list.
-inline const Keys kPicker = {
-    {"Ctrl-P Ctrl-Q, Ctrl-P Ctrl-D", "in the file picker: the first, the last name"},
 };
 
 // The line editor of every typed field.

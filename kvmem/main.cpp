@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
            {{{"E, Y", "at the menu: EDIT, type the new numbers"},
              {"L, N", "at the menu: LOAD, take them from a scenery file"},
              {"Esc, Enter", "at the menu: quit (any other key too)"}},
-            shell::keyhelp::kLists, shell::keyhelp::kPicker, shell::keyhelp::kFields}),
+            shell::keyhelp::kLists, shell::keyhelp::kFields}),
        .environment = {"KAVIRON_DRIVES", "KAVIRON_MOUSE", "KAVIRON_SOUND", "KAVIRON_COLOR",
                        "NO_COLOR", "COLORTERM"},
        .exitStatus = "0; 1 when no drive holds the working directory or the\n"

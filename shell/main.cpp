@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
        .arguments = "It takes no arguments; everything is chosen from its menus.",
        .takesArguments = false,
        .keys = shell::keyhelp::Join(
-           {shell::keyhelp::kLists, shell::keyhelp::kPicker,
+           {shell::keyhelp::kLists,
             {{"Left, Right", "in a pull-down: pull down the neighbouring menu\n(Library, which has none, is passed with none down)"},
              {"a letter", "on the menu bar: pull down the next menu whose title\nstarts with it; in a pull-down: highlight the next entry\nthat starts with it (Enter chooses it)"},
              {"F3", "at the main screen: the report of the last compile in\nthe viewer"},
