@@ -13,6 +13,7 @@
 #include "dialogs/dialogs.h"
 #include "toolkit/boxes.h"
 #include "toolkit/input.h"
+#include "toolkit/listcontrol.h"
 #include "toolkit/probes.h"
 #include "toolkit/screen.h"
 
@@ -262,46 +263,80 @@ void ScrollViewer(const ViewerArgs& view) {
 
   const int mouse = MouseReset();
   platform::ShownScreen screen;
-  // The up arrow on the right frame (the down arrow below it scrolls down as a
-  // click anywhere else does).
-  const int upRow = bottom - 4, arrowCol = right + 1;
+  // The arrows on the right frame act as Up and Down (held, they repeat); a left
+  // press anywhere else scrolls down, a right press up.
+  const int upRow = bottom - 4, downRow = bottom - 3, arrowCol = right + 1;
+  const platform::Takes takes{.presses = mouse != 0, .motion = mouse != 0};
+  bool prefix = false;   // Ctrl-P came
+  NavKey held = NavKey::kNone;  // the arrow the left button holds
+  int heldRow = 0;              // ... its row; it repeats while the pointer is on it
+  bool onHeld = false;
+  ArrowRepeat repeat;
   for (;;) {
-    const InputEvent in = PollInput(mouse);
-    int ch = in.ch, scan = in.scan;
-    if (ch == 0 && scan == 0) {
-      // A left press on an arrow acts as that arrow; elsewhere it scrolls down,
-      // and a right press up.
-      if (in.left > 0) scan = in.leftRow == upRow && in.leftCol == arrowCol ? kScanUp : kScanDown;
-      else if (in.right > 0) scan = kScanUp;
-      else {
-        platform::IdleWait();
+    platform::Event e;
+    NavKey nav = NavKey::kNone;
+    bool find = false, findNext = false;
+    if (platform::TakeEvent(e, takes)) {
+      if (e.kind == platform::EventKind::kKey || e.kind == platform::EventKind::kWheel) {
+        platform::TookKey(e.key);
+        nav = NavKeyOf(e.key, prefix);
+        find = nav == NavKey::kNone && e.key.ch == kCtrlF;
+        findNext = nav == NavKey::kNone && (e.key.ch == kCtrlG || (e.key.ch == 0 && e.key.scan == kScanF6));
+      } else if (e.kind == platform::EventKind::kPress && e.button == 1) {
+        nav = NavKey::kUp;
+      } else if (e.kind == platform::EventKind::kPress && e.button == 0) {
+        const bool onArrow = e.col == arrowCol && (e.row == upRow || e.row == downRow);
+        nav = onArrow && e.row == upRow ? NavKey::kUp : NavKey::kDown;
+        held = onArrow ? nav : NavKey::kNone;
+        heldRow = e.row;
+        onHeld = true;
+        repeat.Pressed(platform::TickCount());
+      } else if (e.kind == platform::EventKind::kRelease && e.button == 0) {
+        held = NavKey::kNone;
+        continue;
+      } else if (e.kind == platform::EventKind::kMotion) {
+        onHeld = e.row == heldRow && e.col == arrowCol;
+        continue;
+      } else {
         continue;
       }
+    } else if (held != NavKey::kNone) {
+      if (!repeat.Due(platform::TickCount()) || !onHeld) {
+        platform::IdleWaitForTick();
+        continue;
+      }
+      nav = held;
+    } else {
+      platform::IdleWait();
+      continue;
     }
     v.status.Restore();
-    if (ch == kEsc) break;
-    const bool extended = ch == 0;
+    if (nav == NavKey::kEsc) break;
     const int oldCol = v.col;
-    if ((extended && scan == kScanUp) || ch == kCtrlE) {
-      if (v.first >= 2) v.Show(v.first - 1);
-    } else if ((extended && scan == kScanDown) || ch == kCtrlX) {
-      v.Down();
-    } else if ((extended && scan == kScanLeft) || ch == kCtrlS) {
-      if (v.col > 1) --v.col;
-    } else if ((extended && scan == kScanRight) || ch == kCtrlD) {
-      if (v.col + v.Columns() - 1 < v.text.width) ++v.col;
-    } else if ((extended && scan == kScanPgUp) || ch == kCtrlR) {
-      v.Show(v.first > v.Rows() ? v.first - v.Rows() : 1);
-    } else if ((extended && scan == kScanPgDn) || ch == kCtrlC) {
-      v.PageDown();
-    } else if (extended && (scan == kScanHome || scan == kScanCtrlHome)) {
-      v.Show(1);
-    } else if (extended && (scan == kScanEnd || scan == kScanCtrlEnd)) {
-      v.ToEnd();
-    } else if (ch == kCtrlF || (v.sought.empty() && (ch == kCtrlG || (extended && scan == kScanF6)))) {
-      if (v.AskText()) v.FindNext();
-    } else if (ch == kCtrlG || (extended && scan == kScanF6)) {
-      v.FindNext();
+    switch (nav) {
+      case NavKey::kUp:
+        if (v.first >= 2) v.Show(v.first - 1);
+        break;
+      case NavKey::kDown: v.Down(); break;
+      case NavKey::kLeft:
+        if (v.col > 1) --v.col;
+        break;
+      case NavKey::kRight:
+        if (v.col + v.Columns() - 1 < v.text.width) ++v.col;
+        break;
+      case NavKey::kPageUp: v.Show(v.first > v.Rows() ? v.first - v.Rows() : 1); break;
+      case NavKey::kPageDown: v.PageDown(); break;
+      case NavKey::kHome: v.Show(1); break;
+      case NavKey::kEnd: v.ToEnd(); break;
+      default:
+        // Ctrl-F asks for a text; Ctrl-G and F6 find the next (asking first when
+        // nothing was sought yet).
+        if (find || (findNext && v.sought.empty())) {
+          if (v.AskText()) v.FindNext();
+        } else if (findNext) {
+          v.FindNext();
+        }
+        break;
     }
     if (v.col != oldCol) v.Draw();
   }

@@ -153,21 +153,34 @@ TEST_F(ViewerTest, KeysAndMouseButtonsScrollByLinesAndPages) {
   h.mouseAvailable = true;
   struct Step {
     std::function<void(platform::HeadlessBackend&)> act;
-    const char* top;
+    std::vector<int> tops;  // the first lines shown, one after the other
   };
   const std::vector<Step> steps = {
-      {[](auto& s) { s.Delay(10000).Click(10, 10); }, "line 2 "},  // left click: down one
-      {[](auto& s) { s.Click(10, 10, 1); }, "line 1 "},   // right click: up one
-      {[](auto& s) { s.Click(15, 76); }, "line 2 "},      // on the down arrow: down one
-      {[](auto& s) { s.Click(14, 76); }, "line 1 "},      // on the up arrow: up one
-      {[](auto& s) { s.PressKey(0, kScanPgDn); }, "line 15"},    // PgDn
-      {[](auto& s) { s.PressKey(kCtrlC); }, "line 29"},    // Ctrl-C: 29 is before 40
-      {[](auto& s) { s.PressKey(kCtrlX); }, "line 29"},   // Ctrl-X: 42 not before 40
-      {[](auto& s) { s.PressKey(kCtrlC); }, "line 27"},    // 43 is not: the last page
-      {[](auto& s) { s.PressKey(0, kScanPgUp); }, "line 13"},    // PgUp
-      {[](auto& s) { s.PressKey(0, kScanCtrlHome); }, "line 1 "},   // Ctrl-Home
-      {[](auto& s) { s.PressKey(0, kScanCtrlEnd); }, "line 27"},   // Ctrl-End
-      {[](auto& s) { s.PressKey(kCtrlE); }, "line 26"},    // Ctrl-E
+      {[](auto& s) { s.Delay(10000).Click(10, 10); }, {2}},  // left click: down one
+      {[](auto& s) { s.Click(10, 10, 1); }, {1}},   // right click: up one
+      {[](auto& s) { s.Click(15, 76); }, {2}},      // on the down arrow: down one
+      {[](auto& s) { s.Click(14, 76); }, {1}},      // on the up arrow: up one
+      {[](auto& s) { s.PressKey(0, kScanPgDn); }, {15}},    // PgDn
+      {[](auto& s) { s.PressKey(kCtrlC); }, {29}},    // Ctrl-C: 29 is before 40
+      {[](auto& s) { s.PressKey(kCtrlX); }, {}},   // Ctrl-X: 42 not before 40
+      {[](auto& s) { s.PressKey(kCtrlC); }, {27}},    // 43 is not: the last page
+      {[](auto& s) { s.PressKey(0, kScanPgUp); }, {13}},    // PgUp
+      {[](auto& s) { s.PressKey(0, kScanCtrlHome); }, {1}},   // Ctrl-Home
+      {[](auto& s) { s.PressKey(0, kScanCtrlEnd); }, {27}},   // Ctrl-End
+      {[](auto& s) { s.PressKey(kCtrlE); }, {26}},    // Ctrl-E
+      {[](auto& s) { s.PressKey(kCtrlP).PressKey(kCtrlQ); }, {1}},  // Ctrl-P Ctrl-Q: Home
+      {[](auto& s) { s.Wheel(10, 10, false); }, {2, 3, 4}},  // a notch of the wheel: three
+      {[](auto& s) { s.Wheel(10, 10, true); }, {3, 2, 1}},
+      // Held on the down arrow for a second: once at the press, again after a third
+      // of a second, then every other tick.
+      {[](auto& s) { s.MouseMove(15, 76).Delay(10000).MouseDown(15, 76).Delay(1'000'000).MouseUp(15, 76); },
+       {2, 3, 4, 5, 6, 7, 8, 9}},
+      {[](auto& s) { s.PressKey(0, kScanHome); }, {1}},
+      // Held on the arrow, the pointer moved off it at once: one line.
+      {[](auto& s) {
+         s.Delay(100000).MouseDown(15, 76).MouseMove(15, 60).Delay(1'000'000).MouseUp(15, 60);
+       },
+       {2}},
   };
   for (const auto& step : steps) step.act(h);
   h.PressKey(kEsc);
@@ -180,7 +193,7 @@ TEST_F(ViewerTest, KeysAndMouseButtonsScrollByLinesAndPages) {
   }
   std::vector<std::string> expected = {"line 1 "};
   for (const auto& step : steps)
-    if (expected.back() != step.top) expected.push_back(step.top);
+    for (int line : step.tops) expected.push_back(("line " + std::to_string(line) + " ").substr(0, 7));
   EXPECT_EQ(tops, expected);
 }
 

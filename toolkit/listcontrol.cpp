@@ -334,6 +334,18 @@ ListDid ListAct(ListControl& l, const platform::Event& e, uint32_t tick) {
   return ListDid::kNotUsed;
 }
 
+void ArrowRepeat::Pressed(uint32_t tick) {
+  since = tick;
+  wait = kRepeatDelayTicks;
+}
+
+bool ArrowRepeat::Due(uint32_t tick) {
+  if (Elapsed(since, tick) < wait) return false;
+  since = tick;
+  wait = kRepeatTicks;
+  return true;
+}
+
 void BesideTone() { platform::Tone(kBesideHz, kBesideTicks); }
 
 ListDid RunList(ListControl& list, const ListLoop& loop) {

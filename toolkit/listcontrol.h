@@ -105,6 +105,15 @@ struct ListControl {
 
 enum class ListDid : uint8_t { kNotUsed, kMoved, kChose, kCancelled, kBeeped };
 
+// A button held on a scroll arrow (a list's or the viewer's): it acts at the
+// press, again after about a third of a second, then every other tick.
+struct ArrowRepeat {
+  uint32_t since = 0, wait = 0;  // ticks
+  void Pressed(uint32_t tick);
+  // True when the arrow acts again at tick (the wait starts anew).
+  bool Due(uint32_t tick);
+};
+
 // Keeps the highlight on an entry and the window on the highlight.
 void SettleList(ListControl& list);
 
