@@ -1,10 +1,12 @@
 #include "toolkit/lineedit.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "toolkit/screen.h"
@@ -56,6 +58,7 @@ class LineEditor {
     platform::ShownScreen screen;
     for (;;) {
       platform::Event in = Next();
+      HideNote();
       if (in.kind == platform::EventKind::kPaste) {
         Paste(in);
         PlaceCursor();
@@ -109,8 +112,17 @@ class LineEditor {
   }
 
   // A paste gives its first line, typed, when all of it fits the field (room and
-  // character classes); otherwise nothing of it is taken and it beeps once.
+  // character classes); otherwise nothing of it is taken and it beeps once. One
+  // that holds a character with no CP437 code says so, naming it, until the next
+  // key or paste.
   void Paste(const platform::Event& in) {
+    if (in.unmapped != 0) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(in.unmapped));
+      ShowNote(std::string("Not pasted: ") + code + " has no character here");
+      platform::Tone(kBellFrequency, kBellTicks);
+      return;
+    }
     const std::string line = in.text.substr(0, in.text.find('\n'));
     const int n = static_cast<int>(line.size());
     const bool insert = platform::InsertState();
@@ -276,7 +288,26 @@ class LineEditor {
     v.cursorVisible = true;
   }
 
-  void Restore() const {
+  // The note goes two rows below the field (above it on the last rows), from the
+  // field's column as far as it fits.
+  void ShowNote(const std::string& text) {
+    HideNote();
+    const std::string shown = " " + text.substr(0, 78) + " ";
+    const int row = originRow_ + 2 <= ScreenRows() ? originRow_ + 2 : std::max(1, originRow_ - 2);
+    const int col = std::clamp(originCol_, 1, 81 - static_cast<int>(shown.size()));
+    noteRect_ = {row, col, row, col + static_cast<int>(shown.size()) - 1};
+    SaveRect(underNote_, noteRect_);
+    PrintAt(shown, row, col, platform::colours::kLightRedOnWhite);
+    noteShown_ = true;
+  }
+  void HideNote() {
+    if (!noteShown_) return;
+    RestoreRect(underNote_, noteRect_);
+    noteShown_ = false;
+  }
+
+  void Restore() {
+    HideNote();
     auto& v = platform::Video();
     v.cursorStart = savedStart_;
     v.cursorEnd = savedEnd_;
@@ -295,6 +326,9 @@ class LineEditor {
   bool savedVisible_ = true;
   int p_ = 0;
   bool beeped_ = false;  // for a key of the present burst
+  CellBuffer underNote_;
+  platform::Rect noteRect_{};
+  bool noteShown_ = false;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/keyboard.h"
 #include "tests/support/test_support.h"
+#include "toolkit/screen.h"
 #include "platform/keys.h"
 
 namespace toolkit {
@@ -175,7 +176,9 @@ TEST_F(LineEditTest, APasteBeepsOnceForItsRefusedKeys) {
 }
 
 // A marked paste gives its first line when all of it fits (room and character
-// classes), typed where the cursor is; otherwise none of it, with one beep.
+// classes), typed where the cursor is; otherwise none of it, with one beep. One
+// holding a character without a CP437 code says which two rows below the field
+// until the next key.
 TEST_F(LineEditTest, AMarkedPasteGivesItsFirstLineWhenItFitsOrNothing) {
   struct Case {
     const char* name;
@@ -184,6 +187,7 @@ TEST_F(LineEditTest, AMarkedPasteGivesItsFirstLineWhenItFitsOrNothing) {
     std::function<void(platform::HeadlessBackend&)> paste;
     std::string text;
     size_t beeps;
+    std::string note = "";
   } cases[] = {
       {"the first line of many", "", 6, [](auto& s) { s.Paste("17300\n16600\nline 3\n"); },
        "17300", 0},
@@ -192,11 +196,13 @@ TEST_F(LineEditTest, AMarkedPasteGivesItsFirstLineWhenItFitsOrNothing) {
       {"one with a character the field refuses", "", 6, [](auto& s) { s.Paste("12a"); }, "", 1},
       {"one longer than a paste may be", "", 0, [](auto& s) { s.Paste("ab", true); }, "", 1},
       {"one holding a character without a code", "", 0, [](auto& s) { s.Paste("ab", false, 0x4E2D); },
-       "", 1},
+       "", 1, " Not pasted: U+4E2D has no character here "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    h = &test_support::FreshState();
+    auto& recorded = test_support::FreshState<test_support::RecordingBackend>();
+    h = &recorded;
+    PrintAt(std::string(80, '.'), 7, 1, 0x07);
     platform::SetInsertState(true);
     h->Delay(kKeyGap);
     c.paste(*h);
@@ -207,6 +213,12 @@ TEST_F(LineEditTest, AMarkedPasteGivesItsFirstLineWhenItFitsOrNothing) {
     EXPECT_EQ(e.text, c.text);
     EXPECT_EQ(e.exitKey, kEnter);
     EXPECT_EQ(Beeps(), c.beeps);
+    if (c.note.empty()) {
+      EXPECT_FALSE(test_support::EverShown(recorded, 7, 10, " Not pasted"));
+    } else {
+      EXPECT_TRUE(test_support::EverShown(recorded, 7, 10, c.note));
+    }
+    EXPECT_EQ(ScreenText(7, 1, 80), std::string(80, '.'));  // gone with the next key
   }
 }
 
