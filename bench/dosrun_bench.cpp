@@ -73,8 +73,8 @@ Figures MeasureCompilerRun(const std::string& compiler, int runs) {
       t.Settle(300);
       for (int i = 0; i < runs; ++i) {
         fs::remove(kav / "CHICAGO.RPT");
-        // Execute, its first entry highlighted.
-        t.Send("\x1b[C\x1b[C\x1b[C\x1b[C\r");
+        // Execute pulled down, its first entry highlighted.
+        t.Send("f\x1b[C\x1b[C\x1b[C\x1b[C");
         if (!t.WaitForText("Save & Create NEW", 5000)) break;
         t.Settle(100);
         const auto start = Clock::now();

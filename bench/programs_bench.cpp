@@ -68,9 +68,7 @@ bool Bench(const std::string& program, const fs::path& c) {
   size_t openBytes = 0, backBytes = 0;
   for (int i = 0; i < kRuns; ++i) {
     // Text / Text Editor highlighted; then Enter.
-    t.Send("\x1b[C\r");
-    t.Settle(100);
-    t.Send("\x1b[B\x1b[B");
+    t.Send("f\x1b[C\x1b[B\x1b[B");
     t.Settle(100);
     const Step in = t.MeasureStep("\r", kQuietMs);
     if (!t.Contains("ESC - Quit")) return Fail("kvpad did not open", t);
@@ -91,7 +89,7 @@ bool Bench(const std::string& program, const fs::path& c) {
   }
 
   // Text / View Current.
-  t.Send("\x1b[C\r");
+  t.Send("f\x1b[C");
   t.Settle(100);
   const Step view = t.MeasureStep("\r", kQuietMs);
   if (!t.Contains("ESCape to EXIT")) return Fail("no viewer", t);
