@@ -46,7 +46,7 @@ void StartMarking(Edit& e) {
   s.anchorCol = e.w.cursor.col;
   s.anchorTop = e.w.view.line;
   s.anchorFirstCol = e.w.view.col;
-  e.w.BlockShown = -1;
+  e.w.BlockShown = true;
 }
 
 Block CurrentBlock(const Edit& e) {
@@ -56,7 +56,7 @@ Block CurrentBlock(const Edit& e) {
   Block b;
   b.firstLine = std::min(a, l);
   b.lastLine = std::max(a, l);
-  if (s.mode == ColumnMode || a == l) {
+  if (s.mode == MarkMode::Column || a == l) {
     b.firstCol = std::min(c, ac);
     b.lastCol = std::max(c - 1, ac);
   } else if (l < a) {
@@ -74,7 +74,7 @@ void BlockColumns(const Edit& e, const Block& b, int n, int& from, int& to) {
   from = 1;
   to = 0;
   if (n < b.firstLine || n > b.lastLine) return;
-  if (e.s.mode == ColumnMode || b.firstLine == b.lastLine) {
+  if (e.s.mode == MarkMode::Column || b.firstLine == b.lastLine) {
     from = b.firstCol;
     to = b.lastCol;
   } else if (n == b.firstLine) {
@@ -100,7 +100,7 @@ void ClearPasteBuffer(Edit& e) {
 }
 
 // Captures a block; false (and the buffer emptied) when it does not fit.
-bool CaptureBlock(Edit& e, const Block& b, int mode) {
+bool CaptureBlock(Edit& e, const Block& b, MarkMode mode) {
   auto& w = e.w;
   auto& s = e.s;
   const int n = b.lastLine - b.firstLine + 1;
@@ -114,7 +114,7 @@ bool CaptureBlock(Edit& e, const Block& b, int mode) {
   s.lastPartial.clear();
   s.pasteRows.clear();
   s.pasteEnds.clear();
-  if (mode == ColumnMode) {
+  if (mode == MarkMode::Column) {
     const int width = std::max(b.lastCol - b.firstCol + 1, 0);
     const long cells = static_cast<long>(width) * n;
     if (cells + ColumnCaptureHeadroom > s.farMemoryFree || cells > MaxColumnCells) return refuse();
@@ -154,7 +154,7 @@ bool CaptureBlock(Edit& e, const Block& b, int mode) {
   w.PasteFirstCol = b.firstCol;
   w.PasteLastLine = b.lastLine;
   w.PasteLastCol = b.lastCol;
-  w.PasteColumnMode = mode;
+  w.PasteMode = mode;
   return true;
 }
 
@@ -180,7 +180,7 @@ void PasteColumns(Edit& e) {
       break;
     }
     const std::string row = FarRecord(k, width, s.pasteRows);
-    const bool blank = IsBlank(row) != 0;
+    const bool blank = IsBlank(row);
     if (e.Length(t) >= c) {
       std::string& line = e.Line(t);
       if (LeadingBlanks(line) >= c + width) {
@@ -250,7 +250,7 @@ void PasteSentence(Edit& e) {
 
 }  // namespace
 
-void SwitchToSentenceMode(Edit& e) { e.s.mode = SentenceMode; }
+void SwitchToSentenceMode(Edit& e) { e.s.mode = MarkMode::Sentence; }
 
 void EndMarking(Edit& e) {
   e.s.marking = false;
@@ -263,7 +263,7 @@ void PaintHighlight(Edit& e) {
   auto& w = e.w;
   auto& s = e.s;
   if (s.markJustStarted) {
-    s.mode = w.cursor.line == s.anchorLine ? ColumnMode : SentenceMode;
+    s.mode = w.cursor.line == s.anchorLine ? MarkMode::Column : MarkMode::Sentence;
     s.markJustStarted = false;
   }
   s.block = CurrentBlock(e);
@@ -289,7 +289,7 @@ void Cut(Edit& e) {
   auto& s = e.s;
   const int fl = w.PasteFirstLine, fc = w.PasteFirstCol;
   const int ll = w.PasteLastLine, lc = w.PasteLastCol;
-  if (w.PasteColumnMode == ColumnMode) {
+  if (w.PasteMode == MarkMode::Column) {
     for (int n = fl; n <= ll; ++n) e.Line(n) = TrimRight(Left(e.Line(n), fc - 1) + From(e.Line(n), lc + 1));
   } else {
     e.Line(fl) = Left(e.Line(fl), fc - 1) + From(e.Line(ll), lc + 1);
@@ -308,7 +308,7 @@ void Cut(Edit& e) {
   ReformatFrom(e, w.cursor.line);
   FillFrom(e, w.cursor.line);
   KeepCursorInView(e);
-  w.Modified = -1;
+  w.Modified = true;
   s.redrawDue = true;
 }
 
@@ -320,9 +320,9 @@ void Paste(Edit& e) {
     return;
   }
   if (w.PasteFirstLine == 0) return;
-  if (w.PasteColumnMode == ColumnMode) PasteColumns(e);
+  if (w.PasteMode == MarkMode::Column) PasteColumns(e);
   else PasteSentence(e);
-  w.Modified = -1;
+  w.Modified = true;
   e.s.redrawDue = true;
 }
 
@@ -368,7 +368,7 @@ void BlockChecks(Edit& e, std::string& key, bool fromKeyboard) {
   if (key.size() == 1 && static_cast<unsigned char>(key[0]) == kCtrlY &&
       s.lowestTextCode > kCtrlY && w.cursor.line <= w.LineCount) {
     const int n = w.cursor.line;
-    CaptureBlock(e, Block{n, 1, n, e.Length(n)}, ColumnMode);
+    CaptureBlock(e, Block{n, 1, n, e.Length(n)}, MarkMode::Column);
     return;
   }
   if ((key == ExtendedKeyText(kScanIns) || key == "0") && shift) {

@@ -23,8 +23,8 @@ TEST_F(Blocks, ShiftRightThenDownMarksARectangle) {
   h->PressKey('6', kScanRight, true);  // keypad 6 with Shift: Right
   Press(kScanDown, true);
   Run();
-  EXPECT_EQ(s.mode, ColumnMode);
-  EXPECT_EQ(w.BlockShown, -1);
+  EXPECT_EQ(s.mode, MarkMode::Column);
+  EXPECT_TRUE(w.BlockShown);
   for (int row = 4; row <= 6; ++row)
     for (int c = 3; c <= 9; ++c) {
       const bool inside = row <= 5 && c >= 5 && c <= 7;
@@ -34,11 +34,11 @@ TEST_F(Blocks, ShiftRightThenDownMarksARectangle) {
   h->Type("X");
   Run();
   EXPECT_EQ(w.PasteFirstLine, 1);
-  EXPECT_EQ(w.PasteColumnMode, ColumnMode);
+  EXPECT_EQ(w.PasteMode, MarkMode::Column);
   EXPECT_EQ(s.pasteRows, "efgopq");
   EXPECT_EQ(lines[2], "klmnopqXrst");
   EXPECT_FALSE(s.marking);
-  EXPECT_EQ(w.BlockShown, 0);
+  EXPECT_FALSE(w.BlockShown);
   EXPECT_EQ(Attr(4, ColOf(5)), kText);
 }
 
@@ -49,7 +49,7 @@ TEST_F(Blocks, ShiftDownThenRightMarksInReadingOrderAndDeleteCuts) {
   Press(kScanDown, true);
   Press(kScanRight, true);
   Run();
-  EXPECT_EQ(s.mode, SentenceMode);
+  EXPECT_EQ(s.mode, MarkMode::Sentence);
   EXPECT_EQ(Attr(4, ColOf(4)), kText);
   EXPECT_EQ(Attr(4, ColOf(5)), kHighlight);
   EXPECT_EQ(Attr(4, ColOf(70)), kHighlight);  // the first line to the window's edge
@@ -63,7 +63,7 @@ TEST_F(Blocks, ShiftDownThenRightMarksInReadingOrderAndDeleteCuts) {
   EXPECT_EQ(w.LineCount, 2);
   EXPECT_EQ(w.cursor.line, 1);
   EXPECT_EQ(w.cursor.col, 5);
-  EXPECT_EQ(w.Modified, -1);
+  EXPECT_TRUE(w.Modified);
 }
 
 TEST_F(Blocks, DeletingASentenceBlockAcrossThreeLines) {
@@ -97,7 +97,7 @@ TEST_F(Blocks, EscEndsMarkingWithoutCapture) {
   Run();
   EXPECT_EQ(w.PasteFirstLine, 0);
   EXPECT_EQ(Attr(4, ColOf(1)), kText);
-  EXPECT_EQ(w.BlockShown, 0);
+  EXPECT_FALSE(w.BlockShown);
 }
 
 TEST_F(Blocks, CtrlYThenShiftInsInsertsTheLineAtTheCursor) {
@@ -110,7 +110,7 @@ TEST_F(Blocks, CtrlYThenShiftInsInsertsTheLineAtTheCursor) {
   Press(kScanIns, true);
   Run();
   EXPECT_EQ(lines[2], "thfirst lineird");
-  EXPECT_EQ(w.InsertMode, -1);  // Shift-Ins did not flip the insert mode
+  EXPECT_TRUE(s.insert);  // Shift-Ins did not flip the insert mode
 }
 
 // Some terminals keep F1, Shift-Ins, Ctrl-PgUp/PgDn and Shift with the cursor keys for

@@ -66,7 +66,7 @@ void TypeCharacter(Edit& e, unsigned char k) {
   if (L < c) line += Blanks(c - L);
   w.LineCount = std::max(w.LineCount, w.cursor.line);
   const int status = w.Status;
-  if (e.s.insertFlag < 0 && c <= L) {
+  if (e.s.insert && c <= L) {
     line.insert(line.begin() + (c - 1), static_cast<char>(k));
     WriteAtCursor(e, From(line, c), w.TextAreaAttr);
     ReformatFrom(e, w.cursor.line);
@@ -78,7 +78,7 @@ void TypeCharacter(Edit& e, unsigned char k) {
   if (w.Status == WrapOverflow && status != WrapOverflow) Beep();  // no line left to wrap into
   w.cursor.col += 1;
   KeepCursorInView(e);
-  w.Modified = -1;
+  w.Modified = true;
   MarkLineEdited(e);
 }
 
@@ -101,14 +101,14 @@ void Backspace(Edit& e) {
     e.s.redrawDue = true;
     ReformatFrom(e, w.cursor.line);
     KeepCursorInView(e);
-    w.Modified = -1;
+    w.Modified = true;
     return;
   }
   w.cursor.col -= 1;
   const int c = w.cursor.col;
   std::string& line = e.CursorLineText();
   const int L = static_cast<int>(line.size());
-  if (e.s.insertFlag < 0) {
+  if (e.s.insert) {
     if (c <= L) line.erase(c - 1, 1);
     FillFrom(e, w.cursor.line);
   } else if (c == L) {
@@ -118,7 +118,7 @@ void Backspace(Edit& e) {
     line[c - 1] = ' ';
     MarkLineEdited(e);
   }
-  w.Modified = -1;
+  w.Modified = true;
   if (w.cursor.col < w.view.col) {
     w.view.col -= 1;
     e.s.redrawDue = true;
@@ -135,15 +135,15 @@ void Enter(Edit& e) {
   }
   const int i = LeadingBlanks(e.CursorLineText()) + 1;
   const int c = w.cursor.col;
-  if (e.s.insertFlag < 0 && w.LineCount >= MaxLines) e.s.keyRefused = true;  // no line left to insert
-  if (e.s.insertFlag < 0 && w.LineCount < MaxLines) {
+  if (e.s.insert && w.LineCount >= MaxLines) e.s.keyRefused = true;  // no line left to insert
+  if (e.s.insert && w.LineCount < MaxLines) {
     const std::string line = e.CursorLineText();
     const std::string rest = Blanks(std::min(i, c) - 1) + TrimRight(From(line, c));
     // The new line ends as the cursor line did; the cursor line ends where Enter was.
     if (InsertLine(e, w.cursor.line + 1, rest, e.End(w.cursor.line))) {
       e.End(w.cursor.line) = EndHard;
       e.CursorLineText() = TrimRight(Left(line, c - 1));
-      w.Modified = -1;
+      w.Modified = true;
     }
   }
   if (i > 1 || !e.CursorLineText().empty()) w.cursor.col = i;
@@ -159,9 +159,9 @@ void Tab(Edit& e) {
   const int t = std::min(((c + tw - 1) / tw) * tw + 1, kMaxCol - tw);
   if (t > w.RightMargin) return;
   const int line = w.cursor.line;
-  if (e.s.insertFlag < 0 && c < e.Length(line) && t > c) {
+  if (e.s.insert && c < e.Length(line) && t > c) {
     e.CursorLineText().insert(c - 1, Blanks(t - c));
-    w.Modified = -1;
+    w.Modified = true;
     ReformatFrom(e, line);
   }
   if (w.cursor.line != line) {
@@ -184,9 +184,9 @@ void ShiftTab(Edit& e) {
   const int tw = w.TabWidth;
   const int c = w.cursor.col;
   const int t = c <= 1 ? 1 : ((c - 2) / tw) * tw + 1;
-  if (e.s.insertFlag < 0 && c <= e.Length(w.cursor.line) && t < c) {
+  if (e.s.insert && c <= e.Length(w.cursor.line) && t < c) {
     e.CursorLineText().erase(t - 1, c - t);
-    w.Modified = -1;
+    w.Modified = true;
     FillFrom(e, w.cursor.line);
   }
   w.cursor.col = t;
@@ -219,7 +219,7 @@ void Delete(Edit& e) {
     RewriteCursorRow(e, KeepAttr);
     FillFrom(e, w.cursor.line);
   }
-  w.Modified = -1;
+  w.Modified = true;
   MarkLineEdited(e);
 }
 
@@ -306,7 +306,7 @@ void ControlCharacter(Edit& e, unsigned char k) {
     case kTab: Tab(e); break;
     case kEnter: Enter(e); break;
     case kCtrlN:
-      if (InsertLine(e, w.cursor.line, "")) w.Modified = -1;
+      if (InsertLine(e, w.cursor.line, "")) w.Modified = true;
       else Beep();
       e.s.redrawDue = true;
       break;
@@ -323,7 +323,7 @@ void ControlCharacter(Edit& e, unsigned char k) {
         if (w.cursor.line > 1 && e.SoftEnd(w.cursor.line - 1))
           e.End(w.cursor.line - 1) = e.End(w.cursor.line);
         DeleteLine(e, w.cursor.line);
-        w.Modified = -1;
+        w.Modified = true;
         PadWaitTicks(1);
         e.s.redrawDue = true;
       }
@@ -417,7 +417,7 @@ void ExtendedKey(Edit& e, unsigned char scan) {
       break;
     case kScanCtrlPgDn: CtrlPgDn(e); break;
     case kScanIns:
-      e.s.insertFlag = -e.s.insertFlag;
+      e.s.insert = !e.s.insert;
       SetCursorShape(e);
       break;
     case kScanDel: Delete(e); break;
@@ -484,8 +484,8 @@ void InsertPaste(Edit& e) {
   const LineArray lines = e.lines;
   const EditWindow window = e.w;
   const std::vector<uint8_t> ends = e.s.lineEnds;
-  const int insertFlag = e.s.insertFlag;
-  e.s.insertFlag = -1;
+  const bool insert = e.s.insert;
+  e.s.insert = true;
   e.s.keyRefused = false;
   const int status = e.w.Status;
   bool refused = false;
@@ -495,7 +495,7 @@ void InsertPaste(Edit& e) {
     refused = e.s.keyRefused || (e.w.Status == WrapOverflow && status != WrapOverflow);
     if (refused) break;
   }
-  e.s.insertFlag = insertFlag;
+  e.s.insert = insert;
   if (refused) {
     e.lines = lines;
     e.w = window;

@@ -81,7 +81,7 @@ TEST_F(Keys, BackspaceInsideALine) {
   h->PressKey(kBackspace);
   Run();
   EXPECT_EQ(lines[1], "a def");
-  EXPECT_EQ(w.InsertMode, 1);
+  EXPECT_FALSE(s.insert);
 }
 
 TEST_F(Keys, AWordCrossingTheMarginMovesToTheNextLine) {
@@ -325,13 +325,13 @@ TEST_F(Keys, CtrlYDeletesTheLineOnlyWithinTheText) {
   Run();
   EXPECT_EQ(lines[2], "three");
   EXPECT_EQ(w.LineCount, 2);
-  EXPECT_EQ(w.Modified, -1);
-  w.Modified = 0;
+  EXPECT_TRUE(w.Modified);
+  w.Modified = false;
   Put(5, 1);
   Ctrl('Y');
   Run();
   EXPECT_EQ(w.LineCount, 2);
-  EXPECT_EQ(w.Modified, 0);
+  EXPECT_FALSE(w.Modified);
   EXPECT_EQ(lines[1], "one");
 }
 
@@ -469,7 +469,7 @@ TEST_F(Keys, LongLinesRefuseTyping) {
   h->Type("b");
   Run();
   EXPECT_EQ(lines[2], "");
-  EXPECT_EQ(w.Modified, 0);
+  EXPECT_FALSE(w.Modified);
 }
 
 TEST_F(Keys, NoLineIsPushedOutWhenAllFiveHundredAreInUse) {

@@ -218,7 +218,7 @@ void DragMark(Edit& e, std::string& key, int row, int col, bool changed) {
     if (!s.marking) {
       s.marking = true;
       s.markJustStarted = true;
-      w.BlockShown = -1;
+      w.BlockShown = true;
     }
     const TextPos at = f.PosAt({row, col}, w.view);
     w.cursor.line = std::clamp(at.line, w.view.line,
@@ -309,7 +309,7 @@ void DragMargin(Edit& e, std::string& key, int col) {
   // The cursor went along with its text: its line stays in the window.
   w.view.line = std::clamp(w.view.line, std::max(w.cursor.line - w.Height + 1, 1), w.cursor.line);
   key = MouseEventKey;
-  w.Modified = -1;
+  w.Modified = true;
   e.s.redrawDue = true;
 }
 

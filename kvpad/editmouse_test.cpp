@@ -131,7 +131,7 @@ TEST_F(MouseTest, DraggingUpOrDownFirstMarksASentenceBlock) {
   Drag({{5, 8}, {7, 8}, {7, 12}});
   Run();
   EXPECT_TRUE(s.marking);
-  EXPECT_EQ(s.mode, SentenceMode);
+  EXPECT_EQ(s.mode, MarkMode::Sentence);
   EXPECT_EQ(w.cursor.line, 4);
   EXPECT_EQ(w.cursor.col, 7);
   EXPECT_EQ(Attr(5, 8), 7);
@@ -150,7 +150,7 @@ TEST_F(MouseTest, DraggingSidewaysFirstMarksAColumnAndAPressCaptures) {
   Start();
   Drag({{4, 8}, {4, 10}, {5, 10}});
   Run();
-  EXPECT_EQ(s.mode, ColumnMode);
+  EXPECT_EQ(s.mode, MarkMode::Column);
   EXPECT_EQ(Attr(5, 8), 7);
   EXPECT_EQ(Attr(5, 10), 112);
   h->Click(6, 6);  // a press while marking captures the block
@@ -311,7 +311,7 @@ TEST_F(MouseTest, DraggingTheMarginIconRewrapsTheText) {
   EXPECT_EQ(Char(3, 75), '7');
   EXPECT_EQ(lines[1], std::string(30, 'a'));
   EXPECT_EQ(lines[2], std::string(20, 'b') + " " + std::string(10, 'c'));
-  EXPECT_EQ(w.Modified, -1);
+  EXPECT_TRUE(w.Modified);
   // Back to the old place: the paragraph fills out to the wider margin again.
   Drag({{3, 45}, {3, 60}, {3, 75}});
   Run();

@@ -206,7 +206,7 @@ void PlaceCursor(Edit& e) {
 void SetCursorShape(Edit& e) {
   auto& v = platform::Video();
   // Insert: a thin line at the bottom of the cell; overwrite: the full cell.
-  v.cursorStart = e.s.insertFlag < 0 ? kCursorBottom - 1 : 0;
+  v.cursorStart = e.s.insert ? kCursorBottom - 1 : 0;
   v.cursorEnd = kCursorBottom;
 }
 
@@ -228,7 +228,7 @@ void Redraw(Edit& e) {
       const size_t end = line.find_last_not_of(' ') + 1;  // 0 when all blank
       if (end < line.size()) {
         line.resize(end);
-        w.Modified = -1;
+        w.Modified = true;
       }
     }
     s.lineEdited = false;
@@ -239,7 +239,7 @@ void Redraw(Edit& e) {
     ShowText(e, f.text);
     MouseShow();
     s.redrawDue = false;
-    if (!s.marking) w.BlockShown = 0;
+    if (!s.marking) w.BlockShown = false;
   }
   const bool positionMoved = w.cursor.line != s.lineShown || w.cursor.col != s.colShown;
   if (w.cursor.line != s.lineShown) {
@@ -351,7 +351,6 @@ void OpenWindow(Edit& e, const Rect& frame) {
   w.Status = StatusNormal;
   s.lastWrapMargin = w.RightMargin;
   w.TabWidth = std::max(w.TabWidth, 1);
-  s.insertFlag = w.InsertMode != 0 ? w.InsertMode : -1;
   s.lowestTextCode = 32;
   s.baseRuler = BaseRuler();
 
@@ -485,7 +484,6 @@ Outcome OutcomeOf(const EditorState& s, const std::string& key) {
 void Editor::Open(const Rect& frame) {
   Edit e{lines, window, state};
   OpenWindow(e, frame);
-  window.InsertMode = state.insertFlag;
 }
 
 Outcome Editor::Handle(const platform::Event& event) {
@@ -504,7 +502,6 @@ Outcome Editor::Handle(const platform::Event& event) {
   const Outcome outcome = OutcomeOf(state, key);
   // Find asks on the status row first: the window never sees its key.
   if (outcome != Outcome::Find && outcome != Outcome::FindAgain) Process(e, key);
-  window.InsertMode = state.insertFlag;
   return outcome;
 }
 
@@ -516,7 +513,6 @@ Outcome Editor::Poll() {
   PollMouse(e, key);
   Arrive(e, key, false, polled);
   Process(e, key);
-  window.InsertMode = state.insertFlag;
   return key.empty() ? Outcome::Nothing : Outcome::Handled;
 }
 

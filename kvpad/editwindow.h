@@ -23,9 +23,9 @@ constexpr int StatusNormal = 0;
 constexpr int MemoryLow = 1;
 constexpr int WrapOverflow = 2;
 
-// Marking modes.
-constexpr int ColumnMode = -1;
-constexpr int SentenceMode = 0;
+// How a block is marked: a rectangle of columns, or running text from one place
+// to another.
+enum class MarkMode { Column, Sentence };
 
 // Memory model of the editor: the store that holds every text of the program,
 // the reserve it keeps, and the far memory left for the paste buffer.
@@ -83,10 +83,9 @@ struct EditWindow {
   int PasteFirstCol = 0;
   int PasteLastLine = 0;
   int PasteLastCol = 0;
-  int PasteColumnMode = 0;
-  int BlockShown = 0;
-  int InsertMode = 0;
-  int Modified = 0;
+  MarkMode PasteMode = MarkMode::Sentence;
+  bool BlockShown = false;
+  bool Modified = false;
   int LineCount = 0;
   int Status = 0;
 };
@@ -111,7 +110,8 @@ constexpr size_t UndoBytes = 4 << 20;
 struct UndoView {
   int cursorLine = 1, cursorCol = 1, topLine = 1, firstCol = 1;
   int rightMargin = 70, lastWrapMargin = 70;
-  int modified = 0, lineCount = 0;
+  bool modified = false;
+  int lineCount = 0;
 };
 
 // Steps that go on taking the edits that follow: the characters typed on one
@@ -145,7 +145,7 @@ struct UndoHistory {
 
 // State kept by the window between calls.
 struct EditorState {
-  int insertFlag = -1;        // -1 insert, 1 overwrite
+  bool insert = true;         // typing inserts; after Ins it overwrites
   int lowestTextCode = 32;
   std::string baseRuler;
   std::string shownRuler;
@@ -185,11 +185,11 @@ struct EditorState {
   bool marking = false;
   bool markJustStarted = false;
   int anchorLine = 0, anchorCol = 0, anchorTop = 0, anchorFirstCol = 0;
-  int mode = ColumnMode;
+  MarkMode mode = MarkMode::Column;
   Block block;
 
   // Paste buffer (corners and mode are in the record).
-  std::string pasteRows;      // ColumnMode: n records of width w; SentenceMode: middle lines + CR LF
+  std::string pasteRows;      // columns: n records of width w; sentences: middle lines + CR LF
   std::string firstPartial;
   std::string lastPartial;
   int pasteRowCount = 0;
@@ -207,7 +207,7 @@ struct EditorState {
 
   // The end of each line, elements 0..MaxLines as the text's (element 0 unused).
   std::vector<uint8_t> lineEnds = std::vector<uint8_t>(MaxLines + 1, EndHard);
-  // The ends of a SentenceMode block's lines, but the last one's.
+  // The ends of a sentence block's lines, but the last one's.
   std::vector<uint8_t> pasteEnds;
 
   UndoHistory history;

@@ -91,7 +91,9 @@ class PadTest : public test_support::PlatformTest {
   struct State {
     std::vector<std::string> lines;
     std::vector<uint8_t> ends;
-    int cursorLine, cursorCol, topLine, firstCol, rightMargin, modified, lineCount;
+    int cursorLine, cursorCol, topLine, firstCol, rightMargin;
+    bool modified;
+    int lineCount;
     bool operator==(const State&) const = default;
     friend void PrintTo(const State& st, std::ostream* os) {
       *os << "cursor " << st.cursorLine << "," << st.cursorCol << " top " << st.topLine

@@ -207,7 +207,7 @@ int SavedLines(const PadProgram& pad) {
   // Every line up to the last non-empty one, so no text is left behind; unedited,
   // the empty lines the file ended with as well.
   const int last = LastNonEmpty(pad.Pad.lines, MaxLines);
-  return pad.Pad.window.Modified == 0 ? std::max(last, pad.LoadedLines) : last;
+  return !pad.Pad.window.Modified ? std::max(last, pad.LoadedLines) : last;
 }
 
 std::string FileBytes(const PadProgram& pad) {

@@ -304,7 +304,7 @@ TEST_F(Program, UndoingEveryEditLeavesTheFileUnedited) {
     }
     EXPECT_EQ(Run("u.dat"), 0);
     EXPECT_EQ(Read("c/U.DAT"), file);
-    EXPECT_EQ(pad.Pad.window.Modified, 0);
+    EXPECT_FALSE(pad.Pad.window.Modified);
   }
 }
 
@@ -420,7 +420,7 @@ TEST_F(Program, AMarginDraggedInAndBackSavesTheFileAsItWas) {
   Quit();
   EXPECT_EQ(Run("m.dat"), 0);
   EXPECT_EQ(pad.Pad.window.RightMargin, 70);
-  EXPECT_NE(pad.Pad.window.Modified, 0);  // the drag went through the text
+  EXPECT_TRUE(pad.Pad.window.Modified);  // the drag went through the text
   EXPECT_EQ(Read("c/M.DAT"), source);
 }
 

@@ -55,8 +55,8 @@ inline std::string ExtendedKeyText(uint8_t scan) {
 
 // 0 when no key waits; else its character code, or minus its scan code.
 int KeyPeek();
-// -1 when Shift was held for the key read last.
-int ShiftDown();
+// Shift was held for the key read last.
+bool ShiftDown();
 void PadWaitTicks(int n);
 // Seconds since midnight on the tick clock.
 double SecondsNow();
@@ -73,7 +73,7 @@ constexpr int PixelsPerRow = 8;
 constexpr int LeftButton = 0;
 constexpr int ButtonBit(int button) { return 1 << button; }
 
-int PadMouseReset();  // -1 when a mouse answers
+bool PadMouseReset();  // a mouse answers
 void MouseShow();
 void MouseHide();
 void MouseState(int& x, int& y, int& buttons);
@@ -84,7 +84,7 @@ bool MouseIsPresent();
 // ---- Strings and arrays ----
 
 int LeadingBlanks(const std::string& text);
-int IsBlank(const std::string& text);
+bool IsBlank(const std::string& text);
 int FindBack(int start, const std::string& text, const std::string& pattern);
 int LastNonEmpty(const LineArray& lines, int n);
 void RotateUp(LineArray& lines, int n, int count);

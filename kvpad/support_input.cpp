@@ -18,7 +18,7 @@ int KeyPeek() {
   return key.ch != 0 ? key.ch : -static_cast<int>(key.scan);
 }
 
-int ShiftDown() { return platform::LastKeyShift() ? -1 : 0; }
+bool ShiftDown() { return platform::LastKeyShift(); }
 
 void PadWaitTicks(int n) {
   for (int i = 0; i < n; ++i) {
@@ -31,7 +31,7 @@ double SecondsNow() { return platform::TickCount() / platform::kTicksPerSecond; 
 
 void Beep() { platform::Tone(kBeepHz, kBeepTicks); }
 
-int PadMouseReset() { return platform::MouseDriverReset() != 0 ? -1 : 0; }
+bool PadMouseReset() { return platform::MouseDriverReset() != 0; }
 
 bool MouseIsPresent() { return platform::MousePresent(); }
 

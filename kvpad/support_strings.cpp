@@ -28,8 +28,8 @@ int LeadingBlanks(const std::string& text) {
   return n;
 }
 
-int IsBlank(const std::string& text) {
-  return LeadingBlanks(text) == static_cast<int>(text.size()) ? -1 : 0;
+bool IsBlank(const std::string& text) {
+  return LeadingBlanks(text) == static_cast<int>(text.size());
 }
 
 int FindBack(int start, const std::string& text, const std::string& pattern) {

@@ -29,9 +29,9 @@ TEST(Support, ShiftDownAnswersForTheKeyReadLast) {
   auto& h = platform::UseHeadless();
   h.PressKey(0, kScanRight, true).PressKey(0, kScanRight);
   platform::ReadKey();
-  EXPECT_EQ(ShiftDown(), -1);
+  EXPECT_TRUE(ShiftDown());
   platform::ReadKey();
-  EXPECT_EQ(ShiftDown(), 0);
+  EXPECT_FALSE(ShiftDown());
 }
 
 TEST(Support, LineArrayRoutines) {
@@ -88,9 +88,9 @@ TEST(Support, FindBack) {
 
 TEST(Support, TextTests) {
   EXPECT_EQ(LeadingBlanks(std::string("  \0x", 4)), 3);
-  EXPECT_EQ(IsBlank(""), -1);
-  EXPECT_EQ(IsBlank(std::string(" \0 ", 3)), -1);
-  EXPECT_EQ(IsBlank(" x"), 0);
+  EXPECT_TRUE(IsBlank(""));
+  EXPECT_TRUE(IsBlank(std::string(" \0 ", 3)));
+  EXPECT_FALSE(IsBlank(" x"));
   int fg = 0, bg = 0;
   SplitAttr(fg, bg, 0x9E);
   EXPECT_EQ(fg, 14 + 16);
@@ -130,7 +130,7 @@ TEST(Support, ScrollRectMovesCellsAndBlanksTheVacatedOnes) {
 TEST(Support, MouseRoutinesGiveZerosWithoutADriver) {
   auto& h = platform::UseHeadless();
   h.mouseAvailable = false;
-  EXPECT_EQ(PadMouseReset(), 0);
+  EXPECT_FALSE(PadMouseReset());
   int x = 5, y = 5, b = 5, status = 5, count = 5;
   MouseState(x, y, b);
   EXPECT_EQ(x + y + b, 0);
@@ -138,7 +138,7 @@ TEST(Support, MouseRoutinesGiveZerosWithoutADriver) {
   EXPECT_EQ(status + count + x + y, 0);
 
   h.mouseAvailable = true;
-  EXPECT_EQ(PadMouseReset(), -1);
+  EXPECT_TRUE(PadMouseReset());
   MouseLimit({3, 5, 3, 5});
   MouseState(x, y, b);
   EXPECT_EQ(x, 32);

@@ -150,7 +150,7 @@ TEST_F(UndoTest, TypedCharactersGroupIntoWords) {
     Undo();
     EXPECT_EQ(lines[1], text);
   }
-  EXPECT_EQ(w.Modified, 0);
+  EXPECT_FALSE(w.Modified);
 }
 
 // Del and Backspace group as typing does: deletions on one line are one step
