@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
        .keys = shell::keyhelp::Join(
            {shell::keyhelp::kLists,
             {{"Left, Right", "in a pull-down: pull down the neighbouring menu\n(Library, which has none, is passed with none down)"},
-             {"a letter", "on the menu bar: pull down the next menu whose title\nstarts with it; in a pull-down: highlight the next entry\nthat starts with it (Enter chooses it)"},
+             {"A letter", "on the menu bar: pull down the next menu whose title\nstarts with it; in a pull-down: the next entry that\nstarts with it (cycling; it never chooses)"},
              {"F3", "at the main screen: the report of the last compile in\nthe viewer"},
              {"F5", "at the main screen: the map of the current source file\n(kvmap)"},
              {"F5", "at a North or East prompt: the map to pick a position\n"
