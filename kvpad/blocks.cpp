@@ -326,54 +326,57 @@ void Paste(Edit& e) {
   e.s.redrawDue = true;
 }
 
-void BlockChecks(Edit& e, std::string& key, bool fromKeyboard) {
+void BlockChecks(Edit& e, Input& in, bool fromKeyboard) {
   auto& w = e.w;
   auto& s = e.s;
-  if (key.empty()) return;
+  if (in.Empty()) return;
+  const Input used{.kind = Input::Kind::Used};
+  const bool isKey = in.kind == Input::Kind::Key;
+  const bool mouse = in.kind == Input::Kind::Mouse;
 
   // Ctrl-T: the cursor keys after it mark as with Shift (which some terminals keep
   // for themselves with PgUp, PgDn, Left and Right), up to any other key.
-  if (fromKeyboard && key == std::string(1, kCtrlT) && s.lowestTextCode > kCtrlT && !s.markKeys) {
+  if (fromKeyboard && in.Is(std::string(1, kCtrlT)) && s.lowestTextCode > kCtrlT && !s.markKeys) {
     s.markKeys = true;
-    key = NoOpKey;
+    in = used;
     return;
   }
-  const bool latched = s.markKeys && key.size() == 2 && IsMarkingKey(key);
-  if (!latched && key != MouseEventKey) s.markKeys = false;
+  const bool markingKey = isKey && IsMarkingKey(in.key);
+  const bool latched = s.markKeys && markingKey && in.key.size() == 2;
+  if (!latched && !mouse) s.markKeys = false;
   const bool shift = fromKeyboard && (ShiftDown() || s.shiftKey || latched);
-  if (shift && IsMarkingKey(key)) {
+  if (shift && markingKey) {
     if (!s.marking) StartMarking(e);
-    if (key.size() == 1) key = ExtendedKeyText(KeypadScan(key[0]));
+    if (in.IsCharacter()) in.key = ExtendedKeyText(KeypadScan(in.key[0]));
     return;
   }
 
   if (s.marking) {
-    if (key.size() == 1 && static_cast<unsigned char>(key[0]) == kEsc) {
+    if (in.Is(std::string(1, kEsc))) {
       EndMarking(e);
-      key = NoOpKey;
+      in = used;
       return;
     }
-    if (key == ExtendedKeyText(kScanF1) || key == MouseEventKey) return;
-    const bool cutting = key == ExtendedKeyText(kScanDel) || (key == "." && shift);
+    if (in.Is(ExtendedKeyText(kScanF1)) || mouse) return;
+    const bool cutting = in.Is(ExtendedKeyText(kScanDel)) || (in.Is(".") && shift);
     const bool captured = Capture(e);
     EndMarking(e);
-    if (!captured) key.clear();
+    if (!captured) in = {};
     else if (cutting) {
       Cut(e);
-      key = NoOpKey;
+      in = used;
     }
     return;
   }
 
-  if (key.size() == 1 && static_cast<unsigned char>(key[0]) == kCtrlY &&
-      s.lowestTextCode > kCtrlY && w.cursor.line <= w.LineCount) {
+  if (in.Is(std::string(1, kCtrlY)) && s.lowestTextCode > kCtrlY && w.cursor.line <= w.LineCount) {
     const int n = w.cursor.line;
     CaptureBlock(e, Block{n, 1, n, e.Length(n)}, MarkMode::Column);
     return;
   }
-  if ((key == ExtendedKeyText(kScanIns) || key == "0") && shift) {
+  if ((in.Is(ExtendedKeyText(kScanIns)) || in.Is("0")) && shift) {
     Paste(e);
-    key = NoOpKey;
+    in = used;
   }
 }
 

@@ -505,12 +505,13 @@ void InsertPaste(Edit& e) {
   e.s.redrawDue = true;
 }
 
-void ProcessKey(Edit& e, const std::string& key) {
-  if (key.empty()) return;
-  if (key == PasteEventKey) {
+void ProcessKey(Edit& e, const Input& in) {
+  if (in.kind == Input::Kind::Paste) {
     InsertPaste(e);
     return;
   }
+  if (in.kind != Input::Kind::Key || in.key.empty()) return;
+  const std::string& key = in.key;
   if (key.size() == 1) {
     const auto k = static_cast<unsigned char>(key[0]);
     if (k >= e.s.lowestTextCode) TypeCharacter(e, k);

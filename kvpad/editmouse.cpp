@@ -52,7 +52,7 @@ void StartRepeat(Edit& e, RepeatTarget target, double delay) {
   e.s.repeatDelay = delay;
 }
 
-void Repeat(Edit& e, std::string& key, int row, int col) {
+void Repeat(Edit& e, Input& in, int row, int col) {
   auto& w = e.w;
   const int H = w.Height, W = w.Width;
   switch (e.s.repeat) {
@@ -60,7 +60,7 @@ void Repeat(Edit& e, std::string& key, int row, int col) {
       if (w.view.line > 1) {
         w.view.line -= 1;
         w.cursor.line = std::min(w.cursor.line, w.view.line + H - 1);
-        key = MouseEventKey;
+        in = {.kind = Input::Kind::Mouse};
         e.s.redrawDue = true;
       }
       break;
@@ -68,21 +68,21 @@ void Repeat(Edit& e, std::string& key, int row, int col) {
       if (w.view.line < MaxLines - H + 1) {
         w.view.line += 1;
         w.cursor.line = std::max(w.cursor.line, w.view.line);
-        key = MouseEventKey;
+        in = {.kind = Input::Kind::Mouse};
         e.s.redrawDue = true;
       }
       break;
     case RepeatTarget::VerticalTrack: {
       const int thumbRow = LayoutOf(w).VerticalThumbAt(VerticalThumb(e)).row;
-      if (row < thumbRow) key = kPgUp;
-      else if (row > thumbRow) key = kPgDn;
+      if (row < thumbRow) in = Input::OfKey(kPgUp);
+      else if (row > thumbRow) in = Input::OfKey(kPgDn);
       break;
     }
     case RepeatTarget::ColumnLeft:
       if (w.view.col > 1) {
         w.view.col -= 1;
         w.cursor.col = std::min(w.cursor.col, w.view.col + W - 1);
-        key = MouseEventKey;
+        in = {.kind = Input::Kind::Mouse};
         e.s.redrawDue = true;
       }
       break;
@@ -90,7 +90,7 @@ void Repeat(Edit& e, std::string& key, int row, int col) {
       if (w.view.col + W - 1 < kMaxCol) {
         w.view.col += 1;
         w.cursor.col = std::max(w.cursor.col, w.view.col);
-        key = MouseEventKey;
+        in = {.kind = Input::Kind::Mouse};
         e.s.redrawDue = true;
       }
       break;
@@ -106,7 +106,7 @@ void Repeat(Edit& e, std::string& key, int row, int col) {
       } else {
         break;
       }
-      key = MouseEventKey;
+      in = {.kind = Input::Kind::Mouse};
       e.s.redrawDue = true;
       break;
     }
@@ -126,7 +126,7 @@ void Zoom(Edit& e) {
   DrawWindow(e);
 }
 
-void Press(Edit& e, std::string& key, int row, int col) {
+void Press(Edit& e, Input& in, int row, int col) {
   auto& w = e.w;
   auto& s = e.s;
   const FrameLayout f = LayoutOf(w);
@@ -144,7 +144,7 @@ void Press(Edit& e, std::string& key, int row, int col) {
     w.cursor.col = std::min(at.col, LastMouseCol(e));
     // The pressed cell anchors the next drag; a press while marking also
     // captures the block marked so far.
-    key = s.marking ? MouseMarkKey : MouseEventKey;
+    in = {.kind = s.marking ? Input::Kind::MarkPress : Input::Kind::Mouse};
     s.anchorLine = w.cursor.line;
     s.anchorCol = w.cursor.col;
     s.anchorTop = w.view.line;
@@ -163,7 +163,7 @@ void Press(Edit& e, std::string& key, int row, int col) {
       StartRepeat(e, RepeatTarget::VerticalTrack, kRepeatEvery);
     }
     Limit({row, col, row, col});
-    Repeat(e, key, row, col);
+    Repeat(e, in, row, col);
     return;
   }
   if (f.leftBorder.Contains(row, col)) {
@@ -189,7 +189,7 @@ void Press(Edit& e, std::string& key, int row, int col) {
       StartRepeat(e, RepeatTarget::HorizontalTrack, kRepeatEvery);
     }
     Limit({row, col, row, col});
-    Repeat(e, key, row, col);
+    Repeat(e, in, row, col);
     return;
   }
   if (row == f.frame.top) {
@@ -204,12 +204,12 @@ void Press(Edit& e, std::string& key, int row, int col) {
       LimitForMove(e, row, col);
     } else if (here == f.topRight) {
       Zoom(e);
-      key = MouseEventKey;
+      in = {.kind = Input::Kind::Mouse};
     }
   }
 }
 
-void DragMark(Edit& e, std::string& key, int row, int col, bool changed) {
+void DragMark(Edit& e, Input& in, int row, int col, bool changed) {
   auto& w = e.w;
   auto& s = e.s;
   const FrameLayout f = LayoutOf(w);
@@ -224,7 +224,7 @@ void DragMark(Edit& e, std::string& key, int row, int col, bool changed) {
     w.cursor.line = std::clamp(at.line, w.view.line,
                               std::min(w.view.line + H - 1, MaxLines));
     w.cursor.col = std::clamp(at.col, w.view.col, LastMouseCol(e));
-    key = MouseEventKey;
+    in = {.kind = Input::Kind::Mouse};
   }
   const Rect& edge = f.frame;
   const bool onFrame =
@@ -245,11 +245,11 @@ void DragMark(Edit& e, std::string& key, int row, int col, bool changed) {
   } else {
     return;
   }
-  key = MouseEventKey;
+  in = {.kind = Input::Kind::Mouse};
   s.lastEdgeScroll = SecondsNow();
 }
 
-void DragVerticalThumb(Edit& e, std::string& key, int row) {
+void DragVerticalThumb(Edit& e, Input& in, int row) {
   auto& w = e.w;
   const int H = w.Height;
   w.cursor.line = std::clamp(LayoutOf(w).LineAtThumb(row, w.LineCount), 1, std::max(w.LineCount, 1));
@@ -258,11 +258,11 @@ void DragVerticalThumb(Edit& e, std::string& key, int row) {
   else
     w.view.line = std::max(1, std::min(w.view.line, w.cursor.line - H + 1));
   KeepCursorInView(e);
-  key = MouseEventKey;
+  in = {.kind = Input::Kind::Mouse};
   e.s.redrawDue = true;
 }
 
-void DragHorizontalThumb(Edit& e, std::string& key, int col) {
+void DragHorizontalThumb(Edit& e, Input& in, int col) {
   auto& w = e.w;
   const int W = w.Width;
   const int s = w.RightMargin + 1;
@@ -272,7 +272,7 @@ void DragHorizontalThumb(Edit& e, std::string& key, int col) {
   else
     w.view.col = std::max(1, std::min(w.view.col, w.cursor.col - W + 1));
   KeepCursorInView(e);
-  key = MouseEventKey;
+  in = {.kind = Input::Kind::Mouse};
   e.s.redrawDue = true;
 }
 
@@ -298,7 +298,7 @@ void ResizeTopLeft(Edit& e, int row, int col) {
   DrawWindow(e);
 }
 
-void DragMargin(Edit& e, std::string& key, int col) {
+void DragMargin(Edit& e, Input& in, int col) {
   auto& w = e.w;
   w.RightMargin = std::clamp(w.view.col + col - LayoutOf(w).ruler.left, kMinMargin, kMaxCol);
   BuildShownRuler(e);
@@ -308,46 +308,46 @@ void DragMargin(Edit& e, std::string& key, int col) {
   w.cursor.col = std::min(w.cursor.col, w.RightMargin);
   // The cursor went along with its text: its line stays in the window.
   w.view.line = std::clamp(w.view.line, std::max(w.cursor.line - w.Height + 1, 1), w.cursor.line);
-  key = MouseEventKey;
+  in = {.kind = Input::Kind::Mouse};
   w.Modified = true;
   e.s.redrawDue = true;
 }
 
-void Hold(Edit& e, std::string& key, int row, int col) {
+void Hold(Edit& e, Input& in, int row, int col) {
   auto& w = e.w;
   auto& s = e.s;
   const bool changed = row != s.dragRow || col != s.dragCol;
   switch (s.drag) {
-    case DragMode::Mark: DragMark(e, key, row, col, changed); break;
+    case DragMode::Mark: DragMark(e, in, row, col, changed); break;
     case DragMode::Arrow:
       if (Due(s.lastRepeat, s.repeatDelay)) {
         s.repeatDelay = kRepeatEvery;
-        Repeat(e, key, row, col);
+        Repeat(e, in, row, col);
       }
       break;
-    case DragMode::VerticalThumb: if (changed) DragVerticalThumb(e, key, row); break;
-    case DragMode::HorizontalThumb: if (changed) DragHorizontalThumb(e, key, col); break;
+    case DragMode::VerticalThumb: if (changed) DragVerticalThumb(e, in, row); break;
+    case DragMode::HorizontalThumb: if (changed) DragHorizontalThumb(e, in, col); break;
     case DragMode::Move:
       if (changed) {
         w.ScreenLeft += col - s.dragCol;
         w.ScreenTop += row - s.dragRow;
         DrawWindow(e);
-        key = MouseEventKey;
+        in = {.kind = Input::Kind::Mouse};
       }
       break;
     case DragMode::ResizeLowerRight:
       if (changed) {
         ResizeLowerRight(e, row, col);
-        key = MouseEventKey;
+        in = {.kind = Input::Kind::Mouse};
       }
       break;
     case DragMode::ResizeTopLeft:
       if (changed) {
         ResizeTopLeft(e, row, col);
-        key = MouseEventKey;
+        in = {.kind = Input::Kind::Mouse};
       }
       break;
-    case DragMode::Margin: if (changed) DragMargin(e, key, col); break;
+    case DragMode::Margin: if (changed) DragMargin(e, in, col); break;
     case DragMode::None: break;
   }
   s.dragRow = row;
@@ -356,7 +356,7 @@ void Hold(Edit& e, std::string& key, int row, int col) {
 
 }  // namespace
 
-void PollMouse(Edit& e, std::string& key) {
+void PollMouse(Edit& e, Input& in) {
   if (!MouseIsPresent()) return;
   auto& s = e.s;
   int buttons = 0, count = 0, x = 0, y = 0;
@@ -365,7 +365,7 @@ void PollMouse(Edit& e, std::string& key) {
   const int row = y / PixelsPerRow + 1;
   const int col = x / PixelsPerColumn + 1;
   if (count > 0) {
-    Press(e, key, row, col);
+    Press(e, in, row, col);
     return;
   }
   if (s.drag == DragMode::None) return;
@@ -375,7 +375,7 @@ void PollMouse(Edit& e, std::string& key) {
     FreePointer();
     return;
   }
-  Hold(e, key, row, col);
+  Hold(e, in, row, col);
 }
 
 }  // namespace kvpad

@@ -1,6 +1,7 @@
 // Shared between the units of the edit window (window, keys, word wrap, blocks,
 // mouse, help box). Not for the program.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,12 +26,25 @@ struct Edit {
 
 constexpr unsigned char ParagraphMark = 20;
 
-// Keys the window makes for itself: none (a key used up), what the mouse did, a
-// press in the text while marking, a paste (its text in EditorState::paste).
-const std::string NoOpKey("\0\1", 2);
-const std::string MouseEventKey("\0\3", 2);
-const std::string MouseMarkKey("\0\4", 2);
-const std::string PasteEventKey("\0\xFF", 2);
+// What reaches the window in one step.
+struct Input {
+  enum class Kind : uint8_t {
+    None,       // nothing came
+    Key,        // `key`: a character, or character 0 and the scan code
+    Paste,      // its text in EditorState::paste
+    Mouse,      // the mouse moved the cursor, the view or the window
+    MarkPress,  // a press in the text while marking: the block so far is captured
+    Used,       // taken up before the keys saw it (Ctrl-T, Esc ending a mark, a cut)
+  };
+  Kind kind = Kind::None;
+  std::string key;
+
+  static Input OfKey(std::string k) { return {Kind::Key, std::move(k)}; }
+  bool Empty() const { return kind == Kind::None; }
+  bool Is(std::string_view k) const { return kind == Kind::Key && key == k; }
+  // A key of one character (typed text or a control key).
+  bool IsCharacter() const { return kind == Kind::Key && key.size() == 1; }
+};
 
 // Window (editwindow.cpp)
 void BuildShownRuler(Edit& e);
@@ -53,7 +67,7 @@ int VerticalThumb(const Edit& e);
 int HorizontalThumb(const Edit& e);
 
 // Keys (editkeys.cpp)
-void ProcessKey(Edit& e, const std::string& key);
+void ProcessKey(Edit& e, const Input& in);
 // Line operations; InsertLine refuses (false) when every line is in use. A line
 // goes with its end: the inserted one gets `end`; DeleteLine takes line n and its
 // end away, and the caller says what end the line before keeps.
@@ -71,7 +85,7 @@ int FillFrom(Edit& e, int n);
 void ReformatAll(Edit& e, int n, int last = MaxLines);
 
 // Blocks (blocks.cpp)
-void BlockChecks(Edit& e, std::string& key, bool fromKeyboard);
+void BlockChecks(Edit& e, Input& in, bool fromKeyboard);
 void PaintHighlight(Edit& e);
 void SwitchToSentenceMode(Edit& e);
 void EndMarking(Edit& e);
@@ -80,7 +94,7 @@ void Cut(Edit& e);
 void Paste(Edit& e);
 
 // Mouse (editmouse.cpp)
-void PollMouse(Edit& e, std::string& key);
+void PollMouse(Edit& e, Input& in);
 
 // Undo and redo (undo.cpp)
 UndoView CurrentView(const Edit& e);

@@ -337,12 +337,12 @@ namespace {
 
 // Processes a key (none when the window opens or nothing came) and brings the
 // screen up to date.
-void TakeKey(Edit& e, const std::string& key) {
+void TakeKey(Edit& e, const Input& in) {
   PlaceCursor(e);
-  ProcessKey(e, key);
-  if (key.size() == 1) MemoryGuard(e);
+  ProcessKey(e, in);
+  if (in.IsCharacter()) MemoryGuard(e);
   Redraw(e);
-  if (e.s.marking && !key.empty()) PaintHighlight(e);
+  if (e.s.marking && !in.Empty()) PaintHighlight(e);
 }
 
 void OpenWindow(Edit& e, const Rect& frame) {
@@ -424,59 +424,60 @@ std::string KeyText(const platform::Key& k) {
 // What the key did goes into the undo history: typed characters on one line as
 // one step, so too the characters deleted on one line; every other edit (a join of
 // two lines among them) as a step of its own.
-EditRecord KeyRecord(const Edit& e, const std::string& key) {
+EditRecord KeyRecord(const Edit& e, const Input& in) {
   const auto& w = e.w;
   EditRecord record{.before = CurrentView(e)};
-  const bool typed = key.size() == 1 && static_cast<unsigned char>(key[0]) >= e.s.lowestTextCode;
+  const std::string& key = in.key;
+  const bool typed = in.IsCharacter() && static_cast<unsigned char>(key[0]) >= e.s.lowestTextCode;
   if (typed) {
     record.group = UndoGroup::Typing;
     record.closeGroup = key[0] == ' ';  // a blank ends the word
   } else {
     // Backspace at column 1 and Del past the line's end join lines.
-    const bool backspace = key == std::string(1, kBackspace) && w.cursor.col > 1;
-    const bool del = key == ExtendedKeyText(kScanDel) &&
+    const bool backspace = in.Is(std::string(1, kBackspace)) && w.cursor.col > 1;
+    const bool del = in.Is(ExtendedKeyText(kScanDel)) &&
                      w.cursor.col <= static_cast<int>(e.lines[w.cursor.line].size());
     if (backspace || del) record.group = UndoGroup::Deleting;
   }
   // A move may take the trailing blanks off the line edited last.
-  record.mayTrim = !typed && key.size() != 1 && key != ExtendedKeyText(kScanDel) &&
-                   key != ExtendedKeyText(kScanShiftTab);
+  record.mayTrim = !in.IsCharacter() && !in.Is(ExtendedKeyText(kScanDel)) &&
+                   !in.Is(ExtendedKeyText(kScanShiftTab));
   return record;
 }
 
 // Processes a key: what it did goes into the undo history. Any other key ends the
 // typing or deleting; a key that is no drag of the mouse, the drag.
-void Process(Edit& e, const std::string& key) {
-  const EditRecord record = KeyRecord(e, key);
+void Process(Edit& e, const Input& in) {
+  const EditRecord record = KeyRecord(e, in);
   for (const UndoGroup group : {UndoGroup::Typing, UndoGroup::Deleting})
-    if (!key.empty() && record.group != group) CloseGroup(e, group);
-  if (!key.empty() && key != MouseEventKey) CloseGroup(e, UndoGroup::Margin);
-  TakeKey(e, key);
+    if (!in.Empty() && record.group != group) CloseGroup(e, group);
+  if (!in.Empty() && in.kind != Input::Kind::Mouse) CloseGroup(e, UndoGroup::Margin);
+  TakeKey(e, in);
   RecordEdit(e, record);
 }
 
 // A key, a paste or what the mouse did, before it is processed: the block marked
 // so far is captured or cut as it asks. The margin icon dragged, a block cut or
 // pasted: steps of their own.
-void Arrive(Edit& e, std::string& key, bool fromKeyboard, EditRecord polled) {
+void Arrive(Edit& e, Input& in, bool fromKeyboard, EditRecord polled) {
   if (e.s.drag == DragMode::Margin) polled.group = UndoGroup::Margin;
   else CloseGroup(e, UndoGroup::Margin);
-  BlockChecks(e, key, fromKeyboard);
+  BlockChecks(e, in, fromKeyboard);
   RecordEdit(e, polled);
 }
 
 // The keys that are the program's to act on. After Ctrl-P a control key is text.
-Outcome OutcomeOf(const EditorState& s, const std::string& key) {
+Outcome OutcomeOf(const EditorState& s, const Input& in) {
   const bool command = s.lowestTextCode > kCtrlF;
-  if (key == ExtendedKeyText(kScanF2)) return Outcome::Save;
-  if (key == ExtendedKeyText(kScanF3)) return Outcome::NextColours;
-  if (key == ExtendedKeyText(kScanF4)) return Outcome::PreviousColours;
-  if (key == ExtendedKeyText(kScanF5)) return Outcome::Print;
-  if (command && key == std::string(1, kCtrlF)) return Outcome::Find;
-  if ((command && key == std::string(1, kCtrlG)) || key == ExtendedKeyText(kScanF6))
+  if (in.Is(ExtendedKeyText(kScanF2))) return Outcome::Save;
+  if (in.Is(ExtendedKeyText(kScanF3))) return Outcome::NextColours;
+  if (in.Is(ExtendedKeyText(kScanF4))) return Outcome::PreviousColours;
+  if (in.Is(ExtendedKeyText(kScanF5))) return Outcome::Print;
+  if (command && in.Is(std::string(1, kCtrlF))) return Outcome::Find;
+  if ((command && in.Is(std::string(1, kCtrlG))) || in.Is(ExtendedKeyText(kScanF6)))
     return Outcome::FindAgain;
-  if (key == std::string(1, kEsc)) return Outcome::Leave;
-  return key.empty() ? Outcome::Nothing : Outcome::Handled;
+  if (in.Is(std::string(1, kEsc))) return Outcome::Leave;
+  return in.Empty() ? Outcome::Nothing : Outcome::Handled;
 }
 
 }  // namespace
@@ -490,18 +491,18 @@ Outcome Editor::Handle(const platform::Event& event) {
   Edit e{lines, window, state};
   EditRecord polled{.before = CurrentView(e)};
   state.shiftKey = false;
-  std::string key;
+  Input in;
   if (event.kind == platform::EventKind::kPaste) {
     state.paste = {.text = event.text, .tooLong = event.tooLong, .unmapped = event.unmapped};
-    key = PasteEventKey;
+    in.kind = Input::Kind::Paste;
   } else {
     platform::TookKey(event.key);
-    key = KeyText(AlternativeKey(state, event.key));
+    in = Input::OfKey(KeyText(AlternativeKey(state, event.key)));
   }
-  Arrive(e, key, true, polled);
-  const Outcome outcome = OutcomeOf(state, key);
+  Arrive(e, in, true, polled);
+  const Outcome outcome = OutcomeOf(state, in);
   // Find asks on the status row first: the window never sees its key.
-  if (outcome != Outcome::Find && outcome != Outcome::FindAgain) Process(e, key);
+  if (outcome != Outcome::Find && outcome != Outcome::FindAgain) Process(e, in);
   return outcome;
 }
 
@@ -509,11 +510,11 @@ Outcome Editor::Poll() {
   Edit e{lines, window, state};
   EditRecord polled{.before = CurrentView(e)};
   state.shiftKey = false;
-  std::string key;
-  PollMouse(e, key);
-  Arrive(e, key, false, polled);
-  Process(e, key);
-  return key.empty() ? Outcome::Nothing : Outcome::Handled;
+  Input in;
+  PollMouse(e, in);
+  Arrive(e, in, false, polled);
+  Process(e, in);
+  return in.Empty() ? Outcome::Nothing : Outcome::Handled;
 }
 
 }  // namespace kvpad

@@ -170,7 +170,7 @@ struct EditorState {
   int lastWrapMargin = 70;    // margin of the last full word wrap
   bool keyRefused = false;    // a key found no room: a line of 256 characters, or no line left
 
-  // The paste that came as one (PasteEventKey): its text (CP437, lines ended by
+  // The paste that came as one (Input::Kind::Paste): its text (CP437, lines ended by
   // '\n'), whether it was longer than a paste may be, and a character it held that
   // has no CP437 code (0: none).
   struct Pasted {
