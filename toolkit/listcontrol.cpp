@@ -358,6 +358,8 @@ ListDid RunList(ListControl& list, const ListLoop& loop) {
     platform::Event e;
     ListDid did = ListDid::kNotUsed;
     if (platform::TakeEvent(e, takes)) {
+      // The Shift and Insert states follow every key read, as the keyboard's own reads.
+      if (e.kind == EventKind::kKey) platform::TookKey(e.key);
       did = ListAct(list, e, platform::TickCount());
     } else if (list.hold == ListHold::kNone && list.target < 0) {
       platform::IdleWait();

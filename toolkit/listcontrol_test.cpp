@@ -317,6 +317,7 @@ TEST(RunList, TakesTheShownScreensEventsUntilAChoice) {
     int cur;
     int draws;
     std::vector<int> tones;
+    bool insert = false;  // the Insert state afterwards
   };
   const Case cases[] = {
       {"keys", false,
@@ -330,6 +331,9 @@ TEST(RunList, TakesTheShownScreensEventsUntilAChoice) {
       {"the pointer over an entry: the highlight walks there, then Enter", true,
        [](auto& h) { h.MouseMove(12, 25).Delay(1'000'000).PressKey(kEnter, kScanEnter); },
        ListDid::kChose, 5, 5, {}},
+      {"Ins flips the Insert state in a list too", false,
+       [](auto& h) { h.PressKey(0, kScanIns).PressKey(kEsc, kScanEsc); }, ListDid::kCancelled, 0,
+       0, {}, true},
       {"a paste is refused, Esc", true,
        [](auto& h) { h.Paste("road").PressKey(kEsc, kScanEsc); }, ListDid::kCancelled, 0, 0,
        {896}},
@@ -351,6 +355,7 @@ TEST(RunList, TakesTheShownScreensEventsUntilAChoice) {
     std::vector<int> tones;
     for (const auto& t : h.tones) tones.push_back(t.frequency);
     EXPECT_EQ(tones, c.tones);
+    EXPECT_EQ(platform::InsertState(), c.insert);
   }
   test_support::FreshState();
 }
