@@ -177,6 +177,22 @@ TEST(ScreenParts, TheMapTakesWhatTheScreenGivesBesideTheTitleStatusAndLegend) {
   }
 }
 
+// The legend row names every kind by its marker letter in its colour, the centre
+// and a cluster (a shared cell's count and kinds), clear of "F1 Help".
+TEST_F(Kvmap, TheLegendNamesTheMarksAndTheClusterBeforeTheHelp) {
+  Open();
+  const std::string row = Text(kLegendRow);
+  EXPECT_EQ(row, " VOR  NDB  COM  ATIS  Macro  Library  + Centre  2va Cluster   F1 Help  Esc Quit ");
+  auto attrAt = [&](const std::string& text) {
+    const size_t at = row.find(text);
+    return at == std::string::npos ? -1 : test_support::Attr(kLegendRow, static_cast<int>(at) + 1);
+  };
+  for (const KindLook& look : kLooks)
+    EXPECT_EQ(attrAt(std::string(look.label)), toolkit::MakeAttribute(look.colour, kMapBackground)) << look.label;
+  EXPECT_EQ(attrAt("2va"), toolkit::MakeAttribute(platform::kWhite, kMapBackground));
+  EXPECT_EQ(attrAt("va C"), toolkit::MakeAttribute(LookOf(Kind::kVor).colour, kMapBackground));
+}
+
 TEST_F(Kvmap, UsesTheWholeTerminal) {
   auto& shown = test_support::FreshState<test_support::RecordingBackend>();
   shown.mouseAvailable = true;

@@ -271,18 +271,29 @@ void DrawStatus(const MapState& s) {
     PrintAt(" " + note.substr(0, width - 4) + " ", top + 3, 4, MakeAttribute(kFrameColour, kStatusBack));
 }
 
+// The marks and what they are: each kind's name with its marker letter in its
+// colour, the centre, and a cell that several objects share (their count and kinds).
 void DrawLegend(const ScreenParts& p) {
   const int text = kLightGreyOnBlack;
   const int row = p.legendRow;
+  const int onMap = MakeAttribute(kSharedColour, kMapBackground);
   PrintAt(std::string(static_cast<size_t>(p.cols), ' '), row, 1, text);
   int col = 2;
-  auto item = [&](uint8_t glyph, int colour, std::string_view label) {
-    Put(row, col, glyph, MakeAttribute(colour, kMapBackground));
-    PrintAt(std::string(label), row, col + 2, text);
-    col += static_cast<int>(label.size()) + 4;
+  // The marks drawn as on the map, then the label (from its second letter where it
+  // begins with the last mark).
+  auto item = [&](std::initializer_list<std::pair<uint8_t, int>> marks, std::string_view label) {
+    for (const auto& [glyph, attr] : marks) Put(row, col++, glyph, attr);
+    if (!label.empty() && label.front() == static_cast<char>((marks.end() - 1)->first)) label.remove_prefix(1);
+    else ++col;
+    PrintAt(std::string(label), row, col, text);
+    col += static_cast<int>(label.size()) + 2;
   };
-  for (const KindLook& look : kLooks) item(look.glyph, look.colour, look.label);
-  item(kCentreGlyph, kCentreColour, "Centre");
+  for (const KindLook& look : kLooks) item({{look.glyph, MakeAttribute(look.colour, kMapBackground)}}, look.label);
+  item({{kCentreGlyph, MakeAttribute(kCentreColour, kMapBackground)}}, "Centre");
+  item({{'2', onMap},
+        {LabelGlyph(Kind::kVor), MakeAttribute(LookOf(Kind::kVor).colour, kMapBackground)},
+        {LabelGlyph(Kind::kAtis), MakeAttribute(LookOf(Kind::kAtis).colour, kMapBackground)}},
+       "Cluster");
   PrintAt(Fit(std::string(kHelpLabel), static_cast<size_t>(p.quitCol - p.helpCol)) +
               std::string(kQuitLabel),
           row, p.helpCol, kWhiteOnBlack);
@@ -344,10 +355,12 @@ void ShowHelp(const MapState& s) {
                 "                next one there), wheel to zoom, drag to pan",
                 "F1  Ctrl-K  Esc this help, quit",
                 "",
-                "V N C A M L     VOR, NDB, COM, ATIS, macro, library (the legend)",
-                "2-9  *          that many objects (* ten or more) share the cell:",
-                "                in their kind's colour when of one kind, else white",
-                "v n c a m l     beside a count: the kinds in its cell",
+                "V N C A M L     VOR, NDB, COM, ATIS, macro, library (the legend below",
+                "                names them, the centre and a cluster)",
+                "2-9  *          a cluster: that many objects (* ten or more) share",
+                "                the cell; in their kind's colour when of one kind,",
+                "                else white",
+                "v n c a m l     beside a cluster's count: the kinds in its cell",
                 "+  \xFA            the scenery's centre; a range ring",
                 "\xC4 \xB3 / \\         an ATIS's runways",
                 "\xD1 \xCF \xC7 \xB6         on the frame: the centre's column and row when a",
