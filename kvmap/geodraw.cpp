@@ -1,6 +1,7 @@
 #include "kvmap/geodraw.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <numbers>
@@ -17,6 +18,14 @@ constexpr uint8_t kBraille[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20,
 uint8_t DotBit(bool unicode, int across, int down) {
   return unicode ? kBraille[across][down] : static_cast<uint8_t>(1u << down);
 }
+
+// Dots set in a cell's mask (a table: without the processor's own instruction a
+// count is a library call, and every cell of a frame asks).
+constexpr auto kDotCount = [] {
+  std::array<uint8_t, 256> counts{};
+  for (int bits = 0; bits < 256; ++bits) counts[bits] = static_cast<uint8_t>(std::popcount(static_cast<unsigned>(bits)));
+  return counts;
+}();
 
 double CosCentre(const SourceMap& map) {
   return std::max(std::cos(map.centreLatitude * std::numbers::pi / 180), 1e-6);
@@ -79,7 +88,7 @@ int DotsDown(bool unicode) { return unicode ? 4 : 2; }
 platform::Colour GeoLayout::Background(int index) const {
   const int dots = DotsAcross(unicode) * DotsDown(unicode);
   if (!shown) return kMapBackground;
-  return std::popcount(cells[index].land) * 2 > dots ? kLandColour : kWaterColour;
+  return kDotCount[cells[index].land] * 2 > dots ? kLandColour : kWaterColour;
 }
 
 LatLonBox BoxOf(const SourceMap& map, const View& view, const Frame& frame) {
@@ -168,13 +177,13 @@ GeoLayout LayOutGeography(const GeoSet& set, const SourceMap& map, const View& v
   for (int row = 0; row < height; ++row) {
     std::vector<float>& xs = crossings[row];
     std::sort(xs.begin(), xs.end());
+    // The row's cells and its dots' bits, a column of dots at a time.
+    GeoCell* cells = layout.cells.data() + static_cast<size_t>(row / down) * frame.cols;
+    const uint8_t bits[2] = {dot(0, row), dot(across - 1, row)};
     for (size_t k = 0; k + 1 < xs.size(); k += 2) {
       const int first = std::max(0, static_cast<int>(std::ceil(xs[k] - 0.5)));
       const int last = std::min(width - 1, static_cast<int>(std::ceil(xs[k + 1] - 0.5)) - 1);
-      for (int x = first; x <= last; ++x) {
-        GeoCell& cell = cellAt(x, row);
-        cell.land |= dot(x, row);
-      }
+      for (int x = first; x <= last; ++x) cells[x / across].land |= bits[x % across];
     }
   }
   return layout;

@@ -64,21 +64,26 @@ void DrawMapCells(const MapState& s) {
     const RowCol at = CellOf(s.MapView, l.frame, s.Crosshair);
     if (Inside(l.frame, at)) crossCell = (at.row - l.frame.top) * l.frame.cols + at.col - l.frame.left;
   }
-  for (int r = 0; r < l.frame.rows; ++r) {
-    for (int c = 0; c < l.frame.cols; ++c) {
+  platform::VideoMemory& video = platform::Video();
+  // The frame on the screen (it is, unless the screen shrank under it).
+  const int rows = std::min(l.frame.rows, video.rows - l.frame.top + 1);
+  const int cols = std::min(l.frame.cols, video.cols - l.frame.left + 1);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
       const int index = r * l.frame.cols + c;
       const MapCell& cell = l.cells[index];
       uint8_t glyph = ' ';
       char16_t wide = 0;
       int colour = kRingColour;
-      int back = s.GeoCells.shown ? s.GeoCells.Background(index) : kMapBackground;
+      int back = kMapBackground;
+      if (cell.mark == Mark::kEmpty && s.GeoCells.shown) {
+        const GeoLook look = LookOf(s.GeoCells, index);
+        glyph = look.ch, wide = look.wide, colour = look.fg, back = look.bg;
+      } else if (s.GeoCells.shown) {
+        back = s.GeoCells.Background(index);
+      }
       switch (cell.mark) {
-        case Mark::kEmpty:
-          if (s.GeoCells.shown) {
-            const GeoLook look = LookOf(s.GeoCells, index);
-            glyph = look.ch, wide = look.wide, colour = look.fg, back = look.bg;
-          }
-          break;
+        case Mark::kEmpty: break;
         case Mark::kRing: glyph = kRingGlyph; break;
         case Mark::kLabel: glyph = cell.glyph, colour = LookOf(cell.kind).colour; break;
         case Mark::kStroke: glyph = cell.glyph, colour = LookOf(cell.kind).colour; break;
@@ -95,8 +100,9 @@ void DrawMapCells(const MapState& s) {
         if (index != highlightCell) attr = MakeAttribute(kBlack, kWhite);
       }
       if (index == highlightCell) wide = 0;
-      Put(l.frame.top + r, l.frame.left + c, glyph, attr);
-      if (wide != 0) platform::Video().at(l.frame.top + r, l.frame.left + c).wide = wide;
+      // Straight into video memory: the frame lies on the screen, and a map of a
+      // large terminal has thousands of cells.
+      video.at(l.frame.top + r, l.frame.left + c) = {.ch = glyph, .attr = static_cast<uint8_t>(attr), .wide = wide};
     }
   }
 }
