@@ -1,11 +1,11 @@
 #include "kvmap/geohtml.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
+#include "kvmap/globe.h"
 #include "kvmap/look.h"
 #include "platform/render.h"
 
@@ -15,12 +15,6 @@ namespace {
 
 constexpr double kPagePixels = 1500;
 constexpr double kKmPerDegree = 60 * 1.852;
-
-std::string Degrees(double value) {
-  char buf[64];
-  const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 5).ptr;
-  return std::string(buf, end);
-}
 
 std::string Colour(platform::Colour colour) {
   char buf[8];
@@ -32,11 +26,11 @@ std::string Colour(platform::Colour colour) {
 std::string Line(const std::vector<LatLon>& points, bool closed) {
   std::string json = "[";
   for (size_t i = 0; i < points.size(); ++i)
-    json += (i ? ",[" : "[") + Degrees(points[i].longitude) + "," + Degrees(points[i].latitude) + "]";
+    json += (i ? ",[" : "[") + DegreesText(points[i].longitude, 5) + "," + DegreesText(points[i].latitude, 5) + "]";
   const LatLon& a = points.front();
   const LatLon& b = points.back();
   if (closed && (a.latitude != b.latitude || a.longitude != b.longitude))
-    json += ",[" + Degrees(a.longitude) + "," + Degrees(a.latitude) + "]";
+    json += ",[" + DegreesText(a.longitude, 5) + "," + DegreesText(a.latitude, 5) + "]";
   return json + "]";
 }
 

@@ -1,6 +1,5 @@
 #include "kvmap/geojson.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -14,13 +13,7 @@ namespace kvmap {
 
 namespace {
 
-std::string Degrees(double value) {
-  char buf[400];
-  const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 7).ptr;
-  return std::string(buf, end);
-}
-
-std::string Position(LonLat p) { return "[" + Degrees(p.lon) + "," + Degrees(p.lat) + "]"; }
+std::string Position(LonLat p) { return "[" + DegreesText(p.lon) + "," + DegreesText(p.lat) + "]"; }
 
 std::string Member(const char* name, const std::string& json) {
   return std::string(",\"") + name + "\":" + json;

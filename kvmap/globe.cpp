@@ -1,6 +1,7 @@
 #include "kvmap/globe.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -165,6 +166,12 @@ std::vector<Area> AroundPole(const Ring& open, double winding, bool north) {
 }
 
 }  // namespace
+
+std::string DegreesText(double degrees, int decimals) {
+  char buf[400];  // the longest double in fixed notation fits
+  const auto end = std::to_chars(buf, buf + sizeof buf, degrees, std::chars_format::fixed, decimals).ptr;
+  return std::string(buf, end);
+}
 
 double WrappedLongitude(double lon) {
   if (lon >= -180 && lon <= 180) return lon;

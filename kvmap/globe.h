@@ -3,6 +3,7 @@
 // -180..180, and a range ring as the area within its radius, cut at the
 // antimeridian, running along the pole's latitude where it holds a pole.
 #pragma once
+#include <string>
 #include <vector>
 
 namespace kvmap {
@@ -16,6 +17,10 @@ using Ring = std::vector<LonLat>;
 struct Area {
   std::vector<Ring> rings;
 };
+
+// Degrees as the formats write them: fixed notation, so many decimals (seven are
+// about a centimetre).
+std::string DegreesText(double degrees, int decimals = 7);
 
 // Into -180..180 (180 itself stays 180).
 double WrappedLongitude(double lon);

@@ -1,6 +1,5 @@
 #include "kvmap/kml.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -14,15 +13,9 @@ namespace kvmap {
 
 namespace {
 
-std::string Degrees(double value) {
-  char buf[400];
-  const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 7).ptr;
-  return std::string(buf, end);
-}
-
 std::string Coordinates(const Ring& ring) {
   std::string text;
-  for (const LonLat& p : ring) text += (text.empty() ? "" : " ") + Degrees(p.lon) + "," + Degrees(p.lat) + ",0";
+  for (const LonLat& p : ring) text += (text.empty() ? "" : " ") + DegreesText(p.lon) + "," + DegreesText(p.lat) + ",0";
   return "<coordinates>" + text + "</coordinates>";
 }
 
@@ -86,7 +79,7 @@ bool KmlWriter::Object(const SourceMap& map, const MapObject& o) {
   if (!t.heading.empty()) xml += Data("heading", t.heading);
   if (o.rangeNm > 0) xml += Data("range_nm", NumberText(o.rangeNm));
   xml += Data("lines", LineRuns(map.LinesOf(o)));
-  xml += "</ExtendedData><Point><coordinates>" + Degrees(at.lon) + "," + Degrees(at.lat) +
+  xml += "</ExtendedData><Point><coordinates>" + DegreesText(at.lon) + "," + DegreesText(at.lat) +
          ",0</coordinates></Point></Placemark>\n";
   if (o.rangeNm > 0) {
     const std::vector<Area> areas = RangeAreas(at, o.rangeNm);

@@ -8,6 +8,7 @@
 #include "platform/dosfs.h"
 #include "scenery/source/header.h"
 #include "scenery/source/keywords.h"
+#include "scenery/source/limits.h"
 #include "scenery/source/position.h"
 
 namespace kvmap {
@@ -162,21 +163,9 @@ std::vector<int64_t> SourceMap::LinesOf(const MapObject& o) const {
 }
 
 bool ReadNumber(std::string_view text, double& value) {
-  const std::string_view t = Trimmed(text);
-  size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  bool digits = false;
-  while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, digits = true;
-  if (i < t.size() && t[i] == '.') {
-    ++i;
-    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, digits = true;
-  }
-  if (!digits || i != t.size() || t.size() > 40) return false;
-  char buf[48];  // the number as C text for strtod, which reads it exactly
-  t.copy(buf, t.size());
-  buf[t.size()] = '\0';
-  value = std::strtod(buf, nullptr);
-  return std::isfinite(value);
+  const std::optional<double> number = scenery::limits::Number(Trimmed(text));
+  if (number) value = *number;
+  return number.has_value();
 }
 
 double RunwayDegrees(std::string_view number) {

@@ -30,9 +30,12 @@ std::optional<double> Number(std::string_view text) {
     ++i;
     while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, digits = true;
   }
-  if (!digits || i != t.size() || t.size() > 40) return std::nullopt;
-  const std::string number(t);
-  const double v = std::strtod(number.c_str(), nullptr);
+  constexpr size_t kLongest = 40;
+  if (!digits || i != t.size() || t.size() > kLongest) return std::nullopt;
+  char text0[kLongest + 1];  // the number as C text for strtod, which reads it exactly
+  t.copy(text0, t.size());
+  text0[t.size()] = '\0';
+  const double v = std::strtod(text0, nullptr);
   if (!std::isfinite(v)) return std::nullopt;
   return v;
 }
