@@ -1,6 +1,5 @@
-// What the dialogs and the text viewer keep between calls: their colours and the
-// sizes of the scenery file the picker showed last. The shell keeps these inside its
-// ShellState; kvmem holds a DialogState of its own.
+// What the dialogs and the text viewer keep between calls: their colours. The shell
+// keeps these inside its ShellState.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,8 +21,6 @@ struct DialogState {
   // PickFile
   int ListAttr = platform::kWhiteOnLightBlue;
   int ListHiAttr = platform::kBlackOnLightGrey;
-  float StaticSizeBytes = 0;
-  float DynamicSizeBytes = 0;
 
   // Viewer
   int BoxAttr = platform::kBlueOnWhite;

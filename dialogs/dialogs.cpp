@@ -83,15 +83,17 @@ FieldAnswer EnterField(const FieldArgs& f) {
   video.cursorRow = f.row;
   video.cursorCol = f.col + static_cast<int>(f.prompt.size()) + 2;
   video.cursorVisible = true;
-  SetEditOptions("_", 0, 1, 0);
-  SetEditExitKey(f.takesF5 ? kScanF5 : 0);
   std::string text(std::max(f.length, 0), ' ');
   const size_t start = std::min(f.startText.size(), text.size());
   text.replace(0, start, f.startText, 0, start);
-  int length = static_cast<int>(start), exitKey = 0;
+  int length = static_cast<int>(start);
   // A field given back with its text goes on where that text ends.
-  EditLine(text, length, f.mode, 0, f.attr, exitKey, length);
-  SetEditExitKey(0);
+  const int exitKey = EditLine(text, length,
+                               {.allowed = f.mode,
+                                .attr = f.attr,
+                                .start = length,
+                                .beepOnRefused = true,
+                                .exitScan = f.takesF5 ? kScanF5 : uint8_t{0}});
   video.cursorVisible = false;
   if (exitKey == kEsc) return {};
   text.resize(std::max(length, 0));
@@ -142,7 +144,6 @@ std::vector<std::string> MatchingNames(const std::string& pattern, int attribute
 
 // What the picker shows besides its list: the details of a scenery name.
 struct Details {
-  DialogState& d;
   PickResult& result;
   const std::string& directory;
 
@@ -169,15 +170,15 @@ struct Details {
     Field(result.titleText, 11, MakeAttribute(kLightCyan, kLightBlue));
     CloseFile(handle);
 
-    d.StaticSizeBytes = static_cast<float>(size);
+    result.staticBytes = static_cast<float>(size);
     result.staticText = std::to_string(size);
     Field("STATIC SIZE  = " + result.staticText + "   " +
-              std::to_string(GrownSize(d.StaticSizeBytes)) + "  ",
+              std::to_string(GrownSize(result.staticBytes)) + "  ",
           12, kWhiteOnLightBlue);
 
     if (OpenFile(directory + base + ".DY1", 0, 0, handle) != 0) {
       Field("DYNAMIC SIZE = No File       ", 13, MakeAttribute(kBlue, kLightBlue));
-      d.DynamicSizeBytes = 0;
+      result.dynamicBytes = 0;
       return;
     }
     const int32_t dynamic = GetFileSize(handle);
@@ -185,13 +186,13 @@ struct Details {
     Field("DYNAMIC SIZE = " + std::to_string(dynamic) + "   " +
               std::to_string(GrownSize(static_cast<float>(dynamic))) + "  ",
           13, kWhiteOnLightBlue);
-    d.DynamicSizeBytes = static_cast<float>(dynamic);
+    result.dynamicBytes = static_cast<float>(dynamic);
   }
 };
 
 }  // namespace
 
-PickResult PickFile(DialogState& d, const PickArgs& args) {
+PickResult PickFile(const PickArgs& args) {
   PickResult result;
   const bool mouseFlag = args.mouseFlag;
   const int top = args.top, left = args.left, rows = args.bottom - args.top + 1;
@@ -202,7 +203,7 @@ PickResult PickFile(DialogState& d, const PickArgs& args) {
   // A list longer than the box has a scroll bar in its right frame.
   const bool bar = list.Count() > rows;
   if (bar) list.layout.barCol = left + 14;
-  Details details{d, result, args.directory};
+  Details details{result, args.directory};
   const auto draw = [&](const ListControl& l) {
     for (int w = 0; w < rows; ++w) {
       const int i = l.first + w;

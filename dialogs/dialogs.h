@@ -55,8 +55,8 @@ struct FieldAnswer {
 FieldAnswer EnterField(const FieldArgs& f);
 
 // The file picker as the caller writes it; the defaults are the shell's own:
-//   PickFile(s, {.pattern = s.FsPath + "*.SC1", .directory = s.FsPath,
-//                .mouseFlag = s.MouseButtonCount != 0, .boxTitle = s.CaptionText});
+//   PickFile({.pattern = s.FsPath + "*.SC1", .directory = s.FsPath,
+//                .mouseFlag = s.MouseButtonCount != 0, .boxTitle = title});
 struct PickArgs {
   std::string pattern;     // e.g. "C:\KAV\*.SC1"
   std::string directory;   // where the .SC1 and .DY1 files of the details are read
@@ -76,13 +76,15 @@ struct PickResult {
   std::string titleText;   // title of the .SC1 file shown last (empty when none was)
   std::string staticText;  // its size as decimal text
   int count = 0;           // the names that matched
+  float staticBytes = 0;   // the sizes of that file and of its .DY1 (0 without one)
+  float dynamicBytes = 0;
 };
 
 // Scrolling list of the names matching the pattern, in a box 14 columns wide inside
 // (left to left + 13), rows top to bottom; the box is always white on light blue.
 // While the highlight rests on a .SC1 name, its title and sizes are shown on rows
-// 11-13 from column 11 and its sizes kept in d.StaticSizeBytes and d.DynamicSizeBytes.
-PickResult PickFile(DialogState& d, const PickArgs& args);
+// 11-13 from column 11.
+PickResult PickFile(const PickArgs& args);
 
 // Size plus ten per cent as the picker shows it: single precision, rounded to the
 // nearest whole number, halves to the even neighbour.

@@ -157,7 +157,7 @@ std::string Scenery(size_t size, const std::string& title) {
 class PickFileTest : public DialogsTest {
  protected:
   std::string Pick(const std::string& pattern) {
-    picked = PickFile(d, {.pattern = pattern, .directory = "C:\\"});
+    picked = PickFile({.pattern = pattern, .directory = "C:\\"});
     return picked.name;
   }
   // The names shown on the 13 list rows.
@@ -173,7 +173,6 @@ class PickFileTest : public DialogsTest {
       drive.Write(name, Scenery(100, "TITLE"));
     }
   }
-  DialogState d;
   PickResult picked;
 };
 
@@ -288,10 +287,10 @@ TEST_F(PickFileTest, SceneryDetailsWithoutDynamicFile) {
   EXPECT_EQ(Attr(12, 11), 0x9F);
   EXPECT_EQ(Text(13, 11, 39), "DYNAMIC SIZE = No File       ");
   EXPECT_EQ(Attr(13, 11), 0x91);
-  EXPECT_EQ(d.StaticSizeBytes, 1000.0f);
+  EXPECT_EQ(picked.staticBytes, 1000.0f);
   EXPECT_EQ(picked.staticText, "1000");
   EXPECT_EQ(picked.titleText, "DEMO AIRFIELD" + std::string(17, '\0'));
-  EXPECT_EQ(d.DynamicSizeBytes, 0.0f);
+  EXPECT_EQ(picked.dynamicBytes, 0.0f);
 }
 
 TEST_F(PickFileTest, SceneryDetailsWithDynamicFile) {
@@ -301,7 +300,7 @@ TEST_F(PickFileTest, SceneryDetailsWithDynamicFile) {
   EXPECT_EQ(Pick("*.SC1"), "DEMO.SC1");
   EXPECT_EQ(Text(13, 11, 36), "DYNAMIC SIZE = 25   28    ");  // 27.5 rounds to 28
   EXPECT_EQ(Attr(13, 11), 0x9F);
-  EXPECT_EQ(d.DynamicSizeBytes, 25.0f);
+  EXPECT_EQ(picked.dynamicBytes, 25.0f);
 }
 
 TEST_F(PickFileTest, NothingMatchingReturnsAtOnce) {
@@ -388,7 +387,7 @@ TEST_F(PickFileTest, APressOnANameChoosesItButNothingClickedBeforeTheListWasTher
     fresh.mouseAvailable = true;
     platform::MouseDriverReset();
     c.script(fresh);
-    EXPECT_EQ(PickFile(d, {.pattern = "*.SC1", .directory = "C:\\", .mouseFlag = true}).name,
+    EXPECT_EQ(PickFile({.pattern = "*.SC1", .directory = "C:\\", .mouseFlag = true}).name,
               c.picked)
         << c.name;
     EXPECT_EQ(std::ranges::count_if(fresh.tones, [](auto& t) { return t.frequency == 1800; }),
@@ -406,7 +405,7 @@ TEST_F(PickFileTest, TheHighlightFollowsThePointerOnlyOverTheNames) {
   h.Delay(10000).MouseMove(15, 55).Delay(2000000);
   h.MouseMove(19, 55).Delay(200000).MouseMove(20, 55).Delay(200000);
   h.MouseMove(15, 70).Delay(200000).MouseMove(6, 20).Delay(200000).PressKey(kEnter);
-  EXPECT_EQ(PickFile(d, {.pattern = "*.SC1", .directory = "C:\\", .mouseFlag = true}).name,
+  EXPECT_EQ(PickFile({.pattern = "*.SC1", .directory = "C:\\", .mouseFlag = true}).name,
             "S10.SC1");
   EXPECT_FALSE(test_support::EverShown(h, 6, 51, "S02.SC1"));  // it never scrolled
   // Each step is a frame of its own: from row 6 to row 15 the highlight was on

@@ -9,23 +9,22 @@ namespace kvmem {
 using namespace toolkit;
 using namespace platform::keys;
 
-int ChooseButton(int row, int mode, int attr) {
-  const int mouse =
-      ShowButtonPair(row, mode == kEditLoadMode ? "EDIT  LOAD" : "YES    NO", attr, 50);
+Choice ChooseButton(int row, int attr) {
+  const int mouse = ShowButtonPair(row, "EDIT  LOAD", attr, 50);
   platform::ShownScreen question;
   const ButtonAnswer a = WaitButtonPair(row, mouse);
-  int result = a.besideFirst ? kClickedBeside : mode;
-  if (a.pick == ButtonPick::kLeft) result = kChoiceEdit;
-  if (a.pick == ButtonPick::kRight) result = kChoiceLoad;
+  Choice result = Choice::kNone;
+  if (a.pick == ButtonPick::kLeft) result = Choice::kEdit;
+  if (a.pick == ButtonPick::kRight) result = Choice::kLoad;
   // Each key overrides what came before it, a click too.
   const InputEvent& in = a.input;
-  if (in.right > 0) result = 0;
-  if (in.ch == kEsc) result = kChoiceQuit;
-  if (in.ch == 'E' || in.ch == 'e') result = kChoiceEdit;
-  if (in.ch == 'L' || in.ch == 'l') result = kChoiceLoad;
-  if (in.ch == 'Y' || in.ch == 'y') result = kChoiceEdit;
-  if (in.ch == 'N' || in.ch == 'n') result = kChoiceLoad;
-  if (in.ch == kEnter) result = kChoiceQuit;
+  if (in.right > 0) result = Choice::kQuit;
+  if (in.ch == kEsc) result = Choice::kQuit;
+  if (in.ch == 'E' || in.ch == 'e') result = Choice::kEdit;
+  if (in.ch == 'L' || in.ch == 'l') result = Choice::kLoad;
+  if (in.ch == 'Y' || in.ch == 'y') result = Choice::kEdit;
+  if (in.ch == 'N' || in.ch == 'n') result = Choice::kLoad;
+  if (in.ch == kEnter) result = Choice::kQuit;
   MouseHide();
   return result;
 }

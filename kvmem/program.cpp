@@ -120,12 +120,12 @@ bool ChooseAction(MemState& m) {
     DrawBox(kMenuBox);
     CenterText(18, "Do you want to EDIT or LOAD ?", attr);
     CenterText(23, " ESCape to QUIT ", attr);
-    const int choice = ChooseButton(20, kEditLoadMode, attr);
-    if (choice == kChoiceEdit) {
+    const Choice choice = ChooseButton(20, attr);
+    if (choice == Choice::kEdit) {
       EditSettings(m);
-    } else if (choice == kChoiceLoad) {
+    } else if (choice == Choice::kLoad) {
       LoadSettings(m);
-    } else if (choice == 0 || choice == kChoiceQuit) {
+    } else if (choice == Choice::kQuit) {
       return false;
     } else {
       CenterText(18, std::string(40, ' '), attr);

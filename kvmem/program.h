@@ -5,24 +5,20 @@
 #include <string>
 
 #include "platform/palette.h"
-#include "dialogs/dialog_state.h"
 #include "toolkit/boxes.h"
 #include "toolkit/screen.h"
 
 namespace kvmem {
 
-// The mode value of ChooseButton for the menu: a key that is no choice leaves it
-// as the result, which the menu takes as "Exit".
-constexpr int kEditLoadMode = 3;
-constexpr int kYesNoMode = 4;
+// What the EDIT and LOAD buttons answer.
+enum class Choice {
+  kEdit,  // EDIT, E or Y
+  kLoad,  // LOAD, L or N
+  kQuit,  // Esc, Enter or the right button
+  kNone,  // a key that is no choice: the menu says "Exit"
+};
 
-// ChooseButton results.
-constexpr int kChoiceEdit = 1;   // also YES
-constexpr int kChoiceLoad = 2;   // also NO
-constexpr int kChoiceQuit = 27;  // Esc and Enter; the right button gives 0
-constexpr int kClickedBeside = -99;  // a click beside the buttons, then no choice
-
-// The boxes of the program (page 0, fast writes).
+// The boxes of the program.
 inline const toolkit::BoxArgs kTitleBarBox{.top = 3, .left = 20, .bottom = 3, .right = 60,
                                            .fg = platform::kWhite, .bg = platform::kLightBlue,
                                            .shadow = -2, .titleColour = platform::kLightCyan};
@@ -65,7 +61,6 @@ struct MemState {
 
   int ReturnToMenu = 0;
   toolkit::CellBuffer ScreenSave;
-  shell::DialogState Dialogs;  // for the file picker
 };
 
 // The whole program; returns when it ends.
@@ -78,7 +73,8 @@ bool ShowSettings(MemState& m);
 // The menu until EDIT or LOAD leave settings to read again (true) or the user
 // quits (false).
 bool ChooseAction(MemState& m);
-int ChooseButton(int row, int mode, int attr);
+// The buttons EDIT and LOAD on rows row to row + 2 until a key or a press answers.
+Choice ChooseButton(int row, int attr);
 void EditSettings(MemState& m);
 void WriteSettings(MemState& m);
 void LoadSettings(MemState& m);

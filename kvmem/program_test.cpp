@@ -245,25 +245,25 @@ TEST_F(KvmemTest, ChooseButtonRules) {
   struct Case {
     const char* name;
     std::function<void(platform::HeadlessBackend&)> script;
-    int result;
+    Choice result;
   };
   const std::vector<Case> cases = {
-      {"E", [](auto& s) { s.PressKey('e'); }, kChoiceEdit},
-      {"L", [](auto& s) { s.PressKey('L'); }, kChoiceLoad},
-      {"Y", [](auto& s) { s.PressKey('y'); }, kChoiceEdit},
-      {"N", [](auto& s) { s.PressKey('n'); }, kChoiceLoad},
-      {"Esc", [](auto& s) { s.PressKey(kEsc, kScanEsc); }, kChoiceQuit},
-      {"Enter", [](auto& s) { s.PressKey(kEnter, kScanEnter); }, kChoiceQuit},
-      {"right button", [](auto& s) { s.Click(1, 1, 1); }, 0},
-      {"other key keeps the mode", [](auto& s) { s.PressKey('z'); }, kEditLoadMode},
-      {"extended key keeps the mode", [](auto& s) { s.PressKey(0, kScanUp); }, kEditLoadMode},
-      {"left button", [](auto& s) { s.Click(21, 38); }, kChoiceEdit},
-      {"right button's frame", [](auto& s) { s.Click(22, 41); }, kChoiceLoad},
+      {"E", [](auto& s) { s.PressKey('e'); }, Choice::kEdit},
+      {"L", [](auto& s) { s.PressKey('L'); }, Choice::kLoad},
+      {"Y", [](auto& s) { s.PressKey('y'); }, Choice::kEdit},
+      {"N", [](auto& s) { s.PressKey('n'); }, Choice::kLoad},
+      {"Esc", [](auto& s) { s.PressKey(kEsc, kScanEsc); }, Choice::kQuit},
+      {"Enter", [](auto& s) { s.PressKey(kEnter, kScanEnter); }, Choice::kQuit},
+      {"right button", [](auto& s) { s.Click(1, 1, 1); }, Choice::kQuit},
+      {"other key: no choice", [](auto& s) { s.PressKey('z'); }, Choice::kNone},
+      {"extended key: no choice", [](auto& s) { s.PressKey(0, kScanUp); }, Choice::kNone},
+      {"left button", [](auto& s) { s.Click(21, 38); }, Choice::kEdit},
+      {"right button's frame", [](auto& s) { s.Click(22, 41); }, Choice::kLoad},
       {"beside, then on a row below", [](auto& s) { s.Click(20, 39).Click(23, 36).MouseMove(20, 44).MouseDown(20, 44); },
-       kChoiceLoad},
+       Choice::kLoad},
       {"beside, then a key that is no choice", [](auto& s) { s.Click(20, 39).PressKey('z'); },
-       kClickedBeside},
-      {"beside, then a choice", [](auto& s) { s.Click(20, 39).PressKey('l'); }, kChoiceLoad},
+       Choice::kNone},
+      {"beside, then a choice", [](auto& s) { s.Click(20, 39).PressKey('l'); }, Choice::kLoad},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -271,8 +271,8 @@ TEST_F(KvmemTest, ChooseButtonRules) {
     fresh.mouseAvailable = true;
     fresh.Delay(10000);  // the buttons are shown
     c.script(fresh);
-    int result = -5;
-    ASSERT_NO_THROW(result = ChooseButton(20, kEditLoadMode, 0x0F));
+    Choice result = Choice::kEdit;
+    ASSERT_NO_THROW(result = ChooseButton(20, 0x0F));
     EXPECT_EQ(result, c.result);
     EXPECT_TRUE(fresh.ScriptEmpty());
   }

@@ -91,7 +91,6 @@ int UpdateAndClose(int handle, const Ad1Write& write) {
 
 void EditSettings(MemState& m) {
   DrawBox(kEditBox);
-  SetEditOptions("_", 0, 1, 1);
   const int attr = kWhiteOnLightBlue;
   auto& video = platform::Video();
   for (const Prompt& p : kPrompts) {
@@ -100,8 +99,12 @@ void EditSettings(MemState& m) {
     video.cursorCol = 46;
     video.cursorVisible = true;
     std::string field(kFieldWidth, ' ');
-    int length = 0, exitKey = 0;
-    EditLine(field, length, kAllowDigits, 0, attr, exitKey);
+    int length = 0;
+    const int exitKey = EditLine(field, length,
+                                 {.allowed = kAllowDigits,
+                                  .attr = attr,
+                                  .beepOnRefused = true,
+                                  .beepWhenFull = true});
     video.cursorVisible = false;
     field.resize(std::max(length, 0));
     if (field.empty() || exitKey == platform::kEsc) {
@@ -134,21 +137,21 @@ void WriteSettings(MemState& m) {
 void LoadSettings(MemState& m) {
   DrawBox(kLoadBox);
   const bool mouse = MouseReset() != 0;
-  const std::string name = shell::PickFile(m.Dialogs, {.pattern = m.FsPath + "*.SC1" + '\0',
-                                                       .directory = m.FsPath,
-                                                       .mouseFlag = mouse,
-                                                       .attribute = 0,
-                                                       .top = 6,
-                                                       .left = 50,
-                                                       .bottom = 18,
-                                                       .frameStyle = 2,
-                                                       .listAttr = kWhiteOnLightBlue,
-                                                       .listHiAttr = kBlackOnLightGrey,
-                                                       .titleColour = kYellow,
-                                                       .explode = -1})
-                               .name;
-  m.StaticToWrite = m.Dialogs.StaticSizeBytes;
-  m.DynamicToWrite = m.Dialogs.DynamicSizeBytes;
+  const shell::PickResult picked = shell::PickFile({.pattern = m.FsPath + "*.SC1" + '\0',
+                                                    .directory = m.FsPath,
+                                                    .mouseFlag = mouse,
+                                                    .attribute = 0,
+                                                    .top = 6,
+                                                    .left = 50,
+                                                    .bottom = 18,
+                                                    .frameStyle = 2,
+                                                    .listAttr = kWhiteOnLightBlue,
+                                                    .listHiAttr = kBlackOnLightGrey,
+                                                    .titleColour = kYellow,
+                                                    .explode = -1});
+  const std::string& name = picked.name;
+  m.StaticToWrite = picked.staticBytes;
+  m.DynamicToWrite = picked.dynamicBytes;
   if (name.empty()) {
     m.ReturnToMenu = 1;
     return;

@@ -202,10 +202,14 @@ bool PlainFileName(const std::string& name) {
   return name.find_first_of(":\\/") == std::string::npos;
 }
 
+std::string PickerTitle(const ShellState& s) {
+  return s.LoadState == shell::Loaded::kScenery ? s.EditFile : "";
+}
+
 shell::PickResult PickOnPattern(ShellState& s, const std::string& pattern) {
   shell::PickResult picked =
-      PickFile(s, {.pattern = pattern, .directory = s.FsPath, .mouseFlag = s.MouseButtonCount != 0,
-                   .listAttr = s.ListAttr, .listHiAttr = s.ListHiAttr, .boxTitle = s.CaptionText});
+      shell::PickFile({.pattern = pattern, .directory = s.FsPath, .mouseFlag = s.MouseButtonCount != 0,
+                   .listAttr = s.ListAttr, .listHiAttr = s.ListHiAttr, .boxTitle = PickerTitle(s)});
   if (picked.count == 0) s.Result = {.text = "No file matches " + pattern, .refused = true};
   return picked;
 }

@@ -67,18 +67,21 @@ std::string ClosingNote(const SourceEnd& e);
 // the file cannot be opened or is too short.
 void ReadSceneryCentre(const std::string& fileName, std::string& north, std::string& east);
 
-// PickFile with the shell's standard arguments on a pattern: the chosen name (empty
-// when none), the title and static size text of the last scenery file shown. When
-// nothing matches, the operation's result says so and where it looked.
+// The title of the picker and of the utilities' prompt boxes: the source file of the
+// loaded scenery; none without one.
+std::string PickerTitle(const shell::ShellState& s);
+
+// PickFile with the shell's standard arguments on a pattern, titled PickerTitle: the
+// chosen name (empty when none), the title and static size text of the last scenery
+// file shown. When nothing matches, the operation's result says so and where it looked.
 shell::PickResult PickOnPattern(shell::ShellState& s, const std::string& pattern);
 
 // The box beside the picker where it shows the title and sizes of a scenery file.
 void DrawDetailsBox();
 
 // Select Scenery's two halves. PickScenery: the scenery file chosen in the picker
-// with its title and static size, or nothing (Esc; or no file, which the result
-// line then says); the picker leaves the sizes of the last file it showed in
-// StaticSizeBytes and DynamicSizeBytes.
+// with its title and sizes, or nothing (Esc; or no file, which the result line then
+// says).
 // LoadScenery: makes a picked scenery the one loaded, its source file written (the
 // header) or read when it exists.
 std::optional<shell::PickResult> PickScenery(shell::ShellState& s);

@@ -636,6 +636,28 @@ TEST_F(CommandFiles, ViewReportsShowsTheChosenReport) {
   EXPECT_FALSE(EverShown(h, 5, 6, "KEL03 report line one"));
 }
 
+// The picker's title is the loaded scenery's source file, whatever came before.
+TEST_F(CommandFiles, ThePickerIsTitledWithTheLoadedScenerysSourceFile) {
+  drive.Write("KAV/CHICAGO.RPT", "report\r\n");
+  const struct {
+    shell::Loaded state;
+    bool titled;
+  } cases[] = {{shell::Loaded::kScenery, true},
+               {shell::Loaded::kForeignSource, false},
+               {shell::Loaded::kNothing, false},
+               {shell::Loaded::kScenery, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.state));
+    s.LoadState = c.state;
+    s.EditFile = "C:\\A.DAT";
+    h.shown.clear();
+    h.PressKey(kEsc);
+    ViewReports(s);
+    EXPECT_EQ(test_support::RowEverShown(h, 5, "[C:\\A.DAT]"), c.titled);
+    EXPECT_TRUE(EverShown(h, 6, 51, "CHICAGO.RPT"));
+  }
+}
+
 TEST(Calendar, DateAndTimeTexts) {
   auto& h = platform::UseHeadless();
   platform::SetDate({2001, 12, 5});

@@ -73,9 +73,8 @@ void RenameScenery(ShellState& s) {
   const std::string oldStatic = s.FsPath + base + ".SC1";
   const std::string oldDynamic = s.FsPath + base + ".DY1";
 
-  s.CaptionText = " Rename " + base + ".SC1 ";
   DrawBox({.top = 10, .left = 10, .bottom = 12, .right = 70, .fg = kWhite, .bg = kLightBlue,
-           .shadow = -2, .titleColour = kLightCyan, .title = s.CaptionText});
+           .shadow = -2, .titleColour = kLightCyan, .title = " Rename " + base + ".SC1 "});
   const int attr = kWhiteOnLightBlue;
   CenterText(10, "Use 8 character name. We append ext .SC1", attr);
   PrintAt(".SC1       ESCape to QUIT", 12, 34, attr);

@@ -35,7 +35,6 @@ TEST_F(FileManagement, RenamingTownToCityTakesItsDynamicFileAlong) {
   EXPECT_TRUE(Shown(12, ".SC1       ESCape to QUIT"));
   EXPECT_TRUE(Shown(5, " Also Renaming DYNAMIC File"));
   EXPECT_EQ(Tones(), std::vector<int>{1600});  // the notice's beep, no message
-  EXPECT_EQ(s.CaptionText, " Rename TOWN.SC1 ");
   EXPECT_EQ(s.LoadState, shell::Loaded::kNothing);
 }
 

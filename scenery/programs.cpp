@@ -134,7 +134,7 @@ struct Utility {
 // back to KelPath.
 void RunUtility(ShellState& s, const Utility& u) {
   DrawBox({.top = u.row, .left = 10, .bottom = u.row, .right = 40, .fg = kBlack, .bg = kYellow,
-           .shadow = -2, .titleColour = kBlue, .title = s.CaptionText});
+           .shadow = -2, .titleColour = kBlue, .title = PickerTitle(s)});
   PrintAt(u.prompt, u.row, 12, kBlackOnYellow);
   if (u.infoBox) DrawDetailsBox();
   const std::string name = PickOnPattern(s, s.FsPath + u.pattern).name;

@@ -52,11 +52,10 @@ void DrawSceneryPanels(const ShellState& s) {
   PrintAt("after editing", 19, 55, memory);
 }
 
-void DrawNotMadeHere(ShellState& s) {
-  // The caption is this box's title and is used up by it.
+void DrawNotMadeHere(const ShellState& s) {
   DrawBox({.top = 18, .left = 10, .bottom = 18, .right = 70, .style = 2, .fg = kBlack,
            .bg = kYellow, .shadow = -2, .titleColour = kBlue,
-           .title = std::exchange(s.CaptionText, {})});
+           .title = " Ready to edit:  " + s.EditFile + " "});
   CenterText(18, "File was NOT created with KAVIRON", kBlackOnYellow);
 }
 
@@ -127,11 +126,9 @@ void DrawMainScreen(ShellState& s) {
   if (s.LoadState == Loaded::kScenery) {
     DrawBackground();
     DrawSceneryPanels(s);
-    s.CaptionText = s.EditFile;
   }
   if (s.LoadState == Loaded::kForeignSource) {
     DrawBackground();
-    s.CaptionText = " Ready to edit:  " + s.EditFile + " ";
     DrawNotMadeHere(s);
   }
 }

@@ -30,9 +30,7 @@ struct BoxArgs {
   Rect Inside() const { return {top, left, bottom, right}; }
 };
 
-// Draws the box on the screen and hides the text cursor. The settings are the
-// caller's own: a title meant to be used up once (the shell's CaptionText) is
-// handed over with std::exchange(title, {}).
+// Draws the box on the screen and hides the text cursor.
 void DrawBox(const BoxArgs& box);
 
 // The same box drawn at full size into a ScreenImage (explode unused).

@@ -28,19 +28,17 @@ int ShowButtonPair(int row, const std::string& words, int attr, int pointerCol) 
 }
 
 ButtonAnswer WaitButtonPair(int row, int mouse) {
-  bool beside = false;
   for (;;) {
     const InputEvent in = WaitInput(mouse);
     if (in.left > 0) {
       const int r = in.leftRow, c = in.leftCol;
       if (r >= row && r <= row + 2) {
-        if (c >= kLeftFirst && c <= kLeftLast) return {ButtonPick::kLeft, in, beside};
-        if (c >= kRightFirst && c <= kRightLast) return {ButtonPick::kRight, in, beside};
+        if (c >= kLeftFirst && c <= kLeftLast) return {ButtonPick::kLeft, in};
+        if (c >= kRightFirst && c <= kRightLast) return {ButtonPick::kRight, in};
       }
-      beside = true;
       if (in.ch == 0 && in.scan == 0 && in.right == 0) continue;
     }
-    return {ButtonPick::kInput, in, beside};
+    return {ButtonPick::kInput, in};
   }
 }
 

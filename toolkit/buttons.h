@@ -13,7 +13,6 @@ enum class ButtonPick { kLeft, kRight, kInput };
 struct ButtonAnswer {
   ButtonPick pick = ButtonPick::kInput;
   InputEvent input;  // what ended the wait: the click, or the key or right press
-  bool besideFirst = false;  // a left press beside the buttons came before it
 };
 
 // Draws the words and the two frames on rows row to row + 2, resets the mouse and

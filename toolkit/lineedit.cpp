@@ -10,7 +10,6 @@
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "toolkit/screen.h"
-#include "toolkit/state.h"
 
 namespace toolkit {
 
@@ -33,21 +32,21 @@ int ClassOf(unsigned char c) {
 
 class LineEditor {
  public:
-  LineEditor(std::string& field, int length, int allowed, int mustFill, int attr, int start)
+  LineEditor(std::string& field, int length, const EditOptions& options)
       : field_(field),
         width_(static_cast<int>(field.size())),
         length_(std::clamp(length, 0, width_)),
-        allowed_(allowed & 0xFF),
-        mustFill_(mustFill != 0),
-        attr_(attr),
-        options_(Toolkit().edit) {
+        allowed_(options.allowed & 0xFF),
+        mustFill_(options.mustFill),
+        attr_(options.attr),
+        options_(options) {
     auto& v = platform::Video();
     originRow_ = v.cursorRow;
     originCol_ = v.cursorCol;
     savedStart_ = v.cursorStart;
     savedEnd_ = v.cursorEnd;
     savedVisible_ = v.cursorVisible;
-    p_ = std::clamp(start, 0, length_);
+    p_ = std::clamp(options.start, 0, length_);
   }
 
   // Runs until a key ends editing; returns the exit key.
@@ -333,26 +332,12 @@ class LineEditor {
 
 }  // namespace
 
-void SetEditOptions(const std::string& fillChar, int exitOnExtended, int beepOnRefused,
-                    int beepWhenFull) {
-  EditOptions& o = Toolkit().edit;
-  if (!fillChar.empty()) o.fillChar = fillChar[0];
-  o.exitOnExtended = exitOnExtended != 0;
-  o.beepOnRefused = beepOnRefused != 0;
-  o.beepWhenFull = beepWhenFull != 0;
-}
-
-void SetEditExitKey(uint8_t scan) { Toolkit().edit.exitScan = scan; }
-
-void EditLine(std::string& field, int& length, int allowed, int mustFill, int attr, int& exitKey,
-              int start) {
-  if (field.empty()) {
-    exitKey = 0;
-    return;
-  }
-  LineEditor editor(field, length, allowed, mustFill, attr, start);
-  exitKey = editor.Run();
+int EditLine(std::string& field, int& length, const EditOptions& options) {
+  if (field.empty()) return 0;
+  LineEditor editor(field, length, options);
+  const int exitKey = editor.Run();
   length = editor.Length();
+  return exitKey;
 }
 
 }  // namespace toolkit

@@ -50,10 +50,16 @@ class LineEditTest : public test_support::ToolkitTest {
               int col = 10, int start = 0) {
     platform::Video().cursorRow = row;
     platform::Video().cursorCol = col;
-    int exitKey = -999;
-    EditLine(field, length, allowed, mustFill, 0x1F, exitKey, start);
+    EditOptions o = options;
+    o.allowed = allowed;
+    o.mustFill = mustFill != 0;
+    o.attr = 0x1F;
+    o.start = start;
+    const int exitKey = EditLine(field, length, o);
     return {field.substr(0, length), length, exitKey};
   }
+  // What Edit gives the editor besides its arguments.
+  EditOptions options;
   size_t Beeps() const { return h->tones.size(); }
 };
 
@@ -105,7 +111,7 @@ TEST_F(LineEditTest, EditingKeys) {
   };
   for (const auto& c : cases) {
     h = &test_support::FreshState();
-    SetEditOptions("_", 0, 1, 0);
+    options = {.beepOnRefused = true};
     Press(c.keys);
     Press({Ch(kEnter)});
     const int length = static_cast<int>(c.start.find_last_not_of(' ') + 1);
@@ -130,7 +136,7 @@ TEST_F(LineEditTest, CharacterClasses) {
   };
   for (const auto& c : cases) {
     h = &test_support::FreshState();
-    SetEditOptions("_", 0, 1, 0);
+    options = {.beepOnRefused = true};
     for (const char ch : c.typed) h->PressKey(static_cast<uint8_t>(ch), ch == '\xE0' ? 0 : 30).Delay(kKeyGap);
     Press({Ch(kEnter)});
     const Edited e = Edit(std::string(8, ' '), 0, c.allowed);
@@ -165,7 +171,7 @@ TEST_F(LineEditTest, APasteBeepsOnceForItsRefusedKeys) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     h = &test_support::FreshState();
-    SetEditOptions("_", 0, 1, 1);
+    options = {.beepOnRefused = true, .beepWhenFull = true};
     platform::SetInsertState(!c.overtype);
     c.input(*this);
     Press({Ch(kEnter)});
@@ -238,7 +244,7 @@ TEST_F(LineEditTest, FullField) {
                {false, false, true, 0}, {false, true, false, 0}};
   for (const auto& c : cases) {
     h = &test_support::FreshState();
-    SetEditOptions("_", 0, 1, c.beepWhenFull ? 1 : 0);
+    options = {.beepOnRefused = true, .beepWhenFull = c.beepWhenFull};
     platform::SetInsertState(c.insert);
     Press({c.atEnd ? Ext(kScanEnd) : Ext(kScanRight), Ch('x'), Ch(kEnter)});
     const Edited e = Edit("abcd", 4);
@@ -248,7 +254,7 @@ TEST_F(LineEditTest, FullField) {
 }
 
 TEST_F(LineEditTest, MustFillRefusesEveryWayOut) {
-  SetEditOptions("_", 1, 1, 0);
+  options = {.exitOnExtended = true, .beepOnRefused = true};
   Press({Ch(kEnter), Ch(kEsc), Ext(kScanUp), Ext(kScanEnd)});
   PressText("cd");
   Press({Ch(kEsc)});
@@ -270,12 +276,12 @@ TEST_F(LineEditTest, ExtendedKeysEndEditingOnlyWithTheOption) {
                {Ctrl('X'), -kScanDown},  {Ctrl('R'), -kScanPgUp}, {Ctrl('C'), -kScanPgDn}};
   for (const auto& c : cases) {
     h = &test_support::FreshState();
-    SetEditOptions("_", 1, 1, 0);
+    options = {.exitOnExtended = true, .beepOnRefused = true};
     Press({c.key});
     EXPECT_EQ(Edit("abc", 3).exitKey, c.exitKey);
 
     h = &test_support::FreshState();
-    SetEditOptions("_", 0, 1, 0);
+    options = {.beepOnRefused = true};
     Press({c.key, Ch(kEnter)});
     EXPECT_EQ(Edit("abc", 3).exitKey, kEnter);
     EXPECT_EQ(Beeps(), 1u);
@@ -332,15 +338,16 @@ TEST_F(LineEditTest, CursorShapes) {
   EXPECT_TRUE(platform::InsertState());  // the Insert state belongs to the keyboard
 }
 
-TEST_F(LineEditTest, OptionsPersistAndFillCharacter) {
-  SetEditOptions(".", 0, 0, 0);
+TEST_F(LineEditTest, FillCharacter) {
+  options = {.fillChar = '.'};
   Press({Ch(kEnter)});
   Edit("    ", 1);
   EXPECT_EQ(ScreenText(5, 10, 4), " ...");
-  SetEditOptions("", 0, 0, 0);  // keeps the fill character
+  // The options are the call's own: the next field without them fills with '_'.
+  options = {};
   Press({Ch(kEnter)});
   Edit("ab  ", 2);
-  EXPECT_EQ(ScreenText(5, 10, 4), "ab..");
+  EXPECT_EQ(ScreenText(5, 10, 4), "ab__");
 }
 
 TEST_F(LineEditTest, ZeroWidthFieldReturnsAtOnce) {

@@ -2,13 +2,11 @@
 #pragma once
 #include "toolkit/dosfiles.h"
 #include "toolkit/input.h"
-#include "toolkit/lineedit.h"
 
 namespace toolkit {
 
 struct ToolkitState {
   KeyboardState keyboard;
-  EditOptions edit;
   FileServicesState files;
 };
 

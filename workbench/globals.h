@@ -39,7 +39,6 @@ struct ShellState : DialogState {
   Loaded LoadState = Loaded::kNothing;
   std::string EditFile;
   std::string EditFileName;
-  std::string CaptionText;
   std::string InputScenery;
   std::string NewScenery;
   std::string SceneryTitle;

@@ -276,7 +276,6 @@ TEST_F(CommandLoopTest, LoadedSceneryScreenPanels) {
   s.NewScenery = "CHICAGO$.SC1";
   s.StaticSize = "1000";
   EXPECT_TRUE(Pass({{kEsc}}));
-  EXPECT_EQ(s.CaptionText, s.EditFile);
   EXPECT_EQ(Text(5, 9, 20), "\xC9[ Editing ]");
   EXPECT_EQ(Attr(5, 9), 0xAF);
   EXPECT_EQ(Attr(5, 11), 0xA7);
@@ -299,7 +298,6 @@ TEST_F(CommandLoopTest, ForeignSourceScreen) {
   s.LoadState = shell::Loaded::kForeignSource;
   s.EditFile = "C:\\KAVIRON\\OTHER.DAT";
   EXPECT_TRUE(Pass({{kEsc}}));
-  EXPECT_EQ(s.CaptionText, "");  // used up as the box title
   EXPECT_EQ(Text(18, 23, 55), "File was NOT created with KAVIRON");
   EXPECT_EQ(Attr(18, 23), 0xE0);
   EXPECT_EQ(Text(17, 10, 49), "[ Ready to edit:  C:\\KAVIRON\\OTHER.DAT ]");

@@ -63,8 +63,7 @@ std::string RunMenu(HeadlessBackend&) {
 }
 
 std::string RunPicker(HeadlessBackend&) {
-  shell::DialogState d;
-  return shell::PickFile(d, {.pattern = "*.SC1", .directory = "C:\\", .mouseFlag = true}).name;
+  return shell::PickFile({.pattern = "*.SC1", .directory = "C:\\", .mouseFlag = true}).name;
 }
 
 std::string RunFindUsing(HeadlessBackend&) {

@@ -125,7 +125,6 @@ using FreshStateTest = ToolkitDriveTest;
 TEST_F(FreshStateTest, ResetsPlatformDosAndToolkitState) {
   toolkit::PrintAt("dirty", 5, 10, 0x4E);
   h->PressKey('x');
-  toolkit::Toolkit().edit.fillChar = '#';
   toolkit::Toolkit().keyboard.initialised = true;
   ASSERT_TRUE(platform::dos::DriveExists('C'));
   Write("SUB/X.TXT");
@@ -138,7 +137,6 @@ TEST_F(FreshStateTest, ResetsPlatformDosAndToolkitState) {
   EXPECT_TRUE(fresh.ScriptEmpty());
   EXPECT_EQ(ScreenText(5, 10, 5), "     ");
   EXPECT_EQ(Attr(5, 10), 0x07);
-  EXPECT_EQ(toolkit::Toolkit().edit.fillChar, '_');
   EXPECT_FALSE(toolkit::Toolkit().keyboard.initialised);
   // The file layer reads the drive map again.
   EXPECT_TRUE(platform::dos::DriveExists('E'));
