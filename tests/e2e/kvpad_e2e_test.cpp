@@ -128,6 +128,7 @@ TEST_F(KvpadE2E, AMarginDraggedInAndBackGivesTheFileBack) {
     t.MouseMove(3, col);
     t.Settle(20);
   }
+  t.Settle(300);  // the last rewrap drawn, however loaded the machine
   EXPECT_EQ(Cells(4, 6, 36), std::string(35, '-') + " ") << t.ScreenText();
   EXPECT_EQ(Cells(5, 6, 36), std::string(35, '-') + " ");
   EXPECT_EQ(Cells(6, 6, 29), "Name:  C:\\KAV\\MEIGSFLD.DAT  -");
@@ -137,7 +138,7 @@ TEST_F(KvpadE2E, AMarginDraggedInAndBackGivesTheFileBack) {
     t.Settle(20);
   }
   t.MouseUp(3, 75);
-  t.Settle(30);
+  t.Settle(300);
   EXPECT_EQ(Cells(4, 6, 70), dashes) << t.ScreenText();
   EXPECT_EQ(Cells(5, 6, 70), "Name:  C:\\KAV\\MEIGSFLD.DAT  -  KAVIRON/Varnholt - 06-01-1991 / 10:00:0");
 
