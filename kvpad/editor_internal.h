@@ -10,7 +10,8 @@
 
 namespace kvpad {
 
-// One call's view of the window: the text, the record and the module state.
+// The window's parts as the units of the window work on them: the text, the
+// settings and place, the state.
 struct Edit {
   LineArray& lines;
   EditWindow& w;

@@ -1,5 +1,5 @@
-// The edit window: the record that carries its settings between calls, the
-// module state that lives on between calls, and EditText itself.
+// The edit window: its settings and place, the state it keeps between events, and
+// the Editor that handles them.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -143,7 +143,7 @@ struct UndoHistory {
   int margin = 70;
 };
 
-// State kept by the window between calls.
+// State kept by the window between events.
 struct EditorState {
   bool insert = true;         // typing inserts; after Ins it overwrites
   int lowestTextCode = 32;

@@ -33,7 +33,7 @@ struct PadProgram {
 
   // Set when saving over the file would lose part of it (too long, unreadable).
   std::string SaveRefusal;
-  std::string PendingNote;  // shown on the status row before the next call
+  std::string PendingNote;  // shown on the status row before the next event
   int NoteRow = 0;          // row of the note on the screen now, 0: none
   bool FullNoted = false;   // the text-full note is up for the keys coming now
 };

@@ -144,7 +144,6 @@ void DriverSeesMouse(const Event& e, bool counted) {
     }
     m.buttons |= bit;
   } else {
-    if (m.buttons & bit) ++m.releaseCount[e.button];
     m.buttons &= ~bit;
   }
 }

@@ -23,7 +23,6 @@ struct MouseDriver {
   int pressCount[2] = {0, 0};
   int lastPressX[2] = {0, 0};  // the press's own cell, never clamped
   int lastPressY[2] = {0, 0};
-  int releaseCount[2] = {0, 0};
   // Cell of the last report from the device (0: none yet). A button report from
   // that cell means the hand did not move, so a MouseDriverMoveTo made since then
   // stands.
