@@ -199,7 +199,6 @@ struct EditorState {
   // Mouse drag.
   DragMode drag = DragMode::None;
   int dragRow = 0, dragCol = 0;   // pointer cell at the last action
-  bool dragMoved = false;         // the pointer changed cell since the press
   RepeatTarget repeat = RepeatTarget::None;
   double lastRepeat = 0;
   double repeatDelay = 0;
