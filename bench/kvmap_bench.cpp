@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/spawn_host.h"
+#include "bench_support.h"
 #include "tests/e2e/harness.h"
 
 namespace fs = std::filesystem;
@@ -32,7 +33,7 @@ namespace {
 
 using namespace e2e::keys;
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 constexpr int kRuns = 5;
 constexpr int kQuietMs = 50;
 // The usual source: 1,000 objects in 5,000 lines; the large one: 100,000 objects.
@@ -42,12 +43,8 @@ struct Size {
 constexpr Size kUsual{.objects = 1000, .lines = 5000};
 constexpr Size kLarge{.objects = 100000, .lines = 0};
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::Median;
+using bench::Ms;
 
 std::string Padded(const std::string& text) { return (text + std::string(70, ' ')).substr(0, 70) + "\r\n"; }
 
@@ -126,24 +123,6 @@ double RunTime(const std::string& program, const fs::path& dir, std::vector<std:
     }
   }
   return Median(times);
-}
-
-// The pseudo-terminal's floor: a program of the host layer that draws one frame
-// and waits, from its start to that frame settled.
-double Floor() {
-  e2e::Options o;
-  o.program = e2e::Bin("termdemo");
-  std::vector<double> first;
-  for (int run = 0; run < kRuns; ++run) {
-    e2e::Terminal t;
-    const auto start = Clock::now();
-    if (!t.Start(o) || !t.WaitForText("KAVIRON termdemo", 10000)) return -1;
-    t.Settle(kQuietMs);
-    first.push_back(Ms(t.LastOutputTime() - start));
-    t.Signal(SIGTERM);
-    t.WaitExit();
-  }
-  return Median(first);
 }
 
 bool Bench(const std::string& program, const fs::path& dir, const char* spread, Size size) {
@@ -238,30 +217,6 @@ bool Bench(const std::string& program, const fs::path& dir, const char* spread, 
   return true;
 }
 
-// The peak resident memory of a run of kvmap with args (output to /dev/null), in
-// MiB; negative when it failed.
-double PeakOfRun(const std::string& program, const fs::path& dir,
-                 const std::vector<std::string>& args) {
-  std::fflush(stdout);  // nothing buffered goes with the child
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
-      _exit(127);
-    std::vector<char*> argv = {const_cast<char*>("kvmap")};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return -1;
-  return usage.ru_maxrss / 1024.0;
-}
-
 // kvmap on files that once took hundreds of megabytes: on the terminal (until the
 // map and its problems show) and with --list.
 bool BenchHostile(const std::string& program, const fs::path& dir) {
@@ -293,7 +248,7 @@ bool BenchHostile(const std::string& program, const fs::path& dir) {
     const double terminal = t.MemoryKb("VmHWM") / 1024.0;
     t.Signal(SIGTERM);
     t.WaitExit();
-    const double list = PeakOfRun(program, dir, {"--list", h.name});
+    const double list = bench::RunToEnd(program, dir, {"--list", h.name}).peakMiB;
     std::printf("%-52s terminal %6.2f MiB, --list %6.2f MiB\n", h.about, terminal, list);
   }
   return true;
@@ -307,7 +262,7 @@ int main(int argc, char** argv) {
   if (made.empty()) return 1;
   const fs::path dir = made;
   bool ok = true;
-  std::printf("pseudo-terminal floor (termdemo: one frame of the host layer)  %.2f ms\n\n", Floor());
+  std::printf("pseudo-terminal floor (termdemo: one frame of the host layer)  %.2f ms\n\n", bench::FloorMs(kRuns, kQuietMs));
   struct Spread {
     bool even;
     Size size;

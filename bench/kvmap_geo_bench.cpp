@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/spawn_host.h"
+#include "bench_support.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/documents.h"
 
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace e2e::keys;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 constexpr int kRuns = 5;
 constexpr int kQuietMs = 50;
 constexpr char kData[] = "/usr/share/gmt-gshhg";
@@ -30,30 +31,8 @@ constexpr char kData[] = "/usr/share/gmt-gshhg";
 constexpr char kShown[] = "(Wessel & Smith)";
 size_t lastBytes = 0;  // of the first run of the last GeographyFrame
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double Floor(int rows, int cols) {
-  e2e::Options o;
-  o.program = e2e::Bin("termdemo");
-  o.rows = rows;
-  o.cols = cols;
-  std::vector<double> first;
-  for (int run = 0; run < kRuns; ++run) {
-    e2e::Terminal t;
-    const auto start = Clock::now();
-    if (!t.Start(o) || !t.WaitForText("KAVIRON termdemo", 10000)) return -1;
-    t.Settle(kQuietMs);
-    first.push_back(Ms(t.LastOutputTime() - start));
-    t.Signal(SIGTERM);
-    t.WaitExit();
-  }
-  return Median(first);
-}
+using bench::Median;
+using bench::Ms;
 
 e2e::Options MapOptions(const std::string& program, const fs::path& dir, int rows, int cols) {
   e2e::Options o;
@@ -124,7 +103,7 @@ int main(int argc, char** argv) {
               fs::exists(fs::path(kData) / "binned_GSHHS_f.nc") ? ", full" : "", kRuns);
   for (const auto& [rows, cols] : {std::pair{25, 80}, std::pair{60, 200}}) {
     const e2e::Options o = MapOptions(program, dir, rows, cols);
-    const double floor = Floor(rows, cols);
+    const double floor = bench::FloorMs(kRuns, kQuietMs, rows, cols);
     const double cold = GeographyFrame(o, dir, true);
     const double cached = GeographyFrame(o, dir, false);
     const size_t cachedBytes = lastBytes;

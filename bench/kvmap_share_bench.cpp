@@ -5,9 +5,6 @@
 // of the same runs: kvmap --list of the same file, which reads it and prints a
 // line per object.
 //   kvmap_share_bench [path to kvmap]   (default: $KAVIRON_BIN/kvmap)
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/documents.h"
 
@@ -24,52 +22,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 5;
 
-struct Measure {
-  double ms = -1, peakMiB = 0;
-};
-
-// One run of kvmap in dir (its output to /dev/null): the time to its end and its
-// peak resident memory; ms negative when it failed.
-Measure RunOnce(const std::string& program, const fs::path& dir, const std::vector<std::string>& args) {
-  Measure m;
-  std::fflush(nullptr);
-  const auto start = Clock::now();
-  const pid_t pid = fork();
-  if (pid < 0) return m;
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0 || !std::freopen("/dev/null", "w", stdout) ||
-        !std::freopen("/dev/null", "w", stderr))
-      _exit(127);
-    setenv("KAVIRON_DRIVES", ("C=" + dir.string()).c_str(), 1);
-    std::vector<char*> argv = {const_cast<char*>("kvmap")};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return m;
-  m.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  m.peakMiB = usage.ru_maxrss / 1024.0;
-  return m;
-}
+using bench::Clock;
+using Measure = bench::RunMeasure;
 
 // The median time and the largest peak of kRuns runs.
 Measure Runs(const std::string& program, const fs::path& dir, const std::vector<std::string>& args) {
   std::vector<double> times;
   Measure worst;
   for (int run = 0; run < kRuns; ++run) {
-    const Measure m = RunOnce(program, dir, args);
+    const Measure m = bench::RunToEnd(program, dir, args);
     if (m.ms < 0) return m;
     times.push_back(m.ms);
     worst.peakMiB = std::max(worst.peakMiB, m.peakMiB);
   }
-  std::sort(times.begin(), times.end());
-  worst.ms = times[times.size() / 2];
+  worst.ms = bench::Median(times);
   return worst;
 }
 

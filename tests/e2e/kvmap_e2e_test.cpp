@@ -38,6 +38,26 @@ class MapE2E : public ::testing::Test {
       t.WaitExit();
     }
   }
+  // A program of the build started in the workspace's KAV folder, drive C the
+  // workspace.
+  e2e::Options In(const char* program, std::vector<std::string> args = {}) const {
+    e2e::Options o;
+    o.program = e2e::Bin(program);
+    o.cwd = (drive / "KAV").string();
+    o.env = {{"KAVIRON_DRIVES", "C=" + drive.string()}};
+    o.args = std::move(args);
+    return o;
+  }
+  // In the shell: Files / Select Scenery, MEIGSFLD.SC1 (the fourth name; its
+  // source exists), until its note has gone.
+  void SelectMeigsField() {
+    Menu(t, 0, 0);
+    Await("CHICAGO.SC1");
+    for (int i = 0; i < 3; ++i) t.Send(keys::kDown);
+    t.Send(keys::kEnter);
+    Await("SAVE and END are added for each compile only");
+    AwaitGone("SAVE and END are added for each compile only");
+  }
   // Waits for text, then for a quiet screen.
   void Await(const std::string& text) {
     ASSERT_TRUE(t.WaitForText(text)) << t.ScreenText();
@@ -64,24 +84,15 @@ class MapE2E : public ::testing::Test {
 };
 
 TEST_F(MapE2E, F5ShowsTheLoadedSourcesMapAndTheShellComesBack) {
-  e2e::Options o;
-  o.program = e2e::Bin("kaviron");
-  o.cwd = (drive / "KAV").string();
-  o.env = {{"KAVIRON_DRIVES", "C=" + drive.string()}, {"KAVIRON_MOUSE", "on"},
-           {"COLORTERM", "truecolor"}};
+  e2e::Options o = In("kaviron");
+  o.env.insert(o.env.end(), {{"KAVIRON_MOUSE", "on"}, {"COLORTERM", "truecolor"}});
   ASSERT_TRUE(t.Start(o));
   Await("Files");
   t.Send(keys::kF5);
   Await("Sorry, Nothing Loaded");
   AwaitGone("Sorry, Nothing Loaded");
 
-  // Files / Select Scenery: MEIGSFLD.SC1, the fourth name; its source exists.
-  Menu(t, 0, 0);
-  Await("CHICAGO.SC1");
-  for (int i = 0; i < 3; ++i) t.Send(keys::kDown);
-  t.Send(keys::kEnter);
-  Await("SAVE and END are added for each compile only");
-  AwaitGone("SAVE and END are added for each compile only");
+  SelectMeigsField();
   const std::string before = Slurp(drive / "KAV" / "MEIGSFLD.DAT");
 
   t.Send(keys::kF5);
@@ -125,18 +136,9 @@ TEST_F(MapE2E, F5ShowsTheLoadedSourcesMapAndTheShellComesBack) {
 }
 
 TEST_F(MapE2E, F5AtTheNorthPromptPicksAPositionOnTheMap) {
-  e2e::Options o;
-  o.program = e2e::Bin("kaviron");
-  o.cwd = (drive / "KAV").string();
-  o.env = {{"KAVIRON_DRIVES", "C=" + drive.string()}};
-  ASSERT_TRUE(t.Start(o));
+  ASSERT_TRUE(t.Start(In("kaviron")));
   Await("Files");
-  Menu(t, 0, 0);  // Files / Select Scenery: MEIGSFLD.SC1
-  Await("CHICAGO.SC1");
-  for (int i = 0; i < 3; ++i) t.Send(keys::kDown);
-  t.Send(keys::kEnter);
-  Await("SAVE and END are added for each compile only");
-  AwaitGone("SAVE and END are added for each compile only");
+  SelectMeigsField();
   const fs::path source = drive / "KAV" / "MEIGSFLD.DAT";
   const std::string before = Slurp(source);
 
@@ -179,18 +181,9 @@ TEST_F(MapE2E, F5AtTheNorthPromptPicksAPositionOnTheMap) {
 // leave no empty box under the heading's prompt.
 TEST_F(MapE2E, APickLeavesNoPromptBoxBehind) {
   std::ofstream(drive / "LIB" / "HANGAR.SC0") << "library scenery";
-  e2e::Options o;
-  o.program = e2e::Bin("kaviron");
-  o.cwd = (drive / "KAV").string();
-  o.env = {{"KAVIRON_DRIVES", "C=" + drive.string()}};
-  ASSERT_TRUE(t.Start(o));
+  ASSERT_TRUE(t.Start(In("kaviron")));
   Await("Files");
-  Menu(t, 0, 0);  // Files / Select Scenery: MEIGSFLD.SC1
-  Await("CHICAGO.SC1");
-  for (int i = 0; i < 3; ++i) t.Send(keys::kDown);
-  t.Send(keys::kEnter);
-  Await("SAVE and END are added for each compile only");
-  AwaitGone("SAVE and END are added for each compile only");
+  SelectMeigsField();
   for (int i = 0; i < 3; ++i) t.Send(keys::kRight);  // Library
   t.Send(keys::kEnter);
   Await("HANGAR.SC0");
@@ -219,18 +212,9 @@ TEST_F(MapE2E, ASourceFileUnderAFolderWithBlanksReachesTheMapAndTheEditorWhole) 
   std::ofstream(source, std::ios::binary) << text;
   std::ofstream(drive / "KAV" / "KAVIRON.CFG", std::ios::binary)
       << test_support::ConfigText("C:\\FS4\\", "C:\\MY  DIR\\", "C:\\LIB\\");
-  e2e::Options o;
-  o.program = e2e::Bin("kaviron");
-  o.cwd = (drive / "KAV").string();
-  o.env = {{"KAVIRON_DRIVES", "C=" + drive.string()}};
-  ASSERT_TRUE(t.Start(o));
+  ASSERT_TRUE(t.Start(In("kaviron")));
   Await("Files");
-  Menu(t, 0, 0);  // Files / Select Scenery: MEIGSFLD.SC1
-  Await("CHICAGO.SC1");
-  for (int i = 0; i < 3; ++i) t.Send(keys::kDown);
-  t.Send(keys::kEnter);
-  Await("SAVE and END are added for each compile only");
-  AwaitGone("SAVE and END are added for each compile only");
+  SelectMeigsField();
 
   t.Send(keys::kF5);
   Await("kvmap  C:\\MY  DIR\\MEIGSFLD.DAT  -  MEIGS FIELD");
@@ -260,11 +244,7 @@ TEST_F(MapE2E, ASourceFileUnderAFolderWithBlanksReachesTheMapAndTheEditorWhole) 
 TEST_F(MapE2E, SvgAndListOfTheDemoSource) {
   // --svg: one object group with one marker each; --list: a line per object.
   const fs::path out = fs::path(dir) / "meigs.svg";
-  e2e::Options o;
-  o.program = e2e::Bin("kvmap");
-  o.cwd = (drive / "KAV").string();
-  o.env = {{"KAVIRON_DRIVES", "C=" + drive.string()}};
-  o.args = {"--svg", out.string(), "MEIGSFLD.DAT"};
+  e2e::Options o = In("kvmap", {"--svg", out.string(), "MEIGSFLD.DAT"});
   ASSERT_TRUE(t.Start(o));
   ASSERT_TRUE(t.WaitExit());
   EXPECT_EQ(t.ExitCode(), 0);
@@ -423,12 +403,7 @@ TEST_F(MapE2E, TheSvgHasTheLakeEastOfTheShoreAndTheCityWestOfIt) {
 TEST_F(MapE2E, TheMapFollowsTheFileAsTheShellAppendsToItAndAnEditorReplacesIt) {
   const fs::path source = drive / "KAV" / "MEIGSFLD.DAT";
   const std::string before = Slurp(source);
-  e2e::Options o;
-  o.program = e2e::Bin("kvmap");
-  o.cwd = (drive / "KAV").string();
-  o.env = {{"KAVIRON_DRIVES", "C=" + drive.string()}};
-  o.args = {"MEIGSFLD.DAT"};
-  ASSERT_TRUE(t.Start(o));
+  ASSERT_TRUE(t.Start(In("kvmap", {"MEIGSFLD.DAT"})));
   Await("7 objects");
   t.Send(keys::kTab);  // the COM, top right: highlighted
   Await("COM  freq 122.8");
@@ -456,11 +431,8 @@ TEST_F(MapE2E, TheMapFollowsTheFileAsTheShellAppendsToItAndAnEditorReplacesIt) {
 }
 
 TEST_F(MapE2E, UsesTheWholeTerminalAndFollowsItsSize) {
-  e2e::Options o;
-  o.program = e2e::Bin("kvmap");
-  o.cwd = (drive / "KAV").string();
-  o.env = {{"KAVIRON_DRIVES", "C=" + drive.string()}, {"KAVIRON_MOUSE", "on"}};
-  o.args = {"MEIGSFLD.DAT"};
+  e2e::Options o = In("kvmap", {"MEIGSFLD.DAT"});
+  o.env.push_back({"KAVIRON_MOUSE", "on"});
   o.rows = 43;
   o.cols = 132;
   ASSERT_TRUE(t.Start(o));
@@ -500,12 +472,7 @@ TEST_F(MapE2E, EscQuitsAndLeavesTheTerminalAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     e2e::Terminal run;
-    e2e::Options o;
-    o.program = e2e::Bin("kvmap");
-    o.cwd = (drive / "KAV").string();
-    o.env = {{"KAVIRON_DRIVES", "C=" + drive.string()}};
-    o.args = {c.file};
-    ASSERT_TRUE(run.Start(o));
+    ASSERT_TRUE(run.Start(In("kvmap", {c.file})));
     ASSERT_TRUE(run.WaitForText(c.shows)) << run.ScreenText();
     EXPECT_TRUE(run.AltScreen());
     run.Settle();
