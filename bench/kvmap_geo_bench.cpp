@@ -3,7 +3,7 @@
 // geography cached, at 80x25 and 200x60, beside the pseudo-terminal's floor at the
 // same sizes; the geography's frame after a cold start (empty cache); pan and zoom
 // with the geography; idling; peak memory; kvmap --svg with the geography, cold
-// and cached. Medians of five runs.
+// and cached. Medians of nine runs; the floor and the first frames taken in turn.
 //   kvmap_geo_bench [path to kvmap]   (default: $KAVIRON_BIN/kvmap)
 #include <algorithm>
 #include <chrono>
@@ -24,12 +24,11 @@ namespace {
 
 using namespace e2e::keys;
 using bench::Clock;
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 constexpr int kQuietMs = 50;
 constexpr char kData[] = "/usr/share/gmt-gshhg";
 // The status box's edge once the geography is drawn.
 constexpr char kShown[] = "(Wessel & Smith)";
-size_t lastBytes = 0;  // of the first run of the last GeographyFrame
 
 using bench::Median;
 using bench::Ms;
@@ -46,26 +45,23 @@ e2e::Options MapOptions(const std::string& program, const fs::path& dir, int row
   return o;
 }
 
-// From the start to the frame with the geography settled; cold: the cache emptied
-// before each run.
-double GeographyFrame(const e2e::Options& o, const fs::path& dir, bool cold,
+// One run from the start to the frame with the geography settled (negative when it
+// did not come); cold: the cache emptied first. bytes: what the terminal received.
+double GeographyFrame(const e2e::Options& o, const fs::path& dir, bool cold, size_t& bytes,
                       const char* shown = kShown) {
-  std::vector<double> times;
-  for (int run = 0; run < kRuns; ++run) {
-    if (cold) fs::remove_all(dir / "cache");
-    e2e::Terminal t;
-    const auto start = Clock::now();
-    if (!t.Start(o) || !t.WaitForText(shown, 10000)) {
-      std::fprintf(stderr, "no geography:\n%s\n", t.ScreenText().c_str());
-      return -1;
-    }
-    t.Settle(kQuietMs);
-    times.push_back(Ms(t.LastOutputTime() - start));
-    if (run == 0) lastBytes = t.BytesReceived();
-    t.Signal(SIGTERM);
-    t.WaitExit();
+  if (cold) fs::remove_all(dir / "cache");
+  e2e::Terminal t;
+  const auto start = Clock::now();
+  if (!t.Start(o) || !t.WaitForText(shown, 10000)) {
+    std::fprintf(stderr, "no geography:\n%s\n", t.ScreenText().c_str());
+    return -1;
   }
-  return Median(times);
+  t.Settle(kQuietMs);
+  const double ms = Ms(t.LastOutputTime() - start);
+  bytes = t.BytesReceived();
+  t.Signal(SIGTERM);
+  t.WaitExit();
+  return ms;
 }
 
 double SvgTime(const std::string& program, const fs::path& dir, bool cold) {
@@ -103,15 +99,21 @@ int main(int argc, char** argv) {
               fs::exists(fs::path(kData) / "binned_GSHHS_f.nc") ? ", full" : "", kRuns);
   for (const auto& [rows, cols] : {std::pair{25, 80}, std::pair{60, 200}}) {
     const e2e::Options o = MapOptions(program, dir, rows, cols);
-    const double floor = bench::FloorMs(kRuns, kQuietMs, rows, cols);
-    const double cold = GeographyFrame(o, dir, true);
-    const double cached = GeographyFrame(o, dir, false);
-    const size_t cachedBytes = lastBytes;
     e2e::Options plain = o;
     plain.env[2].second = "off";
-    const double without = GeographyFrame(plain, dir, false, "Geography off");
-    const size_t withoutBytes = lastBytes;
-    ok = ok && floor >= 0 && cold >= 0 && cached >= 0 && without >= 0;
+    // Run after run of each, so that the floor and the map see the same load.
+    std::vector<double> floors, colds, cacheds, withouts;
+    size_t cachedBytes = 0, withoutBytes = 0, coldBytes = 0;
+    for (int run = 0; run < kRuns; ++run) {
+      floors.push_back(bench::FloorMs(1, kQuietMs, rows, cols));
+      colds.push_back(GeographyFrame(o, dir, true, coldBytes));
+      cacheds.push_back(GeographyFrame(o, dir, false, cachedBytes));
+      withouts.push_back(GeographyFrame(plain, dir, false, withoutBytes, "Geography off"));
+    }
+    for (const auto* v : {&floors, &colds, &cacheds, &withouts})
+      ok = ok && *std::min_element(v->begin(), v->end()) >= 0;
+    const double floor = Median(floors), cold = Median(colds), cached = Median(cacheds),
+                 without = Median(withouts);
     std::printf("%dx%d: floor %.2f ms; first frame without the geography %.2f ms (%+.2f ms, %zu bytes), "
                 "with it cached %.2f ms (%+.2f ms, %zu bytes); geography frame after a cold start %.2f ms\n",
                 cols, rows, floor, without, without - floor, withoutBytes, cached, cached - floor,
