@@ -154,8 +154,15 @@ TEST_F(KvpadE2E, EscAndYesSavesANewFile) {
   t.Settle();
   t.SendEsc();
   ASSERT_TRUE(t.WaitForText("Would you like to SAVE"));
+  // An answer that comes while the question is still being put is dropped with a
+  // beep (on a loaded machine it can): then it is given again.
+  int bells = t.Bells();
   t.Send("y");
-  ASSERT_TRUE(t.WaitExit());
+  while (!t.WaitExit() && t.Bells() > bells) {
+    bells = t.Bells();
+    t.Send("y");
+  }
+  ASSERT_TRUE(t.Exited()) << t.ScreenText();
   EXPECT_EQ(Slurp(dir + "/NEW.TXT"), "hello \r\n");
 }
 
