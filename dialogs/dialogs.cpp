@@ -110,6 +110,7 @@ long GrownSize(float size) {
 namespace {
 
 constexpr int kNameLength = 12;
+constexpr int kListWidth = kNameLength + 2;  // a name with a blank either side
 constexpr int kDetailsWidth = 34;  // the details box's inside, columns 11-44
 constexpr char kShade = static_cast<char>(176);
 constexpr char kArrowUp = 24, kArrowDown = 25;
@@ -196,13 +197,14 @@ PickResult PickFile(const PickArgs& args) {
   PickResult result;
   const bool mouseFlag = args.mouseFlag;
   const int top = args.top, left = args.left, rows = args.bottom - args.top + 1;
-  ListControl list{.layout = {.top = top, .left = left, .rows = rows, .width = 14},
+  const int right = left + kListWidth - 1;  // the box's inside; its right frame after it
+  ListControl list{.layout = {.top = top, .left = left, .rows = rows, .width = kListWidth},
                    .rules = {.follows = true},
                    .entries = MatchingNames(args.pattern, args.attribute)};
   result.count = list.Count();
   // A list longer than the box has a scroll bar in its right frame.
   const bool bar = list.Count() > rows;
-  if (bar) list.layout.barCol = left + 14;
+  if (bar) list.layout.barCol = right + 1;
   Details details{result, args.directory};
   const auto draw = [&](const ListControl& l) {
     for (int w = 0; w < rows; ++w) {
@@ -213,10 +215,10 @@ PickResult PickFile(const PickArgs& args) {
               i == l.cur && l.Count() > 0 ? args.listHiAttr : args.listAttr);
     }
     if (bar) {
-      PrintAt(std::string(1, kArrowUp), top, left + 14, kWhiteOnLightBlue);
-      PrintAt(std::string(1, kArrowDown), args.bottom, left + 14, kWhiteOnLightBlue);
+      PrintAt(std::string(1, kArrowUp), top, right + 1, kWhiteOnLightBlue);
+      PrintAt(std::string(1, kArrowDown), args.bottom, right + 1, kWhiteOnLightBlue);
       for (int row = top + 1; row < args.bottom; ++row)
-        PrintAt(std::string(1, kShade), row, left + 14,
+        PrintAt(std::string(1, kShade), row, right + 1,
                 row == l.ThumbRow() ? args.listHiAttr : kWhiteOnLightBlue);
     }
     if (l.Count() == 0) return;
@@ -225,7 +227,7 @@ PickResult PickFile(const PickArgs& args) {
   };
 
   if (mouseFlag) MouseHide();
-  DrawBox({.top = top, .left = left, .bottom = args.bottom, .right = left + 13,
+  DrawBox({.top = top, .left = left, .bottom = args.bottom, .right = right,
            .style = args.frameStyle, .fg = kWhite, .bg = kLightBlue, .explode = args.explode,
            .shadow = -2, .titleColour = args.titleColour, .title = args.boxTitle});
   if (mouseFlag) MouseShow();

@@ -40,7 +40,9 @@ struct FieldArgs {
   std::string prompt;
   int row = 1, col = 1;
   int length = 1;
-  int mode = -1;  // the line editor's mode (6: a number)
+  // The character classes the field takes, a sum of toolkit::kAllow... bits (6:
+  // digits and other signs, for a number); 0 or -1 every character.
+  int mode = -1;
   int attr = platform::kBlackOnWhite;
   bool takesF5 = false;        // F5 ends it too
   std::string startText = {};  // what the field shows when it starts

@@ -252,8 +252,7 @@ void ScrollViewer(const ViewerArgs& view) {
   v.status.Start(view.hint, view.hintRow, view.hintAttr);
   CellBuffer saved;
   SaveRect(saved, {top - 1, left - 1, bottom + 1, right + 1});
-  const int fg = (view.boxAttr & 15) + ((view.boxAttr & 0x80) ? 16 : 0);
-  const int bg = (view.boxAttr >> 4) & 7;
+  const auto [fg, bg] = SplitAttribute(view.boxAttr);
   DrawBox({.top = top, .left = left, .bottom = bottom, .right = right, .style = view.frameStyle,
            .fg = fg, .bg = bg, .shadow = -2, .titleColour = view.titleColour, .title = view.title});
   PrintAt("\x18", bottom - 4, right + 1, view.textAttr);

@@ -43,7 +43,7 @@ constexpr ScreenParts PartsOf(int rows, int cols) {
 }
 // On the PC's 80x25 screen.
 inline constexpr ScreenParts kPcParts = PartsOf(25, 80);
-inline constexpr Frame kMapFrame = kPcParts.map;
+inline constexpr Frame kMapFrame = kPcParts.map;  // in cells
 inline constexpr int kTitleRow = kPcParts.titleRow;
 inline constexpr int kStatusTop = kPcParts.statusTop;
 inline constexpr int kLegendRow = kPcParts.legendRow;

@@ -20,11 +20,12 @@ namespace kvmap {
 
 namespace {
 
-// The map's rectangle in the picture, with room for the tick values on its left
-// and below it; points are fitted into it with room for labels on every side.
+// The map's rectangle in the picture, in pixels (kMapFrame is the screen's, in cells),
+// with room for the tick values on its left and below it; points are fitted into it
+// with room for labels on every side.
 constexpr int kMapLeft = 84, kMapTop = 48, kMapRight = 940, kMapBottom = 612;
-constexpr Frame kMapFrame{.top = kMapTop, .left = kMapLeft, .rows = kMapBottom - kMapTop,
-                          .cols = kMapRight - kMapLeft};
+constexpr Frame kPictureMapFrame{.top = kMapTop, .left = kMapLeft,
+                                 .rows = kMapBottom - kMapTop, .cols = kMapRight - kMapLeft};
 constexpr int kFitRows = 40, kFitCols = 70;  // room around the fitted points
 constexpr int kLegendTop = 646, kLegendLeft = 330;
 constexpr int kFooterBaseline = kPictureHeight - 10;
@@ -322,14 +323,14 @@ std::string XmlText(std::string_view cp437) {
 PictureLayout LayOutPicture(const SourceMap& map, const PictureExtent& extent) {
   PictureLayout layout;
   const std::vector<Point> points = PlacePoints(map);
-  const Frame fit{.rows = kMapFrame.rows - 2 * kFitRows, .cols = kMapFrame.cols - 2 * kFitCols};
+  const Frame fit{.rows = kPictureMapFrame.rows - 2 * kFitRows, .cols = kPictureMapFrame.cols - 2 * kFitCols};
   if (extent.chosen) {
     // The chosen square about the chosen point, whole, at any scale (a picture's
     // pixels are finer than the terminal's cells).
     layout.view.middle = extent.middle;
     layout.view.rowAspect = 1;
     layout.view.nmPerCol =
-        std::max(2 * extent.radiusNm / (std::min(kMapFrame.rows, kMapFrame.cols) - 8), 1e-9);
+        std::max(2 * extent.radiusNm / (std::min(kPictureMapFrame.rows, kPictureMapFrame.cols) - 8), 1e-9);
   } else {
     const Extent all = MapExtent(map, points);
     layout.view = FitAll(all, fit, 1);
@@ -340,16 +341,16 @@ PictureLayout LayOutPicture(const SourceMap& map, const PictureExtent& extent) {
   std::vector<PlaceRequest> requests(map.objects.size());
   layout.at.resize(map.objects.size());
   for (size_t i = 0; i < map.objects.size(); ++i) {
-    const Spot spot = SpotOf(layout.view, kMapFrame, points[i]);
-    layout.at[i] = {.x = kMapFrame.left + spot.col, .y = kMapFrame.top + spot.row};
+    const Spot spot = SpotOf(layout.view, kPictureMapFrame, points[i]);
+    layout.at[i] = {.x = kPictureMapFrame.left + spot.col, .y = kPictureMapFrame.top + spot.row};
     const MapObject& o = map.objects[i];
     const ObjectTexts texts = map.TextsOf(o);
     requests[i] = {.x = layout.at[i].x, .y = layout.at[i].y, .labelLength = Label(o, texts).size(),
                    .runways = Runways(texts)};
   }
-  const Box frame{static_cast<double>(kMapFrame.left), static_cast<double>(kMapFrame.top),
-                  static_cast<double>(kMapFrame.left + kMapFrame.cols),
-                  static_cast<double>(kMapFrame.top + kMapFrame.rows)};
+  const Box frame{static_cast<double>(kPictureMapFrame.left), static_cast<double>(kPictureMapFrame.top),
+                  static_cast<double>(kPictureMapFrame.left + kPictureMapFrame.cols),
+                  static_cast<double>(kPictureMapFrame.top + kPictureMapFrame.rows)};
   // The whole map gathers crowded markers into clusters; a part of it (--around) opens them.
   layout.placement = PlaceObjects(map, requests, frame, !extent.chosen);
   // Drawn in file order.
@@ -373,20 +374,20 @@ std::string SvgPicture(const SourceMap& map, const std::string& fileName,
   const std::string title = map.title.empty() ? fileName : map.title;
   svg += "<title>" + XmlText(title) + "</title>\n";
   svg += "<rect" + Attr("width", w) + Attr("height", h) + Attr("fill", Rgb(platform::kBlack)) + "/>\n";
-  svg += "<defs><clipPath" + Attr("id", "frame") + "><rect" + Attr("x", Num(kMapFrame.left)) +
-         Attr("y", Num(kMapFrame.top)) + Attr("width", Num(kMapFrame.cols)) +
-         Attr("height", Num(kMapFrame.rows)) + "/></clipPath></defs>\n";
+  svg += "<defs><clipPath" + Attr("id", "frame") + "><rect" + Attr("x", Num(kPictureMapFrame.left)) +
+         Attr("y", Num(kPictureMapFrame.top)) + Attr("width", Num(kPictureMapFrame.cols)) +
+         Attr("height", Num(kPictureMapFrame.rows)) + "/></clipPath></defs>\n";
   svg += "<g" + Attr("fill", Rgb(platform::kWhite)) + ">\n";
-  svg += "<text" + Attr("class", "title") + Attr("x", Num(kMapFrame.left)) + Attr("y", "30") +
+  svg += "<text" + Attr("class", "title") + Attr("x", Num(kPictureMapFrame.left)) + Attr("y", "30") +
          Attr("font-size", "18") + Attr("font-weight", "bold") + ">" + XmlText(title) + "</text>\n";
   svg += "</g>\n";
-  svg += "<rect" + Attr("class", "frame") + Attr("x", Num(kMapFrame.left)) +
-         Attr("y", Num(kMapFrame.top)) + Attr("width", Num(kMapFrame.cols)) +
-         Attr("height", Num(kMapFrame.rows)) + Attr("fill", Rgb(kMapBackground)) +
+  svg += "<rect" + Attr("class", "frame") + Attr("x", Num(kPictureMapFrame.left)) +
+         Attr("y", Num(kPictureMapFrame.top)) + Attr("width", Num(kPictureMapFrame.cols)) +
+         Attr("height", Num(kPictureMapFrame.rows)) + Attr("fill", Rgb(kMapBackground)) +
          Attr("stroke", Rgb(platform::kWhite)) + "/>\n";
 
   svg += "<g" + Attr("clip-path", "url(#frame)") + Attr("fill", Rgb(platform::kWhite)) + ">\n";
-  if (geography) svg += EarthElements(*geography, map, view, kMapFrame);
+  if (geography) svg += EarthElements(*geography, map, view, kPictureMapFrame);
   Shown shown;
   // The rings first, under every marker and label.
   svg += "<g" + Attr("class", "rings") + ">\n";
@@ -412,9 +413,9 @@ std::string SvgPicture(const SourceMap& map, const std::string& fileName,
   svg += "</g>\n";
   // The centre over the rings, its arms beyond any marker on it.
   if (map.headerCentre || !map.objects.empty()) {
-    const Spot c = SpotOf(view, kMapFrame, Point{});
-    svg += Cross(kMapFrame.left + c.col, kMapFrame.top + c.row, "centre");
-    shown.centre = c.col >= 0 && c.col <= kMapFrame.cols && c.row >= 0 && c.row <= kMapFrame.rows;
+    const Spot c = SpotOf(view, kPictureMapFrame, Point{});
+    svg += Cross(kPictureMapFrame.left + c.col, kPictureMapFrame.top + c.row, "centre");
+    shown.centre = c.col >= 0 && c.col <= kPictureMapFrame.cols && c.row >= 0 && c.row <= kPictureMapFrame.rows;
   }
   for (const Placed& p : layout.placement.markers) {
     svg += Object(map, p, layout.at[p.object]);
@@ -432,7 +433,7 @@ std::string SvgPicture(const SourceMap& map, const std::string& fileName,
            Text(c.x, c.y + 4, "cluster-count", count, "middle") + "</g>\n";
   }
   svg += "</g>\n";
-  svg += FrameTicks(map, view, kMapFrame);
+  svg += FrameTicks(map, view, kPictureMapFrame);
 
   svg += "<g" + Attr("fill", Rgb(platform::kWhite)) + ">\n";
   svg += ScaleBar(view) + North() + Legend(shown);
@@ -452,12 +453,12 @@ std::string SvgPicture(const SourceMap& map, const std::string& fileName,
   if (!notes.empty()) {
     std::string note = notes[0];
     if (notes.size() > 1) note += " (and " + std::to_string(notes.size() - 1) + " more)";
-    svg += Text(kMapFrame.left, kFooterBaseline - 18, "problems", note);
+    svg += Text(kPictureMapFrame.left, kFooterBaseline - 18, "problems", note);
   }
   const platform::Date date = platform::CurrentDate();
   char day[16];
   std::snprintf(day, sizeof day, "%04d-%02d-%02d", date.year, date.month, date.day);
-  svg += Text(kMapFrame.left, kFooterBaseline, "footer",
+  svg += Text(kPictureMapFrame.left, kFooterBaseline, "footer",
               "Source " + fileName + "   " + day + "   drawn by kvmap" +
                   (geography && geography->Found() && !geography->Off() ? "   " + geography->Note() : ""));
   svg += "</g>\n</svg>\n";

@@ -23,6 +23,15 @@ constexpr int MakeAttribute(int fg, int bg) {
   return (((fg & 16) * 8) | ((bg & 15) * 16) | (fg & 15)) & 0xFF;
 }
 
+// The foreground and background MakeAttribute builds the attribute from again:
+// bit 7 as a foreground 16 higher, the background 0-7.
+struct AttributeColours {
+  int fg = 0, bg = 0;
+};
+constexpr AttributeColours SplitAttribute(int attr) {
+  return {.fg = (attr & 15) + ((attr & 0x80) ? 16 : 0), .bg = (attr >> 4) & 7};
+}
+
 constexpr int kBlackOnLightGrey = MakeAttribute(kBlack, kLightGrey);
 constexpr int kBlackOnWhite = MakeAttribute(kBlack, kWhite);
 constexpr int kBlackOnYellow = MakeAttribute(kBlack, kYellow);

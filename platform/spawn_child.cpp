@@ -22,14 +22,6 @@ void MoveTo(int fd, int target) {
     dup2(fd, target);
 }
 
-void DefaultSignals() {
-  struct sigaction deflt {};
-  deflt.sa_handler = SIG_DFL;
-  sigemptyset(&deflt.sa_mask);
-  for (int sig = 1; sig < NSIG; ++sig)
-    if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &deflt, nullptr);
-}
-
 void ReportError(int errorFd, int err) {
   [[maybe_unused]] const ssize_t n = write(errorFd, &err, sizeof err);
 }

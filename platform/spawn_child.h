@@ -3,6 +3,7 @@
 // may be made: no allocation, no locks, no exceptions; all it needs is made before
 // the fork and handed over in a Launch.
 #pragma once
+#include <signal.h>
 #include <sys/types.h>
 
 #include <vector>
@@ -18,6 +19,23 @@ struct Launch {
   int deathSignal;  // what it gets when the starter ends (0: nothing)
   pid_t parent;     // the starter
 };
+
+// Puts each signal that pick(sig) chooses at its default (SIGKILL and SIGSTOP are
+// never offered); then done(sig) for each one set. Async-signal-safe as long as
+// pick and done are.
+template <class Pick, class Done>
+void DefaultSignals(Pick pick, Done done) {
+  struct sigaction deflt {};
+  deflt.sa_handler = SIG_DFL;
+  sigemptyset(&deflt.sa_mask);
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (sig != SIGKILL && sig != SIGSTOP && pick(sig) && sigaction(sig, &deflt, nullptr) == 0)
+      done(sig);
+}
+// Every signal at its default.
+inline void DefaultSignals() {
+  DefaultSignals([](int) { return true; }, [](int) {});
+}
 
 // Becomes the program: signals at their defaults and none blocked, its own group
 // when setGroup, the parent-death signal when the launch asks (deathParent: the

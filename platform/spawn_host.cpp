@@ -278,12 +278,11 @@ SpawnResult HostExec(const StartRequest& r) {
   // An ignored signal would stay ignored in the new program: at its default instead.
   struct sigaction old[NSIG];
   bool reset[NSIG] = {};
-  struct sigaction deflt {};
-  deflt.sa_handler = SIG_DFL;
-  sigemptyset(&deflt.sa_mask);
-  for (int sig = 1; sig < NSIG; ++sig)
-    if (sigaction(sig, nullptr, &old[sig]) == 0 && old[sig].sa_handler == SIG_IGN)
-      reset[sig] = sigaction(sig, &deflt, nullptr) == 0;
+  spawn::DefaultSignals(
+      [&old](int sig) {
+        return sigaction(sig, nullptr, &old[sig]) == 0 && old[sig].sa_handler == SIG_IGN;
+      },
+      [&reset](int sig) { reset[sig] = true; });
   sigset_t none, oldMask;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, &oldMask);

@@ -44,6 +44,15 @@ BarLayout LayOutBar(const MenuArgs& a, const MenuTable& table) {
   return bar;
 }
 
+// The bar's text with each title's first letter in the hot colour, each piece
+// through print(text, col, attr): on the screen or into the engine's image.
+template <class Print>
+void PrintBar(const MenuArgs& a, const MenuTable& table, const BarLayout& bar, Print print) {
+  print(bar.text, a.col, a.barAttr);
+  for (size_t m = 1; m < table.size(); ++m)
+    if (!table[m][0].empty()) print(table[m][0].substr(0, 1), bar.spans[m].first + 1, a.barHotAttr);
+}
+
 struct Menu {
   int start = 0, end = 0;  // title span on the bar
   int count = 0;           // number of the last non-empty entry
@@ -283,10 +292,9 @@ void Engine::Setup() {
 
   for (int m = 1; m <= menuCount; ++m) MakePicture(m);
   ClearImage(image, a.barAttr);
-  PrintInImage(image, bar.text, 1, a.col, a.barAttr);
-  for (int m = 1; m <= menuCount; ++m)
-    if (!table[m][0].empty())
-      PrintInImage(image, table[m][0].substr(0, 1), 1, menus[m].start + 1, a.barHotAttr);
+  PrintBar(a, table, bar, [this](const std::string& text, int col, int attr) {
+    PrintInImage(image, text, 1, col, attr);
+  });
 }
 
 void Engine::MakePicture(int m) {
@@ -303,8 +311,7 @@ void Engine::MakePicture(int m) {
 
   const int width = menu.right - menu.left + 1;  // frame to frame
   const int height = menu.count + 2;
-  const int fg = (a.boxAttr & 15) + ((a.boxAttr & 0x80) ? 16 : 0);
-  const int bg = (a.boxAttr >> 4) & 7;
+  const auto [fg, bg] = SplitAttribute(a.boxAttr);
   ClearImage(image, a.barAttr);
   DrawBoxInImage(image, {.top = 2, .left = 2, .bottom = height - 1, .right = width - 1,
                          .style = a.boxStyle, .fg = fg, .bg = bg});
@@ -389,10 +396,9 @@ void DrawMenuBar(MenuArgs& args, const MenuTable& menuTable) {
   FillInDefaults(args);
   const BarLayout bar = LayOutBar(args, menuTable);
   args.barText = bar.text;
-  PrintAt(bar.text, args.row, args.col, args.barAttr);
-  for (size_t m = 1; m < menuTable.size(); ++m)
-    if (!menuTable[m][0].empty())
-      PrintAt(menuTable[m][0].substr(0, 1), args.row, bar.spans[m].first + 1, args.barHotAttr);
+  PrintBar(args, menuTable, bar, [&args](const std::string& text, int col, int attr) {
+    PrintAt(text, args.row, col, attr);
+  });
 }
 
 MenuChoice PullDownMenu(MenuArgs& args, const MenuTable& menuTable) {

@@ -60,16 +60,6 @@ void CopyOut(const Cells& cells, const Rect& r, CellBuffer& buffer) {
 
 }  // namespace
 
-void SplitAttribute(int& fg, int& bg, int attr) {
-  attr &= 0xFF;
-  fg = attr & 15;
-  bg = attr / 16;
-  if (platform::Video().blinkMode && (attr & 0x80)) {
-    bg = (attr >> 4) & 7;
-    fg = (attr & 15) + 16;
-  }
-}
-
 void SetBlinkMode(int on) { platform::Video().blinkMode = on != 0; }
 
 int ScreenRows() { return platform::kScreenRows; }

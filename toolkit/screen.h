@@ -21,9 +21,7 @@ using platform::Rect;
 
 // attr = ((fg AND 16) x 8) OR ((bg AND 15) x 16) OR (fg AND 15).
 using platform::colours::MakeAttribute;
-// fg = attr AND 15, bg = attr / 16; in blink mode with bit 7 set, bg = bits 4-6
-// and fg = (attr AND 15) + 16.
-void SplitAttribute(int& fg, int& bg, int attr);
+using platform::colours::SplitAttribute;
 // Non-zero: attribute bit 7 blinks; zero: bright backgrounds.
 void SetBlinkMode(int on);
 int ScreenRows();

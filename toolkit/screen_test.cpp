@@ -29,23 +29,17 @@ TEST_F(ScreenTest, MakeAttributeCases) {
   }
 }
 
-TEST_F(ScreenTest, SplitAttributeFollowsBlinkMode) {
-  int fg = -1, bg = -1;
-  SetBlinkMode(0);
-  EXPECT_FALSE(platform::Video().blinkMode);
-  SplitAttribute(fg, bg, 0xAF);
-  EXPECT_EQ(fg, 15);
-  EXPECT_EQ(bg, 10);
-
-  SetBlinkMode(1);
-  EXPECT_TRUE(platform::Video().blinkMode);
-  SplitAttribute(fg, bg, 0xAF);
-  EXPECT_EQ(fg, 31);
-  EXPECT_EQ(bg, 2);
-  EXPECT_EQ(MakeAttribute(fg, bg), 0xAF);
-  SplitAttribute(fg, bg, 0x1E);  // no bit 7: same in both modes
-  EXPECT_EQ(fg, 14);
-  EXPECT_EQ(bg, 1);
+TEST_F(ScreenTest, SplitAttributeGivesBackWhatMakeAttributeTook) {
+  for (int attr = 0; attr < 256; ++attr) {
+    const auto [fg, bg] = SplitAttribute(attr);
+    EXPECT_EQ(MakeAttribute(fg, bg), attr) << attr;
+    EXPECT_LT(bg, 8) << attr;
+  }
+  // Bit 7 goes with the foreground.
+  EXPECT_EQ(SplitAttribute(0xF1).fg, 17);
+  EXPECT_EQ(SplitAttribute(0xF1).bg, 7);
+  EXPECT_EQ(SplitAttribute(0x1E).fg, 14);
+  EXPECT_EQ(SplitAttribute(0x1E).bg, 1);
 }
 
 TEST_F(ScreenTest, CellCountAndRows) {
