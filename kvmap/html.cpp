@@ -1,7 +1,6 @@
 #include "kvmap/html.h"
 
 #include <cstdio>
-#include <regex>
 
 #include "kvmap/look.h"
 #include "kvmap/report.h"
@@ -230,7 +229,13 @@ bool LoadLeaflet(Leaflet& leaflet, std::string& missing) {
     }
   }
   // The pictures of the style are left out (markers are drawn, the layer list is open).
-  leaflet.style = std::regex_replace(leaflet.style, std::regex(R"(url\(images/[^)]*\))"), "none");
+  std::string& style = leaflet.style;
+  constexpr std::string_view kPicture = "url(images/";
+  for (size_t at = 0; (at = style.find(kPicture, at)) != std::string::npos;) {
+    const size_t close = style.find(')', at + kPicture.size());
+    if (close == std::string::npos) break;
+    style.replace(at, close + 1 - at, "none");
+  }
   return true;
 }
 

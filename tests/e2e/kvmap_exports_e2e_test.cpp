@@ -212,6 +212,7 @@ TEST_F(ExportsE2E, TheDemoOpensAsKmlInGdalAndAsAPageInChromium) {
   // Self-contained: nothing to fetch.
   EXPECT_EQ(html.find("<script src"), std::string::npos);
   EXPECT_EQ(html.find("<link"), std::string::npos);
+  EXPECT_EQ(html.find("url(images/"), std::string::npos);
   const Ran shown = Chromium("meigs.html");
   ASSERT_EQ(shown.status, 0) << shown.output;
   // The page drew a marker per object, each in its kind's class, and said nothing
