@@ -9,9 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kvpad::PadProgram pad;
   pad.FileSpec = "PAD.TXT";  // on the current drive, C
   kvpad::LoadText(pad);
-  Check(static_cast<int>(pad.PadLines.size()) == kvpad::MaxLines + 1);
+  Check(static_cast<int>(pad.Pad.lines.size()) == kvpad::MaxLines + 1);
   // The loaded lines are the first 500 of the file at most; a longer file is kept
   // from being saved over.
-  Check(pad.PadLines[0].empty());
+  Check(pad.Pad.lines[0].empty());
   return 0;
 }
