@@ -48,6 +48,20 @@ inline double FloorMs(int runs, int quietMs, int rows = 25, int cols = 80) {
   return Median(first);
 }
 
+// A key's answer on a program in t: the median of runs of keys (back undoing it
+// between them), and the bytes of the first.
+inline double StepMedian(e2e::Terminal& t, const std::string& keys, const std::string& back, int runs,
+                         int quietMs, size_t& bytes) {
+  std::vector<double> times;
+  for (int run = 0; run < runs; ++run) {
+    const e2e::Terminal::StepMeasure m = t.MeasureStep(keys, quietMs);
+    if (run == 0) bytes = m.bytes;
+    times.push_back(m.settleMs);
+    t.MeasureStep(back, quietMs);
+  }
+  return Median(times);
+}
+
 struct RunMeasure {
   double ms = -1;  // negative: it failed
   double peakMiB = 0;

@@ -189,15 +189,9 @@ bool Bench(const std::string& program, const fs::path& dir, const char* spread, 
       {"Tab", std::string(kTab), std::string(kShiftTab)},
   };
   for (const Step& s : steps) {
-    std::vector<double> times;
     size_t bytes = 0;
-    for (int run = 0; run < kRuns; ++run) {
-      const e2e::Terminal::StepMeasure m = t.MeasureStep(s.keys, kQuietMs);
-      if (run == 0) bytes = m.bytes;
-      times.push_back(m.settleMs);
-      t.MeasureStep(s.back, kQuietMs);
-    }
-    std::printf("%-36s %7.2f ms %7zu bytes\n", s.name, Median(times), bytes);
+    const double ms = bench::StepMedian(t, s.keys, s.back, kRuns, kQuietMs, bytes);
+    std::printf("%-36s %7.2f ms %7zu bytes\n", s.name, ms, bytes);
   }
   std::printf("%-36s %7.2f MiB\n", "peak resident memory", t.MemoryKb("VmHWM") / 1024.0);
   t.Signal(SIGTERM);

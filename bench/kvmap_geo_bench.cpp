@@ -134,15 +134,9 @@ int main(int argc, char** argv) {
                  {"zoom out (-)", "-", "+"},
                  {"geography off and on (G)", "g", "g"}};
     for (const Step& s : steps) {
-      std::vector<double> times;
       size_t bytes = 0;
-      for (int run = 0; run < kRuns; ++run) {
-        const e2e::Terminal::StepMeasure m = t.MeasureStep(s.keys, kQuietMs);
-        if (run == 0) bytes = m.bytes;
-        times.push_back(m.settleMs);
-        t.MeasureStep(s.back, kQuietMs);
-      }
-      std::printf("%-36s %7.2f ms %7zu bytes\n", s.name, Median(times), bytes);
+      const double ms = bench::StepMedian(t, s.keys, s.back, kRuns, kQuietMs, bytes);
+      std::printf("%-36s %7.2f ms %7zu bytes\n", s.name, ms, bytes);
     }
     // Zoomed far in (the full resolution where installed) and out again.
     for (int k = 0; k < 5; ++k) t.MeasureStep("+", kQuietMs);

@@ -58,6 +58,14 @@ class MapE2E : public ::testing::Test {
     Await("SAVE and END are added for each compile only");
     AwaitGone("SAVE and END are added for each compile only");
   }
+  // At a North prompt: F5, Tab onto the first object (the COM), Enter.
+  void PickTheCom() {
+    t.Send(keys::kF5);
+    Await("PICK A POSITION");
+    t.Send(keys::kTab);
+    Await("On COM  freq 122.8");
+    t.Send(keys::kEnter);
+  }
   // Waits for text, then for a quiet screen.
   void Await(const std::string& text) {
     ASSERT_TRUE(t.WaitForText(text)) << t.ScreenText();
@@ -189,11 +197,7 @@ TEST_F(MapE2E, APickLeavesNoPromptBoxBehind) {
   Await("HANGAR.SC0");
   t.Send(keys::kEnter);
   Await("Enter MSFS North position");
-  t.Send(keys::kF5);
-  Await("PICK A POSITION");
-  t.Send(keys::kTab);
-  Await("On COM  freq 122.8");
-  t.Send(keys::kEnter);
+  PickTheCom();
   Await("Enter HEADING 0-360");
   EXPECT_FALSE(t.Contains("Enter MSFS North position")) << t.ScreenText();
   EXPECT_FALSE(t.Contains("Enter MSFS East position")) << t.ScreenText();
@@ -224,11 +228,7 @@ TEST_F(MapE2E, ASourceFileUnderAFolderWithBlanksReachesTheMapAndTheEditorWhole) 
 
   Menu(t, 2, 2);  // NavAids / VOR: F5 at the North prompt, the COM picked
   Await("Enter MSFS North position");
-  t.Send(keys::kF5);
-  Await("PICK A POSITION");
-  t.Send(keys::kTab);
-  Await("On COM  freq 122.8");
-  t.Send(keys::kEnter);
+  PickTheCom();
   Await("Enter VOR frequency");
   t.SendEsc();
   Await("[ Editing ]");
