@@ -108,7 +108,8 @@ TEST(InstalledE2E, F5FindsTheMapBesideTheShell) {
   t.Settle();
   t.SendEsc();
   ASSERT_TRUE(t.WaitForText("[ Editing ]")) << t.ScreenText();
-  EXPECT_FALSE(t.Contains("kvmap"));
+  EXPECT_FALSE(t.Contains("kvmap  C:")) << t.ScreenText();  // the map's title
+  EXPECT_TRUE(t.Contains("kvmap ended: the map of C:\\KAV\\TOWN.DAT")) << t.ScreenText();
 }
 
 }  // namespace
