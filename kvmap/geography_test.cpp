@@ -128,7 +128,7 @@ TEST_F(ChicagoGeography, TheTerminalMapTintsTheLakeAndNotTheCity) {
   Geography geography(Settings(false));
   const View view = FitAll(MapExtent(map, PlacePoints(map)), frame);
   auto cellOf = [&](double latitude, double westLongitude) {
-    const RowCol at = CellOf(view, frame, PlanePoint(map, latitude, westLongitude));
+    const platform::ScreenCell at = CellOf(view, frame, PlanePoint(map, latitude, westLongitude));
     EXPECT_TRUE(Inside(frame, at));
     return (at.row - frame.top) * frame.cols + (at.col - frame.left);
   };

@@ -103,11 +103,11 @@ void LabelSharedCells(Painter& p) {
 
 }  // namespace
 
-const MapCell& Layout::At(RowCol cell) const {
+const MapCell& Layout::At(platform::ScreenCell cell) const {
   return cells[(cell.row - frame.top) * frame.cols + (cell.col - frame.left)];
 }
 
-std::vector<int> Layout::ObjectsAt(RowCol cell) const {
+std::vector<int> Layout::ObjectsAt(platform::ScreenCell cell) const {
   std::vector<int> here;
   if (!Inside(frame, cell)) return here;
   const int index = (cell.row - frame.top) * frame.cols + (cell.col - frame.left);

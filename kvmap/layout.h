@@ -33,9 +33,9 @@ struct Layout {
   std::vector<int> order;      // the objects in the frame, cell by cell, then by line
   int centreCell = -1;         // the centre's index in cells, -1 outside the frame
   bool centreHidden = false;   // an object or a stroke lies on it
-  const MapCell& At(RowCol cell) const;
+  const MapCell& At(platform::ScreenCell cell) const;
   // The objects in a cell in Tab order.
-  std::vector<int> ObjectsAt(RowCol cell) const;
+  std::vector<int> ObjectsAt(platform::ScreenCell cell) const;
 };
 
 // Cells a runway stroke reaches out from its marker on each side.

@@ -20,7 +20,7 @@ TEST(Layout, ObjectsSharingACellShowACountAndWalkInLineOrder) {
   // 0, 2 and 3 in one cell (0.2 NM apart); 1 to the north-west; 4 outside; 5 alone.
   const std::vector<Point> points = {{0.1, 0.1}, {-5, 4}, {0.3, 0.5}, {0.9, 1.9}, {40, 0}, {5, -5}};
   const Layout layout = LayOut(map, points, kView, kFrame);
-  const RowCol shared{.row = 1 + 4, .col = 1 + 10};
+  const platform::ScreenCell shared{.row = 1 + 4, .col = 1 + 10};
   const MapCell& c = layout.At(shared);
   EXPECT_EQ(c.mark, Mark::kObject);
   EXPECT_EQ(c.count, 3);

@@ -48,7 +48,7 @@ void SetView(MapState& s, const View& view) {
 }
 
 // The legend row's "F1 Help" and "Esc Quit".
-bool ClickLegend(MapState& s, RowCol cell) {
+bool ClickLegend(MapState& s, platform::ScreenCell cell) {
   const ScreenParts& p = s.Parts;
   if (cell.row != p.legendRow) return false;
   auto on = [&](int col, std::string_view label) {
@@ -168,7 +168,7 @@ namespace {
 
 // A click on a map cell in pick mode: the crosshair onto the object highlighted
 // there, else onto the cell's middle.
-void PickCell(MapState& s, RowCol cell) {
+void PickCell(MapState& s, platform::ScreenCell cell) {
   const std::vector<int> here = s.MapLayout.ObjectsAt(cell);
   if (std::find(here.begin(), here.end(), s.Highlighted) != here.end()) {
     PlaceCrosshair(s, s.Points[s.Highlighted]);
@@ -200,7 +200,7 @@ bool PickKey(MapState& s, const InputEvent& in) {
   else if (in.scan == kScanDown) rows = 1;
   else return false;
   // A cell at a time from the crosshair's cell.
-  const RowCol at = CellOf(s.MapView, s.Parts.map, s.Crosshair);
+  const platform::ScreenCell at = CellOf(s.MapView, s.Parts.map, s.Crosshair);
   s.Highlighted = -1;
   PlaceCrosshair(s, PointAt(s.MapView, s.Parts.map, {.row = at.row + rows, .col = at.col + cols}));
   return true;
@@ -218,19 +218,19 @@ void StepHighlight(MapState& s, int direction) {
   s.Highlighted = order[next];
 }
 
-void ClickCell(MapState& s, RowCol cell) {
+void ClickCell(MapState& s, platform::ScreenCell cell) {
   const std::vector<int> here = s.MapLayout.ObjectsAt(cell);
   if (here.empty()) return;
   const auto at = std::find(here.begin(), here.end(), s.Highlighted);
   s.Highlighted = at == here.end() || at + 1 == here.end() ? here.front() : *(at + 1);
 }
 
-void PressAt(MapState& s, RowCol cell) {
+void PressAt(MapState& s, platform::ScreenCell cell) {
   // A press beyond the screen drawn lies on nothing.
   if (cell.row < 1 || cell.row > s.Parts.rows || cell.col < 1 || cell.col > s.Parts.cols)
     return;
   if (ClickLegend(s, cell)) return;
-  RowCol last = cell;
+  platform::ScreenCell last = cell;
   bool dragged = false;
   for (;;) {
     int row = last.row, col = last.col, left = 0, right = 0;
@@ -342,7 +342,7 @@ void HandleInput(MapState& s, const InputEvent& in) {
       ++keys;
     int row = 0, col = 0;
     MouseWhere(row, col);
-    const RowCol pointer{.row = row, .col = col};
+    const platform::ScreenCell pointer{.row = row, .col = col};
     const Point anchor =
         Inside(s.Parts.map, pointer) ? PointAt(s.MapView, s.Parts.map, pointer) : s.MapView.middle;
     const double step = in.scan == kScanUp ? 1 / kZoomStep : kZoomStep;

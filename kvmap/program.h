@@ -129,10 +129,10 @@ void FitAllObjects(MapState& s);
 void StepHighlight(MapState& s, int direction);
 // A click on a cell: its first object, or the next one there when one of them is
 // highlighted.
-void ClickCell(MapState& s, RowCol cell);
+void ClickCell(MapState& s, platform::ScreenCell cell);
 // A left press at a cell: a drag pans the map with the pointer until the button
 // is let go or a key comes; a press without a move is a click. A press beyond the
 // screen does nothing.
-void PressAt(MapState& s, RowCol cell);
+void PressAt(MapState& s, platform::ScreenCell cell);
 
 }  // namespace kvmap

@@ -59,7 +59,7 @@ class Kvmap : public test_support::ToolkitDriveTest {
     Step();
   }
   // The screen cell of an object in the current view (on the map or not).
-  RowCol CellOfObject(int object) const { return CellOf(s.MapView, kMapFrame, s.Points[object]); }
+  platform::ScreenCell CellOfObject(int object) const { return CellOf(s.MapView, kMapFrame, s.Points[object]); }
   bool StatusShows(const std::string& text) const {
     for (int r = kStatusTop; r < kStatusTop + 3; ++r)
       if (Text(r).find(text) != std::string::npos) return true;
@@ -81,7 +81,7 @@ TEST_F(Kvmap, RunsUntilEscWithAllObjectsShown) {
   EXPECT_TRUE(StatusShows("3 lines skipped: 17-18, 20"));
   // The centre's cell holds two objects of two kinds: their count in white, their
   // kinds beside it, and ticks on the frame at the centre's row and column.
-  const RowCol centre = CellOfObject(kCentreVor);
+  const platform::ScreenCell centre = CellOfObject(kCentreVor);
   EXPECT_EQ(test_support::Attr(centre.row, centre.col),
             toolkit::MakeAttribute(platform::kWhite, kMapBackground));
   const std::string kinds = {static_cast<char>(LabelGlyph(Kind::kVor)),
@@ -130,7 +130,7 @@ TEST_F(Kvmap, TabWalksCellByCellAndThroughASharedCell) {
   EXPECT_TRUE(StatusShows("5 of 5"));
   EXPECT_TRUE(StatusShows("Lines 4, 12-13"));
   // The highlighted marker is drawn in reverse: black on its colour.
-  const RowCol at = CellOfObject(kMacro);
+  const platform::ScreenCell at = CellOfObject(kMacro);
   EXPECT_EQ(test_support::Attr(at.row, at.col),
             toolkit::MakeAttribute(platform::kBlack, LookOf(Kind::kMacro).colour));
   Key(0, kScanShiftTab);
@@ -331,7 +331,7 @@ TEST_F(Kvmap, ZoomKeepsTheHighlightedObjectInItsCellAndHomeShowsAllAgain) {
   Open();
   Key(kTab);
   Key(kTab);  // the NDB, west of the centre
-  const RowCol before = CellOfObject(kNdb);
+  const platform::ScreenCell before = CellOfObject(kNdb);
   const double scale = s.MapView.nmPerCol;
   Key('+');
   Key('+');
@@ -347,16 +347,16 @@ TEST_F(Kvmap, ZoomKeepsTheHighlightedObjectInItsCellAndHomeShowsAllAgain) {
 
 TEST_F(Kvmap, ArrowsPanByAQuarterOfTheFrame) {
   Open();
-  const RowCol before = CellOfObject(kNdb);
+  const platform::ScreenCell before = CellOfObject(kNdb);
   Key(0, kScanRight);
-  EXPECT_EQ(CellOfObject(kNdb), (RowCol{.row = before.row, .col = before.col - kPanCols}));
+  EXPECT_EQ(CellOfObject(kNdb), (platform::ScreenCell{.row = before.row, .col = before.col - kPanCols}));
   Key(0, kScanUp);
-  EXPECT_EQ(CellOfObject(kNdb), (RowCol{.row = before.row + kPanRows, .col = before.col - kPanCols}));
+  EXPECT_EQ(CellOfObject(kNdb), (platform::ScreenCell{.row = before.row + kPanRows, .col = before.col - kPanCols}));
 }
 
 TEST_F(Kvmap, AClickHighlightsAMarkerAndAgainTheNextOneThere) {
   Open();
-  const RowCol centre = CellOfObject(kCentreVor);
+  const platform::ScreenCell centre = CellOfObject(kCentreVor);
   std::vector<int> seen;
   for (int i = 0; i < 3; ++i) {
     h->Click(centre.row, centre.col);
@@ -365,7 +365,7 @@ TEST_F(Kvmap, AClickHighlightsAMarkerAndAgainTheNextOneThere) {
   }
   EXPECT_EQ(seen, (std::vector<int>{kCentreVor, kLibrary, kCentreVor}));
   // A click beside every marker changes nothing; one on the NDB highlights it.
-  const RowCol empty{.row = kMapFrame.top, .col = kMapFrame.left};
+  const platform::ScreenCell empty{.row = kMapFrame.top, .col = kMapFrame.left};
   ASSERT_EQ(s.MapLayout.At(empty).mark, Mark::kEmpty);
   h->Click(empty.row, empty.col);
   Step();
@@ -378,13 +378,13 @@ TEST_F(Kvmap, AClickHighlightsAMarkerAndAgainTheNextOneThere) {
 
 TEST_F(Kvmap, ADragPansWithThePointerAndTheWheelZoomsAboutIt) {
   Open();
-  const RowCol before = CellOfObject(kNdb);
+  const platform::ScreenCell before = CellOfObject(kNdb);
   h->MouseMove(10, 20).MouseDown(10, 20).MouseMove(11, 25).MouseMove(12, 30).MouseUp(12, 30);
   Step();
-  EXPECT_EQ(CellOfObject(kNdb), (RowCol{.row = before.row + 2, .col = before.col + 10}));
+  EXPECT_EQ(CellOfObject(kNdb), (platform::ScreenCell{.row = before.row + 2, .col = before.col + 10}));
   EXPECT_EQ(s.Highlighted, -1);  // a drag is no click
 
-  const RowCol pointer{.row = 8, .col = 30};
+  const platform::ScreenCell pointer{.row = 8, .col = 30};
   const Point under = PointAt(s.MapView, kMapFrame, pointer);
   const double scale = s.MapView.nmPerCol;
   // A notch's three keys are one step of + or -, drawn once.

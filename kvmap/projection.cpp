@@ -75,18 +75,18 @@ Spot SpotOf(const View& view, const Frame& frame, Point p) {
   return {.col = Held(col), .row = Held(row)};
 }
 
-RowCol CellOf(const View& view, const Frame& frame, Point p) {
+platform::ScreenCell CellOf(const View& view, const Frame& frame, Point p) {
   const Spot s = SpotOf(view, frame, p);
   return {.row = frame.top + static_cast<int>(std::floor(s.row)),
           .col = frame.left + static_cast<int>(std::floor(s.col))};
 }
 
-bool Inside(const Frame& frame, RowCol cell) {
+bool Inside(const Frame& frame, platform::ScreenCell cell) {
   return cell.row >= frame.top && cell.row < frame.top + frame.rows && cell.col >= frame.left &&
          cell.col < frame.left + frame.cols;
 }
 
-Point PointAt(const View& view, const Frame& frame, RowCol cell) {
+Point PointAt(const View& view, const Frame& frame, platform::ScreenCell cell) {
   const double col = cell.col - frame.left + 0.5 - frame.cols / 2.0;
   const double row = cell.row - frame.top + 0.5 - frame.rows / 2.0;
   return {.x = view.middle.x + col * view.nmPerCol,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kvmap/source.h"
+#include "platform/rect.h"
 
 namespace kvmap {
 
@@ -35,12 +36,6 @@ struct View {
 inline constexpr double kMinNmPerCol = 0.005;
 inline constexpr double kMaxNmPerCol = 5000;
 
-// A cell of the screen by its row and column (a cell's contents are platform::Cell).
-struct RowCol {
-  int row = 0, col = 0;
-  bool operator==(const RowCol&) const = default;
-};
-
 // Where a point lies in frame units from the frame's top-left corner (column 0.5
 // is the middle of the first column). Far points are held at a distance that
 // still fits an int; a point that is no number lies far outside.
@@ -49,10 +44,10 @@ struct Spot {
 };
 Spot SpotOf(const View& view, const Frame& frame, Point p);
 // The screen cell of a point (may lie outside the frame).
-RowCol CellOf(const View& view, const Frame& frame, Point p);
-bool Inside(const Frame& frame, RowCol cell);
+platform::ScreenCell CellOf(const View& view, const Frame& frame, Point p);
+bool Inside(const Frame& frame, platform::ScreenCell cell);
 // The plane point at the middle of a cell.
-Point PointAt(const View& view, const Frame& frame, RowCol cell);
+Point PointAt(const View& view, const Frame& frame, platform::ScreenCell cell);
 
 // The rectangle of the plane a view shows whole.
 struct Extent {

@@ -33,12 +33,12 @@ TEST(Projection, TheCentreAndAPointTenMilesNorthLandWhereTheyMust) {
   // At half a mile a column (a row is a mile), the centre sits in the middle cell and
   // the point ten miles north ten rows above it.
   const View view{.middle = {}, .nmPerCol = 0.5};
-  EXPECT_EQ(CellOf(view, kFrame, centre), (RowCol{.row = 3 + 8, .col = 2 + 39}));
-  EXPECT_EQ(CellOf(view, kFrame, north), (RowCol{.row = 3 + 8 - 10, .col = 2 + 39}));
+  EXPECT_EQ(CellOf(view, kFrame, centre), (platform::ScreenCell{.row = 3 + 8, .col = 2 + 39}));
+  EXPECT_EQ(CellOf(view, kFrame, north), (platform::ScreenCell{.row = 3 + 8 - 10, .col = 2 + 39}));
   EXPECT_FALSE(Inside(kFrame, CellOf(view, kFrame, north)));
   EXPECT_TRUE(Inside(kFrame, CellOf(view, kFrame, PlanePoint(map, 41.9 + 8.0 / 60, 87.6))));
   // A cell and its point agree both ways.
-  const RowCol cell{.row = 5, .col = 70};
+  const platform::ScreenCell cell{.row = 5, .col = 70};
   EXPECT_EQ(CellOf(view, kFrame, PointAt(view, kFrame, cell)), cell);
 }
 
@@ -66,7 +66,7 @@ TEST(Projection, FittingZoomingAndPanning) {
 
   // Zooming keeps the anchor's cell.
   const Point anchor{30, -5};
-  const RowCol before = CellOf(fit, kFrame, anchor);
+  const platform::ScreenCell before = CellOf(fit, kFrame, anchor);
   for (double factor : {0.5, 2.0, 1e-9, 1e9}) {
     const View zoomed = Zoomed(fit, anchor, factor);
     EXPECT_EQ(CellOf(zoomed, kFrame, anchor), before) << factor;
@@ -74,8 +74,8 @@ TEST(Projection, FittingZoomingAndPanning) {
     EXPECT_LE(zoomed.nmPerCol, kMaxNmPerCol);
   }
   // Panning right by 4 columns and down by 2 rows moves a point left and up.
-  const RowCol moved = CellOf(Panned(fit, 4, 2), kFrame, anchor);
-  EXPECT_EQ(moved, (RowCol{.row = before.row - 2, .col = before.col - 4}));
+  const platform::ScreenCell moved = CellOf(Panned(fit, 4, 2), kFrame, anchor);
+  EXPECT_EQ(moved, (platform::ScreenCell{.row = before.row - 2, .col = before.col - 4}));
 }
 
 TEST(Projection, TheFitShowsEveryRangeRingWhole) {
@@ -100,7 +100,7 @@ TEST(Projection, TheFitShowsEveryRangeRingWhole) {
 TEST(Projection, FarAndUnreadablePointsStayOutsideWithoutOverflow) {
   const View view{.middle = {}, .nmPerCol = kMinNmPerCol};
   for (const Point p : {Point{1e300, -1e300}, Point{std::nan(""), 0}}) {
-    const RowCol c = CellOf(view, kFrame, p);
+    const platform::ScreenCell c = CellOf(view, kFrame, p);
     EXPECT_FALSE(Inside(kFrame, c));
   }
 }

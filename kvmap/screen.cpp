@@ -61,7 +61,7 @@ void DrawMapCells(const MapState& s) {
   const int highlightCell = s.Highlighted >= 0 ? l.cellOf[s.Highlighted] : -1;
   int crossCell = -1;
   if (s.Picking) {
-    const RowCol at = CellOf(s.MapView, l.frame, s.Crosshair);
+    const platform::ScreenCell at = CellOf(s.MapView, l.frame, s.Crosshair);
     if (Inside(l.frame, at)) crossCell = (at.row - l.frame.top) * l.frame.cols + at.col - l.frame.left;
   }
   platform::VideoMemory& video = platform::Video();
@@ -137,7 +137,7 @@ void DrawFrame(const MapState& s) {
   };
   // Pick mode: the crosshair's row and column, in white.
   if (s.Picking) {
-    const RowCol at = CellOf(s.MapView, f, s.Crosshair);
+    const platform::ScreenCell at = CellOf(s.MapView, f, s.Crosshair);
     if (Inside(f, at)) ticks(at.row, at.col, kWhite);
   }
   if (l.centreHidden)
